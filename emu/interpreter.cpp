@@ -46,8 +46,12 @@ inline u32 trunc_w_s(float f) {
 
 void mips_execute(MIPS_machine& c) {
   static_assert(std::endian::native == std::endian::little, "guest memory is read natively");
+  c.reached_zero = 0;
   if (c.fault) return;
-  if (c.pc == 0) return;
+  if (c.pc == 0) {
+    c.reached_zero = 1;
+    return;
+  }
   u8* const ram = c.ram_buf;
   u8* const spad = c.scratchpad_buf;
   u32* const R = c.gpr;
@@ -113,7 +117,10 @@ void mips_execute(MIPS_machine& c) {
   }
 
   for (;;) {
-    if (__builtin_expect(pc == nullptr, 0)) break;
+    if (__builtin_expect(pc == nullptr, 0)) {
+      c.reached_zero = 1;
+      break;
+    }
     ip = pc;
     w = ld32(ip);
     pc = npc;
