@@ -44,7 +44,10 @@ inline u32 trunc_w_s(float f) {
 
 }  // namespace
 
-void mips_execute(MIPS_machine& c) {
+namespace {
+
+template <bool Checked>
+void execute(MIPS_machine& c) {
   static_assert(std::endian::native == std::endian::little, "guest memory is read natively");
   c.reached_zero = 0;
   if (c.fault) return;
@@ -85,7 +88,9 @@ void mips_execute(MIPS_machine& c) {
   {                                                              \
     u32 a_ = (addr);                                             \
     u32 r_ = a_ - guest_ram_start;                               \
-    if (__builtin_expect(r_ <= guest_ram_size - (n), 1)) {       \
+    if constexpr (!Checked) {                                    \
+      var = a_ < guest_ram_start ? spad + (a_ - guest_scratchpad_start) : ram + r_; \
+    } else if (__builtin_expect(r_ <= guest_ram_size - (n), 1)) { \
       var = ram + r_;                                            \
     } else {                                                     \
       u32 s_ = a_ - guest_scratchpad_start;                      \
@@ -105,7 +110,9 @@ void mips_execute(MIPS_machine& c) {
   {                                                              \
     u32 t_ = (t);                                                \
     u32 o_ = t_ - guest_ram_start;                               \
-    if (__builtin_expect(o_ < guest_ram_size && !(t_ & 3), 1)) { \
+    if constexpr (!Checked) {                                    \
+      npc = t_ ? ram + o_ : nullptr;                             \
+    } else if (__builtin_expect(o_ < guest_ram_size && !(t_ & 3), 1)) { \
       npc = ram + o_;                                            \
     } else if (t_ == 0) {                                        \
       npc = nullptr;                                             \
@@ -458,3 +465,11 @@ fault:
 #undef DATA_PTR
 #undef BRANCH_TO
 }
+
+}  // namespace
+
+void mips_execute(MIPS_machine& c) { execute<true>(c); }
+
+// The same loop without the address checks, for measuring what they cost.
+// Never used to run a program.
+void mips_execute_unchecked_for_bench(MIPS_machine& c) { execute<false>(c); }
