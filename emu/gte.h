@@ -1,0 +1,7 @@
+#pragma once
+// Geometry-library system calls 99 to 163. The handler reads its arguments
+// from the guest registers (and the guest stack) and writes v0 itself; it
+// never yields (returns 0).
+#include "klvr/types.h"
+
+int gte_library_call(u32 n);
