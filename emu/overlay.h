@@ -1,0 +1,8 @@
+#pragma once
+// Overlay slots: which module each of the six guest areas holds.
+#include "emu/guest_memory.h"
+
+// Current overlay index of slot 1 to 6, -1 when empty (or no such slot).
+i32 get_slot_overlay(u32 slot);
+// The slot (1 to 6) whose area holds the address; 0 below slot 1's base.
+u32 slot_of_address(guest_addr a);
