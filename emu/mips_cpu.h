@@ -31,6 +31,9 @@ struct MIPS_machine {
   // runs unwind and the frame loop can shut the application down. Cleared
   // by mips_reset.
   u32 fault = 0;
+  // Set when the last run ended by a jump to address 0 (the end of a
+  // mips_call, or of a program started with RA = 0).
+  u8 reached_zero = 0;
   // Guest instructions executed since the last reset.
   u64 insn_count = 0;
 
