@@ -91,6 +91,7 @@ void Sas::render(SasVoice& voice) {
   if (need > SCE_SAS_MAX_GRAIN_SAMPLES) {
     std::printf("Trying to read too many samples : %d / %d.\n", static_cast<int>(need),
                 SCE_SAS_MAX_GRAIN_SAMPLES);
+    std::fflush(stdout);
     need = SCE_SAS_MAX_GRAIN_SAMPLES;
     clamped = true;
   }
@@ -203,7 +204,10 @@ void sas_set_voice(i32 voice, const u8* data, i32 size, i32 loop) {
   std::lock_guard<std::mutex> lock(g_sas_mutex);
   SasVoice* v = voice_of(voice);
   if (!v) return;
-  if (size < 0) std::printf("Set Voice with negative size value (%d).\n", size);
+  if (size < 0) {
+    std::printf("Set Voice with negative size value (%d).\n", size);
+    std::fflush(stdout);
+  }
   if (data != nullptr && size > 0 && (size % SCE_SAS_VAG_BLOCK_BYTES) == 0 &&
       (loop == 0 || loop == 1)) {
     v->sample = data;
