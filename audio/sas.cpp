@@ -78,7 +78,8 @@ void Sas::render(SasVoice& voice) {
     sas_assert_fail("pVoice->valid()", "Invalid Voice data");
     return;
   }
-  SasEnvelope& env = *voice.envelope;
+  // Work on copies: the output writes could otherwise alias them.
+  SasEnvelope env = *voice.envelope;
   const i32 grain = m_nGrainSize;
   const i64 pitch = voice.pitch;
 
@@ -108,7 +109,26 @@ void Sas::render(SasVoice& voice) {
   const i32 lvol = voice.left_volume;
   const i32 rvol = voice.right_volume;
   i32* out = mix.data();
-  for (i32 j = skip; j < grain; ++j) {
+  i32 j = skip;
+  // Held at full gain (a rising sustain above full, the usual case): the
+  // gain stays 32768 and the level only grows, so the envelope can be
+  // stepped all at once afterwards.
+  if (env.phase == SAS_PHASE_SUSTAIN && env.sustain_mode == SAS_CURVE_LINEAR_UP &&
+      env.sustain_rate >= 0 && env.level >= SAS_ENVELOPE_FULL) {
+    const i32 start = j;
+    for (; j < grain; ++j) {
+      if (position > last_pos) break;  // only after a clamped count
+      const i32 k = static_cast<i32>(position >> 12);
+      const i32 f = static_cast<i32>(position & 0xFFF);
+      const i32 v = (s[k] * (4095 - f) + s[k + 1] * f) >> 12;
+      const i32 e = (v * 32768 + 0x4000) >> 15;
+      out[2 * j] += (e * lvol) >> 12;
+      out[2 * j + 1] += (e * rvol) >> 12;
+      position += pitch;
+    }
+    env.level += static_cast<i64>(env.sustain_rate) * (j - start);
+  }
+  for (; j < grain; ++j) {
     if (position > last_pos) break;  // only after a clamped count
     const i32 k = static_cast<i32>(position >> 12);
     const i32 f = static_cast<i32>(position & 0xFFF);
@@ -118,7 +138,7 @@ void Sas::render(SasVoice& voice) {
     out[2 * j] += (e * lvol) >> 12;
     out[2 * j + 1] += (e * rvol) >> 12;
     position += pitch;
-    env.step();
+    envelope_step(env);
   }
   if (clamped) position = std::min<i64>(position, static_cast<i64>(n) << 12);
 
@@ -130,6 +150,7 @@ void Sas::render(SasVoice& voice) {
     env.level = 0;
     env.phase = SAS_PHASE_OFF;
   }
+  *voice.envelope = env;
   if (env.phase == SAS_PHASE_OFF) {
     voice.on = false;
     voice.key_on = false;

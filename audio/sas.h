@@ -94,7 +94,7 @@ struct VagDecoder {
   bool used_up() const { return m_nSample_Curr >= SCE_SAS_DECODER_VAG_BLOCK_SAMPLES; }
 
  private:
-  bool next_block();
+  bool next_block(i16* target);
 };
 
 // Decodes one 16-byte VAG block into 28 samples, updating the two history

@@ -5,82 +5,9 @@
 #include "audio/sas.h"
 #include "audio/sas_private.h"
 
-void SasEnvelope::apply_curve(i32 mode, i32 rate) {
-  const i64 r = rate;
-  const i64 l = level;
-  switch (mode) {
-    case SAS_CURVE_LINEAR_UP:
-      level = l + r;
-      break;
-    case SAS_CURVE_LINEAR_DOWN:
-      level = l - r;
-      break;
-    case SAS_CURVE_BENT_UP:
-      level = l <= 0x30000000 ? l + r : l + r / 4;
-      break;
-    case SAS_CURVE_EXPONENTIAL_DOWN: {
-      i64 t = std::min<i64>(r, 0x7FFFFFFC);
-      i64 q = t + 3;
-      if (q < 0) q = t + 6;
-      level = l - (q >> 2) + (((SAS_ENVELOPE_FULL - l) * r) >> 32);
-      break;
-    }
-    case SAS_CURVE_EXPONENTIAL_UP:
-      level = l + (((SAS_ENVELOPE_FULL - l) * r) >> 32) + 0x4000;
-      break;
-    case SAS_CURVE_DIRECT:
-      level = r;
-      break;
-    default:
-      sas_assert_fail("false", "Unsopported Curve Mode");
-      break;
-  }
-}
+void SasEnvelope::apply_curve(i32 mode, i32 rate) { envelope_apply_curve(*this, mode, rate); }
 
-void SasEnvelope::step() {
-  switch (phase) {
-    case SAS_PHASE_KEY_ON:
-      level = 0;
-      phase = SAS_PHASE_KEY_ON_DELAY;
-      break;
-    case SAS_PHASE_KEY_ON_DELAY:
-      // The level counts the delay frames.
-      if (level == 30) {
-        level = 0;
-        phase = SAS_PHASE_ATTACK;
-      } else {
-        level += 1;
-      }
-      break;
-    case SAS_PHASE_ATTACK:
-      apply_curve(attack_mode, attack_rate);
-      if (level >= SAS_ENVELOPE_FULL) {
-        level = SAS_ENVELOPE_FULL;
-        phase = SAS_PHASE_DECAY;
-      }
-      break;
-    case SAS_PHASE_DECAY:
-      apply_curve(decay_mode, decay_rate);
-      if (level < sustain_level) phase = SAS_PHASE_SUSTAIN;
-      break;
-    case SAS_PHASE_SUSTAIN:
-      apply_curve(sustain_mode, sustain_rate);
-      if (level <= 0) {
-        level = 0;
-        phase = SAS_PHASE_RELEASE;
-      }
-      break;
-    case SAS_PHASE_RELEASE:
-      apply_curve(release_mode, release_rate);
-      if (level <= 0) {
-        level = 0;
-        phase = SAS_PHASE_OFF;
-      }
-      break;
-    default:
-      break;
-  }
-}
+void SasEnvelope::step() { envelope_step(*this); }
 
 void sas_adsr_from_registers(SasEnvelope& env, u16 adsr1, u16 adsr2) {
   const u32 a = adsr1;

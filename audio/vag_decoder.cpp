@@ -23,16 +23,19 @@ void vag_decode_block(const u8* block, i16* out, i32& hist1, i32& hist2) {
   const i32 c1 = predictor < 5 ? kCoef[predictor][1] : 0;
   i32 h1 = hist1;
   i32 h2 = hist2;
-  for (i32 i = 0; i < 28; ++i) {
-    const u32 byte = block[2 + i / 2];
-    const u32 nibble = (i & 1) ? (byte >> 4) : (byte & 0xF);
-    // Sign-extend the nibble, put it in the top bits of a 16-bit value.
-    const i32 value = static_cast<i32>(nibble << 28) >> 16;
-    i32 s = (value >> shift) + ((c0 * h1 - c1 * h2) >> 6);
-    s = std::clamp(s, -32768, 32767);
-    out[i] = static_cast<i16>(s);
+  for (i32 i = 0; i < 14; ++i) {
+    const u32 byte = block[2 + i];
+    // Low nibble first; each sign-extended into the top bits of 16.
+    const i32 lo = static_cast<i32>(byte << 28) >> 16;
+    const i32 hi = static_cast<i32>((byte >> 4) << 28) >> 16;
+    i32 s = std::clamp((lo >> shift) + ((c0 * h1 - c1 * h2) >> 6), -32768, 32767);
     h2 = h1;
     h1 = s;
+    out[2 * i] = static_cast<i16>(s);
+    s = std::clamp((hi >> shift) + ((c0 * h1 - c1 * h2) >> 6), -32768, 32767);
+    h2 = h1;
+    h1 = s;
+    out[2 * i + 1] = static_cast<i16>(s);
   }
   hist1 = h1;
   hist2 = h2;
@@ -52,9 +55,10 @@ void VagDecoder::start(const u8* data, u32 size, bool loop) {
   m_bLoopPending = false;
 }
 
-// Moves to the next block and decodes it. False when the data has ended
-// (block count reached, or an end block, which does not play).
-bool VagDecoder::next_block() {
+// Moves to the next block and decodes it into target (m_samples, or the
+// caller's buffer when the whole block goes there). False when the data has
+// ended (block count reached, or an end block, which does not play).
+bool VagDecoder::next_block(i16* target) {
   if (m_bLoopPending) {
     // A loop end without a recorded loop start goes back to the first block.
     const i32 target = m_nLoopStart >= 0 ? m_nLoopStart : 0;
@@ -76,8 +80,8 @@ bool VagDecoder::next_block() {
     m_bEnd = true;
     return false;
   }
-  vag_decode_block(m_pBlock, m_samples, m_nHist1, m_nHist2);
-  m_nSample_Curr = 0;
+  vag_decode_block(m_pBlock, target, m_nHist1, m_nHist2);
+  m_nSample_Curr = target == m_samples ? 0 : SCE_SAS_DECODER_VAG_BLOCK_SAMPLES;
   m_pBlock += SCE_SAS_VAG_BLOCK_BYTES;
   return true;
 }
@@ -97,7 +101,11 @@ void VagDecoder::decode(i16* dst, i32 n) {
       written += c;
       continue;
     }
-    if (m_bEnd || !next_block()) break;
+    if (m_bEnd) break;
+    // A whole block that goes to dst is decoded there directly.
+    const bool whole = n - written >= SCE_SAS_DECODER_VAG_BLOCK_SAMPLES;
+    if (!next_block(whole ? dst + written : m_samples)) break;
+    if (whole) written += SCE_SAS_DECODER_VAG_BLOCK_SAMPLES;
   }
   if (written < n) std::memset(dst + written, 0, static_cast<size_t>(n - written) * sizeof(i16));
 }
