@@ -56,7 +56,8 @@ void nk_draw_list_path_line_to(struct nk_draw_list *list, struct nk_vec2 pos) {
   struct nk_vec2 *point = (struct nk_vec2 *)nk_buffer_alloc(
       list->buffer, NK_BUFFER_FRONT, sizeof(struct nk_vec2), 4);
   if (!point) return;
-  if (!list->path_offset) {
+  // The first point of a path fixes where the path starts.
+  if (!list->path_count) {
     char *memory = (char *)list->buffer->memory.ptr;
     list->path_offset = (nk_uint)((char *)point - memory);
   }
