@@ -93,7 +93,7 @@ inline Converted convert(Frame &f, const nk_convert_config &config, size_t vtx_b
     r.cmds.push_back(*c);
   r.vertex_bytes.assign(vblock.data(), vblock.data() + vbuf.allocated);
   r.indices.resize(ebuf.allocated / sizeof(nk_draw_index));
-  memcpy(r.indices.data(), eblock.data(), ebuf.allocated);
+  if (ebuf.allocated) memcpy(r.indices.data(), eblock.data(), ebuf.allocated);
   r.vertex_count = f.ctx->draw_list.vertex_count;
   r.element_count = f.ctx->draw_list.element_count;
   nk_draw_list_clear(&f.ctx->draw_list);
