@@ -5,6 +5,12 @@
 
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The JVM keeps blocks of its own until the process ends; only those are
+// not reported as leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\n"; }
+#endif
+
 namespace {
 
 // One JVM per test program (a process cannot make a second one).
