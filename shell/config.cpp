@@ -54,13 +54,18 @@ bool decode_config(const u8* data, size_t size, klvr_cfg& out) {
 }
 
 bool read_config() {
+  const std::string path = config_path();
   u8 buf[klvr_cfg_size];
   size_t got = 0;
-  if (std::FILE* f = std::fopen(config_path().c_str(), "rb")) {
+  bool present = false;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    present = true;
     got = std::fread(buf, klvr_cfg_size, 1, f) == 1 ? klvr_cfg_size : 0;
     std::fclose(f);
   }
   bool valid = decode_config(buf, got, g_cfg);
+  if (present && !valid)
+    std::printf("WARNING: damaged configuration file \"%s\", using the defaults.\n", path.c_str());
   if (valid) {
     // Every per-language table has six rows: a setting it cannot index
     // follows the system instead.

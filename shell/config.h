@@ -24,9 +24,9 @@ std::string config_path();
 // The start-up read. A valid file (24 bytes or more, with the magic and the
 // version) gives the record and the language setting; a language field
 // outside -1 to 5 reads as -1. No file or an invalid one gives the defaults
-// and the setting -1, without a message. Either way the two volumes are
-// then handed to the audio side (clamped to 0..1 there). Returns true for a
-// valid file.
+// and the setting -1 (an invalid file with a "WARNING: " line). Either way
+// the two volumes are then handed to the audio side (clamped to 0..1
+// there). Returns true for a valid file.
 bool read_config();
 
 // Writes the record (language setting and the audio side's two volumes

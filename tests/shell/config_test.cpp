@@ -71,7 +71,11 @@ TEST_F(ConfigFile, StartUpReadOverFileVariants) {
     store_language_setting(4);
     config_set_flag(20);
 
+    testing::internal::CaptureStdout();
     EXPECT_EQ(read_config(), r.valid);
+    const bool warned = testing::internal::GetCapturedStdout().find(
+                            "WARNING: damaged configuration file") != std::string::npos;
+    EXPECT_EQ(warned, r.file && !r.valid);  // a missing file is no fault
     EXPECT_EQ(get_config().flags, r.flags);
     EXPECT_EQ(get_config().language, r.language);
     EXPECT_EQ(get_language_setting(), r.language);
