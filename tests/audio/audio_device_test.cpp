@@ -3,6 +3,7 @@
 // callback produced for a short tune.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -87,7 +88,8 @@ TEST(TsanAudioDevice, CallbackRunsUnderTheDummyDriver) {
 }
 
 TEST(TsanAudioDevice, DiskDriverFileMatchesTheCallback) {
-  const std::string path = testing::TempDir() + "klvr_disk_audio.raw";
+  // One file per process: ctest may run this test twice at once.
+  const std::string path = testing::TempDir() + "klvr_disk_audio_" + std::to_string(getpid()) + ".raw";
   std::remove(path.c_str());
   SDL_setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   ASSERT_EQ(SDL_AudioInit("disk"), 0) << SDL_GetError();
