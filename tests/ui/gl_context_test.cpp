@@ -28,15 +28,11 @@ class gl_context : public ::testing::Test {
     window = SDL_CreateWindow("ui_tests", 0, 0, 32, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window) context = SDL_GL_CreateContext(window);
   }
+  // The window and context stay until the process ends: the GL driver
+  // keeps allocations of its own that a leak checker would otherwise report
+  // once it is unloaded.
   static void TearDownTestSuite() {
-    if (context) {
-      texture_cache_clear();
-      SDL_GL_DeleteContext(context);
-    }
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-    context = nullptr;
-    window = nullptr;
+    if (context) texture_cache_clear();
   }
   void SetUp() override {
     if (!context) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();

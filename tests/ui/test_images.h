@@ -137,7 +137,7 @@ inline void set_png_size(std::vector<u8>& png, u32 w, u32 h) {
 inline bool write_file(const std::string& path, const std::vector<u8>& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
 }
 
