@@ -472,8 +472,11 @@ int gte_library_call(u32 n) {
       return 0;
     }
     case 114: {  // ratan2
-      float a = std::atan2(static_cast<float>(static_cast<i32>(arg(0))),
-                           static_cast<float>(static_cast<i32>(arg(1))));
+      // The single-precision angle, taken as the double result rounded to
+      // float: the same on every host's libm in all but vanishing cases.
+      float y = static_cast<float>(static_cast<i32>(arg(0)));
+      float x = static_cast<float>(static_cast<i32>(arg(1)));
+      float a = static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
       i32 t = trunc32(a * 651.8986f);
       set_v0(t == 2048 ? 2047 : t);
       return 0;
