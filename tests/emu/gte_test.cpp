@@ -757,6 +757,11 @@ TEST_F(Gte, LoadsAndStores) {
   call(152, {OUT + 20});
   EXPECT_EQ(guest_read32(OUT + 20), 0x7F102030u);
 
+  put32s(OUT + 28, {0});
+  EXPECT_EQ(call(102, {A, C, 0, OUT + 28}), k_v0_untouched);  // NormalColorDpq copies
+  EXPECT_EQ(guest_read32(OUT + 28), 0x7F102030u);
+  for (u32 n : {118u, 122u, 123u, 151u}) EXPECT_EQ(call(n, {OUT}), k_v0_untouched) << n;
+
   call(154);  // gte_nclip of the points above: collinear
   EXPECT_EQ(i32_at(st(GTE_MAC0)), 0);
   call(150, {OUT + 24});
