@@ -118,13 +118,29 @@ void fetch_ref(u16* out, const texel_source& src, const u16* clut, u32 depth, i6
   for (i32 i = 0; i < n; ++i, u += du, v += dv) out[i] = texel_at(src, clut, depth, u, v);
 }
 
+// One texel per pixel: whole words at a time.
+template <u32 Depth>
+void fetch_row_unit(u16* out, const u16* row, const u16* clut, i32 k, i32 n) {
+  if constexpr (Depth == 2) {
+    std::memcpy(out, row + k, static_cast<size_t>(n) * 2);
+  } else {
+    constexpr int per = Depth == 0 ? 4 : 2, bits = 16 / per, mask = (1 << bits) - 1;
+    i32 i = 0;
+    for (; i < n && (k + i) % per; ++i) out[i] = clut[(row[(k + i) / per] >> (bits * ((k + i) % per))) & mask];
+    const u16* w = row + (k + i) / per;
+    for (; i + per <= n; i += per, ++w) {
+      u32 x = *w;
+      for (int j = 0; j < per; ++j) out[i + j] = clut[(x >> (bits * j)) & mask];
+    }
+    for (; i < n; ++i) out[i] = clut[(row[(k + i) / per] >> (bits * ((k + i) % per))) & mask];
+  }
+}
+
 template <u32 Depth>
 void fetch_row(u16* out, const u16* row, const u16* clut, i32 u, i32 du, i32 n) {
-  if constexpr (Depth == 2) {
-    if (du == 0x10000) {
-      std::memcpy(out, row + (u >> 16), static_cast<size_t>(n) * 2);
-      return;
-    }
+  if (du == 0x10000) {
+    fetch_row_unit<Depth>(out, row, clut, u >> 16, n);
+    return;
   }
   for (i32 i = 0; i < n; ++i, u += du) {
     if constexpr (Depth == 0) out[i] = clut[(row[u >> 18] >> ((u >> 14) & 12)) & 15];
@@ -205,53 +221,49 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
   const clip_rect& c = p.clip;
   for (; p.y < y_end; ++p.y) {
     if (p.y >= c.y0 && p.y < c.y1) {
-      i32 cols[2][3], us[2] = {0, 0}, vs[2] = {0, 0};
-      for (int k = 0; k < 2; ++k) {
-        const poly_edge& e = p.edge[k];
-        i32 t = Fast ? e.t : (e.dy2 ? static_cast<i32>(static_cast<i64>(p.y - e.y0) * 0x20000 / e.dy2) : 0);
-        const u8* cs = p.col[e.start];
-        const u8* ce = p.col[e.end];
-        for (int j = 0; j < 3; ++j)
-          cols[k][j] = gouraud ? ((cs[j] << 16) | 0x8000) + (ce[j] - cs[j]) * t : cs[j] << 16;
-        if (p.textured) {
-          us[k] = p.u[e.end] * t + p.u[e.start] * (0x10000 - t);
-          vs[k] = p.v[e.end] * t + p.v[e.start] * (0x10000 - t);
+      const bool swap = p.edge[0].x > p.edge[1].x;
+      const poly_edge& el = p.edge[swap ? 1 : 0];
+      const poly_edge& er = p.edge[swap ? 0 : 1];
+      const i32 left = el.x, right = er.x;
+      const i32 width = right - left;
+      const i32 skip = std::max(c.x0 - left, 0);
+      const i32 count = width - skip - std::max(right - c.x1, 0);
+      if (width > 0 && count > 0) {
+        auto frac = [&](const poly_edge& e) {
+          return Fast ? e.t : (e.dy2 ? static_cast<i32>(static_cast<i64>(p.y - e.y0) * 0x20000 / e.dy2) : 0);
+        };
+        const i32 tl = frac(el), tr = frac(er);
+        // Edge colour per channel at this row (16.16).
+        auto colour = [&](const poly_edge& e, i32 t, int j) {
+          const u8* cs = p.col[e.start];
+          const u8* ce = p.col[e.end];
+          return gouraud ? ((cs[j] << 16) | 0x8000) + (ce[j] - cs[j]) * t : cs[j] << 16;
+        };
+        raster_span s{left, p.y, skip, count, 0, colour(el, tl, 0), colour(el, tl, 1), colour(el, tl, 2),
+                      0, 0, 0, texels};
+        u32 kind = 0;
+        if (shaded || (!p.textured && !gouraud)) {
+          kind = 1;
+          if (gouraud) {
+            s.dr = (colour(er, tr, 0) - s.r) / width;
+            s.dg = (colour(er, tr, 1) - s.g) / width;
+            s.db = (colour(er, tr, 2) - s.b) / width;
+            if (s.dr || s.dg || s.db) kind = 2;
+          }
         }
-        p.ex[k] = e.x;
-        std::memcpy(p.ec[k], cols[k], sizeof cols[k]);
-        p.eu[k] = us[k];
-        p.ev[k] = vs[k];
-      }
-      int l = p.ex[0] <= p.ex[1] ? 0 : 1, r = 1 - l;
-      i32 left = p.ex[l], right = p.ex[r];
-      i32 width = right - left;
-      if (width > 0) {
-        i32 skip = std::max(c.x0 - left, 0);
-        i32 count = width - skip - std::max(right - c.x1, 0);
-        if (count > 0) {
-          raster_span s{left, p.y, skip, count, 0, cols[l][0], cols[l][1], cols[l][2], 0, 0, 0, texels};
-          u32 kind = 0;
-          if (shaded || (!p.textured && !gouraud)) {
-            kind = 1;
-            if (gouraud) {
-              s.dr = (cols[r][0] - cols[l][0]) / width;
-              s.dg = (cols[r][1] - cols[l][1]) / width;
-              s.db = (cols[r][2] - cols[l][2]) / width;
-              if (s.dr || s.dg || s.db) kind = 2;
-            }
+        if (p.textured) kind |= 4;
+        span_fn fn = fns[kind];
+        if (fn) {
+          if (p.textured) {
+            auto at = [](const i32* c4, const poly_edge& e, i32 t) { return c4[e.end] * t + c4[e.start] * (0x10000 - t); };
+            const i32 ul = at(p.u, el, tl), vl = at(p.v, el, tl);
+            const i32 du = (at(p.u, er, tr) - ul) / width, dv = (at(p.v, er, tr) - vl) / width;
+            i64 u = ul + static_cast<i64>(du) * skip + 0x8000;
+            i64 v = vl + static_cast<i64>(dv) * skip + 0x8000;
+            if (Fast) fetch_fast(texels, src, p.clut, depth, u, v, du, dv, count);
+            else fetch_ref(texels, src, p.clut, depth, u, v, du, dv, count);
           }
-          if (p.textured) kind |= 4;
-          span_fn fn = fns[kind];
-          if (fn) {
-            if (p.textured) {
-              i32 du = (us[r] - us[l]) / width, dv = (vs[r] - vs[l]) / width;
-              i64 u = us[l] + static_cast<i64>(du) * skip + 0x8000;
-              i64 v = vs[l] + static_cast<i64>(dv) * skip + 0x8000;
-              if (Fast) fetch_fast(texels, src, p.clut, depth, u, v, du, dv, count);
-              else fetch_ref(texels, src, p.clut, depth, u, v, du, dv, count);
-            }
-            fn(s, skip, count);
-          }
+          fn(s, skip, count);
         }
       }
     }

@@ -28,11 +28,8 @@ struct poly_setup {
   u32 tpage;
   u8 mode;
   clip_rect clip;
-  // Scan state.
+  // Scan state: the current row (each edge keeps its x and fraction).
   i32 y;
-  i32 ex[2];
-  i32 ec[2][3];
-  i32 eu[2], ev[2];
 };
 
 // Advances an edge to its next outline segment; true when the edge is done.
