@@ -229,12 +229,14 @@ const span_fn span_fn_table_ref[span_kinds][blend_modes] = {
     SPAN_ROW(span_ref, 6),
     {},
 };
+// Each entry is the quicker of the two forms on this machine; where the
+// compiler widens the plain per-channel loop itself, that one is kept.
 const span_fn span_fn_table_fast[span_kinds][blend_modes] = {
     {},
-    SPAN_ROW(span_fast, 1),
-    SPAN_ROW(span_fast, 2),
+    {span_fast<1, 0>, span_fast<1, 1>, span_ref<1, 2>, span_ref<1, 3>, span_ref<1, 4>},
+    SPAN_ROW(span_ref, 2),
     {},
-    {span_tex_opaque_fast, span_fast<4, 1>, span_fast<4, 2>, span_fast<4, 3>, span_fast<4, 4>},
+    {span_tex_opaque_fast, span_fast<4, 1>, span_fast<4, 2>, span_ref<4, 3>, span_fast<4, 4>},
     SPAN_ROW(span_fast, 5),
     SPAN_ROW(span_fast, 6),
     {},
