@@ -205,7 +205,7 @@ int plain_syscall(MIPS_machine& c, u32 code) {
 TEST(RunEnd, YieldingSyscallLeavesPcAtReturnAddress) {
   fresh_cpu();
   // The caller: jal to the stub, then go on.
-  assemble_snippet({"jal @4", "noop", "addiu r3, r0, 7", "jr r31", "syscall 42"});
+  assemble_snippet({"jal @5", "noop", "addiu r3, r0, 7", "jr r31", "noop", "syscall 42"});
   mips_set_syscall_handler(yielding_syscall);
   g_syscalls = 0;
   mips_set_reg(MIPS_PC, k_code_base);
