@@ -6,7 +6,7 @@ u8 is_jp_edition = 0;
 namespace {
 // Scratchpad, then RAM, then one guard word that the interpreter treats as
 // "fetch past the end of RAM".
-alignas(64) u8 g_block[guest_block_size + 16];
+alignas(64) u8 g_block[guest_block_size + guest_ram_slack];
 }  // namespace
 
 u8* guest_static_scratchpad() { return g_block; }

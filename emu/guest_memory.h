@@ -19,6 +19,7 @@ inline constexpr guest_addr guest_ram_end = guest_ram_start + guest_ram_size;  /
 inline constexpr guest_addr guest_scratchpad_start = 0x00010000u;
 inline constexpr u32 guest_scratchpad_size = 0x4000u;
 inline constexpr guest_addr guest_scratchpad_end = guest_scratchpad_start + guest_scratchpad_size;
+inline constexpr u32 guest_ram_slack = 16;
 inline constexpr u32 guest_block_size = guest_scratchpad_size + guest_ram_size;  // 0xA04000
 
 // Host base pointers: [0] RAM buffer - 0x08900000, [1] scratchpad - 0x10000.

@@ -17,7 +17,11 @@ void mips_break0();
 
 namespace {
 
+// Words after the end of RAM (the buffer has guest_ram_slack bytes there):
+// at +0 a word met by sequential fetch past the end, at +8 the word a jump
+// to address 0 leads to, so the loop needs no end test of its own.
 constexpr u32 k_guard_word = 0xFC00003Fu;
+constexpr u32 k_end_word = 0xFC00007Fu;
 
 inline u32 ld32(const u8* p) {
   u32 v;
@@ -68,6 +72,7 @@ void execute(MIPS_machine& c) {
   const u8* pc;
   const u8* npc;
   const u8* ip = nullptr;  // the instruction being executed
+  const u8* const end_ptr = ram + guest_ram_size + 8;
   u32 w = 0;
   u32 bad_addr = 0;
   const char* bad_what = "";
@@ -111,11 +116,11 @@ void execute(MIPS_machine& c) {
     u32 t_ = (t);                                                \
     u32 o_ = t_ - guest_ram_start;                               \
     if constexpr (!Checked) {                                    \
-      npc = t_ ? ram + o_ : nullptr;                             \
+      npc = t_ ? ram + o_ : end_ptr;                             \
     } else if (__builtin_expect(o_ < guest_ram_size && !(t_ & 3), 1)) { \
       npc = ram + o_;                                            \
     } else if (t_ == 0) {                                        \
-      npc = nullptr;                                             \
+      npc = end_ptr;                                             \
     } else {                                                     \
       bad_addr = t_;                                             \
       bad_what = "jump outside guest RAM";                       \
@@ -123,23 +128,44 @@ void execute(MIPS_machine& c) {
     }                                                            \
   }
 
-  for (;;) {
-    if (__builtin_expect(pc == nullptr, 0)) {
-      c.reached_zero = 1;
-      break;
-    }
-    ip = pc;
-    w = ld32(ip);
-    pc = npc;
-    npc = npc ? npc + 4 : nullptr;
-  exec:
-    ++count;
-    {
-      const u32 rs = (w >> 21) & 31, rt = (w >> 16) & 31, rd = (w >> 11) & 31, sa = (w >> 6) & 31;
-      const u32 simm = static_cast<u32>(static_cast<i32>(static_cast<i16>(w & 0xFFFF)));
-      const u32 uimm = w & 0xFFFF;
-      switch (w >> 26) {
-        case 0:  // SPECIAL
+  static const void* const k_op_table[64] = {
+      &&op_0, &&op_1, &&op_2, &&op_3,
+      &&op_4, &&op_5, &&op_6, &&op_7,
+      &&op_8, &&op_9, &&op_10, &&op_11,
+      &&op_12, &&op_13, &&op_14, &&op_15,
+      &&op_default, &&op_17, &&op_default, &&op_default,
+      &&op_20, &&op_21, &&op_22, &&op_23,
+      &&op_24, &&op_25, &&op_26, &&op_27,
+      &&op_28, &&op_29, &&op_30, &&op_31,
+      &&op_32, &&op_33, &&op_default, &&op_35,
+      &&op_36, &&op_37, &&op_default, &&op_39,
+      &&op_40, &&op_41, &&op_default, &&op_43,
+      &&op_44, &&op_45, &&op_default, &&op_default,
+      &&op_default, &&op_49, &&op_default, &&op_default,
+      &&op_52, &&op_53, &&op_54, &&op_55,
+      &&op_default, &&op_57, &&op_default, &&op_default,
+      &&op_60, &&op_61, &&op_62, &&op_63,
+  };
+#define rs ((w >> 21) & 31)
+#define rt ((w >> 16) & 31)
+#define rd ((w >> 11) & 31)
+#define sa ((w >> 6) & 31)
+#define simm (static_cast<u32>(static_cast<i32>(static_cast<i16>(w & 0xFFFF))))
+#define uimm (w & 0xFFFFu)
+// Fetch the next instruction and jump straight to its handler.
+#define NEXT()                     \
+  do {                             \
+    ip = pc;                       \
+    w = ld32(ip);                  \
+    pc = npc;                      \
+    npc += 4;                      \
+    ++count;                       \
+    goto* k_op_table[w >> 26];     \
+  } while (0)
+
+  NEXT();
+  {
+        op_0: // SPECIAL
           switch (w & 63) {
             case 0: R[rd] = R[rt] << sa; break;
             case 2:
@@ -225,7 +251,8 @@ void execute(MIPS_machine& c) {
               npc = pc + 4;
               ip = ram + (haddr - guest_ram_start);
               w = hsaved;
-              goto exec;
+              ++count;
+              goto* k_op_table[w >> 26];
             }
             case 16: R[rd] = c.hi; break;
             case 17: c.hi = R[rs]; break;
@@ -279,33 +306,33 @@ void execute(MIPS_machine& c) {
             case 43: R[rd] = R[rs] < R[rt] ? 1u : 0u; break;
             default: break;  // the encodings the game never relies on: no-ops
           }
-          break;
-        case 1: {  // REGIMM
+          NEXT();
+        op_1: {  // REGIMM
           bool cond = (rt & 1) ? static_cast<i32>(R[rs]) >= 0 : static_cast<i32>(R[rs]) < 0;
           if (cond) {
             if (rt & 16) R[31] = guest_of(ip) + 8;
             BRANCH_TO(guest_of(ip) + 4 + (simm << 2));
           } else if (rt & 2) {
             pc = npc;
-            npc = pc ? pc + 4 : nullptr;
+            npc = pc + 4;
           }
-          break;
+          NEXT();
         }
-        case 2:
+        op_2:
           BRANCH_TO(((guest_of(ip) + 4) & 0xF0000000u) | ((w & 0x03FFFFFFu) << 2));
-          break;
-        case 3:
+          NEXT();
+        op_3:
           R[31] = guest_of(ip) + 8;
           BRANCH_TO(((guest_of(ip) + 4) & 0xF0000000u) | ((w & 0x03FFFFFFu) << 2));
-          break;
-        case 4:
-        case 20:
-        case 5:
-        case 21:
-        case 6:
-        case 22:
-        case 7:
-        case 23: {
+          NEXT();
+        op_4:
+        op_20:
+        op_5:
+        op_21:
+        op_6:
+        op_22:
+        op_7:
+        op_23: {
           bool cond;
           switch ((w >> 26) & 3) {
             case 0: cond = R[rs] == R[rt]; break;
@@ -317,19 +344,19 @@ void execute(MIPS_machine& c) {
             BRANCH_TO(guest_of(ip) + 4 + (simm << 2));
           } else if (w & (16u << 26)) {  // likely: skip the delay slot
             pc = npc;
-            npc = pc ? pc + 4 : nullptr;
+            npc = pc + 4;
           }
-          break;
+          NEXT();
         }
-        case 8:
-        case 9: R[rt] = R[rs] + simm; break;
-        case 10: R[rt] = static_cast<i32>(R[rs]) < static_cast<i32>(simm) ? 1u : 0u; break;
-        case 11: R[rt] = R[rs] < simm ? 1u : 0u; break;
-        case 12: R[rt] = R[rs] & uimm; break;
-        case 13: R[rt] = R[rs] | uimm; break;
-        case 14: R[rt] = R[rs] ^ uimm; break;
-        case 15: R[rt] = uimm << 16; break;
-        case 17: {  // COP1
+        op_8:
+        op_9: R[rt] = R[rs] + simm; NEXT();
+        op_10: R[rt] = static_cast<i32>(R[rs]) < static_cast<i32>(simm) ? 1u : 0u; NEXT();
+        op_11: R[rt] = R[rs] < simm ? 1u : 0u; NEXT();
+        op_12: R[rt] = R[rs] & uimm; NEXT();
+        op_13: R[rt] = R[rs] | uimm; NEXT();
+        op_14: R[rt] = R[rs] ^ uimm; NEXT();
+        op_15: R[rt] = uimm << 16; NEXT();
+        op_17: {  // COP1
           switch (rs) {
             case 0: R[rt] = F[rd]; break;
             case 4: F[rd] = R[rt]; break;
@@ -354,9 +381,9 @@ void execute(MIPS_machine& c) {
             }
             default: break;
           }
-          break;
+          NEXT();
         }
-        case 31:  // console extensions
+        op_31: // console extensions
           switch (w & 63) {
             case 0: {
               u32 pos = sa, msbd = rd;
@@ -385,60 +412,65 @@ void execute(MIPS_machine& c) {
               break;
             default: break;
           }
-          break;
-        case 32: {
+          NEXT();
+        op_32: {
           DATA_PTR(p, R[rs] + simm, 1);
           R[rt] = static_cast<u32>(static_cast<i32>(static_cast<i8>(*p)));
-          break;
+          NEXT();
         }
-        case 33: {
+        op_33: {
           DATA_PTR(p, R[rs] + simm, 2);
           R[rt] = static_cast<u32>(static_cast<i32>(static_cast<i16>(ld16(p))));
-          break;
+          NEXT();
         }
-        case 35: {
+        op_35: {
           DATA_PTR(p, R[rs] + simm, 4);
           R[rt] = ld32(p);
-          break;
+          NEXT();
         }
-        case 36: {
+        op_36: {
           DATA_PTR(p, R[rs] + simm, 1);
           R[rt] = *p;
-          break;
+          NEXT();
         }
-        case 37: {
+        op_37: {
           DATA_PTR(p, R[rs] + simm, 2);
           R[rt] = ld16(p);
-          break;
+          NEXT();
         }
-        case 40: {
+        op_40: {
           DATA_PTR(p, R[rs] + simm, 1);
           *p = static_cast<u8>(R[rt]);
-          break;
+          NEXT();
         }
-        case 41: {
+        op_41: {
           DATA_PTR(p, R[rs] + simm, 2);
           st16(p, static_cast<u16>(R[rt]));
-          break;
+          NEXT();
         }
-        case 43: {
+        op_43: {
           DATA_PTR(p, R[rs] + simm, 4);
           st32(p, R[rt]);
-          break;
+          NEXT();
         }
-        case 49: {
+        op_49: {
           DATA_PTR(p, R[rs] + simm, 4);
           F[rt] = ld32(p);
-          break;
+          NEXT();
         }
-        case 57: {
+        op_57: {
           DATA_PTR(p, R[rs] + simm, 4);
           st32(p, F[rt]);
-          break;
+          NEXT();
         }
-        case 24: case 25: case 26: case 27: case 28: case 29: case 30:
-        case 39: case 44: case 45: case 52: case 53: case 54: case 55:
-        case 60: case 61: case 62: case 63: {
+        op_24: op_25: op_26: op_27: op_28: op_29: op_30:
+        op_39: op_44: op_45: op_52: op_53: op_54: op_55:
+        op_60: op_61: op_62: op_63: {
+          if (ip == end_ptr && w == k_end_word) {
+            c.reached_zero = 1;
+            c.insn_count += count - 1;  // the end marker is no instruction
+            return;
+          }
           if (ip == ram + guest_ram_size && w == k_guard_word) {
             bad_addr = guest_ram_end;
             bad_what = "instruction fetch past the end of guest RAM";
@@ -446,14 +478,16 @@ void execute(MIPS_machine& c) {
           }
           c.cur_insn = ip;
           c.pc = guest_of(ip);
-          std::string text;
-          mips_disassemble(c, text, mips_code_ptr{c.pc, const_cast<u8*>(ip)});
-          std::printf("%08X: %08X      %s\n", c.pc, w, text.c_str());
-          break;
+          {
+            // Closed before NEXT(): a computed goto out of the block would
+            // skip the string's destructor.
+            std::string text;
+            mips_disassemble(c, text, mips_code_ptr{c.pc, const_cast<u8*>(ip)});
+            std::printf("%08X: %08X      %s\n", c.pc, w, text.c_str());
+          }
+          NEXT();
         }
-        default: break;  // coprocessors 0, 2, 3 and the unaligned forms: no-ops
-      }
-    }
+        op_default: NEXT();  // coprocessors 0, 2, 3 and the unaligned forms: no-ops
   }
   c.insn_count += count;
   return;
@@ -464,6 +498,13 @@ fault:
   c.pc = ip ? guest_of(ip) : c.pc;
 #undef DATA_PTR
 #undef BRANCH_TO
+#undef NEXT
+#undef rs
+#undef rt
+#undef rd
+#undef sa
+#undef simm
+#undef uimm
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ syscall_handler mips_get_syscall_handler();
 using break0_handler = void (*)();
 void mips_set_break0_handler(break0_handler h);
 
+// The RAM buffer must have guest_ram_slack bytes of room after its 10 MB
+// (the interpreter keeps its marker words there); the static block has.
 void mips_reset(u8* scratchpad, u8* ram);
 void mips_term();
 void mips_run();

@@ -1,0 +1,183 @@
+// The allocator record, nk_buffer (front and back allocation, markers,
+// geometric growth) and the overlap-safe copy.
+#include "gui/nk_internal.h"
+
+#include <stdlib.h>
+
+void *nk_malloc(union nk_handle unused, void *old, nk_size size) {
+  (void)unused;
+  (void)old;
+  return malloc((size_t)size);
+}
+
+void nk_mfree(union nk_handle unused, void *ptr) {
+  (void)unused;
+  free(ptr);
+}
+
+void nk_memcopy(void *dst, const void *src, nk_size n) { memmove(dst, src, (size_t)n); }
+
+void nk_buffer_init_default(struct nk_buffer *b) {
+  struct nk_allocator a;
+  a.userdata.bits = 0;
+  a.alloc = nk_malloc;
+  a.free = nk_mfree;
+  nk_buffer_init(b, &a, 4096);
+}
+
+void nk_buffer_init(struct nk_buffer *b, const struct nk_allocator *a, nk_size initial_size) {
+  if (!b || !a || !initial_size) return;
+  nk_zero(b, sizeof(*b));
+  b->type = NK_BUFFER_DYNAMIC;
+  b->pool = *a;
+  b->grow_factor = 2.0f;
+  b->memory.ptr = a->alloc ? a->alloc(a->userdata, 0, initial_size) : 0;
+  // Without a block nothing is ever handed out (see nk_buffer_alloc).
+  b->memory.size = b->memory.ptr ? initial_size : 0;
+  b->size = b->memory.size;
+}
+
+void nk_buffer_init_fixed(struct nk_buffer *b, void *memory, nk_size size) {
+  if (!b || !memory || !size) return;
+  nk_zero(b, sizeof(*b));
+  b->type = NK_BUFFER_FIXED;
+  b->memory.ptr = memory;
+  b->memory.size = size;
+  b->size = size;
+}
+
+void nk_buffer_info(struct nk_memory_status *s, const struct nk_buffer *b) {
+  if (!s || !b) return;
+  s->memory = b->memory.ptr;
+  s->size = b->memory.size;
+  s->allocated = b->allocated;
+  s->needed = b->needed;
+  s->calls = b->calls;
+}
+
+static nk_uint nk_round_up_pow2(nk_uint v) {
+  v--;
+  v |= v >> 1;
+  v |= v >> 2;
+  v |= v >> 4;
+  v |= v >> 8;
+  v |= v >> 16;
+  v++;
+  return v;
+}
+
+// Where a request of size bytes would start, and its alignment padding;
+// returns 0 when it does not fit the free space [allocated, size).
+static int nk_buffer_place(const struct nk_buffer *b, enum nk_buffer_allocation_type type,
+                           nk_size size, nk_size align, nk_size *start, nk_size *padding) {
+  uintptr_t base = (uintptr_t)b->memory.ptr;
+  if (type == NK_BUFFER_FRONT) {
+    uintptr_t unaligned = base + b->allocated;
+    uintptr_t aligned = align ? (unaligned + (align - 1)) / align * align : unaligned;
+    *padding = aligned - unaligned;
+    *start = aligned - base;
+    return b->allocated + size + *padding <= b->size;
+  }
+  if (size > b->size) return 0;
+  uintptr_t unaligned = base + b->size - size;
+  uintptr_t aligned = align ? unaligned / align * align : unaligned;
+  *padding = unaligned - aligned;
+  if (aligned < base) return 0;
+  *start = aligned - base;
+  return b->size - NK_MIN(b->size, size + *padding) > b->allocated;
+}
+
+static int nk_buffer_grow(struct nk_buffer *b, nk_size size) {
+  if (b->type != NK_BUFFER_DYNAMIC || !b->pool.alloc || !b->pool.free) return 0;
+  nk_size old_capacity = b->memory.size;
+  float grown = (float)old_capacity * b->grow_factor;
+  nk_size capacity = grown > 0.0f && grown < 4294967296.0f ? (nk_size)grown : 0;
+  nk_size at_least = nk_round_up_pow2((nk_uint)(b->allocated + size));
+  if (at_least > capacity) capacity = at_least;
+  if (capacity <= old_capacity) return 0;
+  void *old = b->memory.ptr;
+  void *block = b->pool.alloc(b->pool.userdata, old, capacity);
+  if (!block) return 0;
+  if (block != old) {
+    nk_memcopy(block, old, old_capacity);
+    b->pool.free(b->pool.userdata, old);
+  }
+  nk_size back_len = old_capacity - b->size;
+  if (back_len) {
+    nk_memcopy((char *)block + capacity - back_len, (char *)block + b->size, back_len);
+    b->size = capacity - back_len;
+  } else {
+    b->size = capacity;
+  }
+  b->memory.ptr = block;
+  b->memory.size = capacity;
+  return 1;
+}
+
+void *nk_buffer_alloc(struct nk_buffer *b, enum nk_buffer_allocation_type type, nk_size size,
+                      nk_size align) {
+  if (!b || !size) return 0;
+  b->needed += size;
+  if (!b->memory.ptr) return 0;  // a failed set-up never hands anything out
+
+  nk_size start = 0, padding = 0;
+  if (!nk_buffer_place(b, type, size, align, &start, &padding)) {
+    if (!nk_buffer_grow(b, size)) return 0;
+    // A back part plus a request larger than the growth: fail, never overlap.
+    if (!nk_buffer_place(b, type, size, align, &start, &padding)) return 0;
+  }
+  if (type == NK_BUFFER_FRONT)
+    b->allocated += size + padding;
+  else
+    b->size -= size + padding;
+  b->needed += padding;
+  b->calls += 1;
+  return (char *)b->memory.ptr + start;
+}
+
+void nk_buffer_push(struct nk_buffer *b, enum nk_buffer_allocation_type type, const void *memory,
+                    nk_size size, nk_size align) {
+  void *mem = nk_buffer_alloc(b, type, size, align);
+  if (!mem) return;
+  nk_memcopy(mem, memory, size);
+}
+
+void nk_buffer_mark(struct nk_buffer *b, enum nk_buffer_allocation_type type) {
+  if (!b || (type != NK_BUFFER_FRONT && type != NK_BUFFER_BACK)) return;
+  b->marker[type].active = 1;
+  b->marker[type].offset = type == NK_BUFFER_BACK ? b->size : b->allocated;
+}
+
+void nk_buffer_reset(struct nk_buffer *b, enum nk_buffer_allocation_type type) {
+  if (!b) return;
+  if (type == NK_BUFFER_BACK) {
+    nk_size target = b->marker[1].active ? b->marker[1].offset : b->memory.size;
+    b->needed -= target - b->size;
+    b->size = target;
+    b->marker[1].active = 0;
+  } else if (type == NK_BUFFER_FRONT) {
+    nk_size target = b->marker[0].active ? b->marker[0].offset : 0;
+    b->needed -= b->allocated - target;
+    b->allocated = target;
+    b->marker[0].active = 0;
+  }
+}
+
+void nk_buffer_clear(struct nk_buffer *b) {
+  if (!b) return;
+  b->allocated = 0;
+  b->size = b->memory.size;
+  b->calls = 0;
+  b->needed = 0;
+}
+
+void nk_buffer_free(struct nk_buffer *b) {
+  if (!b || !b->memory.ptr) return;
+  if (b->type == NK_BUFFER_FIXED) return;
+  if (!b->pool.free) return;
+  b->pool.free(b->pool.userdata, b->memory.ptr);
+}
+
+void *nk_buffer_memory(struct nk_buffer *b) { return b ? b->memory.ptr : 0; }
+const void *nk_buffer_memory_const(const struct nk_buffer *b) { return b ? b->memory.ptr : 0; }
+nk_size nk_buffer_total(const struct nk_buffer *b) { return b ? b->memory.size : 0; }

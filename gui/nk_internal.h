@@ -1,0 +1,100 @@
+// Internals shared by the library's source files; not part of the interface.
+#pragma once
+
+#include "gui/nk.h"
+
+#include <string.h>
+
+#define NK_MIN(a, b) ((a) < (b) ? (a) : (b))
+#define NK_MAX(a, b) ((a) < (b) ? (b) : (a))
+#define NK_CLAMP(lo, v, hi) NK_MAX(NK_MIN(v, hi), lo)
+#define NK_LEN(a) ((int)(sizeof(a) / sizeof((a)[0])))
+
+// The float nearest 1/255: every byte comes back unchanged through the
+// float-to-byte rule.
+#define NK_BYTE_TO_FLOAT 0.003921569f
+
+static const struct nk_rect nk_null_rect = {-8192.0f, -8192.0f, 16384.0f, 16384.0f};
+
+// Float to 32-bit int, truncating toward zero; out-of-range values saturate
+// and NaN gives 0 (a plain cast would be undefined there).
+static inline int nk_ftoi(float v) {
+  if (!(v == v)) return 0;
+  if (v <= -2147483648.0f) return INT32_MIN;
+  if (v >= 2147483648.0f) return INT32_MAX;
+  return (int)v;
+}
+static inline nk_short nk_ftos(float v) { return (nk_short)(nk_ushort)(nk_uint)nk_ftoi(v); }
+static inline nk_ushort nk_ftous(float v) { return (nk_ushort)(nk_uint)nk_ftoi(v); }
+// Sizes: negative values become 0 first.
+static inline nk_ushort nk_size16(float v) { return nk_ftous(v < 0.0f ? 0.0f : v); }
+
+// (float)channel clamped to 0..1 (NaN gives 0), times scale, truncated.
+static inline float nk_saturate(float c) {
+  if (!(c > 0.0f)) return 0.0f;
+  if (c > 1.0f) return 1.0f;
+  return c;
+}
+static inline nk_byte nk_float_to_byte(float c) { return (nk_byte)(int)(nk_saturate(c) * 255.0f); }
+
+static inline struct nk_colorf nk_colorf_from_color(struct nk_color c) {
+  struct nk_colorf f;
+  f.r = (float)c.r * NK_BYTE_TO_FLOAT;
+  f.g = (float)c.g * NK_BYTE_TO_FLOAT;
+  f.b = (float)c.b * NK_BYTE_TO_FLOAT;
+  f.a = (float)c.a * NK_BYTE_TO_FLOAT;
+  return f;
+}
+
+// Box test of the command buffers and draw lists: touching edges overlap.
+static inline int nk_intersect(float x0, float y0, float w0, float h0, float x1, float y1,
+                               float w1, float h1) {
+  return !((x1 > x0 + w0) || (x1 + w1 < x0) || (y1 > y0 + h0) || (y1 + h1 < y0));
+}
+
+// px inside [x, x + w) and [y, y + h); NaN is never inside.
+static inline int nk_inbox(float px, float py, float x, float y, float w, float h) {
+  return x <= px && px < x + w && y <= py && py < y + h;
+}
+
+static inline struct nk_vec2 nk_v2(float x, float y) {
+  struct nk_vec2 v = {x, y};
+  return v;
+}
+
+// Command memory helpers.
+void *nk_command_buffer_push(struct nk_command_buffer *b, enum nk_command_type t, nk_size size);
+
+// Memory
+static inline void nk_zero(void *p, nk_size n) { memset(p, 0, (size_t)n); }
+#define nk_zero_struct(s) nk_zero(&(s), sizeof(s))
+
+// The renderer's 20-byte vertex layout, written directly (byte-identical to
+// the layout-driven writer).
+int nk_layout_is_sdl_vertex(const struct nk_convert_config *config);
+static inline void *nk_draw_sdl_vertex(void *dst, struct nk_vec2 pos, struct nk_vec2 uv,
+                                       struct nk_colorf c) {
+  struct nk_sdl_vertex v;
+  v.position[0] = pos.x;
+  v.position[1] = pos.y;
+  v.uv[0] = uv.x;
+  v.uv[1] = uv.y;
+  v.col[0] = nk_float_to_byte(c.r);
+  v.col[1] = nk_float_to_byte(c.g);
+  v.col[2] = nk_float_to_byte(c.b);
+  v.col[3] = nk_float_to_byte(c.a);
+  memcpy(dst, &v, sizeof v);
+  return (char *)dst + sizeof v;
+}
+
+// Writes one vertex with the writer chosen for the primitive.
+static inline void *nk_put_vertex(int fast, void *dst, const struct nk_convert_config *config,
+                                  struct nk_vec2 pos, struct nk_vec2 uv, struct nk_colorf c) {
+  if (fast) return nk_draw_sdl_vertex(dst, pos, uv, c);
+  return nk_draw_vertex(dst, config, pos, uv, c);
+}
+
+// Start of the draw list's vertex block for a vertex index.
+static inline void *nk_draw_list_vertex_at(struct nk_draw_list *list, nk_size byte_offset) {
+  return (char *)list->vertices->memory.ptr + byte_offset;
+}

@@ -1,0 +1,172 @@
+// Small string helpers: length, number parsing, case-insensitive compare, a
+// tiny pattern matcher and a fuzzy matcher.
+#include "gui/nk_internal.h"
+
+int nk_strlen(const char *str) {
+  if (!str) return 0;
+  int n = 0;
+  while (str[n] != '\0') ++n;
+  return n;
+}
+
+static int nk_to_lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+static int nk_is_lower(int c) { return c >= 'a' && c <= 'z'; }
+static int nk_is_upper(int c) { return c >= 'A' && c <= 'Z'; }
+
+int nk_strtoi(const char *str, const char **endptr) {
+  if (!str) return 0;
+  const char *p = str;
+  while (*p == ' ') ++p;
+  int neg = 1;
+  if (*p == '-') {
+    neg = -1;
+    ++p;
+  }
+  int value = 0;
+  while (*p >= '0' && *p <= '9') {
+    value = (int)((unsigned)value * 10u + (unsigned)(*p - '0'));
+    ++p;
+  }
+  if (endptr) *endptr = p;
+  return (int)((unsigned)value * (unsigned)neg);
+}
+
+double nk_strtod(const char *str, const char **endptr) {
+  if (!str) return 0;
+  const char *p = str;
+  while (*p == ' ') ++p;
+  double neg = 1.0;
+  if (*p == '-') {
+    neg = -1.0;
+    ++p;
+  }
+  double value = 0;
+  while (*p && *p != '.' && *p != 'e') {
+    value = value * 10.0 + (double)(*p - '0');
+    ++p;
+  }
+  if (*p == '.') {
+    ++p;
+    double m = 0.1;
+    while (*p && *p != 'e') {
+      value += (double)(*p - '0') * m;
+      m *= 0.1;
+      ++p;
+    }
+  }
+  if (*p == 'e') {
+    ++p;
+    int div = 0;
+    if (*p == '-') {
+      div = 1;
+      ++p;
+    } else if (*p == '+') {
+      ++p;
+    }
+    double exponent = 0;
+    while (*p) {
+      exponent = exponent * 10.0 + (double)(*p - '0');
+      ++p;
+    }
+    // Scale by ten to the exponent; stops once the factor is infinite.
+    double factor = 1.0;
+    for (double i = 0; i < exponent && factor < 1e308; i += 1.0) factor *= 10.0;
+    value = div ? value / factor : value * factor;
+  }
+  if (endptr) *endptr = p;
+  return value * neg;
+}
+
+float nk_strtof(const char *str, const char **endptr) { return (float)nk_strtod(str, endptr); }
+
+int nk_stricmp(const char *s1, const char *s2) { return nk_stricmpn(s1, s2, -1); }
+
+// n < 0: no limit.
+int nk_stricmpn(const char *s1, const char *s2, int n) {
+  if (!s1 || !s2) return s1 == s2 ? 0 : (s1 ? 1 : -1);
+  for (int i = 0; n < 0 || i < n; ++i) {
+    int c1 = nk_to_lower((unsigned char)s1[i]);
+    int c2 = nk_to_lower((unsigned char)s2[i]);
+    if (c1 != c2) return c1 > c2 ? 1 : -1;
+    if (c1 == 0) return 0;
+  }
+  return 0;
+}
+
+/* Pattern matching: literals, '.', 'c*', '^' at the start, '$' at the end. */
+static int nk_str_match_here(const char *regexp, const char *text);
+static int nk_str_match_star(int c, const char *regexp, const char *text) {
+  do {
+    if (nk_str_match_here(regexp, text)) return 1;
+  } while (*text != '\0' && (*text++ == c || c == '.'));
+  return 0;
+}
+static int nk_str_match_here(const char *regexp, const char *text) {
+  if (regexp[0] == '\0') return 1;
+  if (regexp[1] == '*') return nk_str_match_star(regexp[0], regexp + 2, text);
+  if (regexp[0] == '$' && regexp[1] == '\0') return *text == '\0';
+  if (*text != '\0' && (regexp[0] == '.' || regexp[0] == *text))
+    return nk_str_match_here(regexp + 1, text + 1);
+  return 0;
+}
+int nk_strfilter(const char *text, const char *regexp) {
+  if (!text || !regexp) return 0;
+  if (regexp[0] == '^') return nk_str_match_here(regexp + 1, text);
+  do {
+    if (nk_str_match_here(regexp, text)) return 1;
+  } while (*text++ != '\0');
+  return 0;
+}
+
+/* Fuzzy matching: every pattern letter in order, scored by adjacency,
+ * separators and camel-case starts. */
+int nk_strmatch_fuzzy_text(const char *str, int str_len, const char *pattern, int *out_score) {
+  if (!str || !str_len || !pattern) return 0;
+  int score = 0;
+  const char *pattern_iter = pattern;
+  int prev_matched = 0, prev_lower = 0, prev_separator = 1;
+  const char *best_letter = 0;
+  int best_letter_score = 0;
+
+  for (int i = 0; i < str_len; ++i) {
+    char letter = str[i];
+    int lower = nk_to_lower((unsigned char)letter);
+    int next_match = *pattern_iter != '\0' && nk_to_lower((unsigned char)*pattern_iter) == lower;
+    int rematch = best_letter && nk_to_lower((unsigned char)*best_letter) == lower;
+    int pattern_repeat = best_letter && *pattern_iter != '\0' &&
+                         nk_to_lower((unsigned char)*best_letter) ==
+                             nk_to_lower((unsigned char)*pattern_iter);
+    if (best_letter && (next_match || pattern_repeat)) {
+      score += best_letter_score;
+      best_letter = 0;
+      best_letter_score = 0;
+    }
+    if (next_match || rematch) {
+      if (pattern_iter == pattern) score += NK_MAX(-3 * i, -9);
+      int bonus = 0;
+      if (prev_matched) bonus += 5;
+      if (prev_separator) bonus += 10;
+      if (prev_lower && nk_is_upper((unsigned char)letter)) bonus += 10;
+      if (next_match) ++pattern_iter;
+      if (bonus >= best_letter_score) {
+        if (best_letter) score -= 1;
+        best_letter = str + i;
+        best_letter_score = bonus;
+      }
+      prev_matched = 1;
+    } else {
+      score -= 1;
+      prev_matched = 0;
+    }
+    prev_lower = nk_is_lower((unsigned char)letter);
+    prev_separator = letter == '_' || letter == ' ';
+  }
+  if (best_letter) score += best_letter_score;
+  if (*pattern_iter != '\0') return 0;
+  if (out_score) *out_score = score;
+  return 1;
+}
+
+int nk_strmatch_fuzzy_string(const char *str, const char *pattern, int *out_score) {
+  return nk_strmatch_fuzzy_text(str, nk_strlen(str), pattern, out_score);
+}

@@ -1,0 +1,545 @@
+// The style: the default style built from the 28-entry colour table, style
+// items, cursors, fonts and the push/pop stacks.
+#include "gui/nk_internal.h"
+
+static const struct nk_color nk_default_color_style[NK_COLOR_COUNT] = {
+    {175, 175, 175, 255}, {45, 45, 45, 255},    {40, 40, 40, 255},    {65, 65, 65, 255},
+    {50, 50, 50, 255},    {40, 40, 40, 255},    {35, 35, 35, 255},    {100, 100, 100, 255},
+    {120, 120, 120, 255}, {45, 45, 45, 255},    {45, 45, 45, 255},    {35, 35, 35, 255},
+    {38, 38, 38, 255},    {100, 100, 100, 255}, {120, 120, 120, 255}, {150, 150, 150, 255},
+    {38, 38, 38, 255},    {38, 38, 38, 255},    {175, 175, 175, 255}, {45, 45, 45, 255},
+    {120, 120, 120, 255}, {45, 45, 45, 255},    {255, 0, 0, 255},     {40, 40, 40, 255},
+    {100, 100, 100, 255}, {120, 120, 120, 255}, {150, 150, 150, 255}, {40, 40, 40, 255},
+};
+
+static const char *const nk_color_names[NK_COLOR_COUNT] = {
+    "NK_COLOR_TEXT",
+    "NK_COLOR_WINDOW",
+    "NK_COLOR_HEADER",
+    "NK_COLOR_BORDER",
+    "NK_COLOR_BUTTON",
+    "NK_COLOR_BUTTON_HOVER",
+    "NK_COLOR_BUTTON_ACTIVE",
+    "NK_COLOR_TOGGLE",
+    "NK_COLOR_TOGGLE_HOVER",
+    "NK_COLOR_TOGGLE_CURSOR",
+    "NK_COLOR_SELECT",
+    "NK_COLOR_SELECT_ACTIVE",
+    "NK_COLOR_SLIDER",
+    "NK_COLOR_SLIDER_CURSOR",
+    "NK_COLOR_SLIDER_CURSOR_HOVER",
+    "NK_COLOR_SLIDER_CURSOR_ACTIVE",
+    "NK_COLOR_PROPERTY",
+    "NK_COLOR_EDIT",
+    "NK_COLOR_EDIT_CURSOR",
+    "NK_COLOR_COMBO",
+    "NK_COLOR_CHART",
+    "NK_COLOR_CHART_COLOR",
+    "NK_COLOR_CHART_COLOR_HIGHLIGHT",
+    "NK_COLOR_SCROLLBAR",
+    "NK_COLOR_SCROLLBAR_CURSOR",
+    "NK_COLOR_SCROLLBAR_CURSOR_HOVER",
+    "NK_COLOR_SCROLLBAR_CURSOR_ACTIVE",
+    "NK_COLOR_TAB_HEADER",
+};
+
+const char *nk_style_get_color_by_name(enum nk_style_colors c) {
+  if ((int)c < 0 || (int)c >= NK_COLOR_COUNT) return 0;
+  return nk_color_names[c];
+}
+
+struct nk_style_item nk_style_item_image(struct nk_image img) {
+  struct nk_style_item i;
+  nk_zero_struct(i);
+  i.type = NK_STYLE_ITEM_IMAGE;
+  i.data.image = img;
+  return i;
+}
+
+struct nk_style_item nk_style_item_color(struct nk_color col) {
+  struct nk_style_item i;
+  nk_zero_struct(i);
+  i.type = NK_STYLE_ITEM_COLOR;
+  i.data.color = col;
+  return i;
+}
+
+struct nk_style_item nk_style_item_hide(void) {
+  struct nk_color none = {0, 0, 0, 0};
+  return nk_style_item_color(none);
+}
+
+static struct nk_vec2 v2(float x, float y) { return nk_v2(x, y); }
+static struct nk_color rgba(int r, int g, int b, int a) { return nk_rgba(r, g, b, a); }
+static const struct nk_color nk_clear_color = {0, 0, 0, 0};
+
+// Button of the given colours with text colours t, centred text, no border,
+// no rounding and the given padding everywhere else.
+static void nk_style_plain_button(struct nk_style_button *button, struct nk_color item,
+                                  struct nk_color t, struct nk_vec2 padding) {
+  nk_zero(button, sizeof(*button));
+  button->normal = nk_style_item_color(item);
+  button->hover = nk_style_item_color(item);
+  button->active = nk_style_item_color(item);
+  button->border_color = nk_clear_color;
+  button->text_background = item;
+  button->text_normal = t;
+  button->text_hover = t;
+  button->text_active = t;
+  button->text_alignment = NK_TEXT_CENTERED;
+  button->border = 0.0f;
+  button->rounding = 0.0f;
+  button->padding = padding;
+  button->image_padding = v2(0, 0);
+  button->touch_padding = v2(0, 0);
+}
+
+static void nk_style_arrow_button(struct nk_style_button *button) {
+  nk_zero(button, sizeof(*button));
+  button->normal = nk_style_item_color(rgba(40, 40, 40, 255));
+  button->hover = nk_style_item_color(rgba(42, 42, 42, 255));
+  button->active = nk_style_item_color(rgba(44, 44, 44, 255));
+  button->border_color = rgba(65, 65, 65, 255);
+  button->text_background = rgba(40, 40, 40, 255);
+  button->text_normal = rgba(175, 175, 175, 255);
+  button->text_hover = rgba(175, 175, 175, 255);
+  button->text_active = rgba(175, 175, 175, 255);
+  button->text_alignment = NK_TEXT_CENTERED;
+  button->border = 1.0f;
+  button->rounding = 0.0f;
+  button->padding = v2(4.0f, 4.0f);
+  button->image_padding = v2(0, 0);
+  button->touch_padding = v2(0, 0);
+}
+
+void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
+  if (!ctx) return;
+  struct nk_style *style = &ctx->style;
+  table = table ? table : nk_default_color_style;
+#define C(name) table[NK_COLOR_##name]
+#define I(name) nk_style_item_color(table[NK_COLOR_##name])
+
+  // text
+  struct nk_style_text *text = &style->text;
+  text->color = C(TEXT);
+  text->padding = v2(0, 0);
+
+  // button
+  struct nk_style_button *button = &style->button;
+  nk_zero(button, sizeof(*button));
+  button->normal = I(BUTTON);
+  button->hover = I(BUTTON_HOVER);
+  button->active = I(BUTTON_ACTIVE);
+  button->border_color = C(BORDER);
+  button->text_background = C(BUTTON);
+  button->text_normal = C(TEXT);
+  button->text_hover = C(TEXT);
+  button->text_active = C(TEXT);
+  button->padding = v2(2.0f, 2.0f);
+  button->image_padding = v2(0.0f, 0.0f);
+  button->touch_padding = v2(0.0f, 0.0f);
+  button->text_alignment = NK_TEXT_CENTERED;
+  button->border = 1.0f;
+  button->rounding = 4.0f;
+
+  // contextual button
+  button = &style->contextual_button;
+  *button = style->button;
+  button->normal = I(WINDOW);
+  button->border_color = C(WINDOW);
+  button->text_background = C(WINDOW);
+  button->border = 0.0f;
+  button->rounding = 0.0f;
+
+  // menu button
+  button = &style->menu_button;
+  *button = style->button;
+  button->normal = I(WINDOW);
+  button->hover = I(WINDOW);
+  button->active = I(WINDOW);
+  button->border_color = C(WINDOW);
+  button->text_background = C(WINDOW);
+  button->border = 0.0f;
+  button->rounding = 1.0f;
+
+  // checkbox and option
+  struct nk_style_toggle *toggle = &style->checkbox;
+  nk_zero(toggle, sizeof(*toggle));
+  toggle->normal = I(TOGGLE);
+  toggle->hover = I(TOGGLE_HOVER);
+  toggle->active = I(TOGGLE_HOVER);
+  toggle->cursor_normal = I(TOGGLE_CURSOR);
+  toggle->cursor_hover = I(TOGGLE_CURSOR);
+  toggle->border_color = nk_clear_color;
+  toggle->text_background = C(WINDOW);
+  toggle->text_normal = C(TEXT);
+  toggle->text_hover = C(TEXT);
+  toggle->text_active = C(TEXT);
+  toggle->text_alignment = 0;
+  toggle->padding = v2(2.0f, 2.0f);
+  toggle->touch_padding = v2(0, 0);
+  toggle->spacing = 4;
+  toggle->border = 0.0f;
+  style->option = *toggle;
+  style->option.padding = v2(3.0f, 3.0f);
+
+  // selectable
+  struct nk_style_selectable *select = &style->selectable;
+  nk_zero(select, sizeof(*select));
+  select->normal = I(SELECT);
+  select->hover = I(SELECT);
+  select->pressed = I(SELECT);
+  select->normal_active = I(SELECT_ACTIVE);
+  select->hover_active = I(SELECT_ACTIVE);
+  select->pressed_active = I(SELECT_ACTIVE);
+  select->text_normal = C(TEXT);
+  select->text_hover = C(TEXT);
+  select->text_pressed = C(TEXT);
+  select->text_normal_active = C(TEXT);
+  select->text_hover_active = C(TEXT);
+  select->text_pressed_active = C(TEXT);
+  select->text_background = nk_clear_color;
+  select->text_alignment = 0;
+  select->rounding = 0.0f;
+  select->padding = v2(2.0f, 2.0f);
+  select->touch_padding = v2(0, 0);
+  select->image_padding = v2(0, 0);
+
+  // slider
+  struct nk_style_slider *slider = &style->slider;
+  nk_zero(slider, sizeof(*slider));
+  slider->normal = nk_style_item_hide();
+  slider->hover = nk_style_item_hide();
+  slider->active = nk_style_item_hide();
+  slider->border_color = nk_clear_color;
+  slider->bar_normal = C(SLIDER);
+  slider->bar_hover = C(SLIDER);
+  slider->bar_active = C(SLIDER);
+  slider->bar_filled = C(SLIDER_CURSOR);
+  slider->cursor_normal = I(SLIDER_CURSOR);
+  slider->cursor_hover = I(SLIDER_CURSOR_HOVER);
+  slider->cursor_active = I(SLIDER_CURSOR_ACTIVE);
+  slider->inc_symbol = NK_SYMBOL_TRIANGLE_RIGHT;
+  slider->dec_symbol = NK_SYMBOL_TRIANGLE_LEFT;
+  slider->cursor_size = v2(16, 16);
+  slider->padding = v2(2, 2);
+  slider->spacing = v2(2, 2);
+  slider->show_buttons = 0;
+  slider->bar_height = 8;
+  slider->rounding = 0;
+  slider->border = 0;
+  nk_style_arrow_button(&slider->inc_button);
+  slider->inc_button.padding = v2(8.0f, 8.0f);
+  slider->dec_button = slider->inc_button;
+
+  // progress
+  struct nk_style_progress *prog = &style->progress;
+  nk_zero(prog, sizeof(*prog));
+  prog->normal = I(SLIDER);
+  prog->hover = I(SLIDER);
+  prog->active = I(SLIDER);
+  prog->cursor_normal = I(SLIDER_CURSOR);
+  prog->cursor_hover = I(SLIDER_CURSOR_HOVER);
+  prog->cursor_active = I(SLIDER_CURSOR_ACTIVE);
+  prog->border_color = nk_clear_color;
+  prog->cursor_border_color = nk_clear_color;
+  prog->padding = v2(4, 4);
+  prog->rounding = 0;
+  prog->border = 0;
+  prog->cursor_rounding = 0;
+  prog->cursor_border = 0;
+
+  // scrollbars
+  struct nk_style_scrollbar *scroll = &style->scrollh;
+  nk_zero(scroll, sizeof(*scroll));
+  scroll->normal = I(SCROLLBAR);
+  scroll->hover = I(SCROLLBAR);
+  scroll->active = I(SCROLLBAR);
+  scroll->cursor_normal = I(SCROLLBAR_CURSOR);
+  scroll->cursor_hover = I(SCROLLBAR_CURSOR_HOVER);
+  scroll->cursor_active = I(SCROLLBAR_CURSOR_ACTIVE);
+  scroll->dec_symbol = NK_SYMBOL_CIRCLE_SOLID;
+  scroll->inc_symbol = NK_SYMBOL_CIRCLE_SOLID;
+  scroll->border_color = C(SCROLLBAR);
+  scroll->cursor_border_color = C(SCROLLBAR);
+  scroll->padding = v2(0, 0);
+  scroll->show_buttons = 0;
+  scroll->border = 0;
+  scroll->rounding = 0;
+  scroll->border_cursor = 0;
+  scroll->rounding_cursor = 0;
+  nk_style_arrow_button(&scroll->inc_button);
+  scroll->dec_button = scroll->inc_button;
+  style->scrollv = style->scrollh;
+
+  // edit
+  struct nk_style_edit *edit = &style->edit;
+  nk_zero(edit, sizeof(*edit));
+  edit->normal = I(EDIT);
+  edit->hover = I(EDIT);
+  edit->active = I(EDIT);
+  edit->cursor_normal = C(TEXT);
+  edit->cursor_hover = C(TEXT);
+  edit->cursor_text_normal = C(EDIT);
+  edit->cursor_text_hover = C(EDIT);
+  edit->border_color = C(BORDER);
+  edit->text_normal = C(TEXT);
+  edit->text_hover = C(TEXT);
+  edit->text_active = C(TEXT);
+  edit->selected_normal = C(TEXT);
+  edit->selected_hover = C(TEXT);
+  edit->selected_text_normal = C(EDIT);
+  edit->selected_text_hover = C(EDIT);
+  edit->scrollbar_size = v2(10, 10);
+  edit->scrollbar = style->scrollv;
+  edit->padding = v2(4, 4);
+  edit->row_padding = 2;
+  edit->cursor_size = 4;
+  edit->border = 1;
+  edit->rounding = 0;
+
+  // property
+  struct nk_style_property *property = &style->property;
+  nk_zero(property, sizeof(*property));
+  property->normal = I(PROPERTY);
+  property->hover = I(PROPERTY);
+  property->active = I(PROPERTY);
+  property->border_color = C(BORDER);
+  property->label_normal = C(TEXT);
+  property->label_hover = C(TEXT);
+  property->label_active = C(TEXT);
+  property->sym_left = NK_SYMBOL_TRIANGLE_LEFT;
+  property->sym_right = NK_SYMBOL_TRIANGLE_RIGHT;
+  property->padding = v2(4, 4);
+  property->border = 1;
+  property->rounding = 10;
+  nk_style_plain_button(&property->dec_button, C(PROPERTY), C(TEXT), v2(0, 0));
+  property->inc_button = property->dec_button;
+
+  edit = &property->edit;
+  nk_zero(edit, sizeof(*edit));
+  edit->normal = I(PROPERTY);
+  edit->hover = I(PROPERTY);
+  edit->active = I(PROPERTY);
+  edit->border_color = nk_clear_color;
+  edit->cursor_normal = C(TEXT);
+  edit->cursor_hover = C(TEXT);
+  edit->cursor_text_normal = C(EDIT);
+  edit->cursor_text_hover = C(EDIT);
+  edit->text_normal = C(TEXT);
+  edit->text_hover = C(TEXT);
+  edit->text_active = C(TEXT);
+  edit->selected_normal = C(TEXT);
+  edit->selected_hover = C(TEXT);
+  edit->selected_text_normal = C(EDIT);
+  edit->selected_text_hover = C(EDIT);
+  edit->padding = v2(0, 0);
+  edit->cursor_size = 8;
+  edit->border = 0;
+  edit->rounding = 0;
+
+  // chart
+  struct nk_style_chart *chart = &style->chart;
+  nk_zero(chart, sizeof(*chart));
+  chart->background = I(CHART);
+  chart->border_color = C(BORDER);
+  chart->selected_color = C(CHART_COLOR_HIGHLIGHT);
+  chart->color = C(CHART_COLOR);
+  chart->padding = v2(4, 4);
+  chart->border = 0;
+  chart->rounding = 0;
+
+  // combo
+  struct nk_style_combo *combo = &style->combo;
+  nk_zero(combo, sizeof(*combo));
+  combo->normal = I(COMBO);
+  combo->hover = I(COMBO);
+  combo->active = I(COMBO);
+  combo->border_color = C(BORDER);
+  combo->label_normal = C(TEXT);
+  combo->label_hover = C(TEXT);
+  combo->label_active = C(TEXT);
+  combo->sym_normal = NK_SYMBOL_TRIANGLE_DOWN;
+  combo->sym_hover = NK_SYMBOL_TRIANGLE_DOWN;
+  combo->sym_active = NK_SYMBOL_TRIANGLE_DOWN;
+  combo->content_padding = v2(4, 4);
+  combo->button_padding = v2(0, 4);
+  combo->spacing = v2(4, 0);
+  combo->border = 1;
+  combo->rounding = 0;
+  nk_style_plain_button(&combo->button, C(COMBO), C(TEXT), v2(2.0f, 2.0f));
+
+  // tab
+  struct nk_style_tab *tab = &style->tab;
+  nk_zero(tab, sizeof(*tab));
+  tab->background = I(TAB_HEADER);
+  tab->border_color = C(BORDER);
+  tab->text = C(TEXT);
+  tab->sym_minimize = NK_SYMBOL_TRIANGLE_RIGHT;
+  tab->sym_maximize = NK_SYMBOL_TRIANGLE_DOWN;
+  tab->padding = v2(4, 4);
+  tab->spacing = v2(4, 4);
+  tab->indent = 10.0f;
+  tab->border = 1;
+  tab->rounding = 0;
+  nk_style_plain_button(&tab->tab_minimize_button, C(TAB_HEADER), C(TEXT), v2(2.0f, 2.0f));
+  tab->tab_maximize_button = tab->tab_minimize_button;
+  nk_style_plain_button(&tab->node_minimize_button, C(WINDOW), C(TEXT), v2(2.0f, 2.0f));
+  tab->node_minimize_button.text_background = C(TAB_HEADER);
+  tab->node_maximize_button = tab->node_minimize_button;
+
+  // window header
+  struct nk_style_window *win = &style->window;
+  nk_zero(win, sizeof(*win));
+  struct nk_style_window_header *header = &win->header;
+  header->align = NK_HEADER_RIGHT;
+  header->close_symbol = NK_SYMBOL_X;
+  header->minimize_symbol = NK_SYMBOL_MINUS;
+  header->maximize_symbol = NK_SYMBOL_PLUS;
+  header->normal = I(HEADER);
+  header->hover = I(HEADER);
+  header->active = I(HEADER);
+  header->label_normal = C(TEXT);
+  header->label_hover = C(TEXT);
+  header->label_active = C(TEXT);
+  header->label_padding = v2(4, 4);
+  header->padding = v2(4, 4);
+  header->spacing = v2(0, 0);
+  nk_style_plain_button(&header->close_button, C(HEADER), C(TEXT), v2(0.0f, 0.0f));
+  header->minimize_button = header->close_button;
+
+  // window
+  win->background = C(WINDOW);
+  win->fixed_background = I(WINDOW);
+  win->border_color = C(BORDER);
+  win->popup_border_color = C(BORDER);
+  win->combo_border_color = C(BORDER);
+  win->contextual_border_color = C(BORDER);
+  win->menu_border_color = C(BORDER);
+  win->group_border_color = C(BORDER);
+  win->tooltip_border_color = C(BORDER);
+  win->scaler = I(TEXT);
+  win->rounding = 0.0f;
+  win->spacing = v2(4, 4);
+  win->scrollbar_size = v2(10, 10);
+  win->min_size = v2(64, 64);
+  win->combo_border = 1.0f;
+  win->contextual_border = 1.0f;
+  win->menu_border = 1.0f;
+  win->group_border = 1.0f;
+  win->tooltip_border = 1.0f;
+  win->popup_border = 1.0f;
+  win->border = 2.0f;
+  win->min_row_height_padding = 8;
+  win->padding = v2(4, 4);
+  win->group_padding = v2(4, 4);
+  win->popup_padding = v2(4, 4);
+  win->combo_padding = v2(4, 4);
+  win->contextual_padding = v2(4, 4);
+  win->menu_padding = v2(4, 4);
+  win->tooltip_padding = v2(4, 4);
+#undef C
+#undef I
+}
+
+void nk_style_default(struct nk_context *ctx) { nk_style_from_table(ctx, 0); }
+
+/* Fonts and cursors */
+void nk_layout_reset_min_row_height(struct nk_context *ctx) {
+  if (!ctx || !ctx->current || !ctx->current->layout) return;
+  struct nk_row_layout *row = &ctx->current->layout->row;
+  const struct nk_style *s = &ctx->style;
+  row->min_height = s->font ? s->font->height : 0.0f;
+  row->min_height += s->text.padding.y * 2;
+  row->min_height += s->window.min_row_height_padding * 2;
+}
+
+void nk_style_set_font(struct nk_context *ctx, const struct nk_user_font *font) {
+  if (!ctx) return;
+  ctx->style.font = font;
+  ctx->stacks.fonts.head = 0;
+  if (ctx->current) nk_layout_reset_min_row_height(ctx);
+}
+
+static int nk_cursor_slot_ok(enum nk_style_cursor c) { return (int)c >= 0 && c < NK_CURSOR_COUNT; }
+
+int nk_style_set_cursor(struct nk_context *ctx, enum nk_style_cursor c) {
+  if (!ctx || !nk_cursor_slot_ok(c)) return 0;
+  if (!ctx->style.cursors[c]) return 0;
+  ctx->style.cursor_active = ctx->style.cursors[c];
+  return 1;
+}
+
+void nk_style_show_cursor(struct nk_context *ctx) {
+  if (ctx) ctx->style.cursor_visible = 1;
+}
+void nk_style_hide_cursor(struct nk_context *ctx) {
+  if (ctx) ctx->style.cursor_visible = 0;
+}
+
+void nk_style_load_cursor(struct nk_context *ctx, enum nk_style_cursor c,
+                          const struct nk_cursor *cursor) {
+  if (!ctx || !nk_cursor_slot_ok(c)) return;
+  ctx->style.cursors[c] = cursor;
+}
+
+void nk_style_load_all_cursors(struct nk_context *ctx, struct nk_cursor *cursors) {
+  if (!ctx || !cursors) return;
+  for (int i = 0; i < NK_CURSOR_COUNT; ++i) ctx->style.cursors[i] = &cursors[i];
+  ctx->style.cursor_visible = 1;
+}
+
+/* Push and pop: each entry keeps the field's address and its old value. */
+#define NK_STYLE_PUSH(stack, addr, value)                                   \
+  do {                                                                         \
+    if (!ctx) return 0;                                                        \
+    if ((stack).head >= NK_LEN((stack).elements)) return 0;                    \
+    (stack).elements[(stack).head].address = (addr);                        \
+    (stack).elements[(stack).head].old_value = *(addr);                     \
+    (stack).head++;                                                            \
+    *(addr) = (value);                                                         \
+    return 1;                                                                  \
+  } while (0)
+
+#define NK_STYLE_POP(stack)                                                    \
+  do {                                                                         \
+    if (!ctx) return 0;                                                        \
+    if ((stack).head < 1) return 0;                                            \
+    (stack).head--;                                                            \
+    *(stack).elements[(stack).head].address = (stack).elements[(stack).head].old_value; \
+    return 1;                                                                  \
+  } while (0)
+
+int nk_style_push_style_item(struct nk_context *ctx, struct nk_style_item *address,
+                             struct nk_style_item value) {
+  if (!address) return 0;
+  NK_STYLE_PUSH(ctx->stacks.style_items, address, value);
+}
+int nk_style_push_float(struct nk_context *ctx, float *address, float value) {
+  if (!address) return 0;
+  NK_STYLE_PUSH(ctx->stacks.floats, address, value);
+}
+int nk_style_push_vec2(struct nk_context *ctx, struct nk_vec2 *address, struct nk_vec2 value) {
+  if (!address) return 0;
+  NK_STYLE_PUSH(ctx->stacks.vectors, address, value);
+}
+int nk_style_push_flags(struct nk_context *ctx, nk_flags *address, nk_flags value) {
+  if (!address) return 0;
+  NK_STYLE_PUSH(ctx->stacks.flags, address, value);
+}
+int nk_style_push_color(struct nk_context *ctx, struct nk_color *address, struct nk_color value) {
+  if (!address) return 0;
+  NK_STYLE_PUSH(ctx->stacks.colors, address, value);
+}
+int nk_style_push_font(struct nk_context *ctx, const struct nk_user_font *font) {
+  if (!ctx) return 0;
+  nk_user_font_ptr *address = &ctx->style.font;
+  NK_STYLE_PUSH(ctx->stacks.fonts, address, font);
+}
+
+int nk_style_pop_style_item(struct nk_context *ctx) { NK_STYLE_POP(ctx->stacks.style_items); }
+int nk_style_pop_float(struct nk_context *ctx) { NK_STYLE_POP(ctx->stacks.floats); }
+int nk_style_pop_vec2(struct nk_context *ctx) { NK_STYLE_POP(ctx->stacks.vectors); }
+int nk_style_pop_flags(struct nk_context *ctx) { NK_STYLE_POP(ctx->stacks.flags); }
+int nk_style_pop_color(struct nk_context *ctx) { NK_STYLE_POP(ctx->stacks.colors); }
+int nk_style_pop_font(struct nk_context *ctx) { NK_STYLE_POP(ctx->stacks.fonts); }

@@ -1,0 +1,84 @@
+#include "shell/language.h"
+
+#include "emu/guest_memory.h"
+#include "platform/platform.h"
+
+namespace {
+
+i32 g_setting = -1;
+i32 g_system_language = -1;  // -1: not asked yet
+
+std::string g_area_names[language_count][shell_text_slots];
+
+const char* const k_condition_labels[language_count][5] = {
+    {"GOOD", "POISON", "STONE", "CURSE", "たうれと"},
+    {"GOOD", "POISON", "STONE", "CURSE", "TAVRET"},
+    {"BON", "POISON", "PIERRRE", "MALEDIC.", "TAVRET"},
+    {"BIEN", "VENENO", "PIEDRA", "MALDICIÓN", "TAVRET"},
+    {"UNVERS.", "GIFT", "STEIN", "FLUCH", "TAVRET"},
+    {"STA BENE", "INFETTO", "PIETRIF.", "DANNATO", "TAVRET"},
+};
+
+// The effective language as a row index of the tables.
+i32 language_row() {
+  i32 l = get_language();
+  return l >= 0 && l < language_count ? l : 1;
+}
+
+}  // namespace
+
+bool language_setting_ok(i32 n) { return n >= -1 && n < language_count; }
+
+i32 get_language() { return g_setting == -1 ? get_system_language() : g_setting; }
+
+i32 get_language_setting() { return g_setting; }
+
+void store_language_setting(i32 n) { g_setting = language_setting_ok(n) ? n : -1; }
+
+i32 set_language(i32 n) {
+  store_language_setting(n);
+  return update_edition();
+}
+
+i32 update_edition() {
+  i32 l = get_language();
+  is_jp_edition = l == 0 ? 1 : 0;
+  return l;
+}
+
+i32 map_system_language(i32 index) {
+  static const i8 k_map[23] = {0, 1, 2, 3, 4, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 1, 2};
+  u32 i = static_cast<u32>(index);
+  return i < 23 ? k_map[i] : 1;
+}
+
+i32 get_system_language() {
+  if (g_system_language == -1) g_system_language = map_system_language(java_current_language());
+  return g_system_language;
+}
+
+bool get_shell_text(i32 n, std::string& out) {
+  out.clear();
+  if (n < 0 || static_cast<u32>(n) >= shell_text_slots) return false;
+  out = g_area_names[language_row()][n];
+  return true;
+}
+
+bool set_shell_text(i32 lang, i32 n, const std::string& text) {
+  if (lang < 0 || lang >= language_count || n < 0 || static_cast<u32>(n) >= shell_text_slots)
+    return false;
+  g_area_names[lang][n] = text;
+  return true;
+}
+
+void condition_label(std::string& out) {
+  guest_addr w_addr = by_edition<guest_addr>(0x0916107Cu, 0x091CF38Cu);
+  guest_addr p = by_edition<guest_addr>(0x091610F0u, 0x091CF400u);
+  u32 w = guest_read32(w_addr);
+  int label = (w & 0x80u) ? 2 : (w & 0x4000u) ? 1 : (w & 0x8000u) ? 3 : 0;
+  i32 e0 = static_cast<i32>(guest_read32(p + 668));
+  i32 e1 = static_cast<i32>(guest_read32(p + 672));
+  i32 e2 = static_cast<i32>(guest_read32(p + 680));
+  if (((e0 == 168 && e1 == 167) || (e0 == 167 && e1 == 168)) && e2 == 89) label = 4;
+  out = k_condition_labels[language_row()][label];
+}

@@ -1,0 +1,31 @@
+#include "shell/paths.h"
+
+#include <sys/stat.h>
+
+#include "emu/guest_memory.h"
+#include "platform/platform.h"
+#include "shell/string_format.h"
+
+namespace {
+std::string g_base_dir;
+std::string g_save_dir;
+}  // namespace
+
+bool init_paths() {
+  std::string storage = platform_storage_path();
+  g_base_dir = storage + "/";
+  g_save_dir = string_format("%s%ssnapshots/", g_base_dir, "");
+  return !storage.empty();
+}
+
+const std::string& get_base_dir() { return g_base_dir; }
+const std::string& get_save_dir() { return g_save_dir; }
+
+const char* get_pack_prefix() { return is_jp_edition ? "pack/jp/" : "pack/eu/"; }
+const char* get_sound_prefix() { return "sound/"; }
+
+int do_stat(const char* path) {
+  struct stat st;
+  if (!path || ::stat(path, &st) != 0) return -1;
+  return static_cast<int>(static_cast<u32>(static_cast<u64>(st.st_size)));
+}

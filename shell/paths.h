@@ -1,0 +1,21 @@
+#pragma once
+// Where the application's files are: the base folder of the game data (the
+// external storage path + "/") and the save folder (base + "snapshots/"),
+// which must exist; the system does not create it.
+#include <string>
+
+// Builds both paths from the platform's storage path. Returns false when
+// the platform has no storage path (the paths are then "/" and
+// "/snapshots/").
+bool init_paths();
+const std::string& get_base_dir();
+const std::string& get_save_dir();
+
+// "pack/jp/" in the Japanese edition, else "pack/eu/".
+const char* get_pack_prefix();
+// "sound/".
+const char* get_sound_prefix();
+
+// The file's size in bytes (the low 32 bits, as an int), or -1 when stat
+// fails.
+int do_stat(const char* path);

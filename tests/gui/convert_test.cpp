@@ -1,0 +1,488 @@
+// nk_convert: small golden tables of draw commands, indices and vertices,
+// the fast vertex path, the vertex formats and the overflow invariants.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "gui_frame.h"
+
+namespace {
+
+using gui_test::convert;
+using gui_test::Converted;
+using gui_test::Frame;
+using gui_test::sdl_config;
+
+const nk_color kRed = {255, 0, 0, 255};
+
+std::vector<nk_draw_index> idx(std::initializer_list<int> v) {
+  std::vector<nk_draw_index> r;
+  for (int i : v) r.push_back((nk_draw_index)i);
+  return r;
+}
+
+void expect_rect(const struct nk_rect &r, float x, float y, float w, float h, const char *what) {
+  EXPECT_EQ(r.x, x) << what;
+  EXPECT_EQ(r.y, y) << what;
+  EXPECT_EQ(r.w, w) << what;
+  EXPECT_EQ(r.h, h) << what;
+}
+
+TEST(Convert, ScissorThenImageIsOneCommand) {
+  Frame f;
+  nk_push_scissor(f.out(), nk_rect(10, 20, 100, 50));
+  nk_image img = nk_image_id(7);
+  nk_draw_image(f.out(), nk_rect(12, 22, 16, 16), &img, kRed);
+  Converted c = convert(f, sdl_config());
+  EXPECT_EQ(c.flags, 0u);
+  ASSERT_EQ(c.cmds.size(), 1u);
+  EXPECT_EQ(c.cmds[0].elem_count, 6u);
+  expect_rect(c.cmds[0].clip_rect, 10, 20, 100, 50, "clip");
+  EXPECT_EQ(c.cmds[0].texture.id, 7);
+  EXPECT_EQ(c.indices, idx({0, 1, 2, 0, 2, 3}));
+  ASSERT_EQ(c.vertices(), 4u);
+  EXPECT_EQ(c.vertex(2).position[0], 28.0f);
+  EXPECT_EQ(c.vertex(2).uv[1], 1.0f);
+}
+
+TEST(Convert, TwoScissorsGiveTwoCommands) {
+  Frame f;
+  nk_push_scissor(f.out(), nk_rect(0, 0, 10, 10));
+  nk_push_scissor(f.out(), nk_rect(5, 5, 20, 20));
+  nk_fill_rect(f.out(), nk_rect(6, 6, 4, 4), 0, kRed);
+  Converted c = convert(f, sdl_config());
+  ASSERT_EQ(c.cmds.size(), 2u);
+  EXPECT_EQ(c.cmds[0].elem_count, 0u);
+  expect_rect(c.cmds[0].clip_rect, 5, 5, 20, 20, "first, empty");
+  EXPECT_EQ(c.cmds[1].elem_count, 30u);
+  expect_rect(c.cmds[1].clip_rect, 5, 5, 20, 20, "second");
+  EXPECT_EQ(c.cmds[1].texture.id, 99) << "the null texture";
+}
+
+TEST(Convert, ImagesSharingATextureIdMerge) {
+  Frame f;
+  nk_image a = nk_image_id(5);
+  nk_image b = a;
+  b.handle.bits = (1ull << 32) | 5u;  // same low 32 bits
+  nk_image other = nk_image_id(6);
+  for (const nk_image *img : {&a, &b, &other})
+    nk_draw_image(f.out(), nk_rect(0, 0, 8, 8), img, kRed);
+  Converted c = convert(f, sdl_config());
+  ASSERT_EQ(c.cmds.size(), 2u);
+  EXPECT_EQ(c.cmds[0].elem_count, 12u);
+  EXPECT_EQ(c.cmds[1].elem_count, 6u);
+  EXPECT_EQ(c.cmds[1].texture.id, 6);
+  expect_rect(c.cmds[1].clip_rect, -8192, -8192, 16384, 16384, "null rectangle");
+  // The n-th rectangle's indices are 4n + (0, 1, 2, 0, 2, 3).
+  EXPECT_EQ(std::vector<nk_draw_index>(c.indices.begin() + 12, c.indices.end()),
+            idx({8, 9, 10, 8, 10, 11}));
+}
+
+TEST(Convert, QuadTextureCoordinates) {
+  Frame f;
+  const struct nk_vec2 pts[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const nk_color cols[4] = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}, {7, 8, 9, 10}};
+  nk_image untextured = nk_subimage_id(0, 64, 64, nk_rect(8, 8, 16, 16));
+  nk_image whole = nk_image_id(5);
+  nk_draw_quad(f.out(), pts, cols, &untextured);
+  nk_draw_quad(f.out(), pts, cols, &whole);
+  Converted c = convert(f, sdl_config());
+  ASSERT_EQ(c.cmds.size(), 2u);
+  EXPECT_EQ(c.cmds[0].texture.id, 99);
+  EXPECT_EQ(c.cmds[1].texture.id, 5);
+  ASSERT_EQ(c.vertices(), 8u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(c.vertex(i).uv[0], 0.5f) << i;
+    EXPECT_EQ(c.vertex(i).uv[1], 0.5f) << i;
+    for (int k = 0; k < 4; ++k) {
+      const nk_byte want[4] = {cols[i].r, cols[i].g, cols[i].b, cols[i].a};
+      EXPECT_EQ(c.vertex(i).col[k], want[k]) << "corner colours come back exactly";
+    }
+  }
+  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(c.vertex(4 + i).uv[0], uv[i][0]) << i;
+    EXPECT_EQ(c.vertex(4 + i).uv[1], uv[i][1]) << i;
+  }
+  EXPECT_EQ(std::vector<nk_draw_index>(c.indices.begin() + 6, c.indices.end()),
+            idx({4, 5, 6, 4, 6, 7}));
+}
+
+TEST(Convert, SubImageCoordinates) {
+  Frame f;
+  nk_image img = nk_subimage_id(7, 256, 128, nk_rect(64, 32, 32, 32));
+  nk_draw_image(f.out(), nk_rect(10, 20, 40, 40), &img, kRed);
+  Converted c = convert(f, sdl_config());
+  ASSERT_EQ(c.vertices(), 4u);
+  const float want[4][4] = {{10, 20, 0.25f, 0.25f},
+                            {50, 20, 0.375f, 0.25f},
+                            {50, 60, 0.375f, 0.5f},
+                            {10, 60, 0.25f, 0.5f}};
+  for (int i = 0; i < 4; ++i) {
+    nk_sdl_vertex v = c.vertex(i);
+    EXPECT_EQ(v.position[0], want[i][0]) << i;
+    EXPECT_EQ(v.position[1], want[i][1]) << i;
+    EXPECT_EQ(v.uv[0], want[i][2]) << i;
+    EXPECT_EQ(v.uv[1], want[i][3]) << i;
+  }
+}
+
+TEST(Convert, AntiAliasedFilledRectangle) {
+  Frame f;
+  nk_fill_rect(f.out(), nk_rect(0, 0, 10, 10), 0, nk_color{10, 20, 30, 200});
+  Converted c = convert(f, sdl_config());
+  ASSERT_EQ(c.vertices(), 8u);
+  EXPECT_EQ(c.indices, idx({0, 2, 4, 0, 4, 6,                     // fan over the inner vertices
+                            0, 6, 7, 7, 1, 0, 2, 0, 1, 1, 3, 2,   // fringe quads
+                            4, 2, 3, 3, 5, 4, 6, 4, 5, 5, 7, 6}));
+  const float corner[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const float inward[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+  for (int i = 0; i < 4; ++i) {
+    nk_sdl_vertex in = c.vertex(2 * i), out = c.vertex(2 * i + 1);
+    EXPECT_NEAR(in.position[0], corner[i][0] + 0.5f * inward[i][0], 0.01f) << i;
+    EXPECT_NEAR(in.position[1], corner[i][1] + 0.5f * inward[i][1], 0.01f) << i;
+    EXPECT_NEAR(out.position[0], corner[i][0] - 0.5f * inward[i][0], 0.01f) << i;
+    EXPECT_NEAR(out.position[1], corner[i][1] - 0.5f * inward[i][1], 0.01f) << i;
+    EXPECT_EQ(in.col[3], 200) << i;
+    EXPECT_EQ(in.col[0], 10) << i;
+    EXPECT_EQ(out.col[3], 0) << "fringe fades out";
+    EXPECT_EQ(in.uv[0], 0.5f);
+  }
+  nk_convert_config off = sdl_config();
+  off.line_AA = off.shape_AA = NK_ANTI_ALIASING_OFF;
+  Frame g;
+  nk_fill_rect(g.out(), nk_rect(0, 0, 10, 10), 0, nk_color{10, 20, 30, 200});
+  Converted d = convert(g, off);
+  ASSERT_EQ(d.vertices(), 4u);
+  EXPECT_EQ(d.indices, idx({0, 1, 2, 0, 2, 3}));
+  EXPECT_EQ(d.vertex(0).position[0], -0.5f);
+  EXPECT_EQ(d.vertex(0).position[1], -0.5f);
+  EXPECT_EQ(d.vertex(2).position[0], 10.0f);
+}
+
+struct StrokeCase {
+  const char *name;
+  bool closed;
+  float thickness;
+  size_t vertices, indices;
+};
+
+TEST(Convert, StrokesThinAndThick) {
+  const StrokeCase cases[] = {
+      {"thin closed", true, 1.0f, 9, 36},
+      {"thin open", false, 1.0f, 9, 24},
+      {"thick closed", true, 2.0f, 12, 54},
+      {"thick open", false, 2.0f, 12, 36},
+  };
+  const float pts[6] = {0, 0, 10, 0, 20, 0};
+  for (const auto &sc : cases) {
+    Frame f;
+    if (sc.closed)
+      nk_stroke_polygon(f.out(), pts, 3, sc.thickness, kRed);
+    else
+      nk_stroke_polyline(f.out(), pts, 3, sc.thickness, kRed);
+    Converted c = convert(f, sdl_config());
+    EXPECT_EQ(c.vertices(), sc.vertices) << sc.name;
+    EXPECT_EQ(c.indices.size(), sc.indices) << sc.name;
+    for (nk_draw_index i : c.indices) ASSERT_LT(i, c.vertices()) << sc.name;
+    if (sc.closed) continue;
+    // A straight open line: normal (0, -1) everywhere, the last one mirrored.
+    if (sc.thickness <= 1.0f) {
+      EXPECT_EQ(std::vector<nk_draw_index>(c.indices.begin(), c.indices.begin() + 12),
+                idx({3, 0, 2, 2, 5, 3, 4, 1, 0, 0, 3, 4}));
+      for (int p = 0; p < 3; ++p) {
+        EXPECT_NEAR(c.vertex(3 * p + 0).position[1], 0.0f, 1e-4f);
+        EXPECT_NEAR(c.vertex(3 * p + 1).position[1], -1.0f, 0.01f) << p;
+        EXPECT_NEAR(c.vertex(3 * p + 2).position[1], 1.0f, 0.01f) << p;
+        EXPECT_EQ(c.vertex(3 * p + 0).col[3], 255);
+        EXPECT_EQ(c.vertex(3 * p + 1).col[3], 0);
+      }
+    } else {
+      const float off[4] = {-1.5f, -0.5f, 0.5f, 1.5f};  // half of (2 - 1), plus the fringe
+      const int alpha[4] = {0, 255, 255, 0};
+      for (int p = 0; p < 3; ++p)
+        for (int k = 0; k < 4; ++k) {
+          EXPECT_NEAR(c.vertex(4 * p + k).position[1], off[k], 0.01f) << p << " " << k;
+          EXPECT_EQ(c.vertex(4 * p + k).col[3], alpha[k]);
+        }
+    }
+  }
+}
+
+TEST(Convert, Circle) {
+  Frame f;
+  nk_fill_circle(f.out(), nk_rect(0, 0, 100, 100), kRed);
+  Converted c = convert(f, sdl_config());
+  // 22 segments: 23 path points, each an inner and an outer vertex.
+  ASSERT_EQ(c.vertices(), 46u);
+  EXPECT_EQ(c.indices.size(), (23u - 2u) * 3u + 23u * 6u);
+  for (size_t i = 0; i < 23; ++i) {
+    nk_sdl_vertex in = c.vertex(2 * i);
+    float r = std::hypot(in.position[0] - 50.0f, in.position[1] - 50.0f);
+    // The rotation by the polynomial sine and cosine shrinks a little per step.
+    EXPECT_NEAR(r, 49.0f, 2.0f) << i;
+  }
+  // The path itself: 23 points, the last at 2 pi * 21 / 22.
+  nk_draw_list *list = &f.ctx->draw_list;
+  nk_buffer cmds, v, e;
+  std::vector<char> vb(4096), eb(4096);
+  nk_buffer_init_default(&cmds);
+  nk_buffer_init_fixed(&v, vb.data(), vb.size());
+  nk_buffer_init_fixed(&e, eb.data(), eb.size());
+  nk_convert_config cfg = sdl_config();
+  nk_draw_list_setup(list, &cfg, &cmds, &v, &e, cfg.line_AA, cfg.shape_AA);
+  nk_draw_list_path_arc_to(list, nk_vec2(0, 0), 10, 0, NK_2PI * 21 / 22, 22);
+  EXPECT_EQ(list->path_count, 23u);
+  const struct nk_vec2 *p = (const struct nk_vec2 *)((char *)cmds.memory.ptr + list->path_offset);
+  EXPECT_NEAR(std::atan2(p[22].y, p[22].x), NK_2PI * 21 / 22 - NK_2PI, 0.01f);
+  nk_draw_list_path_arc_to(list, nk_vec2(0, 0), 0, 0, 1, 22);
+  EXPECT_EQ(list->path_count, 23u) << "radius 0 adds nothing";
+  nk_draw_list_path_stroke(list, kRed, NK_STROKE_OPEN, 1);
+  EXPECT_EQ(list->path_count, 0u);
+  nk_draw_list_clear(list);
+  nk_buffer_free(&cmds);
+}
+
+TEST(Convert, GlobalAlphaSparesImages) {
+  Frame f;
+  nk_image img = nk_image_id(3);
+  nk_draw_image(f.out(), nk_rect(0, 0, 8, 8), &img, nk_color{255, 255, 255, 200});
+  nk_fill_rect(f.out(), nk_rect(0, 0, 8, 8), 0, nk_color{255, 255, 255, 200});
+  nk_convert_config cfg = sdl_config();
+  cfg.global_alpha = 0.5f;
+  Converted c = convert(f, cfg);
+  ASSERT_EQ(c.vertices(), 12u);
+  EXPECT_EQ(c.vertex(0).col[3], 200) << "image keeps its tint alpha";
+  EXPECT_EQ(c.vertex(4).col[3], 100) << "filled rectangle's alpha halved";
+}
+
+TEST(Convert, NullLayoutIsInvalid) {
+  Frame f;
+  nk_fill_rect(f.out(), nk_rect(0, 0, 8, 8), 0, kRed);
+  nk_convert_config cfg = sdl_config();
+  cfg.vertex_layout = nullptr;
+  Converted c = convert(f, cfg);
+  EXPECT_EQ(c.flags, (nk_flags)NK_CONVERT_INVALID_PARAM);
+  EXPECT_TRUE(c.cmds.empty());
+  EXPECT_EQ(nk_convert(nullptr, nullptr, nullptr, nullptr, nullptr), (nk_flags)NK_CONVERT_INVALID_PARAM);
+}
+
+// A monospaced font: 8 units a glyph, glyphs 8 x 10.
+float mono_width(nk_handle, float, const char *, int len) { return 8.0f * (float)len; }
+void mono_glyph(nk_handle, float, nk_user_font_glyph *g, nk_rune cp, nk_rune) {
+  g->width = 8;
+  g->height = 10;
+  g->xadvance = 8;
+  g->offset = nk_vec2(0, 1);
+  g->uv[0] = nk_vec2((float)(cp & 15) / 16.0f, 0);
+  g->uv[1] = nk_vec2((float)((cp & 15) + 1) / 16.0f, 1);
+}
+nk_user_font mono_font() {
+  nk_user_font font;
+  memset(&font, 0, sizeof font);
+  font.height = 10;
+  font.width = mono_width;
+  font.query = mono_glyph;
+  font.texture = nk_handle_id(11);
+  return font;
+}
+
+TEST(Convert, TextGlyphs) {
+  nk_user_font font = mono_font();
+  Frame f;
+  nk_draw_text(f.out(), nk_rect(100, 50, 200, 12), "ab\xE2\x82\xAC", 5, &font, kRed,
+               nk_color{1, 2, 3, 255});
+  Converted c = convert(f, sdl_config());
+  ASSERT_EQ(c.cmds.size(), 1u);
+  EXPECT_EQ(c.cmds[0].texture.id, 11);
+  ASSERT_EQ(c.vertices(), 12u);
+  EXPECT_EQ(c.vertex(4).position[0], 108.0f) << "second glyph one advance on";
+  EXPECT_EQ(c.vertex(8).position[1], 51.0f) << "glyph offset";
+  EXPECT_EQ(c.vertex(0).col[2], 3);
+}
+
+// Every primitive kind, for the byte-identity and overflow checks.
+void push_mixed(nk_command_buffer *b, std::mt19937 &rng, int records, const nk_user_font *font) {
+  std::uniform_real_distribution<float> pos(-20, 300), size(0, 60), thick(0, 4);
+  std::uniform_int_distribution<int> kind(0, 17), byte(0, 255), npts(0, 9), tex(0, 3);
+  for (int i = 0; i < records; ++i) {
+    nk_color col = {(nk_byte)byte(rng), (nk_byte)byte(rng), (nk_byte)byte(rng),
+                    (nk_byte)(byte(rng) | 1)};
+    struct nk_rect r = nk_rect(pos(rng), pos(rng), size(rng), size(rng));
+    float pts[18];
+    int n = npts(rng);
+    for (float &p : pts) p = pos(rng);
+    nk_image img = tex(rng) == 0 ? nk_image_id(tex(rng))
+                                 : nk_subimage_id(tex(rng) + 1, 64, 32, nk_rect(4, 4, 8, 8));
+    switch (kind(rng)) {
+      case 0: nk_push_scissor(b, r); break;
+      case 1: nk_fill_rect(b, r, size(rng) / 4, col); break;
+      case 2: nk_stroke_rect(b, r, size(rng) / 4, thick(rng) + 0.5f, col); break;
+      case 3: nk_fill_circle(b, r, col); break;
+      case 4: nk_stroke_circle(b, r, thick(rng) + 0.5f, col); break;
+      case 5: nk_stroke_line(b, r.x, r.y, r.w, r.h, thick(rng) + 0.5f, col); break;
+      case 6: nk_stroke_curve(b, r.x, r.y, r.w, r.h, pos(rng), pos(rng), pos(rng), pos(rng), thick(rng) + 0.5f, col); break;
+      case 7: nk_fill_triangle(b, pts[0], pts[1], r.x, r.y, r.w, r.h, col); break;
+      case 8: nk_stroke_triangle(b, pts[0], pts[1], r.x, r.y, r.w, r.h, thick(rng) + 0.5f, col); break;
+      case 9: nk_fill_polygon(b, pts, n, col); break;
+      case 10: nk_stroke_polygon(b, pts, n, thick(rng) + 0.5f, col); break;
+      case 11: nk_stroke_polyline(b, pts, n, thick(rng) + 0.5f, col); break;
+      case 12: nk_draw_image(b, r, &img, col); break;
+      case 13: {
+        const struct nk_vec2 q[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+        const nk_color qc[4] = {col, kRed, col, kRed};
+        nk_draw_quad(b, q, qc, &img);
+      } break;
+      case 14: nk_fill_rect_multi_color(b, r, col, kRed, col, kRed); break;
+      case 15: nk_fill_arc(b, r.x, r.y, size(rng), 0, thick(rng), col); break;
+      case 16: nk_stroke_arc(b, r.x, r.y, size(rng), 0, thick(rng), thick(rng) + 0.5f, col); break;
+      case 17: nk_draw_text(b, r, "Tx\xC3\xA9t", 5, font, kRed, col); break;
+    }
+  }
+}
+
+TEST(Convert, FastVertexPathMatchesTheGeneralWriter) {
+  // The same 20-byte layout listed in another order is written by the
+  // layout-driven writer.
+  const nk_draw_vertex_layout_element shuffled[] = {
+      {NK_VERTEX_COLOR, NK_FORMAT_R8G8B8A8, 16},
+      {NK_VERTEX_TEXCOORD, NK_FORMAT_FLOAT, 8},
+      {NK_VERTEX_POSITION, NK_FORMAT_FLOAT, 0},
+      NK_VERTEX_LAYOUT_END,
+  };
+  nk_convert_config general = sdl_config();
+  general.vertex_layout = shuffled;
+  nk_user_font font = mono_font();
+  for (nk_anti_aliasing aa : {NK_ANTI_ALIASING_ON, NK_ANTI_ALIASING_OFF}) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+      Frame a, b;
+      std::mt19937 r1(seed), r2(seed);
+      push_mixed(a.out(), r1, 200, &font);
+      push_mixed(b.out(), r2, 200, &font);
+      nk_convert_config fast_cfg = sdl_config(), general_cfg = general;
+      fast_cfg.line_AA = fast_cfg.shape_AA = general_cfg.line_AA = general_cfg.shape_AA = aa;
+      fast_cfg.global_alpha = general_cfg.global_alpha = 0.75f;
+      Converted fast = convert(a, fast_cfg), slow = convert(b, general_cfg);
+      ASSERT_GT(fast.vertex_bytes.size(), 0u);
+      EXPECT_EQ(fast.vertex_bytes, slow.vertex_bytes) << "seed " << seed;
+      EXPECT_EQ(fast.indices, slow.indices) << "seed " << seed;
+    }
+  }
+}
+
+TEST(Convert, VertexFormatsWriteOnlyTheirSlot) {
+  struct Case {
+    const char *name;
+    nk_draw_vertex_layout_format format;
+    size_t bytes;
+  } cases[] = {
+      {"R8G8B8", NK_FORMAT_R8G8B8, 3},
+      {"R8G8B8A8", NK_FORMAT_R8G8B8A8, 4},
+      {"B8G8R8A8", NK_FORMAT_B8G8R8A8, 4},
+      {"R16G15B16", NK_FORMAT_R16G15B16, 6},
+      {"R32G32B32", NK_FORMAT_R32G32B32, 12},
+      {"R32G32B32A32_FLOAT", NK_FORMAT_R32G32B32A32_FLOAT, 16},
+      {"RGBA32", NK_FORMAT_RGBA32, 4},
+  };
+  for (const auto &c : cases) {
+    const nk_draw_vertex_layout_element layout[] = {
+        {NK_VERTEX_POSITION, NK_FORMAT_SSHORT, 0},
+        {NK_VERTEX_COLOR, c.format, 4},
+        NK_VERTEX_LAYOUT_END,
+    };
+    nk_convert_config cfg = sdl_config();
+    cfg.vertex_layout = layout;
+    cfg.vertex_size = 4 + c.bytes + 1;  // one spare byte that nothing writes
+    unsigned char v[64];
+    memset(v, 0xAA, sizeof v);
+    unsigned char *end = (unsigned char *)nk_draw_vertex(
+        v, &cfg, nk_vec2(-40000.0f, 12.7f), nk_vec2(0, 0), nk_colorf{1.0f, 0.5f, 0.0f, 1.0f});
+    EXPECT_EQ(end, v + cfg.vertex_size) << c.name;
+    EXPECT_EQ(v[4 + c.bytes], 0xAA) << c.name << " wrote past its slot";
+    int16_t xy[2];
+    memcpy(xy, v, 4);
+    EXPECT_EQ(xy[0], -32767) << "clamped";
+    EXPECT_EQ(xy[1], 12) << "toward zero";
+  }
+  // Value formats clamp, then convert toward zero.
+  unsigned char out[16];
+  const float vals[2] = {-3.7f, 300.0f};
+  nk_draw_vertex_element(out, vals, 2, NK_FORMAT_UCHAR);
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(out[1], 255);
+  nk_draw_vertex_element(out, vals, 2, NK_FORMAT_SCHAR);
+  EXPECT_EQ((int8_t)out[0], -3);
+  EXPECT_EQ((int8_t)out[1], 127);
+  const float big[2] = {1e20f, NAN};
+  nk_draw_vertex_element(out, big, 2, NK_FORMAT_UINT);
+  uint32_t u[2];
+  memcpy(u, out, 8);
+  EXPECT_EQ(u[0], 4294967295u);
+  EXPECT_EQ(u[1], 0u);
+  uint32_t rgb[3];
+  nk_convert_config cfg = sdl_config();
+  const nk_draw_vertex_layout_element l32[] = {{NK_VERTEX_COLOR, NK_FORMAT_R32G32B32, 0},
+                                               NK_VERTEX_LAYOUT_END};
+  cfg.vertex_layout = l32;
+  cfg.vertex_size = 12;
+  nk_draw_vertex(rgb, &cfg, nk_vec2(0, 0), nk_vec2(0, 0), nk_colorf{1.0f, 0.5f, 2.0f, 1});
+  EXPECT_EQ(rgb[0], 4294967295u);
+  EXPECT_EQ(rgb[1], 2147483648u);
+  EXPECT_EQ(rgb[2], 4294967295u);
+}
+
+// The frame converted into small blocks: the output is a whole-record prefix
+// of the unlimited conversion, indices stay below the vertex count, the
+// element counts add up, and the overflow is reported.
+TEST(Convert, OverflowCutsAtAWholeRecord) {
+  nk_user_font font = mono_font();
+  std::mt19937 sizes(77);
+  std::uniform_int_distribution<int> vbytes(0, 30000), ebytes(0, 12000), cbytes(0, 3);
+  int truncated_runs = 0;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    Frame full_frame, small_frame;
+    std::mt19937 r1(seed), r2(seed);
+    push_mixed(full_frame.out(), r1, 300, &font);
+    push_mixed(small_frame.out(), r2, 300, &font);
+    nk_convert_config cfg = sdl_config();
+    Converted full = convert(full_frame, cfg);
+    ASSERT_EQ(full.flags, 0u);
+    size_t vb = (size_t)vbytes(sizes), eb = (size_t)ebytes(sizes);
+    // Now and then a fixed draw-command buffer that runs full as well.
+    size_t cb = cbytes(sizes) == 0 ? 64u * (size_t)(1 + seed % 5) : 0u;
+    Converted small = convert(small_frame, cfg, vb, eb, cb);
+
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const size_t nverts = small.vertices();
+    EXPECT_EQ(small.vertex_count, nverts);
+    EXPECT_EQ(small.element_count, small.indices.size());
+    for (nk_draw_index i : small.indices) ASSERT_LT(i, nverts);
+    size_t sum = 0;
+    for (const auto &c : small.cmds) sum += c.elem_count;
+    EXPECT_EQ(sum, small.indices.size());
+    if (cb == 0) {
+      ASSERT_LE(small.vertex_bytes.size(), full.vertex_bytes.size());
+      auto diff = std::mismatch(small.vertex_bytes.begin(), small.vertex_bytes.end(),
+                                full.vertex_bytes.begin());
+      EXPECT_TRUE(diff.first == small.vertex_bytes.end())
+          << "first differing vertex byte " << (diff.first - small.vertex_bytes.begin()) << " of "
+          << small.vertex_bytes.size() << ", buffer " << vb;
+      EXPECT_TRUE(std::equal(small.indices.begin(), small.indices.end(), full.indices.begin()));
+      bool cut = small.indices.size() < full.indices.size() ||
+                 small.vertex_bytes.size() < full.vertex_bytes.size();
+      if (cut) {
+        ++truncated_runs;
+        EXPECT_NE(small.flags & (NK_CONVERT_VERTEX_BUFFER_FULL | NK_CONVERT_ELEMENT_BUFFER_FULL), 0u);
+      } else {
+        EXPECT_EQ(small.flags, 0u);
+      }
+    } else if (!small.cmds.empty() || small.indices.size() != full.indices.size()) {
+      EXPECT_NE(small.flags, 0u);
+    }
+  }
+  EXPECT_GT(truncated_runs, 20) << "the sizes exercise the overflow";
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// A data folder of its own for each shell test: <tmp>/data with an
+// existing "snapshots/" folder, made the platform's storage path.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "klvr/types.h"
+#include "platform/desktop.h"
+#include "shell/paths.h"
+
+class shell_data_dir : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/klvr-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    data = root + "/data";
+    std::filesystem::create_directories(data + "/snapshots");
+    use_storage(data);
+  }
+  void TearDown() override {
+    use_storage("");
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+
+  static void use_storage(const std::string& dir) {
+    const char* argv[] = {"klvr", "--data", dir.c_str(), nullptr};
+    desktop_platform_args(3, const_cast<char**>(argv));
+    init_paths();
+  }
+  static void write_file(const std::string& path, const std::vector<u8>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static std::vector<u8> read_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(f), {});
+  }
+
+  std::string root;
+  std::string data;
+};
