@@ -226,6 +226,39 @@ TEST(Group, EndRestoresTheEnclosingPanelAndClip) {
   nk_end(g.ctx);
 }
 
+TEST(Group, MissingSecondOffsetIsCreatedBeforeUse) {
+  // As left by a frame whose second add failed: only the x slot exists.
+  Gui g;
+  nk_begin(g.ctx, "W", nk_rect(0, 0, 300, 300), 0);
+  nk_window *win = g.ctx->current;
+  ASSERT_NE(nk_add_value(g.ctx, win, group_key("G"), 0), nullptr);
+  nk_layout_row_dynamic(g.ctx, 100, 1);
+  ASSERT_EQ(nk_group_begin(g.ctx, "G", 0), 1);
+  nk_group_end(g.ctx);
+  ASSERT_NE(nk_find_value(win, group_key("G") + 1), nullptr);
+  EXPECT_EQ(*nk_find_value(win, group_key("G") + 1), 0u);
+  nk_end(g.ctx);
+}
+
+TEST(Group, NoOffsetSlotsNoGroup) {
+  Gui g;
+  g.counts.fail_after = g.counts.allocs;  // the pool cannot grow
+  nk_begin(g.ctx, "W", nk_rect(0, 0, 300, 300), 0);
+  EXPECT_EQ(g.ctx->current, nullptr) << "no element for the window";
+  nk_end(g.ctx);
+  g.counts.fail_after = -1;
+  nk_begin(g.ctx, "W", nk_rect(0, 0, 300, 300), 0);
+  nk_window *win = g.ctx->current;
+  // Use up the page so that the value table needs a new one.
+  while (g.ctx->pool.pages->size < g.ctx->pool.capacity) nk_create_page_element(g.ctx);
+  g.counts.fail_after = g.counts.allocs;
+  nk_layout_row_dynamic(g.ctx, 100, 1);
+  EXPECT_EQ(nk_group_begin(g.ctx, "G", 0), 0);
+  EXPECT_EQ(g.panel(), win->layout);
+  nk_end(g.ctx);
+  g.counts.fail_after = -1;
+}
+
 // The scrolling group as the host builds it: a background screen window
 // without scrollbars, the group placed as a layout-space item, style
 // changes around it, themed scrollbar images, content reserved by a pushed
