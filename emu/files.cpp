@@ -154,12 +154,12 @@ u32 DVD_OpenSeekRead(guest_addr path, guest_addr dest, u32 offset, u32 count) {
     return 0;
   }
   const u32 room = guest_room(dest);
-  if (count > room) {
-    std::printf("WARNING: DVD_OpenSeekRead: %u bytes do not fit at guest address %08X; %u read\n",
-                count, dest, room);
-    count = room;
+  if (room == 0) {
+    std::printf("WARNING: DVD_OpenSeekRead: destination %08X is not in guest memory\n", dest);
+    return 0;
   }
-  if (count == 0) return 0;
+  // No further than the end of the destination's region.
+  count = std::min(count, room);
   return read_asset_file(reinterpret_cast<const char*>(guest_ptr(path)), guest_ptr(dest), offset, count);
 }
 
