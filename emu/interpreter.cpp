@@ -478,9 +478,13 @@ void execute(MIPS_machine& c) {
           }
           c.cur_insn = ip;
           c.pc = guest_of(ip);
-          std::string text;
-          mips_disassemble(c, text, mips_code_ptr{c.pc, const_cast<u8*>(ip)});
-          std::printf("%08X: %08X      %s\n", c.pc, w, text.c_str());
+          {
+            // Closed before NEXT(): a computed goto out of the block would
+            // skip the string's destructor.
+            std::string text;
+            mips_disassemble(c, text, mips_code_ptr{c.pc, const_cast<u8*>(ip)});
+            std::printf("%08X: %08X      %s\n", c.pc, w, text.c_str());
+          }
           NEXT();
         }
         op_default: NEXT();  // coprocessors 0, 2, 3 and the unaligned forms: no-ops

@@ -42,7 +42,7 @@ struct overlay_fixture : ::testing::Test {
     g_st0_clears = 0;
     set_st0_done_clear(count_st0_clear);
     set_asset_base_dir(k_fixture_base);
-    ASSERT_TRUE(load_game_tables(k_fixture_base + "assets/tables/overlay_entries.txt"));
+    ASSERT_TRUE(load_game_tables(k_fixture_base + "assets/tables/game_tables.txt"));
   }
   void TearDown() override {
     reset_overlay_slots();
@@ -207,6 +207,25 @@ TEST_F(Overlays, MagicModulesFromMemoryBringTheirTexturePacks) {
   }
 }
 
+TEST_F(Overlays, TheFixtureGameLoadsAsOverlayZero) {
+  if (!fixture_file_exists(k_fixture_base, "pspbin/jp/qor.bin")) GTEST_SKIP() << "no fixture game";
+  for (bool jp : {true, false}) {
+    boot(jp);
+    testing::internal::CaptureStdout();
+    const bool loaded = load_overlay(0, 0, 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(get_slot_overlay(1), 0);
+    overlay_slot_info info;
+    get_slot_info(1, info);
+    EXPECT_EQ(info.text_start, 0x08904040u);
+    install_syscalls();
+    EXPECT_EQ(guest_read32(by_edition(0x090E3AC8u, 0x090F5520u)), syscall_word(225));
+    EXPECT_EQ(guest_read32(by_edition(0x08925E80u, 0x0892A1ECu)), syscall_word(167));
+  }
+}
+
+// A small main program of these tests (the fixture game loads no stage).
 TEST_F(Overlays, TheMainProgramLoadsStagesByItsSystemCalls) {
   if (!fixture_file_exists(k_mini_main_base, "pspbin/jp/qor.bin")) GTEST_SKIP() << "no small main program";
   for (bool jp : {true, false}) {

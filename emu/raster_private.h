@@ -1,0 +1,48 @@
+#pragma once
+// Internals of the polygon rasterizer and span functions.
+#include "emu/raster.h"
+
+// One edge walking down the polygon's outline.
+struct poly_edge {
+  i32 start, end;  // vertex indices of the current segment
+  i32 dir;         // -1 or +1 around the outline
+  u8 x_major;
+  i32 step;        // x step, -1 or +1
+  i32 err;
+  i32 x0, y0, x1, y1;
+  i32 dx2, dy2;    // 2 |x1 - x0|, 2 (y1 - y0)
+  i32 x;           // current x
+  i32 row;         // row counter
+  // Fraction along the segment (16.16), stepped exactly without division.
+  i32 t, t_q, t_r, t_rem;
+};
+
+struct poly_setup {
+  const u16* clut;
+  poly_edge edge[2];
+  i32 count;
+  i32 vx[4], vy[4];
+  u8 col[4][4];  // r, g, b, 128
+  i32 u[4], v[4];
+  u8 textured, darken;
+  u32 tpage;
+  u8 mode;
+  clip_rect clip;
+  // Scan state: the current row (each edge keeps its x and fraction).
+  i32 y;
+};
+
+// Advances an edge to its next outline segment; true when the edge is done.
+bool edge_next(poly_setup& p, int e);
+// Scan-converts one convex polygon of 3 or 4 vertices.
+void raster_triangle(poly_setup& p);
+
+// Overlay query used by the quad-split exception (tests replace it).
+extern i32 (*poly_slot_overlay)(u32 slot);
+
+// Span tables of both implementations.
+extern const span_fn span_fn_table_ref[span_kinds][blend_modes];
+extern const span_fn span_fn_table_fast[span_kinds][blend_modes];
+
+// Stack buffer of fetched texels per span (a row of the widest target).
+inline constexpr i32 max_span_texels = 1024;
