@@ -1,7 +1,17 @@
-// Stand-in for the overlay loader until it lands: every slot is empty.
+// Stand-in for the overlay loader until it lands: every slot is empty
+// unless a test says otherwise.
 #include "emu/overlay.h"
 
-i32 get_slot_overlay(u32) { return -1; }
+namespace {
+i32 g_slot_overlay[7] = {-1, -1, -1, -1, -1, -1, -1};
+}
+
+i32 get_slot_overlay(u32 slot) { return slot >= 1 && slot <= 6 ? g_slot_overlay[slot] : -1; }
+
+// Test seam: what get_slot_overlay answers for a slot.
+void standin_set_slot_overlay(u32 slot, i32 overlay) {
+  if (slot >= 1 && slot <= 6) g_slot_overlay[slot] = overlay;
+}
 
 u32 slot_of_address(guest_addr a) {
   static const guest_addr jp[6] = {0x090CC600u, 0x091C9380u, 0x09225F80u,
@@ -13,3 +23,5 @@ u32 slot_of_address(guest_addr a) {
     if (a >= b[s - 1]) return s;
   return 0;
 }
+
+void load_overlay(i32, guest_addr, u32) {}

@@ -1,0 +1,40 @@
+#pragma once
+// Game tables: the values that come with the game data rather than with
+// the program (entry addresses of the replaced library functions, later
+// module entries, sound maps, loop points, ...), read from one plain-text
+// file, "assets/tables/game_tables.txt" under the data folder.
+//
+// Format, one row per line:
+//   TABLE KEY VALUE [VALUE ...]     # comment
+// TABLE is a known table name; KEY and VALUEs are 32-bit numbers, decimal
+// (a leading '-' for negative values) or hexadecimal with "0x". '#' starts
+// a comment; blank lines are ignored. Each table fixes its key range and
+// its count of values. A damaged line (unknown table, bad number, key out
+// of range, wrong count, a key given twice) is reported with its file and
+// line number and ignored.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "klvr/types.h"
+
+struct game_table_row {
+  u32 key;
+  std::vector<u32> values;
+  std::string file;
+  u32 line;
+};
+
+// Reads a file, replacing every row loaded before. A file that cannot be
+// read leaves no rows and returns false ("WARNING: " line).
+bool load_game_tables(const std::string& path);
+// The same over text already in memory; file_name is used in messages.
+void parse_game_tables(std::string_view text, const std::string& file_name);
+void clear_game_tables();
+
+// The row of a table with that key, or nullptr.
+const game_table_row* game_table_find(std::string_view table, u32 key);
+
+// For a value that the program knows itself: returns builtin, and reports
+// a row whose value at index disagrees with it.
+u32 game_table_builtin(std::string_view table, u32 key, size_t index, u32 builtin);

@@ -1,0 +1,114 @@
+// game-run: runs a game's main program frame by frame with the system calls.
+//
+//   game-run [--frames N] [--jp] DATA_DIR
+//
+// Resets the CPU for the edition (--jp: the Japanese one), loads
+// DATA_DIR/assets/pspbin/{eu,jp}/qor.bin at the load address of its header
+// (bss zeroed), reads DATA_DIR/assets/tables/game_tables.txt, installs the
+// system calls and runs from the first word of the module's text with
+// RA = 0, one frame step after another (N frames, default 60). Each frame
+// step prints
+//   frame %u: pc=%08X frame_counter=%u insns=%llu
+// Exit status 0, 1 after an "ERROR: " line (a file that cannot be loaded,
+// or a guest fault), 2 for bad arguments. The run also ends, with status
+// 0, when the program jumps to address 0.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "emu/game_tables.h"
+#include "emu/guest_memory.h"
+#include "emu/library_calls.h"
+#include "emu/mips_cpu.h"
+#include "emu/syscalls.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: game-run [--frames N] [--jp] DATA_DIR\n");
+  return 2;
+}
+
+bool read_file(const std::string& path, std::vector<u8>& out) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  u8 buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (out.size() + n > guest_ram_size + 64) {
+      std::fclose(f);
+      return false;
+    }
+    out.insert(out.end(), buf, buf + n);
+  }
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+// Places a module file (header, text, data) at its load address and
+// zeroes its bss; false when it is damaged or does not fit guest RAM.
+bool load_module(const std::vector<u8>& file, guest_addr& text) {
+  if (file.size() < 64) return false;
+  const guest_addr load = klvr::load_le32(&file[8]);
+  const u64 size = 64ull + klvr::load_le32(&file[12]) + klvr::load_le32(&file[16]);
+  const u32 bss = klvr::load_le32(&file[20]);
+  if (size > file.size() || size + bss > guest_ram_size) return false;
+  const u32 total = static_cast<u32>(size) + bss;
+  if (load < guest_ram_start || !guest_range_ok(load, total)) return false;
+  std::memcpy(guest_ptr(load), file.data(), static_cast<size_t>(size));
+  std::memset(guest_ptr(load + static_cast<u32>(size)), 0, bss);
+  text = load + 64;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  u32 frames = 60;
+  bool jp = false;
+  const char* dir = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
+      errno = 0;
+      char* end = nullptr;
+      unsigned long v = std::strtoul(argv[++i], &end, 10);
+      if (errno || !end || *end || end == argv[i] || v > 0xFFFFFFFFul) return usage();
+      frames = static_cast<u32>(v);
+    } else if (!std::strcmp(argv[i], "--jp")) {
+      jp = true;
+    } else if (argv[i][0] == '-' || dir) {
+      return usage();
+    } else {
+      dir = argv[i];
+    }
+  }
+  if (!dir) return usage();
+  const std::string base = std::string(dir) + "/";
+
+  is_jp_edition = jp ? 1 : 0;
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  const std::string module = base + "assets/pspbin/" + (jp ? "jp" : "eu") + "/qor.bin";
+  std::vector<u8> file;
+  guest_addr entry = 0;
+  if (!read_file(module, file) || !load_module(file, entry)) {
+    std::printf("ERROR: cannot load the main program \"%s\"\n", module.c_str());
+    return 1;
+  }
+  load_game_tables(base + "assets/tables/game_tables.txt");
+  install_syscalls();
+
+  mips_set_reg(MIPS_RA, 0);
+  mips_set_reg(MIPS_PC, entry);
+  for (u32 f = 0; f < frames; ++f) {
+    mips_run();
+    if (mips_faulted()) return 1;
+    std::printf("frame %u: pc=%08X frame_counter=%u insns=%llu\n", f + 1, mips_get_reg(MIPS_PC),
+                frame_counter, static_cast<unsigned long long>(mips_cpu.insn_count));
+    if (mips_cpu.reached_zero || mips_get_reg(MIPS_PC) == 0) break;
+  }
+  return 0;
+}
