@@ -331,6 +331,15 @@ TEST_F(RasterOtherTest, ClutLookupSequences) {
   // The graphics reset forgets the memo but keeps the cache.
   clut_memo_reset();
   EXPECT_EQ(clut_cache.count, 1u);
+  // Emptying the cache forgets the memo too: its entry is reused by the next
+  // table, and the old word must not name that one.
+  EXPECT_EQ(clut_lookup(a, 1), p8);
+  clut_cache_empty();
+  ForceEntryClut256(16, 482);
+  EXPECT_EQ(clut_cache.entries[0].colours[0], 0x8001);
+  const u16* again = clut_lookup(a, 1);
+  EXPECT_EQ(again[0], 0);
+  EXPECT_EQ(again[7], 0x8001);
 }
 
 TEST_F(RasterOtherTest, FullClutCache) {
