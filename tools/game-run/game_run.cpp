@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "emu/asset_paths.h"
 #include "emu/game_tables.h"
 #include "emu/guest_memory.h"
 #include "emu/library_calls.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   }
   if (!dir) return usage();
   const std::string base = std::string(dir) + "/";
+  set_asset_base_dir(base);
 
   is_jp_edition = jp ? 1 : 0;
   mips_reset(guest_static_scratchpad(), guest_static_ram());
