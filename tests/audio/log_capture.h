@@ -13,6 +13,11 @@ class LogCapture {
   explicit LogCapture(bool keep = true) : keep_(keep) {
     SDL_LogGetOutputFunction(&old_fn_, &old_data_);
     SDL_LogSetOutputFunction(&LogCapture::output, this);
+    // SDL makes its log lock on the first message; make it here, on this
+    // thread, before any test thread logs.
+    SDL_Log("%s", "");
+    count_.store(0);
+    lines_.clear();
   }
   ~LogCapture() { SDL_LogSetOutputFunction(old_fn_, old_data_); }
   std::vector<std::string> take() {
