@@ -278,11 +278,11 @@ int run_app() {
   read_config();  // a missing or damaged file gives the defaults and the setting -1
   update_edition();
 
-  // Without a window and a GL context nothing of the UI can run, and no
-  // frame is run either.
-  if (failure == 0) ui_init(main_window);
-  init_game();
+  // Without a window and a GL context neither the UI nor the game can run:
+  // the start-up ends here and no frame (and no guest code) is run.
   if (failure == 0) {
+    ui_init(main_window);
+    init_game();
     load_fonts();
     ui_start(main_window);
     game_ui_assets(0);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "emu/assembler.h"
+#include "emu/guest_memory.h"
+#include "emu/mips_cpu.h"
 #include "shell/app_main.h"
 #include "shell/ui_services.h"
 
@@ -172,6 +175,37 @@ TEST(FramePacing, StampsComeFromTheMonotonicClock) {
   const u32 after = static_cast<u32>(static_cast<u64>(ts.tv_sec) * 100000u + static_cast<u64>(ts.tv_nsec) / 10000u);
   EXPECT_LE(stamp - before, after - before);  // modulo 2^32, between the two reads
   EXPECT_LE(clock_stamp_10us(), 0xFFFFFFFFull);
+}
+
+}  // namespace
+
+namespace {
+
+// The real interpreter: a load from address 0 is a guest fault, which ends
+// the loop at once without another frame or a save.
+TEST(FrameLoop, GuestFaultEndsTheRun) {
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  const guest_addr code = 0x08A00000u;
+  ASSERT_EQ(mips_assemble_at(code, "lw      R8, $0000(R0)"), 4);
+  mips_set_reg(MIPS_PC, code);
+  S = loop_script{};
+  S.pumps = {0, 0, 0};
+  frame_loop_ops ops = script_ops;
+  ops.guest_pc = [] { return mips_get_reg(MIPS_PC); };
+  ops.guest_run = [] {
+    ++S.runs;
+    mips_run();
+  };
+  ops.guest_faulted = mips_faulted;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run_frame_loop(ops), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ERROR: "), std::string::npos) << out;
+  EXPECT_EQ(S.runs, 1u);
+  EXPECT_EQ(S.draws, 0u);
+  EXPECT_EQ(S.saves, 0u);
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  EXPECT_FALSE(mips_faulted());
 }
 
 }  // namespace
