@@ -56,7 +56,7 @@ void put32(guest_addr a, u32 v) { guest_write32(a, v); }
 // with its terminating zero there; returns the new SP.
 guest_addr push_prefix(const char* text) {
   const u32 len = static_cast<u32>(std::strlen(text));
-  const guest_addr sp = (mips_get_reg(MIPS_SP) - (len + 4)) & ~3u;
+  const guest_addr sp = mips_get_reg(MIPS_SP) - ((len + 4) & ~3u);
   if (u8* p = guest_span(sp, len + 1)) std::memcpy(p, text, len + 1);
   mips_set_reg(MIPS_SP, sp);
   return sp;
