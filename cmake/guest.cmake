@@ -46,7 +46,7 @@ function(klvr_guest_module name)
     set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}.bin)
   endif()
   add_custom_command(OUTPUT ${out} ${dir}/${name}.elf
-    COMMAND ${KLVR_MIPS_CC} ${KLVR_GUEST_CFLAGS} -T ${ld} -static -no-pie -Wl,--no-warn-rwx-segments
+    COMMAND ${KLVR_MIPS_CC} ${KLVR_GUEST_CFLAGS} -T ${ld} -static -no-pie -Wl,--build-id=none -Wl,--no-warn-rwx-segments
             -o ${dir}/${name}.elf ${objs}
     COMMAND modpack ${dir}/${name}.elf ${out}
     DEPENDS ${objs} ${ld} modpack

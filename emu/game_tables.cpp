@@ -14,9 +14,11 @@ struct table_schema {
 
 // Every table the program reads. syscall N JP OTHER: entry addresses of
 // system call N in the Japanese and the other edition's main program
-// (0: none).
+// (0: none). overlay_entry N JP OTHER: entry functions of module N in the
+// two editions (0: none).
 constexpr table_schema k_schemas[] = {
     {"syscall", 1, 240, 2, 2},
+    {"overlay_entry", 0, 180, 2, 2},
 };
 
 constexpr size_t k_max_file_size = 16u << 20;

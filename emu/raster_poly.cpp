@@ -13,21 +13,9 @@ i32 (*poly_slot_overlay)(u32 slot) = get_slot_overlay;
 
 namespace {
 
-const u16 k_zero_table[256] = {};
-
 inline i32 wrap(i32 i, i32 n) { return i < 0 ? i + n : (i >= n ? i - n : i); }
 
 inline u32 colour_word(const u8* c) { return c[0] | c[1] << 8 | c[2] << 16 | static_cast<u32>(c[3]) << 24; }
-
-// The table a fetch may index: whole inside guest memory or host-owned (the
-// cache); otherwise the texels read as 0.
-const u16* safe_table(const u16* t, u32 entries) {
-  if (!t) return nullptr;
-  if (!guest_mem_contains(t)) return t;
-  const u8* p = reinterpret_cast<const u8*>(t);
-  if (p + entries * 2 > guest_mem_end()) return k_zero_table;
-  return t;
-}
 
 // 1 + the changes of vertical direction once around the outline, from the
 // top vertex; 2 for an outline that goes down once and up once.
@@ -331,7 +319,7 @@ void raster_triangle(poly_setup& p) {
     depth = (p.tpage >> 7) & 3;
     if (depth == 3) return;
     if (depth < 2) {
-      p.clut = safe_table(p.clut, depth == 0 ? 16 : 256);
+      p.clut = clut_guard(p.clut, depth == 0 ? 16 : 256);
       if (!p.clut) return;
     }
     src = texture_page_source(p.tpage);

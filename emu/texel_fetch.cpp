@@ -114,3 +114,12 @@ const u16* clut_lookup(u16 word, u32 depth) {
   g_memo = {word, p};
   return p;
 }
+
+const u16* clut_guard(const u16* t, u32 entries) {
+  static const u16 zero_table[256] = {};
+  if (!t) return nullptr;
+  if (!guest_mem_contains(t)) return t;
+  const u8* p = reinterpret_cast<const u8*>(t);
+  if (static_cast<size_t>(guest_mem_end() - p) < static_cast<size_t>(entries) * 2) return zero_table;
+  return t;
+}

@@ -39,3 +39,9 @@ void ForceEntryClut256(i32 x, i32 y);
 // The table for a colour-table word at a texel depth: 16 or 256 colours, or
 // null (depth 2 and 3 use none; a cache index past the cache gives none).
 const u16* clut_lookup(u16 word, u32 depth);
+
+// The table a fetcher may index with entries entries: t itself when it lies
+// wholly inside guest memory or is host-owned (the cache), a table of zeros
+// (transparent texels) when it would run past the end of guest memory, null
+// for null.
+const u16* clut_guard(const u16* t, u32 entries);

@@ -1547,6 +1547,326 @@ int nk_style_pop_flags(struct nk_context *);
 int nk_style_pop_color(struct nk_context *);
 
 /* ==========================================================================
+ *  Functions: context and frame
+ *
+ *  nk_init once (the host passes nk_malloc/nk_mfree and no font), then per
+ *  frame: input, windows (nk_begin_titled ... nk_end), nk_convert, drawing,
+ *  nk_clear. Windows and value tables not used in a frame are freed by that
+ *  frame's nk_clear; pages and the command memory are kept for reuse.
+ * ========================================================================== */
+
+int nk_init_default(struct nk_context *, const struct nk_user_font *);
+int nk_init_fixed(struct nk_context *, void *memory, nk_size size, const struct nk_user_font *);
+int nk_init(struct nk_context *, const struct nk_allocator *, const struct nk_user_font *);
+int nk_init_custom(struct nk_context *, struct nk_buffer *cmds, struct nk_buffer *pool,
+                   const struct nk_user_font *);
+void nk_free(struct nk_context *);
+void nk_clear(struct nk_context *);
+
+/* Page elements, value tables and the window list. */
+struct nk_page_element *nk_create_page_element(struct nk_context *);
+void nk_free_page_element(struct nk_context *, struct nk_page_element *);
+// The slot of a value added to the window's newest table (null on failure).
+nk_uint *nk_add_value(struct nk_context *, struct nk_window *, nk_hash key, nk_uint value);
+// The first slot with that key, newest table first; marks its table used.
+nk_uint *nk_find_value(struct nk_window *, nk_hash key);
+
+enum nk_window_insert_location { NK_INSERT_BACK = 0, NK_INSERT_FRONT = 1 };
+void nk_insert_window(struct nk_context *, struct nk_window *, enum nk_window_insert_location);
+void nk_remove_window(struct nk_context *, struct nk_window *);
+void nk_free_window(struct nk_context *, struct nk_window *);
+struct nk_window *nk_find_window(struct nk_context *, nk_hash hash, const char *name);
+
+/* ==========================================================================
+ *  Functions: windows and panels
+ * ========================================================================== */
+
+// Finds or creates the window of that name, makes it current and begins its
+// panel. Nonzero when the body is open. Every call is followed by nk_end.
+int nk_begin_titled(struct nk_context *, const char *name, const char *title,
+                    struct nk_rect bounds, nk_flags flags);
+int nk_begin(struct nk_context *, const char *title, struct nk_rect bounds, nk_flags flags);
+void nk_end(struct nk_context *);
+int nk_panel_begin(struct nk_context *, const char *title, enum nk_panel_type);
+
+struct nk_vec2 nk_panel_get_padding(const struct nk_style *, enum nk_panel_type);
+float nk_panel_get_border(const struct nk_style *, nk_flags flags, enum nk_panel_type);
+struct nk_color nk_panel_get_border_color(const struct nk_style *, enum nk_panel_type);
+int nk_panel_is_sub(enum nk_panel_type);
+int nk_panel_is_nonblock(enum nk_panel_type);
+
+/* Current-window getters (zeros without a current window). */
+struct nk_rect nk_window_get_bounds(const struct nk_context *);
+struct nk_vec2 nk_window_get_position(const struct nk_context *);
+struct nk_vec2 nk_window_get_size(const struct nk_context *);
+float nk_window_get_width(const struct nk_context *);
+float nk_window_get_height(const struct nk_context *);
+struct nk_panel *nk_window_get_panel(struct nk_context *);
+struct nk_rect nk_window_get_content_region(struct nk_context *);
+struct nk_vec2 nk_window_get_content_region_min(struct nk_context *);
+struct nk_vec2 nk_window_get_content_region_max(struct nk_context *);
+struct nk_vec2 nk_window_get_content_region_size(struct nk_context *);
+struct nk_command_buffer *nk_window_get_canvas(struct nk_context *);
+int nk_window_has_focus(const struct nk_context *);
+int nk_window_is_hovered(struct nk_context *);
+int nk_window_is_any_hovered(struct nk_context *);
+int nk_item_is_any_active(struct nk_context *);
+
+/* Named windows (names compared exactly; case matters). Flag queries give
+ * the bit value itself. */
+enum nk_collapse_states { NK_MINIMIZED = 0, NK_MAXIMIZED = 1 };
+enum nk_show_states { NK_HIDDEN = 0, NK_SHOWN = 1 };
+struct nk_window *nk_window_find(struct nk_context *, const char *name);
+int nk_window_is_collapsed(struct nk_context *, const char *name);  // 0 when not found
+int nk_window_is_closed(struct nk_context *, const char *name);     // 1 when not found
+int nk_window_is_hidden(struct nk_context *, const char *name);     // 1 when not found
+int nk_window_is_active(struct nk_context *, const char *name);     // 0 when not found
+void nk_window_close(struct nk_context *, const char *name);  // not the current window
+void nk_window_set_bounds(struct nk_context *, const char *name, struct nk_rect bounds);
+void nk_window_set_position(struct nk_context *, const char *name, struct nk_vec2 pos);
+void nk_window_set_size(struct nk_context *, const char *name, struct nk_vec2 size);
+void nk_window_set_focus(struct nk_context *, const char *name);  // null active when absent
+void nk_window_collapse(struct nk_context *, const char *name, enum nk_collapse_states);
+void nk_window_collapse_if(struct nk_context *, const char *name, enum nk_collapse_states,
+                           int cond);
+void nk_window_show(struct nk_context *, const char *name, enum nk_show_states);
+void nk_window_show_if(struct nk_context *, const char *name, enum nk_show_states, int cond);
+
+/* ==========================================================================
+ *  Functions: layout
+ *
+ *  Rows live in the current panel. A row start moves at_y past the previous
+ *  row; nk_widget hands out the next rectangle (fractions kept) and begins a
+ *  new row of the same kind when the row is full.
+ * ========================================================================== */
+
+void nk_layout_set_min_row_height(struct nk_context *, float height);
+float nk_layout_ratio_from_pixel(struct nk_context *, float pixel_width);
+void nk_layout_row_dynamic(struct nk_context *, float height, int cols);
+void nk_layout_row_static(struct nk_context *, float height, int item_width, int cols);
+void nk_layout_row_begin(struct nk_context *, enum nk_layout_format, float row_height, int cols);
+void nk_layout_row_push(struct nk_context *, float value);
+void nk_layout_row_end(struct nk_context *);
+void nk_layout_row(struct nk_context *, enum nk_layout_format, float height, int cols,
+                   const float *ratio);
+void nk_layout_row_template_begin(struct nk_context *, float row_height);
+void nk_layout_row_template_push_dynamic(struct nk_context *);
+void nk_layout_row_template_push_variable(struct nk_context *, float min_width);
+void nk_layout_row_template_push_static(struct nk_context *, float width);
+void nk_layout_row_template_end(struct nk_context *);
+void nk_layout_space_begin(struct nk_context *, enum nk_layout_format, float height,
+                           int widget_count);
+void nk_layout_space_push(struct nk_context *, struct nk_rect bounds);
+void nk_layout_space_end(struct nk_context *);
+struct nk_rect nk_layout_space_bounds(struct nk_context *);
+struct nk_rect nk_layout_widget_bounds(struct nk_context *);
+struct nk_vec2 nk_layout_space_to_screen(struct nk_context *, struct nk_vec2);
+struct nk_vec2 nk_layout_space_to_local(struct nk_context *, struct nk_vec2);
+struct nk_rect nk_layout_space_rect_to_screen(struct nk_context *, struct nk_rect);
+struct nk_rect nk_layout_space_rect_to_local(struct nk_context *, struct nk_rect);
+void nk_spacing(struct nk_context *, int cols);
+
+// Row machinery, shared with the widgets.
+void nk_panel_layout(const struct nk_context *, struct nk_window *, float height, int cols);
+void nk_panel_alloc_row(const struct nk_context *, struct nk_window *);
+void nk_panel_alloc_space(struct nk_rect *bounds, const struct nk_context *);
+void nk_layout_widget_space(struct nk_rect *bounds, const struct nk_context *, struct nk_window *,
+                            int modify);
+void nk_layout_peek(struct nk_rect *bounds, struct nk_context *);
+
+enum nk_widget_layout_states nk_widget(struct nk_rect *bounds, const struct nk_context *);
+enum nk_widget_layout_states nk_widget_fitting(struct nk_rect *bounds, struct nk_context *,
+                                               struct nk_vec2 item_padding);
+
+/* Next-widget queries (nothing is allocated). */
+struct nk_rect nk_widget_bounds(struct nk_context *);
+struct nk_vec2 nk_widget_position(struct nk_context *);
+struct nk_vec2 nk_widget_size(struct nk_context *);
+float nk_widget_width(struct nk_context *);
+float nk_widget_height(struct nk_context *);
+int nk_widget_is_hovered(struct nk_context *);
+int nk_widget_is_mouse_clicked(struct nk_context *, enum nk_buttons);
+int nk_widget_has_mouse_click_down(struct nk_context *, enum nk_buttons, int down);
+
+/* ==========================================================================
+ *  Functions: groups and list views
+ *
+ *  A group named N keeps its offsets in the window's value tables under
+ *  nk_murmur_hash(N, len, 2) (x) and that key + 1 (y). A begin that returned
+ *  1 is matched by one end.
+ * ========================================================================== */
+
+int nk_group_scrolled_offset_begin(struct nk_context *, nk_uint *x_offset, nk_uint *y_offset,
+                                   const char *title, nk_flags flags);
+int nk_group_scrolled_begin(struct nk_context *, struct nk_scroll *offset, const char *title,
+                            nk_flags flags);
+void nk_group_scrolled_end(struct nk_context *);
+int nk_group_begin_titled(struct nk_context *, const char *name, const char *title,
+                          nk_flags flags);
+int nk_group_begin(struct nk_context *, const char *title, nk_flags flags);
+void nk_group_end(struct nk_context *);
+
+struct nk_list_view {
+  int begin, end, count;  // first visible row, one past the last, visible rows
+  int total_height;
+  struct nk_context *ctx;
+  nk_uint *scroll_pointer;
+  nk_uint scroll_value;
+};
+int nk_list_view_begin(struct nk_context *, struct nk_list_view *out, const char *id,
+                       nk_flags flags, int row_height, int row_count);
+void nk_list_view_end(struct nk_list_view *);
+
+/* ==========================================================================
+ *  Functions: scrollbars
+ *
+ *  body is the area whose press drags the content (all zero: none). The
+ *  result is the new offset; the caller stores it.
+ * ========================================================================== */
+
+enum nk_orientation { NK_VERTICAL = 0, NK_HORIZONTAL = 1 };
+
+float nk_do_scrollbarv(nk_flags *state, struct nk_command_buffer *out, struct nk_rect body,
+                       struct nk_rect scroll, int has_scrolling, float offset, float target,
+                       float step, float button_pixel_inc, const struct nk_style_scrollbar *style,
+                       const struct nk_style *whole_style, struct nk_input *in,
+                       const struct nk_user_font *font);
+float nk_do_scrollbarh(nk_flags *state, struct nk_command_buffer *out, struct nk_rect body,
+                       struct nk_rect scroll, int has_scrolling, float offset, float target,
+                       float step, float button_pixel_inc, const struct nk_style_scrollbar *style,
+                       struct nk_input *in, const struct nk_user_font *font);
+float nk_scrollbar_behavior(nk_flags *state, struct nk_input *in, int has_scrolling,
+                            const struct nk_rect *body, const struct nk_rect *scroll,
+                            const struct nk_rect *cursor, const struct nk_rect *empty0,
+                            const struct nk_rect *empty1, float scroll_offset, float target,
+                            float scroll_step, enum nk_orientation o);
+void nk_draw_scrollbar(struct nk_command_buffer *out, nk_flags state,
+                       const struct nk_style_scrollbar *style, const struct nk_rect *bounds,
+                       const struct nk_rect *scroll);
+
+/* ==========================================================================
+ *  Functions: buttons, text and images
+ *
+ *  Everything that shows text needs the style font and does nothing without
+ *  it (the host runs without one; images and colours still draw).
+ * ========================================================================== */
+
+int nk_button_behavior(nk_flags *state, struct nk_rect r, const struct nk_input *in,
+                       enum nk_button_behavior_kind behavior);
+void nk_draw_symbol(struct nk_command_buffer *out, enum nk_symbol_type type,
+                    struct nk_rect content, struct nk_color background,
+                    struct nk_color foreground, float border_width,
+                    const struct nk_user_font *font);
+
+struct nk_text_style {
+  struct nk_vec2 padding;
+  struct nk_color background;
+  struct nk_color text;
+};
+void nk_widget_text(struct nk_command_buffer *out, struct nk_rect b, const char *string, int len,
+                    const struct nk_text_style *t, nk_flags alignment,
+                    const struct nk_user_font *font);
+
+const struct nk_style_item *nk_draw_button(struct nk_command_buffer *out,
+                                           const struct nk_rect *bounds, nk_flags state,
+                                           const struct nk_style_button *style);
+int nk_do_button_text(nk_flags *state, struct nk_command_buffer *out, struct nk_rect bounds,
+                      const char *string, int len, nk_flags align,
+                      enum nk_button_behavior_kind behavior, const struct nk_style_button *style,
+                      const struct nk_input *in, const struct nk_user_font *font);
+int nk_do_button_symbol(nk_flags *state, struct nk_command_buffer *out, struct nk_rect bounds,
+                        enum nk_symbol_type symbol, enum nk_button_behavior_kind behavior,
+                        const struct nk_style_button *style, const struct nk_input *in,
+                        const struct nk_user_font *font);
+int nk_do_button_image(nk_flags *state, struct nk_command_buffer *out, struct nk_rect bounds,
+                       struct nk_image img, enum nk_button_behavior_kind behavior,
+                       const struct nk_style_button *style, const struct nk_input *in);
+int nk_do_button_text_symbol(nk_flags *state, struct nk_command_buffer *out,
+                             struct nk_rect bounds, enum nk_symbol_type symbol, const char *str,
+                             int len, nk_flags align, enum nk_button_behavior_kind behavior,
+                             const struct nk_style_button *style, const struct nk_user_font *font,
+                             const struct nk_input *in);
+int nk_do_button_text_image(nk_flags *state, struct nk_command_buffer *out, struct nk_rect bounds,
+                            struct nk_image img, const char *str, int len, nk_flags align,
+                            enum nk_button_behavior_kind behavior,
+                            const struct nk_style_button *style, const struct nk_user_font *font,
+                            const struct nk_input *in);
+
+void nk_button_set_behavior(struct nk_context *, enum nk_button_behavior_kind);
+int nk_button_push_behavior(struct nk_context *, enum nk_button_behavior_kind);
+int nk_button_pop_behavior(struct nk_context *);
+
+int nk_button_text(struct nk_context *, const char *title, int len);
+int nk_button_label(struct nk_context *, const char *title);
+int nk_button_text_styled(struct nk_context *, const struct nk_style_button *, const char *title,
+                          int len);
+int nk_button_label_styled(struct nk_context *, const struct nk_style_button *,
+                           const char *title);
+int nk_button_color(struct nk_context *, struct nk_color);
+int nk_button_symbol(struct nk_context *, enum nk_symbol_type);
+int nk_button_symbol_styled(struct nk_context *, const struct nk_style_button *,
+                            enum nk_symbol_type);
+int nk_button_image(struct nk_context *, struct nk_image img);
+int nk_button_image_styled(struct nk_context *, const struct nk_style_button *,
+                           struct nk_image img);
+int nk_button_symbol_text(struct nk_context *, enum nk_symbol_type, const char *, int,
+                          nk_flags alignment);
+int nk_button_symbol_label(struct nk_context *, enum nk_symbol_type, const char *,
+                           nk_flags alignment);
+int nk_button_symbol_text_styled(struct nk_context *, const struct nk_style_button *,
+                                 enum nk_symbol_type, const char *, int, nk_flags alignment);
+int nk_button_symbol_label_styled(struct nk_context *, const struct nk_style_button *,
+                                  enum nk_symbol_type, const char *, nk_flags alignment);
+int nk_button_image_text(struct nk_context *, struct nk_image img, const char *, int,
+                         nk_flags alignment);
+int nk_button_image_label(struct nk_context *, struct nk_image img, const char *,
+                          nk_flags alignment);
+int nk_button_image_text_styled(struct nk_context *, const struct nk_style_button *,
+                                struct nk_image img, const char *, int, nk_flags alignment);
+int nk_button_image_label_styled(struct nk_context *, const struct nk_style_button *,
+                                 struct nk_image img, const char *, nk_flags alignment);
+
+void nk_text_colored(struct nk_context *, const char *, int, nk_flags, struct nk_color);
+void nk_text(struct nk_context *, const char *, int, nk_flags);
+void nk_label_colored(struct nk_context *, const char *, nk_flags align, struct nk_color);
+void nk_label(struct nk_context *, const char *, nk_flags align);
+void nk_labelf_colored(struct nk_context *, nk_flags align, struct nk_color, const char *, ...)
+    __attribute__((format(printf, 4, 5)));
+void nk_labelf(struct nk_context *, nk_flags align, const char *, ...)
+    __attribute__((format(printf, 3, 4)));
+void nk_text_wrap_colored(struct nk_context *, const char *, int, struct nk_color);
+void nk_text_wrap(struct nk_context *, const char *, int);
+void nk_label_colored_wrap(struct nk_context *, const char *, struct nk_color);
+void nk_label_wrap(struct nk_context *, const char *);
+void nk_labelf_colored_wrap(struct nk_context *, struct nk_color, const char *, ...)
+    __attribute__((format(printf, 3, 4)));
+void nk_labelf_wrap(struct nk_context *, const char *, ...) __attribute__((format(printf, 2, 3)));
+void nk_value_bool(struct nk_context *, const char *prefix, int);
+void nk_value_int(struct nk_context *, const char *prefix, int);
+void nk_value_uint(struct nk_context *, const char *prefix, unsigned int);
+void nk_value_float(struct nk_context *, const char *prefix, float);
+void nk_value_color_byte(struct nk_context *, const char *prefix, struct nk_color);
+void nk_value_color_float(struct nk_context *, const char *prefix, struct nk_color);
+void nk_value_color_hex(struct nk_context *, const char *prefix, struct nk_color);
+
+// Draws the image over the next widget rectangle; tint null is white.
+void nk_image_widget(struct nk_context *, struct nk_image, const struct nk_color *tint);
+
+/* ==========================================================================
+ *  Functions: sliders and progress
+ *
+ *  A left press anywhere on the track (or the cursor) drags in whole steps.
+ *  The result is 1 when the stored value changed.
+ * ========================================================================== */
+
+int nk_slider_float(struct nk_context *, float min, float *val, float max, float step);
+float nk_slide_float(struct nk_context *, float min, float val, float max, float step);
+int nk_slider_int(struct nk_context *, int min, int *val, int max, int step);
+int nk_slide_int(struct nk_context *, int min, int val, int max, int step);
+int nk_progress(struct nk_context *, nk_size *cur, nk_size max, int modifyable);
+nk_size nk_prog(struct nk_context *, nk_size cur, nk_size max, int modifyable);
+
+/* ==========================================================================
  *  Layouts callers rely on
  * ========================================================================== */
 
@@ -1585,3 +1905,5 @@ static_assert(sizeof(struct nk_table) == 496, "a value table fills one page elem
 static_assert(sizeof(struct nk_page_element) == 512, "page element is 512 bytes");
 static_assert(sizeof(struct nk_page) == 528, "page head with one element");
 static_assert(sizeof(struct nk_style_item) == 40, "style item: type, image or colour");
+static_assert(sizeof(struct nk_window) <= 496, "a window fits one page element");
+static_assert(sizeof(struct nk_panel) <= 496, "a panel fits one page element");

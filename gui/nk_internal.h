@@ -98,3 +98,69 @@ static inline void *nk_put_vertex(int fast, void *dst, const struct nk_convert_c
 static inline void *nk_draw_list_vertex_at(struct nk_draw_list *list, nk_size byte_offset) {
   return (char *)list->vertices->memory.ptr + byte_offset;
 }
+
+// Float to unsigned 32-bit, truncating toward zero; negative and NaN give 0,
+// values past the range saturate.
+static inline nk_uint nk_ftou(float v) {
+  if (!(v > 0.0f)) return 0;
+  if (v >= 4294967296.0f) return 0xFFFFFFFFu;
+  return (nk_uint)v;
+}
+// Truncation toward zero kept as a float (saturating like nk_ftoi).
+static inline float nk_trunc(float v) { return (float)nk_ftoi(v); }
+
+static inline struct nk_rect nk_rect_make(float x, float y, float w, float h) {
+  struct nk_rect r = {x, y, w, h};
+  return r;
+}
+static inline int nk_point_in(struct nk_vec2 p, struct nk_rect r) {
+  return nk_inbox(p.x, p.y, r.x, r.y, r.w, r.h);
+}
+static inline int nk_rects_overlap(struct nk_rect a, struct nk_rect b) {
+  return nk_intersect(a.x, a.y, a.w, a.h, b.x, b.y, b.w, b.h);
+}
+static inline struct nk_rect nk_shrink(struct nk_rect r, float amount) {
+  r.w = NK_MAX(r.w, 2 * amount);
+  r.h = NK_MAX(r.h, 2 * amount);
+  r.x += amount;
+  r.y += amount;
+  r.w -= 2 * amount;
+  r.h -= 2 * amount;
+  return r;
+}
+static inline float nk_font_height(const struct nk_style *s) {
+  return s->font ? s->font->height : 0.0f;
+}
+static inline int nk_font_usable(const struct nk_user_font *f) { return f && f->width; }
+
+static const struct nk_color nk_white = {255, 255, 255, 255};
+
+// The clip of a panel: the part of the rectangle (x0, y0)-(x1, y1) inside a.
+static inline void nk_unify(struct nk_rect *clip, const struct nk_rect *a, float x0, float y0,
+                            float x1, float y1) {
+  clip->x = NK_MAX(a->x, x0);
+  clip->y = NK_MAX(a->y, y0);
+  clip->w = NK_MIN(a->x + a->w, x1) - clip->x;
+  clip->h = NK_MIN(a->y + a->h, y1) - clip->y;
+  clip->w = NK_MAX(0, clip->w);
+  clip->h = NK_MAX(0, clip->h);
+}
+
+// Widget state at the start of a widget: inactive, keeping "modified".
+static inline void nk_widget_state_reset(nk_flags *s) {
+  *s = (*s & NK_WIDGET_STATE_MODIFIED) ? (nk_flags)(NK_WIDGET_STATE_INACTIVE | NK_WIDGET_STATE_MODIFIED)
+                                       : (nk_flags)NK_WIDGET_STATE_INACTIVE;
+}
+
+// Records of the pool, each one page element.
+struct nk_window *nk_create_window(struct nk_context *);
+struct nk_panel *nk_create_panel(struct nk_context *);
+void nk_free_panel(struct nk_context *, struct nk_panel *);
+struct nk_table *nk_create_table(struct nk_context *);
+void nk_free_table(struct nk_context *, struct nk_table *);
+void nk_remove_table(struct nk_window *, struct nk_table *);
+
+// Window panel end (scrollbars, border, scaler, finishing the buffer).
+void nk_panel_end(struct nk_context *);
+int nk_panel_has_header(nk_flags flags, const char *title);
+float nk_header_height(const struct nk_style *);  // font height + paddings

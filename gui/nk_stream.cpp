@@ -6,8 +6,10 @@ static struct nk_command *nk_record_at(struct nk_context *ctx, nk_size offset) {
   return (struct nk_command *)((char *)ctx->memory.memory.ptr + offset);
 }
 
+// A window with records this frame (a single record counts: its chain is
+// linked like any other, never left to memory order).
 static int nk_window_takes_part(const struct nk_context *ctx, const struct nk_window *w) {
-  return w->buffer.last != w->buffer.begin && !(w->flags & NK_WINDOW_HIDDEN) && w->seq == ctx->seq;
+  return w->buffer.end != w->buffer.begin && !(w->flags & NK_WINDOW_HIDDEN) && w->seq == ctx->seq;
 }
 
 static void nk_build(struct nk_context *ctx) {
@@ -65,9 +67,7 @@ const struct nk_command *nk__begin(struct nk_context *ctx) {
     ctx->build = 1;
   }
   struct nk_window *iter = ctx->begin;
-  while (iter && (iter->buffer.begin == iter->buffer.end || (iter->flags & NK_WINDOW_HIDDEN) ||
-                  iter->seq != ctx->seq))
-    iter = iter->next;
+  while (iter && !nk_window_takes_part(ctx, iter)) iter = iter->next;
   if (!iter) return 0;
   return nk_record_at(ctx, iter->buffer.begin);
 }

@@ -5,11 +5,14 @@
 
 #include "audio/audio_output.h"
 #include "emu/assembler.h"
+#include "emu/asset_paths.h"
+#include "emu/files.h"
 #include "emu/game_tables.h"
 #include "emu/gpu.h"
 #include "emu/hooks.h"
 #include "emu/mips_cpu.h"
 #include "emu/overlay.h"
+#include "emu/packs.h"
 #include "emu/syscalls.h"
 #include "shell/language.h"
 #include "shell/paths.h"
@@ -125,11 +128,13 @@ void init_game() {
   // The entry addresses of the replaced functions and the modules come with
   // the game data; they are read afresh for every boot.
   load_game_tables(get_base_dir() + "assets/tables/game_tables.txt");
+  set_asset_base_dir(get_base_dir());
+  set_asset_language_source(get_language);
   init_pack_slots();
   audio_start();
   gpu_reset();
   reset_overlay_slots();
-  load_overlay(0, 0, 0);  // the main program
+  load_overlay(0, 0, 0);  // the main program (LoadOverlayProgram(0))
   load_saves();
   install_syscalls();
 
@@ -137,7 +142,7 @@ void init_game() {
   fill(boot_addr::fill0(), 0xFF, boot_addr::fill0_size);
   fill(boot_addr::fill1(), 0xFF, boot_addr::fill1_size);
   fill(boot_addr::fill2(), 0xFF, boot_addr::fill2_size);
-  load_file_to_guest("f_map.bin", boot_addr::field_map(), 0, boot_addr::field_map_max, nullptr);
+  load_file_to_guest("f_map.bin", boot_addr::field_map(), 0, boot_addr::field_map_max);
   write_code_patches();
   reset_play_state();
 

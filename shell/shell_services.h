@@ -5,15 +5,6 @@
 
 struct ui_widget;
 
-// Emulation core: overlay slots, data packs and asset files.
-void reset_overlay_slots();
-void term_overlay_slots();
-void init_pack_slots();
-void term_pack_slots();
-u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u32* file_size);
-// Emulation core: the graphics library's boot reset.
-void gpu_reset();
-
 // Screens: the UI text table's start and end.
 void ui_text_set_language(i32 language);
 void ui_text_shutdown();

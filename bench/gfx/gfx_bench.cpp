@@ -1,14 +1,17 @@
 // Rasterizer throughput: pixels per second per span kind and blend mode,
-// textured quads per second by size, and a frame of 2000 16 x 16 quads plus
-// three full-screen layers drawn through DrawOTag.
+// textured quads per second by size, a frame of 2000 16 x 16 quads plus
+// three full-screen layers drawn through DrawOTag, 16 x 16 sprites and lines
+// per second, and the DrawOTag walk in records per second.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "emu/gpu_prim.h"
 #include "emu/mips_cpu.h"
 #include "emu/raster.h"
+#include "emu/raster_other.h"
 #include "emu/texel_fetch.h"
 #include "emu/vram.h"
 
@@ -151,6 +154,90 @@ void BM_Frame(benchmark::State& state) {
   state.SetLabel(state.range(0) ? "fast" : "reference");
 }
 BENCHMARK(BM_Frame)->ArgsProduct({{1, 0}, {0, 1}})->ArgNames({"fast", "mixed"})->Unit(benchmark::kMicrosecond);
+
+// 16 x 16 sprites from the 4-bit page, raw or shaded and semi-transparent.
+void BM_Sprite16(benchmark::State& state) {
+  setup_machine();
+  raster_select(state.range(1) ? raster_impl::fast : raster_impl::reference);
+  const bool shaded = state.range(0) != 0;
+  u8 rec[20] = {};
+  rec[8] = 200;
+  rec[9] = 150;
+  rec[10] = 100;
+  rec[11] = static_cast<u8>(prim_sprt16 | (shaded ? 0xC0 : 0));
+  put16(rec, 18, k_clut4);
+  cur_tpage = k_tp4 | 0x20;
+  current_target = 2;
+  const clip_rect clip{0, 0, 512, 256};
+  u32 i = 0;
+  for (auto _ : state) {
+    put16(rec, 12, static_cast<i32>((i * 37) % 240));
+    put16(rec, 14, static_cast<i32>((i * 53) % 224));
+    rec[16] = static_cast<u8>((i * 16) & 0xF0);
+    rec[17] = static_cast<u8>((i * 7) & 0xF0);
+    ++i;
+    draw_sprt16(rec, clip, {0, 0});
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(std::string(shaded ? "shaded semi " : "raw ") + (state.range(1) ? "fast" : "reference"));
+}
+BENCHMARK(BM_Sprite16)->ArgsProduct({{0, 1}, {1, 0}})->ArgNames({"shaded", "fast"});
+
+// Lines of 64 pixels in all directions, one colour or Gouraud.
+void BM_Line(benchmark::State& state) {
+  setup_machine();
+  const bool gouraud = state.range(0) != 0;
+  current_target = 2;
+  line_record l{{0, 0, 512, 256}, 0, 0, 0, 0, {255, 128, 0, 128}, {255, 128, 0, 128}, 0};
+  if (gouraud) l.c1[2] = 255;
+  u32 i = 0;
+  for (auto _ : state) {
+    const i32 a = static_cast<i32>(i % 128);
+    l.x0 = 128 + (a < 64 ? a : 127 - a);
+    l.y0 = 64;
+    l.x1 = l.x0 + (i & 1 ? 64 : -40);
+    l.y1 = l.y0 + (i & 2 ? 63 - a / 2 : a / 2);
+    ++i;
+    raster_line(l);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(gouraud ? "gouraud" : "flat");
+}
+BENCHMARK(BM_Line)->Arg(0)->Arg(1)->ArgNames({"gouraud"});
+
+// The walk alone: 100000 records of kinds the walk passes over or that draw
+// nothing visible (draw-mode records and tiles of width 0).
+void BM_OtagWalk(benchmark::State& state) {
+  setup_machine();
+  const guest_addr first = 0x08C50000u;  // past vram
+  const u32 n = 100000;
+  for (u32 k = 0; k < n; ++k) {
+    const guest_addr a = first + 20 * k;
+    u8* r = guest_ptr(a);
+    std::memset(r, 0, 20);
+    klvr::store_le32(r, k + 1 == n ? 0xFFFFFFFFu : a + 20);
+    if (k % 3 == 0) {
+      r[11] = prim_draw_mode;
+      klvr::store_le32(r + 8, 0x0C000005u);
+    } else if (k % 3 == 1) {
+      r[11] = prim_tile;
+    }
+  }
+  u8 env[68] = {};
+  put16(env, 4, 256);
+  put16(env, 6, 240);
+  put_draw_env(env);
+  u8 disp[20] = {};
+  put_disp_env(disp);
+  for (auto _ : state) {
+    DrawOTag(first);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_OtagWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

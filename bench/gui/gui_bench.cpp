@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/gui/gui_frame.h"
+#include "tests/gui/menu_frame.h"
 
 namespace {
 
@@ -96,6 +97,21 @@ void BM_MixedFrame(benchmark::State &state) {
   }, "records/ms");
 }
 BENCHMARK(BM_MixedFrame)->Unit(benchmark::kMillisecond);
+
+// CPU time of one menu-sized frame from the window's begin through the
+// conversion to nk_clear: one window, two scrolling groups, 150 layout-space
+// items, 1500 glyph-sized images and 100 rectangles.
+void BM_MenuFrame(benchmark::State &state) {
+  std::unique_ptr<nk_context> ctx(new nk_context());
+  nk_init_default(ctx.get(), nullptr);
+  nk_allocator a = {{nullptr}, nk_malloc, nk_mfree};
+  gui_test::MenuFrame menu(&a);
+  for (int i = 0; i < 3; ++i) menu.run(ctx.get());
+  for (auto _ : state) menu.run(ctx.get());
+  state.counters["images"] = menu.images;
+  nk_free(ctx.get());
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

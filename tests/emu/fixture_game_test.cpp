@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "cpu_fixture.h"
+#include "emu/asset_paths.h"
 #include "emu/game_tables.h"
 #include "emu/library_calls.h"
 #include "emu/syscalls.h"
@@ -48,6 +49,7 @@ TEST_P(FixtureGame, Runs600FramesWithOneYieldEach) {
   ASSERT_TRUE(load_main_program(std::string(FIXTURE_DATA) + "/assets/pspbin/" + (jp ? "jp" : "eu") +
                                     "/qor.bin",
                                 entry));
+  set_asset_base_dir(std::string(FIXTURE_DATA) + "/");  // the modules it loads
   testing::internal::CaptureStdout();
   ASSERT_TRUE(load_game_tables(std::string(FIXTURE_DATA) + "/assets/tables/game_tables.txt"));
   install_syscalls();

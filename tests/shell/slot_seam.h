@@ -1,6 +1,5 @@
 #pragma once
 // What a slot holds, set without loading a module.
-#include "klvr/types.h"
+#include "emu/overlay.h"
 
-void standin_set_slot_overlay(u32 slot, i32 overlay);
-inline void test_set_slot_overlay(u32 slot, i32 overlay) { standin_set_slot_overlay(slot, overlay); }
+inline void test_set_slot_overlay(u32 slot, i32 overlay) { set_slot_overlay(slot, overlay); }

@@ -1,6 +1,6 @@
 // fixture-tables: lays out the fixture game's library stubs.
 //
-//   fixture-tables OUT_DIR TABLES_FILE
+//   fixture-tables OUT_DIR TABLES_FILE [ROWS_FILE...]
 //
 // Every replaced library function gets an entry address (the system-call
 // layer writes its SYSCALL word there, which returns to the caller by
@@ -12,7 +12,9 @@
 //                             function's name at its edition's address,
 //                             the title entry and the boot stop at theirs,
 //                             the game's code, status block and data
-//   TABLES_FILE               the game-tables rows "syscall N JP OTHER"
+//   TABLES_FILE               the game-tables rows "syscall N JP OTHER",
+//                             then the rows of each ROWS_FILE (the other
+//                             fixtures' tables, such as the module entries)
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -90,8 +92,8 @@ std::string linker_script(const std::vector<stub>& stubs, bool jp) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: fixture-tables OUT_DIR TABLES_FILE\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: fixture-tables OUT_DIR TABLES_FILE [ROWS_FILE...]\n");
     return 2;
   }
   const std::string dir = argv[1];
@@ -124,6 +126,17 @@ int main(int argc, char** argv) {
     char row[128];
     std::snprintf(row, sizeof row, "syscall %u 0x%08X 0x%08X  # %s\n", s.n, s.jp, s.eu, s.name);
     tables += row;
+  }
+  for (int i = 3; i < argc; ++i) {
+    FILE* f = std::fopen(argv[i], "rb");
+    if (!f) {
+      std::fprintf(stderr, "fixture-tables: cannot read %s\n", argv[i]);
+      return 1;
+    }
+    char buf[4096];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) tables.append(buf, got);
+    std::fclose(f);
   }
   if (!write_file(dir + "/stubs.S", asm_text) || !write_file(dir + "/jp.ld", linker_script(stubs, true)) ||
       !write_file(dir + "/eu.ld", linker_script(stubs, false)) || !write_file(argv[2], tables)) {

@@ -1,6 +1,6 @@
 // game-run: runs a game's main program frame by frame with the system calls.
 //
-//   game-run [--frames N] [--jp] DATA_DIR
+//   game-run [--frames N] [--jp] [--png FILE] DATA_DIR
 //
 // Resets the CPU for the edition (--jp: the Japanese one), loads
 // DATA_DIR/assets/pspbin/{eu,jp}/qor.bin at the load address of its header
@@ -9,9 +9,13 @@
 // RA = 0, one frame step after another (N frames, default 60). Each frame
 // step prints
 //   frame %u: pc=%08X frame_counter=%u insns=%llu
+// With --png, the game picture in render target 0 (the display size of the
+// last PutDispEnv, 256 x 240 when it gives none) is written to FILE after
+// the run as an 8-bit RGB PNG.
 // Exit status 0, 1 after an "ERROR: " line (a file that cannot be loaded,
 // or a guest fault), 2 for bad arguments. The run also ends, with status
 // 0, when the program jumps to address 0.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,16 +23,23 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
+
+#include "emu/asset_paths.h"
 #include "emu/game_tables.h"
+#include "emu/gpu.h"
+#include "emu/gpu_prim.h"
 #include "emu/guest_memory.h"
 #include "emu/library_calls.h"
 #include "emu/mips_cpu.h"
 #include "emu/syscalls.h"
+#include "emu/texel_fetch.h"
+#include "emu/vram.h"
 
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: game-run [--frames N] [--jp] DATA_DIR\n");
+  std::fprintf(stderr, "usage: game-run [--frames N] [--jp] [--png FILE] DATA_DIR\n");
   return 2;
 }
 
@@ -65,12 +76,46 @@ bool load_module(const std::vector<u8>& file, guest_addr& text) {
   return true;
 }
 
+// Render target 0's w x h area at the origin, each 5-bit channel widened
+// to 8 bits.
+bool write_picture_png(const char* path, i32 w, i32 h) {
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<u32>(w), static_cast<u32>(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<u8> row(static_cast<size_t>(w) * 3);
+  const u16* src = render_target(0);
+  for (i32 y = 0; y < h; ++y) {
+    for (i32 x = 0; x < w; ++x) {
+      const u16 c = src[y * render_target_stride + x];
+      for (int k = 0; k < 3; ++k) {
+        const u8 v = (c >> (5 * k)) & 31;
+        row[static_cast<size_t>(x * 3 + k)] = static_cast<u8>(v << 3 | v >> 2);
+      }
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   u32 frames = 60;
   bool jp = false;
   const char* dir = nullptr;
+  const char* png_path = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
       errno = 0;
@@ -78,6 +123,8 @@ int main(int argc, char** argv) {
       unsigned long v = std::strtoul(argv[++i], &end, 10);
       if (errno || !end || *end || end == argv[i] || v > 0xFFFFFFFFul) return usage();
       frames = static_cast<u32>(v);
+    } else if (!std::strcmp(argv[i], "--png") && i + 1 < argc) {
+      png_path = argv[++i];
     } else if (!std::strcmp(argv[i], "--jp")) {
       jp = true;
     } else if (argv[i][0] == '-' || dir) {
@@ -88,6 +135,7 @@ int main(int argc, char** argv) {
   }
   if (!dir) return usage();
   const std::string base = std::string(dir) + "/";
+  set_asset_base_dir(base);
 
   is_jp_edition = jp ? 1 : 0;
   mips_reset(guest_static_scratchpad(), guest_static_ram());
@@ -100,6 +148,9 @@ int main(int argc, char** argv) {
   }
   load_game_tables(base + "assets/tables/game_tables.txt");
   install_syscalls();
+  // As the boot does: an empty colour-table cache, then the graphics reset.
+  clut_cache_empty();
+  gpu_reset();
 
   mips_set_reg(MIPS_RA, 0);
   mips_set_reg(MIPS_PC, entry);
@@ -109,6 +160,16 @@ int main(int argc, char** argv) {
     std::printf("frame %u: pc=%08X frame_counter=%u insns=%llu\n", f + 1, mips_get_reg(MIPS_PC),
                 frame_counter, static_cast<unsigned long long>(mips_cpu.insn_count));
     if (mips_cpu.reached_zero || mips_get_reg(MIPS_PC) == 0) break;
+  }
+  if (png_path) {
+    i32 w = disp_width(), h = disp_height();
+    if (w <= 0 || h <= 0) w = 256, h = 240;
+    w = std::min<i32>(w, render_target_stride);
+    h = std::min<i32>(h, render_target_rows(0));
+    if (!write_picture_png(png_path, w, h)) {
+      std::printf("ERROR: cannot write \"%s\"\n", png_path);
+      return 1;
+    }
   }
   return 0;
 }
