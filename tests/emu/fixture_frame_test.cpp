@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "emu/asset_paths.h"
 #include "emu/game_tables.h"
 #include "emu/gpu.h"
 #include "emu/syscalls.h"
@@ -38,6 +39,7 @@ TEST_P(FixtureFrame, MatchesGoldenImage) {
   guest_addr entry = 0;
   ASSERT_TRUE(load_main_program(std::string(FIXTURE_DATA) + "/assets/pspbin/" + (jp ? "jp" : "eu") + "/qor.bin",
                                 entry));
+  set_asset_base_dir(std::string(FIXTURE_DATA) + "/");  // the modules it loads
   testing::internal::CaptureStdout();
   ASSERT_TRUE(load_game_tables(std::string(FIXTURE_DATA) + "/assets/tables/game_tables.txt"));
   install_syscalls();
