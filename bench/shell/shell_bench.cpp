@@ -11,7 +11,6 @@
 
 #include "emu/gpu_prim.h"
 #include "emu/mips_cpu.h"
-#include "emu/overlay.h"
 #include "emu/vram.h"
 #include "platform/desktop.h"
 #include "screens/game_picture.h"
@@ -95,11 +94,6 @@ void BM_FixtureGuestFrame(benchmark::State& state) {
   const char* argv[] = {"shell_bench", "--data", data.c_str(), nullptr};
   desktop_platform_args(3, const_cast<char**>(argv));
   init_paths();
-  // Without a loader for the main program there is nothing to boot.
-  mips_reset(guest_static_scratchpad(), guest_static_ram());
-  load_overlay(0, 0, 0);
-  if (guest_read32(boot_addr::title_entry()) == 0x0000000Du)
-    return state.SkipWithError("the main program cannot be loaded");
   init_game();
   if (mips_faulted() || mips_get_reg(MIPS_PC) != boot_addr::boot_stop())
     return state.SkipWithError("the fixture game did not boot");
