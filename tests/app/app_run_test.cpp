@@ -87,9 +87,6 @@ class app_run : public testing::Test {
 };
 
 TEST_F(app_run, FixtureGameFramesMatchTheGoldenPictureAndEndCleanly) {
-#ifdef KLVR_NO_OVERLAY_LOADER
-  GTEST_SKIP() << "no overlay loader yet: the main program cannot be loaded";
-#endif
   const fs::path shot = root / "frame.png";
   const run_result r =
       run_klvr({"--data", data.string(), "--frames", "30", "--screenshot", shot.string()}, "offscreen", root);

@@ -26,9 +26,6 @@ constexpr guest_addr k_status = 0x090FF000u;  // the fixture game's status block
 class fixture_boot : public shell_data_dir {
  protected:
   void SetUp() override {
-#ifdef KLVR_NO_OVERLAY_LOADER
-    GTEST_SKIP() << "no overlay loader yet: the main program cannot be loaded";
-#endif
     shell_data_dir::SetUp();
     fs::create_symlink(fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets", data + "/assets");
   }
