@@ -1,0 +1,110 @@
+// One game frame of the application, split where the time goes: the
+// conversion of the display image, its upload, the UI frame that draws it
+// (real GL on SDL's offscreen driver), and one guest frame of the fixture
+// game after the boot.
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "emu/gpu_prim.h"
+#include "emu/mips_cpu.h"
+#include "emu/vram.h"
+#include "platform/desktop.h"
+#include "screens/game_picture.h"
+#include "screens/game_screen.h"
+#include "shell/boot.h"
+#include "shell/paths.h"
+#include "shell/player.h"
+#include "shell/ui_services.h"
+#include "shell/viewport.h"
+#include "ui/gl.h"
+
+namespace {
+
+SDL_Window* g_window = nullptr;
+
+bool gl_ready() {
+  static bool tried = false;
+  if (tried) return g_window != nullptr;
+  tried = true;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  g_window = SDL_CreateWindow("shell_bench", 0, 0, 1024, 512, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!g_window || !SDL_GL_CreateContext(g_window)) {
+    g_window = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void set_display(i32 w, i32 h) {
+  disp_env[4] = static_cast<u8>(w), disp_env[5] = static_cast<u8>(w >> 8);
+  disp_env[6] = static_cast<u8>(h), disp_env[7] = static_cast<u8>(h >> 8);
+  const i32 r[4] = {0, 0, 1024, 512};
+  fit_game_viewport(r, r, 160, w, h);
+}
+
+void BM_ConvertDisplay256x240(benchmark::State& state) {
+  std::vector<u16> out(256 * 240);
+  u16* src = render_target(0);
+  for (i32 i = 0; i < 1024 * 240; ++i) src[i] = static_cast<u16>(i * 2654435761u >> 7);
+  for (auto _ : state) {
+    convert_display(src, render_target_stride, 256, 240, out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 256 * 240);
+}
+BENCHMARK(BM_ConvertDisplay256x240);
+
+// The game screen's frame: conversion and upload of a 256 x 240 picture.
+void BM_GameScreenFrameConvertAndUpload(benchmark::State& state) {
+  if (!gl_ready()) return state.SkipWithError("no GL context");
+  set_display(256, 240);
+  game_screen_handler(0);
+  set_touch_layout(4);
+  for (auto _ : state) {
+    game_screen_frame();
+    glFinish();
+  }
+}
+BENCHMARK(BM_GameScreenFrameConvertAndUpload)->Unit(benchmark::kMicrosecond);
+
+// The whole UI frame of the game screen: the above, then drawn into the
+// 1024 x 512 window.
+void BM_UiFrameOnTheGameScreen(benchmark::State& state) {
+  if (!gl_ready()) return state.SkipWithError("no GL context");
+  set_display(256, 240);
+  ui_init(g_window);
+  ui_start(g_window);
+  for (auto _ : state) {
+    ui_frame();
+    glFinish();
+  }
+}
+BENCHMARK(BM_UiFrameOnTheGameScreen)->Unit(benchmark::kMicrosecond);
+
+// One guest frame of the fixture game (boot first).
+void BM_FixtureGuestFrame(benchmark::State& state) {
+  const std::string data = std::string(KLVR_BINARY_DIR) + "/fixture-data";
+  const char* argv[] = {"shell_bench", "--data", data.c_str(), nullptr};
+  desktop_platform_args(3, const_cast<char**>(argv));
+  init_paths();
+  init_game();
+  if (mips_faulted() || mips_get_reg(MIPS_PC) != boot_addr::boot_stop())
+    return state.SkipWithError("the fixture game did not boot");
+  for (auto _ : state) {
+    mips_run();
+    if (mips_faulted()) return state.SkipWithError("guest fault");
+  }
+  leave_game();
+}
+BENCHMARK(BM_FixtureGuestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

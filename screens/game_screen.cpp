@@ -1,0 +1,104 @@
+#include "screens/game_screen.h"
+
+#include <cstring>
+
+#include "emu/play_hooks.h"
+#include "emu/vram.h"
+#include "screens/game_picture.h"
+#include "shell/paths.h"
+#include "shell/player.h"
+#include "shell/shell_services.h"
+#include "shell/string_format.h"
+#include "shell/viewport.h"
+#include "ui/gl.h"
+#include "ui/image.h"
+
+namespace {
+
+ui_texture g_texture{};
+std::vector<game_screen_image> g_images;
+
+void add_image(const ui_texture& tex, const i32 rect[4]) {
+  g_images.push_back({tex, static_cast<f32>(rect[0]), static_cast<f32>(rect[1]),
+                      static_cast<f32>(rect[2] - rect[0]), static_cast<f32>(rect[3] - rect[1])});
+}
+
+void game_screen_load() {
+  const std::string path = string_format("%s%sassets/%s", get_base_dir(), "", "ui/game/mask_sheet.bmp");
+  set_mask_sheet(load_image(path.c_str(), 1));
+  if (ui_texture_id(g_texture) == 0) {
+    GLuint name = 0;
+    ui_gl().glGenTextures(1, &name);
+    ui_texture_set_id(g_texture, name);
+  }
+}
+
+void game_screen_unload() {
+  set_mask_sheet(nullptr);
+  ui_delete_texture(g_texture);
+}
+
+// Fills the picture buffer for a w x h display: black while frames are
+// skipped, else the converted display image. False when it cannot grow.
+bool fill_picture(i32 w, i32 h) {
+  const u64 bytes = static_cast<u64>(w) * static_cast<u64>(h) * 2;
+  u8* pixels = game_frame_grow(bytes);
+  if (!pixels) return false;
+  if (consume_skip_frame(false))
+    std::memset(pixels, 0, bytes);
+  else
+    convert_display(render_target(0), render_target_stride, w, h, reinterpret_cast<u16*>(pixels));
+  return true;
+}
+
+}  // namespace
+
+const std::vector<game_screen_image>& game_screen_images() { return g_images; }
+const ui_texture& game_frame_texture() { return g_texture; }
+
+void game_screen_handler(i32 event) {
+  switch (event) {
+    case 0: game_screen_load(); break;
+    case 1: g_images.clear(); break;
+    case 4: game_screen_unload(); break;
+    default: break;
+  }
+}
+
+void game_screen_close() { g_images.clear(); }
+
+void game_screen_frame() {
+  g_images.clear();
+  i32 w, h;
+  game_display_size(w, h);
+  const bool have_picture = w > 0 && h > 0 && fill_picture(w, h);
+
+  const i32* g = get_game_rect();
+  if (g[2] <= g[0] || g[3] <= g[1]) {
+    i32 box[4];
+    game_placeholder_box(get_window_rect(), box);
+    ui_texture placeholder{};
+    placeholder.region = {0.0f, 0.0f, 4.0f, 4.0f};
+    add_image(placeholder, box);
+    return;
+  }
+  if (!have_picture) return;
+
+  const gl_functions& gl = ui_gl();
+  const texture_params params = {w, h, texture_rgb565, GL_LINEAR, GL_NEAREST, GL_CLAMP_TO_EDGE,
+                                 GL_CLAMP_TO_EDGE};
+  // Rows of an odd width are 2 bytes short of a 4-byte boundary.
+  gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+  ui_upload_texture(g_texture, game_frame_pixels().pixels, params);
+  gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+
+  i32 s[4];
+  game_picture_source(w, h, w == 256 && h == 240 ? get_touch_layout(true) : 0, s);
+  ui_texture pic = g_texture;
+  pic.tex_w = static_cast<f32>(w);
+  pic.tex_h = static_cast<f32>(h);
+  pic.region = {static_cast<f32>(s[0]), static_cast<f32>(s[1]), static_cast<f32>(s[2] - s[0]),
+                static_cast<f32>(s[3] - s[1])};
+  add_image(pic, g);
+  draw_game_overlays(nullptr, s);
+}

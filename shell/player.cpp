@@ -1,0 +1,146 @@
+#include "shell/player.h"
+
+#include <cstdio>
+
+#include "emu/overlay.h"
+#include "shell/spell_services.h"
+#include "shell/ui_services.h"
+
+namespace {
+
+i32 g_touch_layout = -1;
+i32 g_active_form = 3;
+i32 g_active_spell = 3;
+bool g_st0_done = false;
+
+constexpr i32 k_sel_layouts[10] = {1, 3, 3, 3, 3, 3, 1, 1, 3, 1};
+const char* const k_names[3] = {"Tavrel", "Dorwin", "Elsin"};
+
+i32 word(guest_addr a) { return static_cast<i32>(guest_read32(a)); }
+
+// The stage-independent part of the layout computation.
+i32 layout_from_words() {
+  if (word(player_words::layout_a()) != 0) return 5;
+  const i32 b = word(player_words::layout_b());
+  if (b == 10) return 1;
+  if (b == 20) return 9;
+  return 4;
+}
+
+i32 compute_touch_layout() {
+  if (ui_in_menus()) return 0;
+  switch (get_slot_overlay(2)) {
+    case 1: {
+      const i32 s = word(player_words::game_state());
+      return s >= 0 && s <= 9 ? k_sel_layouts[s] : 3;
+    }
+    case -1:
+      return 1;
+    case 2:
+      if (g_st0_done) return 1;
+      break;
+    case 13:
+      if (word(player_words::stage_no3()) == 0) return 1;
+      break;
+    case 40:
+      if (word(player_words::block()) != 0) return 2;
+      break;
+    case 42:
+      if (word(player_words::stage_bo6()) == 2) return 1;
+      break;
+    default:
+      break;
+  }
+  return layout_from_words();
+}
+
+}  // namespace
+
+bool in_play() { return word(player_words::game_state()) == 2; }
+
+i32 get_player_character() {
+  if (!in_play()) return -1;
+  if (word(player_words::game_mode()) == 31) return 1;
+  return word(player_words::character());
+}
+
+const char* player_character_name() {
+  const i32 c = get_player_character();
+  return c >= 0 && c <= 2 ? k_names[c] : "<?>";
+}
+
+i32 player_form_value() {
+  if (!in_play() || word(player_words::game_mode()) == 31 || word(player_words::character()) != 0)
+    return 0;
+  switch (word(player_words::form()) & 7) {
+    case 1: return 3;
+    case 2: return 1;
+    case 3: return 0;
+    case 4: return 2;
+    default: return 0;
+  }
+}
+
+i32 get_active_form() { return g_active_form; }
+
+i32 set_active_form(i32 n) {
+  g_active_form = n > 3 ? 3 : n < 2 ? 1 : n;
+  return 1;
+}
+
+i32 get_active_spell(i32 form) {
+  switch (form) {
+    case 0: return g_active_spell;
+    case 2: return 7;
+    case 3: return 8;
+    default: return 0;
+  }
+}
+
+i32 set_active_spell(i32 n) {
+  if (n == 0) {
+    std::printf("WARNING: Forcing a default active spell (Call Wisp).\n");
+    n = 3;
+  }
+  g_active_spell = n;
+  return 1;
+}
+
+i32 hand_item_icon(i32 hand, bool with_sub_weapon) {
+  if (!in_play()) return -1;
+  const guest_addr rec = player_words::player_record();
+  const i32 s = word(rec + player_words::record_sub_weapon);
+  const i32 mode = word(player_words::game_mode());
+  const i32 who = word(player_words::character());
+  if (mode == 31 || who == 1) {
+    if (with_sub_weapon && s >= 1 && s <= 9) return hand == 1 ? s + 511 : s + 255;
+    return hand == 0 ? 170 : -1;
+  }
+  if (who == 2) {
+    if (with_sub_weapon && (s > 0 || hand == 1)) return hand == 1 ? s + 521 : s + 265;
+    return 169;
+  }
+  if (who != 0) return -1;
+  switch (word(player_words::form()) & 7) {
+    case 1: return relic_active(1) ? 171 : -1;
+    case 2: return -1;
+    case 4: return hand == 0 ? 172 : -1;
+    default: break;
+  }
+  if (with_sub_weapon) {
+    if (s >= 1 && s <= 9) return s + 255;
+    if (hand == 1) return -1;
+  }
+  return word(rec + (hand == 0 ? player_words::record_hand0 : player_words::record_hand1));
+}
+
+void set_touch_layout(i32 n) { g_touch_layout = n; }
+
+i32 get_touch_layout(bool compute) {
+  if (g_touch_layout == -1 && compute) g_touch_layout = compute_touch_layout();
+  return g_touch_layout;
+}
+
+void st0_done_clear() { g_st0_done = false; }
+void st0_done_set() { g_st0_done = true; }
+bool st0_done() { return g_st0_done; }

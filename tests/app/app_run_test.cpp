@@ -1,0 +1,133 @@
+// klvr end to end: the fixture data run headless (SDL's offscreen video,
+// dummy audio) for a number of frames, its last picture against a golden
+// image, and the orderly end with its log line. KLVR_REGEN_GOLDEN=1
+// rewrites the golden image instead of comparing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ui/image.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct run_result {
+  int status = -1;  // exit status, -1 when it did not exit
+  std::string out;
+};
+
+// Runs klvr with the arguments and SDL drivers given; stdout and stderr go
+// to a file that is read back.
+run_result run_klvr(const std::vector<std::string>& args, const std::string& video, const fs::path& dir) {
+  const std::string exe = std::string(KLVR_BINARY_DIR) + "/app/klvr";
+  std::vector<std::string> env_text = {"SDL_VIDEODRIVER=" + video, "SDL_AUDIODRIVER=dummy",
+                                       "KLVR_LANGUAGE=en", "HOME=" + dir.string()};
+  std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : env_text) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  const std::string log = (dir / "klvr.log").string();
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  pid_t pid = 0;
+  run_result r;
+  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()) == 0) {
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
+  }
+  posix_spawn_file_actions_destroy(&fa);
+  std::ifstream f(log);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  r.out = ss.str();
+  return r;
+}
+
+std::string last_line(const std::string& text) {
+  std::string t = text;
+  while (!t.empty() && t.back() == '\n') t.pop_back();
+  const size_t nl = t.rfind('\n');
+  return nl == std::string::npos ? t : t.substr(nl + 1);
+}
+
+class app_run : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/klvr-app-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    // The fixture's assets, and a save folder of this run's own.
+    data = root / "data";
+    fs::create_directories(data / "snapshots");
+    fs::create_symlink(fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets", data / "assets");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  fs::path root, data;
+};
+
+TEST_F(app_run, FixtureGameFramesMatchTheGoldenPictureAndEndCleanly) {
+  const fs::path shot = root / "frame.png";
+  const run_result r =
+      run_klvr({"--data", data.string(), "--frames", "30", "--screenshot", shot.string()}, "offscreen", root);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
+  EXPECT_EQ(last_line(r.out), "INFO: Program ended.") << r.out;
+  // A quit writes none of the user's files.
+  EXPECT_TRUE(fs::is_empty(data / "snapshots"));
+
+  image_data* got = load_image(shot.c_str(), 0);
+  ASSERT_NE(got, nullptr) << r.out;
+  const fs::path golden = fs::path(KLVR_SOURCE_DIR) / "tests/golden/klvr_fixture_frame.png";
+  if (const char* regen = std::getenv("KLVR_REGEN_GOLDEN"); regen && *regen == '1') {
+    fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
+    free_image(got);
+    GTEST_SKIP() << "golden image rewritten";
+  }
+  image_data* want = load_image(golden.c_str(), 0);
+  ASSERT_NE(want, nullptr) << "missing golden " << golden << " (KLVR_REGEN_GOLDEN=1 makes it)";
+  ASSERT_EQ(got->width, want->width);
+  ASSERT_EQ(got->height, want->height);
+  u64 off = 0;
+  int worst = 0;
+  for (u64 i = 0; i < static_cast<u64>(got->width) * got->height * 4; ++i) {
+    const int d = std::abs(int(got->pixels[i]) - int(want->pixels[i]));
+    worst = std::max(worst, d);
+    if (d > 8) ++off;
+  }
+  EXPECT_LE(off, static_cast<u64>(got->width) * got->height / 1000) << "worst channel difference " << worst;
+  free_image(got);
+  free_image(want);
+}
+
+TEST_F(app_run, StartUpFailureLogsAndEndsWithItsCodeWithoutFrames) {
+  const fs::path shot = root / "frame.png";
+  const run_result r =
+      run_klvr({"--data", data.string(), "--frames", "3", "--screenshot", shot.string()}, "no-such-driver", root);
+  EXPECT_EQ(r.status, 255) << r.out;  // -1
+  EXPECT_NE(r.out.find("ERROR: failed to initialize SDL subsystem.\n"), std::string::npos) << r.out;
+  EXPECT_EQ(last_line(r.out), "INFO: Program ended with code -1.") << r.out;
+  EXPECT_FALSE(fs::exists(shot));  // no frame ran
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// The game screen: the 5-5-5 to 5-6-5 conversion, the rows shown per touch
+// layout, the placeholder box, the touch mask, and one frame of the screen
+// with a recording GL table.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "emu/gpu_prim.h"
+#include "emu/play_hooks.h"
+#include "emu/vram.h"
+#include "screens/game_picture.h"
+#include "screens/game_screen.h"
+#include "shell/player.h"
+#include "shell/viewport.h"
+#include "ui/fake_gl.h"
+#include "ui/image.h"
+#include "ui/test_images.h"
+
+namespace {
+
+// The per-pixel rule: red from bits 0-4, blue from 10-14, green the five
+// console bits followed by the top red bit, the mask bit dropped.
+u16 reference_pixel(u16 p) {
+  const u32 r = p & 31, g = (p >> 5) & 31, b = (p >> 10) & 31;
+  return static_cast<u16>(r << 11 | ((g << 1) | (r >> 4)) << 5 | b);
+}
+
+TEST(GamePicture, ConversionTable) {
+  const std::pair<u16, u16> rows[] = {
+      {0x001F, 0xF820},  // full red also sets the lowest green bit
+      {0x03E0, 0x07C0},  // pure green
+      {0x7C00, 0x001F},  // pure blue
+      {0x0010, 0x8020},  // red bit 4 alone
+      {0x8000, 0x0000},  // the mask bit alone
+      {0xFFFF, 0xFFFF},
+      {0x0000, 0x0000},
+  };
+  for (auto [in, out] : rows) {
+    EXPECT_EQ(convert_pixel(in), out) << std::hex << in;
+    EXPECT_EQ(reference_pixel(in), out) << std::hex << in;
+  }
+  std::mt19937 rng(12);
+  for (int i = 0; i < 20000; ++i) {
+    const u32 word = rng();
+    const u32 pair = convert_pixel_pair(word);
+    ASSERT_EQ(pair & 0xFFFF, reference_pixel(static_cast<u16>(word))) << std::hex << word;
+    ASSERT_EQ(pair >> 16, reference_pixel(static_cast<u16>(word >> 16))) << std::hex << word;
+  }
+}
+
+TEST(GamePicture, RowsOfAnyWidthAreConvertedWhole) {
+  std::mt19937 rng(3);
+  for (i32 w : {1, 2, 3, 255, 256, 257}) {
+    SCOPED_TRACE(w);
+    const i32 h = 3, stride = 300;
+    std::vector<u16> src(static_cast<size_t>(stride) * h);
+    for (u16& p : src) p = static_cast<u16>(rng());
+    std::vector<u16> out(static_cast<size_t>(w) * h + 1, 0xBEEF);
+    convert_display(src.data(), stride, w, h, out.data());
+    for (i32 y = 0; y < h; ++y)
+      for (i32 x = 0; x < w; ++x)
+        ASSERT_EQ(out[static_cast<size_t>(y) * w + x], reference_pixel(src[static_cast<size_t>(y) * stride + x]))
+            << x << "," << y;
+    EXPECT_EQ(out.back(), 0xBEEF);  // nothing written past the picture
+  }
+}
+
+TEST(GamePicture, RowsShownPerTouchLayout) {
+  struct row {
+    i32 w, h, layout;
+    std::array<i32, 4> shown;
+  };
+  const std::array<i32, 4> cropped = {0, 20, 256, 227}, whole = {0, 0, 256, 240};
+  const row rows[] = {
+      {256, 240, 0, whole},   {256, 240, 1, cropped}, {256, 240, 2, cropped}, {256, 240, 3, whole},
+      {256, 240, 4, cropped}, {256, 240, 5, cropped}, {256, 240, 6, cropped}, {256, 240, 7, whole},
+      {256, 240, 8, cropped}, {256, 240, 9, cropped}, {320, 240, 4, {0, 0, 320, 240}},
+      {256, 224, 4, {0, 0, 256, 224}},
+  };
+  for (const row& r : rows) {
+    std::array<i32, 4> s{};
+    game_picture_source(r.w, r.h, r.layout, s.data());
+    EXPECT_EQ(s, r.shown) << r.w << "x" << r.h << " layout " << r.layout;
+  }
+  for (i32 bad : {-1, 10}) {
+    testing::internal::CaptureStdout();
+    std::array<i32, 4> s{};
+    game_picture_source(256, 240, bad, s.data());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "game: " + std::to_string(bad) + "\n");
+    EXPECT_EQ(s, whole);
+  }
+}
+
+TEST(GamePicture, PlaceholderBox) {
+  struct row {
+    std::array<i32, 4> window, box;
+  };
+  const row rows[] = {
+      {{0, 0, 1024, 512}, {171, 0, 853, 512}},   // 682 x 512
+      {{0, 0, 600, 1000}, {0, 275, 600, 725}},   // 600 x 450
+      {{0, 0, 640, 480}, {0, 0, 640, 480}},
+      {{100, 50, 1124, 562}, {271, 50, 953, 562}},
+  };
+  for (const row& r : rows) {
+    std::array<i32, 4> b{};
+    game_placeholder_box(r.window.data(), b.data());
+    EXPECT_EQ(b, r.box);
+  }
+}
+
+TEST(GamePicture, DisplaySizeIsClampedToTargetZero) {
+  struct row {
+    i32 w, h, out_w, out_h;
+  };
+  const row rows[] = {{256, 240, 256, 240}, {2000, 240, 1024, 240}, {256, 600, 256, 256},
+                      {0, 240, 0, 0},       {-4, 240, 0, 0},        {256, -1, 0, 0}};
+  for (const row& r : rows) {
+    klvr::store_le16(disp_env + 4, static_cast<u16>(r.w));
+    klvr::store_le16(disp_env + 6, static_cast<u16>(r.h));
+    i32 w = -7, h = -7;
+    game_display_size(w, h);
+    EXPECT_EQ(w, r.out_w) << r.w << "x" << r.h;
+    EXPECT_EQ(h, r.out_h) << r.w << "x" << r.h;
+  }
+}
+
+TEST(GamePicture, MaskSheetHit) {
+  set_mask_sheet(nullptr);
+  EXPECT_TRUE(mask_sheet_hit(5, 5));  // no mask: every point counts
+  EXPECT_TRUE(mask_sheet_hit(-100, 1 << 30));
+
+  // 13 x 3 (an odd width; rows padded to 4 bytes), bits set at x = y + 9
+  // and x = 0.
+  const std::string path = "/tmp/klvr-mask-" + std::to_string(getpid()) + ".bmp";
+  const auto bmp = test_images::make_bmp(13, 3, 1, false, [](i32 x, i32 y) -> u32 { return x == y + 9 || x == 0; });
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fwrite(bmp.data(), 1, bmp.size(), f);
+  std::fclose(f);
+  set_mask_sheet(load_image(path.c_str(), 1));
+  std::remove(path.c_str());
+  ASSERT_NE(get_mask_sheet(), nullptr);
+  EXPECT_EQ(get_mask_sheet()->stride, 4u);
+  for (i32 y = 0; y < 3; ++y)
+    for (i32 x = 0; x < 13; ++x) EXPECT_EQ(mask_sheet_hit(x, y), x == y + 9 || x == 0) << x << "," << y;
+  // x 9 tests bit 64 of byte 1 of its row.
+  EXPECT_EQ(get_mask_sheet()->pixels[1] & 0x40, 0x40);
+  for (auto [x, y] : {std::pair{-1, 0}, {13, 0}, {31, 0}, {0, 3}, {0, -1}, {1 << 30, 1}})
+    EXPECT_FALSE(mask_sheet_hit(x, y)) << x << "," << y;
+  set_mask_sheet(nullptr);
+}
+
+class game_screen_frames : public testing::Test {
+ protected:
+  void SetUp() override {
+    reset_render_targets();
+    while (consume_skip_frame(true)) {
+    }
+    game_screen_handler(0);
+  }
+  void TearDown() override {
+    game_screen_handler(4);
+    klvr::store_le16(disp_env + 4, 0);
+    klvr::store_le16(disp_env + 6, 0);
+  }
+  static void display(i32 w, i32 h, const std::array<i32, 4>& window) {
+    klvr::store_le16(disp_env + 4, static_cast<u16>(w));
+    klvr::store_le16(disp_env + 6, static_cast<u16>(h));
+    fit_game_viewport(window.data(), window.data(), 160, w, h);
+  }
+  fake_gl::scope gl;
+};
+
+TEST_F(game_screen_frames, PictureIsUploadedAndCroppedIntoTheGameRectangle) {
+  display(256, 240, {0, 0, 1024, 512});
+  u16* target = render_target(0);
+  target[0] = 0x001F;
+  target[1] = 0x7C00;
+  target[239 * render_target_stride + 255] = 0x03E0;
+  set_touch_layout(1);
+  game_screen_frame();
+  ASSERT_EQ(game_screen_images().size(), 1u);
+  const game_screen_image& im = game_screen_images()[0];
+  EXPECT_EQ(ui_texture_id(im.tex), ui_texture_id(game_frame_texture()));
+  EXPECT_NE(ui_texture_id(im.tex), 0u);
+  EXPECT_EQ(im.tex.tex_w, 256.0f);
+  EXPECT_EQ(im.tex.tex_h, 240.0f);
+  EXPECT_EQ(im.tex.region.y, 20.0f);
+  EXPECT_EQ(im.tex.region.h, 207.0f);
+  EXPECT_EQ(im.x, 170.0f);
+  EXPECT_EQ(im.w, 683.0f);
+  EXPECT_EQ(im.h, 512.0f);
+  const auto uploads = fake_gl::calls("glTexImage2D");
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].args[3], 256);
+  EXPECT_EQ(uploads[0].args[4], 240);
+  EXPECT_EQ(uploads[0].args[6], GL_RGB);
+  EXPECT_EQ(uploads[0].args[7], GL_UNSIGNED_SHORT_5_6_5);
+  const u16* px = reinterpret_cast<const u16*>(game_frame_pixels().pixels);
+  EXPECT_EQ(px[0], 0xF820);
+  EXPECT_EQ(px[1], 0x001F);
+  EXPECT_EQ(px[239 * 256 + 255], 0x07C0);
+
+  set_touch_layout(0);  // layout 0 shows every row
+  game_screen_frame();
+  EXPECT_EQ(game_screen_images()[0].tex.region.h, 240.0f);
+}
+
+TEST_F(game_screen_frames, BufferGrowsOnlyWhenItMust) {
+  display(320, 240, {0, 0, 1024, 512});
+  game_screen_frame();
+  const u64 cap = game_frame_pixels().capacity;
+  EXPECT_EQ(cap, 320u * 240 * 2);
+  display(256, 240, {0, 0, 1024, 512});
+  set_touch_layout(4);
+  game_screen_frame();
+  EXPECT_EQ(game_frame_pixels().capacity, cap);
+  EXPECT_EQ(game_screen_images()[0].tex.region.h, 207.0f);
+}
+
+TEST_F(game_screen_frames, OddWidthUploadsWithTwoByteRows) {
+  display(255, 240, {0, 0, 1024, 512});
+  game_screen_frame();
+  const auto& log = fake_gl::log();
+  size_t upload = 0;
+  for (size_t i = 0; i < log.size(); ++i)
+    if (log[i].name == "glTexImage2D") upload = i;
+  ASSERT_GT(upload, 0u);
+  bool two_byte = false;
+  for (size_t i = 0; i < upload; ++i)
+    if (log[i].name == "glPixelStorei" && log[i].args == std::vector<std::int64_t>{GL_UNPACK_ALIGNMENT, 2})
+      two_byte = true;
+  EXPECT_TRUE(two_byte);
+}
+
+TEST_F(game_screen_frames, SkippedFramesShowBlack) {
+  display(256, 240, {0, 0, 1024, 512});
+  render_target(0)[5] = 0x7FFF;
+  request_skip_frames(2);
+  game_screen_frame();
+  EXPECT_EQ(reinterpret_cast<const u16*>(game_frame_pixels().pixels)[5], 0);
+  EXPECT_TRUE(consume_skip_frame(false));  // not taken by the screen
+  while (consume_skip_frame(true)) {
+  }
+  game_screen_frame();
+  EXPECT_EQ(reinterpret_cast<const u16*>(game_frame_pixels().pixels)[5], 0xFFFF);
+}
+
+TEST_F(game_screen_frames, EmptyGameRectangleShowsThePlaceholder) {
+  for (auto [window, box] : {std::pair<std::array<i32, 4>, std::array<f32, 4>>{{0, 0, 1024, 512}, {171, 0, 682, 512}},
+                             {{0, 0, 600, 1000}, {0, 275, 600, 450}}}) {
+    display(0, 0, window);
+    game_screen_frame();
+    ASSERT_EQ(game_screen_images().size(), 1u);
+    const game_screen_image& im = game_screen_images()[0];
+    EXPECT_EQ(ui_texture_id(im.tex), 0u);
+    EXPECT_EQ((std::array<f32, 4>{im.x, im.y, im.w, im.h}), box);
+  }
+  EXPECT_TRUE(fake_gl::calls("glTexImage2D").empty());
+}
+
+}  // namespace
