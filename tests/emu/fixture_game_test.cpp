@@ -73,7 +73,7 @@ TEST_P(FixtureGame, Runs600FramesWithOneYieldEach) {
   const status s = read_status();
   EXPECT_EQ(s.magic, 0x4D475846u);
   EXPECT_EQ(s.failures, 0u) << "first failed check " << s.first_failure;
-  EXPECT_EQ(s.checks, 21u + 2 * 600);
+  EXPECT_EQ(s.checks, 21u + 2 * 600 + (600 - 7));  // the cube's from frame 8 on
   clear_game_tables();
 }
 
