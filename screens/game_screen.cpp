@@ -1,5 +1,6 @@
 #include "screens/game_screen.h"
 
+#include <climits>
 #include <cstring>
 
 #include "emu/play_hooks.h"
@@ -12,6 +13,8 @@
 #include "shell/viewport.h"
 #include "ui/gl.h"
 #include "ui/image.h"
+#include "ui/screen_manager.h"
+#include "ui/ui_scale.h"
 
 namespace {
 
@@ -51,6 +54,45 @@ bool fill_picture(i32 w, i32 h) {
   return true;
 }
 
+// Where a rectangle in window pixels goes in the current window's command
+// buffer: moved by the panel's layout cursor and scroll.
+struct nk_rect panel_rect(nk_context* ctx, const struct nk_rect& b) {
+  const nk_panel* p = ctx->current->layout;
+  const f32 sx = p->offset_x ? static_cast<f32>(*p->offset_x) : 0.0f;
+  const f32 sy = p->offset_y ? static_cast<f32>(*p->offset_y) : 0.0f;
+  return nk_rect(b.x + p->at_x - sx, b.y + p->at_y - sy, b.w, b.h);
+}
+
+// The free-placement row the screen's content is drawn in.
+struct game_layout_space : ui_widget {
+  void draw(nk_context* ctx) override {
+    nk_layout_space_begin(ctx, NK_STATIC, 0, INT_MAX);
+    ui_widget::draw(ctx);
+    nk_layout_space_end(ctx);
+  }
+};
+
+// This frame's pictures, in order; a record without a texture is the grey
+// placeholder box.
+struct game_picture_layer : ui_widget {
+  void draw(nk_context* ctx) override {
+    if (!ctx || !ctx->current) return;
+    nk_command_buffer* out = &ctx->current->buffer;
+    for (const game_screen_image& im : g_images) {
+      const struct nk_rect r = panel_rect(ctx, nk_rect(im.x, im.y, im.w, im.h));
+      if (ui_texture_id(im.tex) == 0) {
+        nk_fill_rect(out, r, 0, nk_rgba(0x40, 0x40, 0x40, 0xFF));
+        continue;
+      }
+      nk_image img;
+      static_assert(sizeof img == sizeof im.tex, "ui_texture is the image descriptor");
+      std::memcpy(&img, &im.tex, sizeof img);
+      nk_draw_image(out, r, &img, nk_rgba(255, 255, 255, 255));
+    }
+    ui_widget::draw(ctx);
+  }
+};
+
 }  // namespace
 
 const std::vector<game_screen_image>& game_screen_images() { return g_images; }
@@ -63,6 +105,34 @@ void game_screen_handler(i32 event) {
     case 4: game_screen_unload(); break;
     default: break;
   }
+}
+
+void game_screen_handler(screen_event* ev) {
+  game_screen_handler(ev->type);
+  if (ev->type == screen_event_enter) ev->window = game_screen_enter();
+}
+
+ui_window_widget* game_screen_enter() {
+  ui_window_widget* w = ui_window_widget::create("game");
+  w->screen_id = game_screen_id;
+  w->color = {0, 0, 0, 255};
+  // The content starts its colours afresh: the window's black would
+  // multiply them to black.
+  ui_widget* space = ui_new<game_layout_space>();
+  space->color_flags = 0;
+  ui_widget::add_child(w, space, ui_child_retain);
+  ui_widget* pictures = ui_new<game_picture_layer>();
+  ui_widget::add_child(space, pictures, ui_child_retain);
+  w->on_frame = [w, space, pictures] {
+    const i32* v = ui_get_viewport();
+    w->rect = {static_cast<f32>(v[0]), static_cast<f32>(v[1]), static_cast<f32>(v[2] - v[0]),
+               static_cast<f32>(v[3] - v[1])};
+    space->rect = w->rect;
+    pictures->rect = w->rect;
+    game_screen_frame();
+  };
+  w->on_close = game_screen_close;
+  return w;
 }
 
 void game_screen_close() { g_images.clear(); }

@@ -6,11 +6,22 @@
 #include "klvr/types.h"
 #include "ui/texture.h"
 
+struct screen_event;
+struct ui_window_widget;
+
 inline constexpr i32 game_screen_id = 10;
 
 // Screen events: 0 load (mask and texture name), 1 enter, 4 unload (mask
 // freed, texture deleted).
 void game_screen_handler(i32 event);
+// The screen manager's handler of screen 10: the events above; enter also
+// returns the window of game_screen_enter.
+void game_screen_handler(screen_event* event);
+// The window of screen 10: a black window over the viewport, a content
+// layer drawing this frame's pictures (game_screen_images) and the parent
+// of the HUD. Its per-frame callback lays it out and runs
+// game_screen_frame; its close callback is game_screen_close.
+ui_window_widget* game_screen_enter();
 // The per-frame callback while screen 10 is current.
 void game_screen_frame();
 // The close callback.

@@ -26,6 +26,8 @@
 #include "shell/viewport.h"
 #include "ui/gl.h"
 #include "ui/texture.h"
+#include "ui/ui_host.h"
+#include "ui/ui_scale.h"
 
 namespace {
 
@@ -148,6 +150,50 @@ const frame_loop_ops real_ops = {ui_in_menus,        real_guest_pc, mips_run,
                                  real_guest_faulted, real_after_guest_run, pump_game_input,
                                  real_pace_and_clear, ui_frame,     real_swap,
                                  real_save_state};
+
+// --- what the shell gives the UI framework ---
+
+// The UI's input frame around the shell's pump; the pump handles the
+// events itself, so the per-event hook is not called.
+i32 host_pump_input(const ui_pump_hooks* hooks, void* user) {
+  static i32 state = 0;
+  state = hooks->pre(state, user);
+  state = pump_game_input();
+  state = hooks->post(state, user);
+  return state;
+}
+
+SDL_Rect corners_to_rect(const i32 c[4]) { return {c[0], c[1], c[2] - c[0], c[3] - c[1]}; }
+
+void host_window_metrics(SDL_Rect* window, SDL_Rect* screen, f32* dpi) {
+  i32 w[4], s[4];
+  get_window_metrics(w, s, *dpi);
+  *window = corners_to_rect(w);
+  *screen = corners_to_rect(s);
+}
+
+void host_fit_game_viewport(const SDL_Rect* window, const SDL_Rect* screen, i32 dpi, i32 display_w,
+                            i32 display_h) {
+  const i32 w[4] = {window->x, window->y, window->x + window->w, window->y + window->h};
+  const i32 s[4] = {screen->x, screen->y, screen->x + screen->w, screen->y + screen->h};
+  fit_game_viewport(w, s, dpi, display_w, display_h);
+}
+
+void host_display_size(i32* w, i32* h) {
+  *w = static_cast<i16>(disp_width());
+  *h = disp_height();
+}
+
+// What the shell does not have yet stays null: the UI's stand-ins answer.
+void install_ui_host() {
+  ui_host host{};
+  host.pump_input = host_pump_input;
+  host.get_window_metrics = host_window_metrics;
+  host.fit_game_viewport = host_fit_game_viewport;
+  host.display_size = host_display_size;
+  ui_set_host(&host);
+  ui_set_viewport_source(get_window_rect);
+}
 
 void store_pump_result(i32 r) {
   ui_set_run_state(r);
@@ -281,9 +327,11 @@ int run_app() {
   // Without a window and a GL context neither the UI nor the game can run:
   // the start-up ends here and no frame (and no guest code) is run.
   if (failure == 0) {
+    install_ui_host();
     ui_init(main_window);
     init_game();
     load_fonts();
+    screens_init();
     ui_start(main_window);
     game_ui_assets(0);
     run_frame_loop(real_ops);

@@ -88,8 +88,10 @@ class app_run : public testing::Test {
 
 TEST_F(app_run, FixtureGameFramesMatchTheGoldenPictureAndEndCleanly) {
   const fs::path shot = root / "frame.png";
+  // The first drawn frame opens the game screen (a new screen takes over at
+  // the next frame); the game runs from the second: 31 frames, 30 of play.
   const run_result r =
-      run_klvr({"--data", data.string(), "--frames", "30", "--screenshot", shot.string()}, "offscreen", root);
+      run_klvr({"--data", data.string(), "--frames", "31", "--screenshot", shot.string()}, "offscreen", root);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
   EXPECT_EQ(last_line(r.out), "INFO: Program ended.") << r.out;

@@ -29,7 +29,10 @@ class player_queries : public testing::TestWithParam<u8> {
   static void on_game_screen() {
     if (!ui_in_menus()) return;
     fake_gl::scope gl;
-    ui_start(nullptr);  // screen 0 is the game screen for now
+    ui_init(nullptr);
+    screens_init();
+    ui_start(nullptr);  // screen 0 opens the game screen for now
+    ui_frame();         // which becomes current here
   }
   static void put(guest_addr a, i32 v) { guest_write32(a, static_cast<u32>(v)); }
 };
