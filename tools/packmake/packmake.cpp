@@ -34,24 +34,24 @@ bool parse_size(const char* s, u32& out) {
   return true;
 }
 
-bool read_part(const std::string& spec, std::vector<u8>& out) {
-  if (spec.rfind("fill:", 0) == 0) {
-    const size_t colon = spec.find(':', 5);
+bool read_part(const std::string& part, std::vector<u8>& out) {
+  if (part.rfind("fill:", 0) == 0) {
+    const size_t colon = part.find(':', 5);
     if (colon == std::string::npos) return false;
     u32 n, b;
-    if (!parse_size(spec.substr(5, colon - 5).c_str(), n) || !parse_size(spec.c_str() + colon + 1, b) || b > 255)
+    if (!parse_size(part.substr(5, colon - 5).c_str(), n) || !parse_size(part.c_str() + colon + 1, b) || b > 255)
       return false;
     out.assign(n, static_cast<u8>(b));
     return true;
   }
-  if (spec.rfind("seq:", 0) == 0) {
+  if (part.rfind("seq:", 0) == 0) {
     u32 n;
-    if (!parse_size(spec.c_str() + 4, n)) return false;
+    if (!parse_size(part.c_str() + 4, n)) return false;
     out.resize(n);
     for (u32 i = 0; i < n; ++i) out[i] = static_cast<u8>(i);
     return true;
   }
-  FILE* f = std::fopen(spec.c_str(), "rb");
+  FILE* f = std::fopen(part.c_str(), "rb");
   if (!f) return false;
   u8 buf[65536];
   size_t got;
