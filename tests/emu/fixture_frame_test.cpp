@@ -1,59 +1,29 @@
 // The fixture game's picture: its uploads, ordering table and environments
-// through the graphics calls give the same frame in both editions, equal to
-// the golden image; game-run writes that frame as a PNG.
-#include <fstream>
-#include <iterator>
-
-#include "emu/asset_paths.h"
-#include "emu/game_tables.h"
-#include "emu/gpu.h"
-#include "emu/syscalls.h"
-#include "gfx_fixture.h"
+// through the graphics calls, and its sprite list and two tile layers
+// through the render routines that run natively, give the same frame in
+// both editions, equal to the golden image; game-run writes that frame as a
+// PNG.
+#include "emu/text_capture.h"
+#include "fixture_program.h"
 
 #ifdef FIXTURE_DATA
 namespace {
 
 constexpr u32 k_frames = 5;
 
-bool load_main_program(const std::string& path, guest_addr& entry) {
-  std::ifstream f(path, std::ios::binary);
-  std::vector<u8> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (file.size() < 64) return false;
-  const guest_addr load = klvr::load_le32(&file[8]);
-  const u32 size = 64 + klvr::load_le32(&file[12]) + klvr::load_le32(&file[16]);
-  const u32 bss = klvr::load_le32(&file[20]);
-  if (size > file.size() || !guest_range_ok(load, size + bss)) return false;
-  std::memcpy(guest_ptr(load), file.data(), size);
-  std::memset(guest_ptr(load + size), 0, bss);
-  entry = load + 64;
-  return true;
-}
-
 class FixtureFrame : public ::testing::TestWithParam<int> {};
 
 TEST_P(FixtureFrame, MatchesGoldenImage) {
   const bool jp = GetParam() != 0;
-  gfx_reset();
-  is_jp_edition = jp ? 1 : 0;
-  mips_reset(guest_static_scratchpad(), guest_static_ram());
-  guest_addr entry = 0;
-  ASSERT_TRUE(load_main_program(std::string(FIXTURE_DATA) + "/assets/pspbin/" + (jp ? "jp" : "eu") + "/qor.bin",
-                                entry));
-  set_asset_base_dir(std::string(FIXTURE_DATA) + "/");  // the modules it loads
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(load_game_tables(std::string(FIXTURE_DATA) + "/assets/tables/game_tables.txt"));
-  install_syscalls();
-  clut_cache_empty();
-  gpu_reset();
-  mips_set_reg(MIPS_RA, 0);
-  mips_set_reg(MIPS_PC, entry);
+  ASSERT_TRUE(start_fixture_game(jp));
+  text_capture_log().clear();
   for (u32 f = 0; f < k_frames; ++f) {
     mips_run();
     ASSERT_FALSE(mips_faulted()) << "frame " << f + 1;
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  clear_game_tables();
-  set_asset_base_dir("");
+  stop_fixture_game();
 
   // The 256-colour table entered the cache, converted; the upper-half
   // upload landed at (800, 256).
@@ -63,6 +33,24 @@ TEST_P(FixtureFrame, MatchesGoldenImage) {
   EXPECT_EQ(*vram_pixel_ptr(800 + 5, 256 + 7), *vram_pixel_ptr(768 + 5, 7));
   EXPECT_EQ(disp_width(), 256);
   EXPECT_EQ(current_target, 0u);
+
+  // The render routines ran once a frame: the corner box was taken (and
+  // hidden) before the entries and checked after them; the pools hold one
+  // record of every entry drawn, the tile layers' sprites and the draw modes
+  // (six of the entries, 24 per layer).
+  const render_data_addrs a = render_data();
+  EXPECT_EQ(std::string(text_capture_log().begin(), text_capture_log().end()), "ckckckckck");
+  EXPECT_EQ(klvr::load_le16(guest_ptr(a.sprite_entries + 9 * sprite_entry_size + 54)), 8u);
+  auto counter = [&](const render_pool& p) { return guest_read32(a.counters + 4 * p.counter); };
+  EXPECT_EQ(counter(pool_draw_mode), 7u + 2 * 24);
+  EXPECT_EQ(counter(pool_poly_gt4), 1u);
+  EXPECT_EQ(counter(pool_poly_g4), 1u);
+  EXPECT_EQ(counter(pool_poly_gt3), 1u);
+  EXPECT_EQ(counter(pool_line_g), 1u);
+  EXPECT_EQ(counter(pool_tile), 2u);
+  EXPECT_EQ(counter(pool_sprt), 2u);
+  EXPECT_EQ(counter(pool_draw_env), 1u);
+  EXPECT_GT(counter(pool_sprt16), 40u);
   expect_golden("fixture_game_frame5", 256, 240);
 }
 
@@ -82,9 +70,26 @@ TEST(GameRunPng, WritesTheFrame) {
   ASSERT_FALSE(setjmp(png_jmpbuf(png)));
   png_init_io(png, f);
   png_read_info(png, info);
-  EXPECT_EQ(png_get_image_width(png, info), 256u);
-  EXPECT_EQ(png_get_image_height(png, info), 240u);
-  EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_RGB);
+  ASSERT_EQ(png_get_image_width(png, info), 256u);
+  ASSERT_EQ(png_get_image_height(png, info), 240u);
+  ASSERT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_RGB);
+  // The same picture as the golden frame: game-run hooks the render
+  // routines as the application does.
+  std::vector<u16> want;
+  i32 gw = 0, gh = 0;
+  ASSERT_TRUE(read_png(std::string(KLVR_SOURCE_DIR) + "/tests/golden/fixture_game_frame5.png", want, gw, gh));
+  ASSERT_EQ(gw * gh, 256 * 240);
+  std::vector<u8> row(256 * 3);
+  size_t bad = 0;
+  for (u32 y = 0; y < 240; ++y) {
+    png_read_row(png, row.data(), nullptr);
+    for (u32 x = 0; x < 256; ++x) {
+      const u8* p = &row[3 * x];
+      const u16 c = static_cast<u16>((p[0] >> 3) | (p[1] >> 3) << 5 | (p[2] >> 3) << 10);
+      bad += c != (want[y * 256 + x] & 0x7FFF);
+    }
+  }
+  EXPECT_EQ(bad, 0u);
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);
   // An unwritable path is an error.

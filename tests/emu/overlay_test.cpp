@@ -218,7 +218,7 @@ TEST_F(Overlays, TheFixtureGameLoadsAsOverlayZero) {
     EXPECT_EQ(get_slot_overlay(1), 0);
     overlay_slot_info info;
     get_slot_info(1, info);
-    EXPECT_EQ(info.text_start, 0x090E0040u);
+    EXPECT_EQ(info.text_start, slot_base_addr(1) + 64);  // the program lies at its slot
     install_syscalls();
     EXPECT_EQ(guest_read32(by_edition(0x090E3AC8u, 0x090F5520u)), syscall_word(225));
     EXPECT_EQ(guest_read32(by_edition(0x08925E80u, 0x0892A1ECu)), syscall_word(167));

@@ -3,6 +3,7 @@
 // stop, and a reboot in the other edition after leave_game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "emu/guest_memory.h"
 #include "emu/hooks.h"
 #include "emu/mips_cpu.h"
+#include "emu/render_replace.h"
 #include "shell/boot.h"
 #include "shell/language.h"
 #include "shell/paths.h"
@@ -100,6 +102,16 @@ class fixture_boot : public shell_data_dir {
     mips_list_hooks(0, hooks);
     mips_list_hooks(1, hooks);
     for (const hook_word& h : hooks) EXPECT_NE(h.address, stop);
+    // The game's render routines that run natively are hooked, over the
+    // program's own words.
+    std::vector<hook_word> written;
+    mips_list_hooks(0, written);
+    for (guest_addr a : {clear_sprite_entries_addr(), render_sprite_entries_addr(), render_tile_layer_addr()}) {
+      const bool found = std::any_of(written.begin(), written.end(), [a](const hook_word& h) {
+        return h.address == a && h.saved_word == 0x03E00008u;  // the program's "jr ra"
+      });
+      EXPECT_TRUE(found) << std::hex << a;
+    }
 
     // The fixture game's own checks of the boot block passed, and it set
     // its game-state words.

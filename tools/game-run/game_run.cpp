@@ -4,10 +4,11 @@
 //
 // Resets the CPU for the edition (--jp: the Japanese one), loads
 // DATA_DIR/assets/pspbin/{eu,jp}/qor.bin at the load address of its header
-// (bss zeroed), reads DATA_DIR/assets/tables/game_tables.txt, installs the
-// system calls and runs from the first word of the module's text with
-// RA = 0, one frame step after another (N frames, default 60). Each frame
-// step prints
+// (bss zeroed) as the main program of its slot, reads
+// DATA_DIR/assets/tables/game_tables.txt, installs the system calls and the
+// hooks of the game's render routines that run natively, and runs from the
+// first word of the module's text with RA = 0, one frame step after another
+// (N frames, default 60). Each frame step prints
 //   frame %u: pc=%08X frame_counter=%u insns=%llu
 // With --png, the game picture in render target 0 (the display size of the
 // last PutDispEnv, 256 x 240 when it gives none) is written to FILE after
@@ -32,6 +33,8 @@
 #include "emu/guest_memory.h"
 #include "emu/library_calls.h"
 #include "emu/mips_cpu.h"
+#include "emu/overlay.h"
+#include "emu/render_replace.h"
 #include "emu/syscalls.h"
 #include "emu/texel_fetch.h"
 #include "emu/vram.h"
@@ -148,6 +151,8 @@ int main(int argc, char** argv) {
   }
   load_game_tables(base + "assets/tables/game_tables.txt");
   install_syscalls();
+  set_slot_overlay(1, 0);
+  render_replace_install_hooks();
   // As the boot does: an empty colour-table cache, then the graphics reset.
   clut_cache_empty();
   gpu_reset();

@@ -1,0 +1,56 @@
+#pragma once
+// The fixture game's main program started the way game-run starts it: the
+// module at its own load address (bss zeroed) in the slot of the main
+// program, the game tables and system calls of the fixture data, the
+// render-replacement hooks, and PC at the first word of its text with
+// RA = 0. Each mips_run then runs one frame.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "emu/asset_paths.h"
+#include "emu/game_tables.h"
+#include "emu/gpu.h"
+#include "emu/overlay.h"
+#include "emu/render_replace.h"
+#include "emu/syscalls.h"
+#include "gfx_fixture.h"
+
+#ifdef FIXTURE_DATA
+inline constexpr guest_addr fixture_status_addr = 0x090FF000u;  // magic, failures, first failure, checks, frames
+
+inline bool start_fixture_game(bool jp) {
+  gfx_reset();
+  is_jp_edition = jp ? 1 : 0;
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  std::ifstream f(std::string(FIXTURE_DATA) + "/assets/pspbin/" + (jp ? "jp" : "eu") + "/qor.bin",
+                  std::ios::binary);
+  std::vector<u8> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (file.size() < 64) return false;
+  const guest_addr load = klvr::load_le32(&file[8]);
+  const u32 size = 64 + klvr::load_le32(&file[12]) + klvr::load_le32(&file[16]);
+  const u32 bss = klvr::load_le32(&file[20]);
+  if (size > file.size() || !guest_range_ok(load, size + bss)) return false;
+  std::memcpy(guest_ptr(load), file.data(), size);
+  std::memset(guest_ptr(load + size), 0, bss);
+
+  set_asset_base_dir(std::string(FIXTURE_DATA) + "/");  // the modules it loads
+  if (!load_game_tables(std::string(FIXTURE_DATA) + "/assets/tables/game_tables.txt")) return false;
+  install_syscalls();
+  set_slot_overlay(1, 0);
+  render_replace_install_hooks();
+  clut_cache_empty();
+  gpu_reset();
+  mips_set_reg(MIPS_RA, 0);
+  mips_set_reg(MIPS_PC, load + 64);
+  return true;
+}
+
+// Undoes what start_fixture_game set outside the machine.
+inline void stop_fixture_game() {
+  clear_game_tables();
+  set_asset_base_dir("");
+  reset_overlay_slots();
+}
+#endif
