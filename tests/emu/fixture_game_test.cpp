@@ -1,19 +1,14 @@
 // The fixture game in both editions: 600 frames, one yield per frame,
 // every library call it makes answered and checked by the game itself.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
-#include "cpu_fixture.h"
-#include "emu/asset_paths.h"
-#include "emu/game_tables.h"
 #include "emu/library_calls.h"
-#include "emu/syscalls.h"
+#include "fixture_program.h"
 
 #ifdef FIXTURE_DATA
 namespace {
 
-constexpr guest_addr k_status = 0x090FF000u;  // the game's status block
+constexpr guest_addr k_status = fixture_status_addr;
 
 struct status {
   u32 magic, failures, first_failure, checks, frames;
@@ -24,39 +19,14 @@ status read_status() {
           guest_read32(k_status + 12), guest_read32(k_status + 16)};
 }
 
-bool load_main_program(const std::string& path, guest_addr& entry) {
-  std::ifstream f(path, std::ios::binary);
-  std::vector<u8> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (file.size() < 64) return false;
-  const guest_addr load = klvr::load_le32(&file[8]);
-  const u32 size = 64 + klvr::load_le32(&file[12]) + klvr::load_le32(&file[16]);
-  const u32 bss = klvr::load_le32(&file[20]);
-  if (size > file.size() || !guest_range_ok(load, size + bss)) return false;
-  std::memcpy(guest_ptr(load), file.data(), size);
-  std::memset(guest_ptr(load + size), 0, bss);
-  entry = load + 64;
-  return true;
-}
-
 class FixtureGame : public ::testing::TestWithParam<int> {};
 
 TEST_P(FixtureGame, Runs600FramesWithOneYieldEach) {
   const bool jp = GetParam() != 0;
-  fresh_cpu();
-  is_jp_edition = jp ? 1 : 0;
-  mips_reset(guest_static_scratchpad(), guest_static_ram());
-  guest_addr entry = 0;
-  ASSERT_TRUE(load_main_program(std::string(FIXTURE_DATA) + "/assets/pspbin/" + (jp ? "jp" : "eu") +
-                                    "/qor.bin",
-                                entry));
-  set_asset_base_dir(std::string(FIXTURE_DATA) + "/");  // the modules it loads
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(load_game_tables(std::string(FIXTURE_DATA) + "/assets/tables/game_tables.txt"));
-  install_syscalls();
+  ASSERT_TRUE(start_fixture_game(jp));
   EXPECT_EQ(guest_read32(by_edition(0x090E3AC8u, 0x090F5520u)), 0x0000384Cu);
 
-  mips_set_reg(MIPS_RA, 0);
-  mips_set_reg(MIPS_PC, entry);
   const u32 frames0 = frame_counter;
   u32 resume = 0;
   for (u32 f = 1; f <= 600; ++f) {
@@ -74,7 +44,7 @@ TEST_P(FixtureGame, Runs600FramesWithOneYieldEach) {
   EXPECT_EQ(s.magic, 0x4D475846u);
   EXPECT_EQ(s.failures, 0u) << "first failed check " << s.first_failure;
   EXPECT_EQ(s.checks, 21u + 2 * 600 + (600 - 7));  // the cube's from frame 8 on
-  clear_game_tables();
+  stop_fixture_game();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, FixtureGame, ::testing::Values(1, 0),
