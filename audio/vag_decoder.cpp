@@ -16,6 +16,18 @@ constexpr u8 kFlagEnd = 7;
 
 }  // namespace
 
+// One sample: the shifted nibble plus the prediction from the two samples
+// before, kept within 16 bits. Computed as (c0 * h1 + rest) >> 6 with rest =
+// nibble * 64 - c1 * h2, the same value as nibble + ((c0 * h1 - c1 * h2) >> 6)
+// because nibble * 64 is a multiple of 64; so only the product with h1 and
+// one addition wait for the sample before, and the clamp is a branch that
+// ordinary audio does not take.
+inline i32 vag_sample(i32 c0, i32 h1, i32 rest) {
+  const i32 s = (c0 * h1 + rest) >> 6;
+  if (__builtin_expect(static_cast<u32>(s + 32768) > 0xFFFFu, 0)) return s < 0 ? -32768 : 32767;
+  return s;
+}
+
 void vag_decode_block(const u8* block, i16* out, i32& hist1, i32& hist2) {
   const u32 predictor = block[0] >> 4;
   const u32 shift = block[0] & 0xF;
@@ -26,13 +38,13 @@ void vag_decode_block(const u8* block, i16* out, i32& hist1, i32& hist2) {
   for (i32 i = 0; i < 14; ++i) {
     const u32 byte = block[2 + i];
     // Low nibble first; each sign-extended into the top bits of 16.
-    const i32 lo = static_cast<i32>(byte << 28) >> 16;
-    const i32 hi = static_cast<i32>((byte >> 4) << 28) >> 16;
-    i32 s = std::clamp((lo >> shift) + ((c0 * h1 - c1 * h2) >> 6), -32768, 32767);
+    const i32 lo = (static_cast<i32>(byte << 28) >> 16) >> shift;
+    const i32 hi = (static_cast<i32>((byte >> 4) << 28) >> 16) >> shift;
+    i32 s = vag_sample(c0, h1, lo * 64 - c1 * h2);
     h2 = h1;
     h1 = s;
     out[2 * i] = static_cast<i16>(s);
-    s = std::clamp((hi >> shift) + ((c0 * h1 - c1 * h2) >> 6), -32768, 32767);
+    s = vag_sample(c0, h1, hi * 64 - c1 * h2);
     h2 = h1;
     h1 = s;
     out[2 * i + 1] = static_cast<i16>(s);

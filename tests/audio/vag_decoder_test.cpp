@@ -2,6 +2,7 @@
 // walk over loop and end flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -65,6 +66,36 @@ TEST_P(VagBlock, DecodesAsWorkedByHand) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, VagBlock, ::testing::ValuesIn(kBlockCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The decoder against the formula as written, sample by sample, over random
+// blocks of every predictor and shift byte, from histories that include the
+// extremes (where the clamp is taken).
+TEST(VagBlockFormula, MatchesOnRandomBlocks) {
+  static constexpr i32 kCoef[5][2] = {{0, 0}, {60, 0}, {115, 52}, {98, 55}, {122, 60}};
+  u32 seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  const i32 starts[] = {0, 1, -1, 32767, -32768, 20000, -20000};
+  for (int n = 0; n < 20000; ++n) {
+    u8 b[16];
+    for (u8& x : b) x = static_cast<u8>(next());
+    i32 h1 = starts[n % 7], h2 = starts[(n / 7) % 7];
+    i32 r1 = h1, r2 = h2;
+    i16 out[28];
+    vag_decode_block(b, out, h1, h2);
+    const u32 p = b[0] >> 4, shift = b[0] & 15;
+    const i32 c0 = p < 5 ? kCoef[p][0] : 0, c1 = p < 5 ? kCoef[p][1] : 0;
+    for (int i = 0; i < 28; ++i) {
+      const i32 nibble = (b[2 + i / 2] >> (4 * (i & 1))) & 15;
+      const i32 v = ((nibble >= 8 ? nibble - 16 : nibble) * 4096) >> shift;
+      const i32 s = std::clamp(v + ((c0 * r1 - c1 * r2) >> 6), -32768, 32767);
+      r2 = r1;
+      r1 = s;
+      ASSERT_EQ(out[i], s) << "block " << n << " sample " << i;
+    }
+    EXPECT_EQ(h1, r1);
+    EXPECT_EQ(h2, r2);
+  }
+}
 
 // Blocks of constant samples equal to their number (shift 12) make the walk
 // visible: decode and list which block each group of 28 came from.
