@@ -15,6 +15,7 @@ namespace {
 
 inline i32 wrap(i32 i, i32 n) { return i < 0 ? i + n : (i >= n ? i - n : i); }
 
+
 inline u32 colour_word(const u8* c) { return c[0] | c[1] << 8 | c[2] << 16 | static_cast<u32>(c[3]) << 24; }
 
 // 1 + the changes of vertical direction once around the outline, from the
@@ -233,9 +234,10 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
         if (shaded || (!p.textured && !gouraud)) {
           kind = 1;
           if (gouraud) {
-            s.dr = (colour(er, tr, 0) - s.r) / width;
-            s.dg = (colour(er, tr, 1) - s.g) / width;
-            s.db = (colour(er, tr, 2) - s.b) / width;
+            auto div = [width](i32 a) { return Fast ? div_width(a, width) : a / width; };
+            s.dr = div(colour(er, tr, 0) - s.r);
+            s.dg = div(colour(er, tr, 1) - s.g);
+            s.db = div(colour(er, tr, 2) - s.b);
             if (s.dr || s.dg || s.db) kind = 2;
           }
         }
@@ -245,7 +247,8 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
           if (p.textured) {
             auto at = [](const i32* c4, const poly_edge& e, i32 t) { return c4[e.end] * t + c4[e.start] * (0x10000 - t); };
             const i32 ul = at(p.u, el, tl), vl = at(p.v, el, tl);
-            const i32 du = (at(p.u, er, tr) - ul) / width, dv = (at(p.v, er, tr) - vl) / width;
+            const i32 du = Fast ? div_width(at(p.u, er, tr) - ul, width) : (at(p.u, er, tr) - ul) / width;
+            const i32 dv = Fast ? div_width(at(p.v, er, tr) - vl, width) : (at(p.v, er, tr) - vl) / width;
             i64 u = ul + static_cast<i64>(du) * skip + 0x8000;
             i64 v = vl + static_cast<i64>(dv) * skip + 0x8000;
             if (Fast) fetch_fast(texels, src, p.clut, depth, u, v, du, dv, count);

@@ -2,6 +2,27 @@
 // Internals of the polygon rasterizer and span functions.
 #include "emu/raster.h"
 
+// Division by a span width with a multiplication: for 2 <= d < 2048,
+// floor(m * 2^64 / d) + 1 times |a| (below 2^32), high 64 bits, is
+// floor(|a| / d) exactly (the excess stays below |a| / 2^64 < 1 / d); the
+// sign is put back, so the result truncates towards zero as a / d does.
+inline constexpr i32 k_width_divisors = 2048;
+struct width_reciprocals {
+  u64 m[k_width_divisors] = {};
+  constexpr width_reciprocals() {
+    for (i32 d = 2; d < k_width_divisors; ++d) m[d] = ~0ull / static_cast<u64>(d) + 1;
+  }
+};
+inline constexpr width_reciprocals k_width_recip;
+
+inline i32 div_width(i32 a, i32 width) {
+  if (width < 2 || width >= k_width_divisors) return a / width;
+  const u32 sign = static_cast<u32>(a >> 31);
+  const u64 mag = (static_cast<u32>(a) ^ sign) - sign;
+  const u32 q = static_cast<u32>((static_cast<unsigned __int128>(mag) * k_width_recip.m[width]) >> 64);
+  return static_cast<i32>((q ^ sign) - sign);
+}
+
 // One edge walking down the polygon's outline.
 struct poly_edge {
   i32 start, end;  // vertex indices of the current segment

@@ -410,6 +410,24 @@ TEST_F(RasterTest, FullCacheGivesAnUnmemoisedSpare) {
 
 // ---- Fast paths against the reference ---------------------------------------------
 
+// The fast rows divide by the span width with a multiplication: the same
+// quotient as the division for every width, at the ends of the numerator
+// range and over random numerators.
+TEST(DivWidth, TruncatesAsTheDivision) {
+  u32 seed = 7;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (i32 d = 1; d < k_width_divisors + 8; ++d) {
+    for (i32 a : {0, 1, -1, d - 1, d, d + 1, -d, -d - 1, -d + 1, 2147483647, -2147483647 - 1, -2147483647})
+      ASSERT_EQ(div_width(a, d), a / d) << a << " / " << d;
+    for (int k = 0; k < 200; ++k) {
+      const i32 a = static_cast<i32>(next());
+      ASSERT_EQ(div_width(a, d), a / d) << a << " / " << d;
+      const i32 b = a >> 7;  // the size of the rows' numerators
+      ASSERT_EQ(div_width(b, d), b / d) << b << " / " << d;
+    }
+  }
+}
+
 TEST_F(RasterTest, FastPathsMatchReference) {
   load_test_textures();
   std::mt19937 rng(1234);
