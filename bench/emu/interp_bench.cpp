@@ -11,6 +11,7 @@
 
 #include "emu/guest_memory.h"
 #include "emu/mips_cpu.h"
+#include "emu/module_image.h"
 
 void mips_execute_unchecked_for_bench(MIPS_machine& c);
 
@@ -29,25 +30,13 @@ std::vector<u8> read_all(const std::string& path) {
   return v;
 }
 
-// Loads a module file and returns its entry, or 0.
-u32 load_module(const std::vector<u8>& m) {
-  if (m.size() < 64) return 0;
-  u32 load = klvr::load_le32(&m[8]);
-  u32 bss = klvr::load_le32(&m[20]);
-  u8* p = guest_span(load, static_cast<u32>(m.size()) + bss);
-  if (!p) return 0;
-  std::memcpy(p, m.data(), m.size());
-  std::memset(p + m.size(), 0, bss);
-  return load + 64;
-}
-
 void run_prog(benchmark::State& state, const char* name, bool checked) {
   std::vector<u8> m = read_all(std::string(BENCH_DIR) + "/" + name + ".bin");
   u64 insns = 0;
   for (auto _ : state) {
     state.PauseTiming();
     mips_reset(guest_static_scratchpad(), guest_static_ram());
-    u32 entry = load_module(m);
+    u32 entry = place_module_image(m);
     if (!entry) {
       state.SkipWithError("module missing");
       return;
@@ -72,7 +61,7 @@ void run_qemu(benchmark::State& state, const char* name) {
   std::vector<u8> m = read_all(std::string(BENCH_DIR) + "/" + name + ".bin");
   mips_reset(guest_static_scratchpad(), guest_static_ram());
   mips_cpu.gpr[MIPS_RA] = 0;
-  mips_cpu.pc = load_module(m);
+  mips_cpu.pc = place_module_image(m);
   mips_execute(mips_cpu);
   const double insns = static_cast<double>(mips_cpu.insn_count);
   std::string cmd = qemu + " " + BENCH_DIR + "/" + name + ".linux > /dev/null";

@@ -12,6 +12,7 @@
 #include "emu/asset_paths.h"
 #include "emu/game_tables.h"
 #include "emu/gpu.h"
+#include "emu/module_image.h"
 #include "emu/overlay.h"
 #include "emu/render_replace.h"
 #include "emu/syscalls.h"
@@ -27,13 +28,8 @@ inline bool start_fixture_game(bool jp) {
   std::ifstream f(std::string(FIXTURE_DATA) + "/assets/pspbin/" + (jp ? "jp" : "eu") + "/qor.bin",
                   std::ios::binary);
   std::vector<u8> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (file.size() < 64) return false;
-  const guest_addr load = klvr::load_le32(&file[8]);
-  const u32 size = 64 + klvr::load_le32(&file[12]) + klvr::load_le32(&file[16]);
-  const u32 bss = klvr::load_le32(&file[20]);
-  if (size > file.size() || !guest_range_ok(load, size + bss)) return false;
-  std::memcpy(guest_ptr(load), file.data(), size);
-  std::memset(guest_ptr(load + size), 0, bss);
+  const guest_addr text = place_module_image(file);
+  if (!text) return false;
 
   set_asset_base_dir(std::string(FIXTURE_DATA) + "/");  // the modules it loads
   if (!load_game_tables(std::string(FIXTURE_DATA) + "/assets/tables/game_tables.txt")) return false;
@@ -43,7 +39,7 @@ inline bool start_fixture_game(bool jp) {
   clut_cache_empty();
   gpu_reset();
   mips_set_reg(MIPS_RA, 0);
-  mips_set_reg(MIPS_PC, load + 64);
+  mips_set_reg(MIPS_PC, text);
   return true;
 }
 

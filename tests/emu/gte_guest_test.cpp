@@ -10,6 +10,7 @@
 
 #include "cpu_fixture.h"
 #include "emu/gte.h"
+#include "emu/module_image.h"
 
 namespace {
 
@@ -26,20 +27,9 @@ std::vector<u8> read_file(const std::string& path) {
 
 int forward(MIPS_machine&, u32 code) { return code >= 99 && code <= 163 ? gte_library_call(code) : 0; }
 
-// Loads a module file; returns the address of its first text word, or 0.
-guest_addr load_module(const std::vector<u8>& m) {
-  if (m.size() < 64) return 0;
-  u32 load = klvr::load_le32(&m[8]), bss = klvr::load_le32(&m[20]);
-  u8* p = guest_span(load, static_cast<u32>(m.size()) + bss);
-  if (!p) return 0;
-  std::memcpy(p, m.data(), m.size());
-  std::memset(p + m.size(), 0, bss);
-  return load + 64;
-}
-
 TEST(GteGuest, RotatingCubeThroughSyscallStubs) {
   fresh_cpu();
-  guest_addr entry = load_module(read_file(std::string(GUEST_DIR) + "/gte_cube.bin"));
+  guest_addr entry = place_module_image(read_file(std::string(GUEST_DIR) + "/gte_cube.bin"));
   ASSERT_NE(entry, 0u);
   mips_set_syscall_handler(forward);
 

@@ -33,6 +33,7 @@
 #include "emu/guest_memory.h"
 #include "emu/library_calls.h"
 #include "emu/mips_cpu.h"
+#include "emu/module_image.h"
 #include "emu/overlay.h"
 #include "emu/render_replace.h"
 #include "emu/syscalls.h"
@@ -61,22 +62,6 @@ bool read_file(const std::string& path, std::vector<u8>& out) {
   bool ok = !std::ferror(f);
   std::fclose(f);
   return ok;
-}
-
-// Places a module file (header, text, data) at its load address and
-// zeroes its bss; false when it is damaged or does not fit guest RAM.
-bool load_module(const std::vector<u8>& file, guest_addr& text) {
-  if (file.size() < 64) return false;
-  const guest_addr load = klvr::load_le32(&file[8]);
-  const u64 size = 64ull + klvr::load_le32(&file[12]) + klvr::load_le32(&file[16]);
-  const u32 bss = klvr::load_le32(&file[20]);
-  if (size > file.size() || size + bss > guest_ram_size) return false;
-  const u32 total = static_cast<u32>(size) + bss;
-  if (load < guest_ram_start || !guest_range_ok(load, total)) return false;
-  std::memcpy(guest_ptr(load), file.data(), static_cast<size_t>(size));
-  std::memset(guest_ptr(load + static_cast<u32>(size)), 0, bss);
-  text = load + 64;
-  return true;
 }
 
 // Render target 0's w x h area at the origin, each 5-bit channel widened
@@ -145,7 +130,7 @@ int main(int argc, char** argv) {
   const std::string module = base + "assets/pspbin/" + (jp ? "jp" : "eu") + "/qor.bin";
   std::vector<u8> file;
   guest_addr entry = 0;
-  if (!read_file(module, file) || !load_module(file, entry)) {
+  if (!read_file(module, file) || !(entry = place_module_image(file))) {
     std::printf("ERROR: cannot load the main program \"%s\"\n", module.c_str());
     return 1;
   }
