@@ -8,8 +8,20 @@ std::vector<char>& text_capture_log() {
   return log;
 }
 
+namespace {
+
+// The game calls both once a frame for as long as it runs: the log keeps
+// only the newest calls.
+void note_call(char what) {
+  std::vector<char>& log = text_capture_log();
+  if (log.size() >= text_capture_log_max) log.erase(log.begin(), log.begin() + text_capture_log_max / 2);
+  log.push_back(what);
+}
+
+}  // namespace
+
 u32 corner_message_capture(u32 value) {
-  text_capture_log().push_back('c');
+  note_call('c');
   const u32 index = guest_read32(by_edition(0x09160304u, 0x091CE614u));
   if (static_cast<i32>(index) < 0 || index >= 1280) return value;
   u8* e = guest_span(by_edition(0x091617E8u, 0x091CFAF8u) + 56 * index, 56);
@@ -22,6 +34,6 @@ u32 corner_message_capture(u32 value) {
 }
 
 u32 corner_message_check(u32 value) {
-  text_capture_log().push_back('k');
+  note_call('k');
   return value;
 }

@@ -15,5 +15,7 @@ u32 corner_message_capture(u32 value);
 u32 corner_message_check(u32 value);
 
 // Calls seen so far, in order: 'c' capture, 'k' check (kept until the text
-// overlays exist; tests read it).
+// overlays exist; tests read it). It holds at most text_capture_log_max
+// calls: when full, the older half is dropped.
+inline constexpr size_t text_capture_log_max = 4096;
 std::vector<char>& text_capture_log();

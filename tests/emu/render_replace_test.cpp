@@ -348,6 +348,19 @@ TEST(RenderSpriteEntries, CornerBoxCapturedBeforeConversion) {
   EXPECT_TRUE(node_list(3).empty());
 }
 
+// Called twice a frame for as long as the game runs, the stand-in's record
+// of the calls stays bounded and keeps the newest.
+TEST(RenderSpriteEntries, CallRecordStaysBounded) {
+  fresh();
+  for (size_t i = 0; i < text_capture_log_max; ++i) render_sprite_entries(0);
+  const std::vector<char>& log = text_capture_log();
+  EXPECT_LE(log.size(), text_capture_log_max);
+  EXPECT_GE(log.size(), text_capture_log_max / 2);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], 'c');
+  EXPECT_EQ(log.back(), 'k');
+}
+
 TEST(ClearSpriteEntries, ZeroesTheArray) {
   fresh();
   std::memset(guest_ptr(entry(0)), 0xAB, sprite_entry_count * sprite_entry_size);
