@@ -326,7 +326,10 @@ TEST_F(RasterTest, DepthThreeAndMissingTablesDrawNothing) {
   draw_poly_gt4(make_gt4(c, 0x8000 | 300, 0x0085).data(), k_full_clip, {0, 0});  // index past the cache
   draw_poly_gt4(make_gt4(c, 0xFFFF, 0x0005).data(), k_full_clip, {0, 0});
   EXPECT_EQ(count_pixels(0, 64, 64), 64 * 64);
-  draw_poly_gt4(make_gt4(c, 0x8000 | 3, 0x0005).data(), k_full_clip, {0, 0});  // cache entry 3 (all zero)
+  // Cache entry 3 with all colours zero (emptying the cache keeps the
+  // entries' colours, so an earlier test may have left some there).
+  std::memset(clut_cache.entries[3].colours, 0, sizeof clut_cache.entries[3].colours);
+  draw_poly_gt4(make_gt4(c, 0x8000 | 3, 0x0005).data(), k_full_clip, {0, 0});
   EXPECT_EQ(count_pixels(0, 64, 64), 64 * 64);
 }
 
