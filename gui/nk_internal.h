@@ -5,6 +5,8 @@
 
 #include <string.h>
 
+#include "base/klvr/saturate.h"
+
 #define NK_MIN(a, b) ((a) < (b) ? (a) : (b))
 #define NK_MAX(a, b) ((a) < (b) ? (b) : (a))
 #define NK_CLAMP(lo, v, hi) NK_MAX(NK_MIN(v, hi), lo)
@@ -18,12 +20,7 @@ static const struct nk_rect nk_null_rect = {-8192.0f, -8192.0f, 16384.0f, 16384.
 
 // Float to 32-bit int, truncating toward zero; out-of-range values saturate
 // and NaN gives 0 (a plain cast would be undefined there).
-static inline int nk_ftoi(float v) {
-  if (!(v == v)) return 0;
-  if (v <= -2147483648.0f) return INT32_MIN;
-  if (v >= 2147483648.0f) return INT32_MAX;
-  return (int)v;
-}
+static inline int nk_ftoi(float v) { return klvr::saturate_cast<int>(v); }
 static inline nk_short nk_ftos(float v) { return (nk_short)(nk_ushort)(nk_uint)nk_ftoi(v); }
 static inline nk_ushort nk_ftous(float v) { return (nk_ushort)(nk_uint)nk_ftoi(v); }
 // Sizes: negative values become 0 first.
@@ -101,11 +98,7 @@ static inline void *nk_draw_list_vertex_at(struct nk_draw_list *list, nk_size by
 
 // Float to unsigned 32-bit, truncating toward zero; negative and NaN give 0,
 // values past the range saturate.
-static inline nk_uint nk_ftou(float v) {
-  if (!(v > 0.0f)) return 0;
-  if (v >= 4294967296.0f) return 0xFFFFFFFFu;
-  return (nk_uint)v;
-}
+static inline nk_uint nk_ftou(float v) { return klvr::saturate_cast<nk_uint>(v); }
 // Truncation toward zero kept as a float (saturating like nk_ftoi).
 static inline float nk_trunc(float v) { return (float)nk_ftoi(v); }
 
