@@ -62,7 +62,6 @@ struct nk_window *nk_create_window(struct nk_context *ctx) {
 struct nk_panel *nk_create_panel(struct nk_context *ctx) {
   struct nk_page_element *elem = nk_create_page_element(ctx);
   if (!elem) return 0;
-  nk_zero(&elem->data.pan, sizeof(elem->data.pan));
   return &elem->data.pan;
 }
 void nk_free_panel(struct nk_context *ctx, struct nk_panel *pan) {
@@ -72,7 +71,6 @@ void nk_free_panel(struct nk_context *ctx, struct nk_panel *pan) {
 struct nk_table *nk_create_table(struct nk_context *ctx) {
   struct nk_page_element *elem = nk_create_page_element(ctx);
   if (!elem) return 0;
-  nk_zero(&elem->data.tbl, sizeof(elem->data.tbl));
   return &elem->data.tbl;
 }
 void nk_free_table(struct nk_context *ctx, struct nk_table *tbl) {
