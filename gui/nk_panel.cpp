@@ -151,9 +151,8 @@ int nk_panel_begin(struct nk_context *ctx, const char *title, enum nk_panel_type
   if (!ctx || !ctx->current || !ctx->current->layout) return 0;
   struct nk_window *win = ctx->current;
   struct nk_panel *layout = win->layout;
-  nk_zero(layout, sizeof(*layout));
+  nk_zero(layout, sizeof(*layout));  // every field not set below starts at 0
   if (win->flags & (NK_WINDOW_HIDDEN | NK_WINDOW_CLOSED)) {
-    nk_zero(layout, sizeof(*layout));
     layout->type = panel_type;
     return 0;
   }
@@ -184,25 +183,14 @@ int nk_panel_begin(struct nk_context *ctx, const char *title, enum nk_panel_type
   if (win->flags & NK_WINDOW_BORDER) {
     layout->border = nk_panel_get_border(style, win->flags, panel_type);
     layout->bounds = nk_shrink(layout->bounds, layout->border);
-  } else {
-    layout->border = 0;
   }
   layout->at_x = layout->bounds.x;
   layout->at_y = layout->bounds.y;
-  layout->max_x = 0;
-  layout->header_height = 0;
-  layout->footer_height = 0;
   nk_layout_reset_min_row_height(ctx);
-  layout->row.index = 0;
-  layout->row.columns = 0;
-  layout->row.ratio = 0;
-  layout->row.item_width = 0;
-  layout->row.tree_depth = 0;
   layout->row.height = panel_padding.y;
   layout->has_scrolling = 1;
   if (!(win->flags & NK_WINDOW_NO_SCROLLBAR)) layout->bounds.w -= scrollbar_size.x;
   if (!nk_panel_is_nonblock(panel_type)) {
-    layout->footer_height = 0;
     if (!(win->flags & NK_WINDOW_NO_SCROLLBAR) || (win->flags & NK_WINDOW_SCALABLE))
       layout->footer_height = scrollbar_size.y;
     layout->bounds.h -= layout->footer_height;
