@@ -38,13 +38,14 @@ void nk_panel_layout(const struct nk_context *ctx, struct nk_window *win, float 
   }
 }
 
-static void nk_row_layout(struct nk_context *ctx, enum nk_layout_format fmt, float height,
-                          int cols, float width) {
+// A new row of the given kind with nothing placed in it yet.
+static void nk_row_layout(struct nk_context *ctx, enum nk_panel_row_layout_type type,
+                          float height, int cols, float width) {
   if (!nk_current_panel(ctx)) return;
   struct nk_window *win = ctx->current;
   nk_panel_layout(ctx, win, height, cols);
   struct nk_row_layout *row = &win->layout->row;
-  row->type = fmt == NK_DYNAMIC ? NK_LAYOUT_DYNAMIC_FIXED : NK_LAYOUT_STATIC_FIXED;
+  row->type = type;
   row->ratio = 0;
   row->filled = 0;
   row->item_offset = 0;
@@ -52,23 +53,16 @@ static void nk_row_layout(struct nk_context *ctx, enum nk_layout_format fmt, flo
 }
 
 void nk_layout_row_dynamic(struct nk_context *ctx, float height, int cols) {
-  nk_row_layout(ctx, NK_DYNAMIC, height, cols, 0);
+  nk_row_layout(ctx, NK_LAYOUT_DYNAMIC_FIXED, height, cols, 0);
 }
 void nk_layout_row_static(struct nk_context *ctx, float height, int item_width, int cols) {
-  nk_row_layout(ctx, NK_STATIC, height, cols, (float)item_width);
+  nk_row_layout(ctx, NK_LAYOUT_STATIC_FIXED, height, cols, (float)item_width);
 }
 
 void nk_layout_row_begin(struct nk_context *ctx, enum nk_layout_format fmt, float row_height,
                          int cols) {
-  if (!nk_current_panel(ctx)) return;
-  struct nk_window *win = ctx->current;
-  nk_panel_layout(ctx, win, row_height, cols);
-  struct nk_row_layout *row = &win->layout->row;
-  row->type = fmt == NK_DYNAMIC ? NK_LAYOUT_DYNAMIC_ROW : NK_LAYOUT_STATIC_ROW;
-  row->ratio = 0;
-  row->filled = 0;
-  row->item_width = 0;
-  row->item_offset = 0;
+  nk_row_layout(ctx, fmt == NK_DYNAMIC ? NK_LAYOUT_DYNAMIC_ROW : NK_LAYOUT_STATIC_ROW,
+                row_height, cols, 0);
 }
 
 void nk_layout_row_push(struct nk_context *ctx, float value) {
@@ -121,16 +115,10 @@ void nk_layout_row(struct nk_context *ctx, enum nk_layout_format fmt, float heig
 
 void nk_layout_row_template_begin(struct nk_context *ctx, float height) {
   if (!nk_current_panel(ctx)) return;
-  struct nk_window *win = ctx->current;
-  nk_panel_layout(ctx, win, height, 1);
-  struct nk_row_layout *row = &win->layout->row;
-  row->type = NK_LAYOUT_TEMPLATE;
-  row->columns = 0;
-  row->ratio = 0;
-  row->item_width = 0;
+  nk_row_layout(ctx, NK_LAYOUT_TEMPLATE, height, 1, 0);
+  struct nk_row_layout *row = &ctx->current->layout->row;
+  row->columns = 0;  // counted by the pushes
   row->item_height = 0;
-  row->item_offset = 0;
-  row->filled = 0;
   nk_zero(&row->item, sizeof(row->item));
 }
 
@@ -196,15 +184,8 @@ void nk_layout_row_template_end(struct nk_context *ctx) {
 
 void nk_layout_space_begin(struct nk_context *ctx, enum nk_layout_format fmt, float height,
                            int widget_count) {
-  if (!nk_current_panel(ctx)) return;
-  struct nk_window *win = ctx->current;
-  nk_panel_layout(ctx, win, height, widget_count);
-  struct nk_row_layout *row = &win->layout->row;
-  row->type = fmt == NK_STATIC ? NK_LAYOUT_STATIC_FREE : NK_LAYOUT_DYNAMIC_FREE;
-  row->ratio = 0;
-  row->filled = 0;
-  row->item_width = 0;
-  row->item_offset = 0;
+  nk_row_layout(ctx, fmt == NK_STATIC ? NK_LAYOUT_STATIC_FREE : NK_LAYOUT_DYNAMIC_FREE, height,
+                widget_count, 0);
 }
 
 void nk_layout_space_push(struct nk_context *ctx, struct nk_rect rect) {
