@@ -95,15 +95,15 @@ int nk_str_append_text_runes(struct nk_str *s, const nk_rune *runes, int len) {
   }
   return i;
 }
+// Runes before the terminating 0.
+static int nk_runes_len(const nk_rune *runes) {
+  int n = 0;
+  while (runes[n] != 0) ++n;
+  return n;
+}
 int nk_str_append_str_runes(struct nk_str *s, const nk_rune *runes) {
   if (!s || !runes) return 0;
-  int i = 0;
-  for (; runes[i] != 0; ++i) {
-    nk_glyph glyph;
-    int n = nk_utf_encode(runes[i], glyph, NK_UTF_SIZE);
-    if (!nk_str_append_text_char(s, glyph, n)) break;
-  }
-  return i;
+  return nk_str_append_text_runes(s, runes, nk_runes_len(runes));
 }
 
 int nk_str_insert_at_char(struct nk_str *s, int pos, const char *str, int len) {
@@ -170,13 +170,7 @@ int nk_str_insert_text_runes(struct nk_str *s, int pos, const nk_rune *runes, in
 }
 int nk_str_insert_str_runes(struct nk_str *s, int pos, const nk_rune *runes) {
   if (!s || !runes) return 0;
-  int i = 0;
-  for (; runes[i] != 0; ++i) {
-    nk_glyph glyph;
-    int n = nk_utf_encode(runes[i], glyph, NK_UTF_SIZE);
-    if (!nk_str_insert_at_rune(s, pos + i, glyph, n)) break;
-  }
-  return i;
+  return nk_str_insert_text_runes(s, pos, runes, nk_runes_len(runes));
 }
 
 void nk_str_remove_chars(struct nk_str *s, int len) {
