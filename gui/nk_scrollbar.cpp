@@ -3,6 +3,18 @@
 // quarter of the bar per frame, and the wheel scrolls the panel that owns it.
 #include "gui/nk_internal.h"
 
+// A hit area a finger can find: widened across the bar by half its size.
+static struct nk_rect nk_touch_area(struct nk_rect r, enum nk_orientation o) {
+  if (o == NK_VERTICAL) {
+    r.x -= r.w / 4;
+    r.w += r.w / 2;
+  } else {
+    r.y -= r.h / 4;
+    r.h += r.h / 2;
+  }
+  return r;
+}
+
 float nk_scrollbar_behavior(nk_flags *state, struct nk_input *in, int has_scrolling,
                             const struct nk_rect *body, const struct nk_rect *scroll,
                             const struct nk_rect *cursor, const struct nk_rect *empty0,
@@ -11,23 +23,9 @@ float nk_scrollbar_behavior(nk_flags *state, struct nk_input *in, int has_scroll
   nk_widget_state_reset(state);
   if (!in) return scroll_offset;
 
-  // Hit areas a finger can find: widened across the bar, half their size.
-  struct nk_rect wcursor = *cursor, wempty0 = *empty0, wempty1 = *empty1;
-  if (o == NK_VERTICAL) {
-    wcursor.x -= wcursor.w / 4;
-    wcursor.w += wcursor.w / 2;
-    wempty0.x -= wempty0.w / 4;
-    wempty0.w += wempty0.w / 2;
-    wempty1.x -= wempty1.w / 4;
-    wempty1.w += wempty1.w / 2;
-  } else {
-    wcursor.y -= wcursor.h / 4;
-    wcursor.h += wcursor.h / 2;
-    wempty0.y -= wempty0.h / 4;
-    wempty0.h += wempty0.h / 2;
-    wempty1.y -= wempty1.h / 4;
-    wempty1.h += wempty1.h / 2;
-  }
+  struct nk_rect wcursor = nk_touch_area(*cursor, o);
+  struct nk_rect wempty0 = nk_touch_area(*empty0, o);
+  struct nk_rect wempty1 = nk_touch_area(*empty1, o);
 
   struct nk_mouse_button *left = &in->mouse.buttons[NK_BUTTON_LEFT];
   int left_down = left->down;
