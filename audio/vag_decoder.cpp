@@ -73,9 +73,9 @@ void VagDecoder::start(const u8* data, u32 size, bool loop) {
 bool VagDecoder::next_block(i16* target) {
   if (m_bLoopPending) {
     // A loop end without a recorded loop start goes back to the first block.
-    const i32 target = m_nLoopStart >= 0 ? m_nLoopStart : 0;
-    m_pBlock = m_pStart + static_cast<size_t>(target) * SCE_SAS_VAG_BLOCK_BYTES;
-    m_nBlock = target;
+    const i32 loop_block = m_nLoopStart >= 0 ? m_nLoopStart : 0;
+    m_pBlock = m_pStart + static_cast<size_t>(loop_block) * SCE_SAS_VAG_BLOCK_BYTES;
+    m_nBlock = loop_block;
     m_bLoopPending = false;
   } else {
     m_nBlock += 1;
