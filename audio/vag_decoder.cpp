@@ -14,8 +14,6 @@ constexpr u8 kFlagLoopEnd = 3;
 constexpr u8 kFlagLoopStart = 6;
 constexpr u8 kFlagEnd = 7;
 
-}  // namespace
-
 // One sample: the shifted nibble plus the prediction from the two samples
 // before, kept within 16 bits. Computed as (c0 * h1 + rest) >> 6 with rest =
 // nibble * 64 - c1 * h2, the same value as nibble + ((c0 * h1 - c1 * h2) >> 6)
@@ -27,6 +25,8 @@ inline i32 vag_sample(i32 c0, i32 h1, i32 rest) {
   if (__builtin_expect(static_cast<u32>(s + 32768) > 0xFFFFu, 0)) return s < 0 ? -32768 : 32767;
   return s;
 }
+
+}  // namespace
 
 void vag_decode_block(const u8* block, i16* out, i32& hist1, i32& hist2) {
   const u32 predictor = block[0] >> 4;
