@@ -14,8 +14,6 @@ constexpr u8 kFlagLoopEnd = 3;
 constexpr u8 kFlagLoopStart = 6;
 constexpr u8 kFlagEnd = 7;
 
-}  // namespace
-
 // One sample: the shifted nibble plus the prediction from the two samples
 // before, kept within 16 bits. Computed as (c0 * h1 + rest) >> 6 with rest =
 // nibble * 64 - c1 * h2, the same value as nibble + ((c0 * h1 - c1 * h2) >> 6)
@@ -27,6 +25,8 @@ inline i32 vag_sample(i32 c0, i32 h1, i32 rest) {
   if (__builtin_expect(static_cast<u32>(s + 32768) > 0xFFFFu, 0)) return s < 0 ? -32768 : 32767;
   return s;
 }
+
+}  // namespace
 
 void vag_decode_block(const u8* block, i16* out, i32& hist1, i32& hist2) {
   const u32 predictor = block[0] >> 4;
@@ -73,9 +73,9 @@ void VagDecoder::start(const u8* data, u32 size, bool loop) {
 bool VagDecoder::next_block(i16* target) {
   if (m_bLoopPending) {
     // A loop end without a recorded loop start goes back to the first block.
-    const i32 target = m_nLoopStart >= 0 ? m_nLoopStart : 0;
-    m_pBlock = m_pStart + static_cast<size_t>(target) * SCE_SAS_VAG_BLOCK_BYTES;
-    m_nBlock = target;
+    const i32 loop_block = m_nLoopStart >= 0 ? m_nLoopStart : 0;
+    m_pBlock = m_pStart + static_cast<size_t>(loop_block) * SCE_SAS_VAG_BLOCK_BYTES;
+    m_nBlock = loop_block;
     m_bLoopPending = false;
   } else {
     m_nBlock += 1;

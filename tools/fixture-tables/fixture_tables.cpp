@@ -152,7 +152,12 @@ int main(int argc, char** argv) {
     char buf[4096];
     size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) tables.append(buf, got);
+    const bool read_error = std::ferror(f) != 0;
     std::fclose(f);
+    if (read_error) {
+      std::fprintf(stderr, "fixture-tables: cannot read %s\n", argv[i]);
+      return 1;
+    }
   }
   if (!write_file(dir + "/stubs.S", asm_text) || !write_file(dir + "/jp.ld", linker_script(stubs, true)) ||
       !write_file(dir + "/eu.ld", linker_script(stubs, false)) || !write_file(argv[2], tables)) {
