@@ -213,12 +213,7 @@ int syscall_dispatch(u32 n) {
     case 239: post_oyaji_winm(); break;
     case 240: post_read_monster(); break;
     default:
-      if (n >= 191 && n <= 222) {
-        // Pack numbers in a0 (and a1 for Wxp_Read); the others take none.
-        const bool a0 = n == 191 || n == 199 || n == 200 || (n >= 201 && n <= 204) || n == 205 ||
-                        n == 212 || n == 219;
-        r = pack_library_call(n, a0 ? v[0] : 0, n == 199 ? v[1] : 0);
-      }
+      if (n >= 191 && n <= 222) r = pack_library_call(n, v[0], v[1]);
       break;
   }
   syscall_store_result(n, r);
