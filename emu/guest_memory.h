@@ -56,6 +56,12 @@ inline bool guest_range_ok(guest_addr a, u32 len) {
   return false;
 }
 
+// True when a is word-aligned and [a, a + len) lies wholly inside RAM,
+// where guest code lives (hook words, system-call words, stubs).
+inline bool guest_ram_words_ok(guest_addr a, u32 len) {
+  return (a & 3) == 0 && a >= guest_ram_start && guest_range_ok(a, len);
+}
+
 // Checked translation: the host pointer of [a, a + len), or nullptr.
 inline u8* guest_span(guest_addr a, u32 len) {
   return guest_range_ok(a, len) ? guest_ptr(a) : nullptr;

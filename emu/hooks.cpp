@@ -11,9 +11,7 @@ namespace {
 // A hook can be written only at a word of guest RAM (code never runs from
 // the scratchpad), and one that needs an overlay only inside a slot.
 bool hook_writable_at(const mips_hook& h) {
-  if ((h.address & 3) || h.address < guest_ram_start || h.address - guest_ram_start > guest_ram_size - 4)
-    return false;
-  return h.overlay < 0 || h.slot != 0;
+  return guest_ram_words_ok(h.address, 4) && (h.overlay < 0 || h.slot != 0);
 }
 
 // Live: its overlay is loaded in its slot (or it needs none), and it can

@@ -8,10 +8,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "emu/disassembler.h"
 #include "emu/mips_cpu.h"
+#include "klvr/le.h"
 
 void mips_break0();
 
@@ -23,18 +23,6 @@ namespace {
 constexpr u32 k_guard_word = 0xFC00003Fu;
 constexpr u32 k_end_word = 0xFC00007Fu;
 
-inline u32 ld32(const u8* p) {
-  u32 v;
-  std::memcpy(&v, p, 4);
-  return v;  // little-endian host (x86-64, arm64)
-}
-inline u16 ld16(const u8* p) {
-  u16 v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-inline void st32(u8* p, u32 v) { std::memcpy(p, &v, 4); }
-inline void st16(u8* p, u16 v) { std::memcpy(p, &v, 2); }
 inline float as_f(u32 b) { return std::bit_cast<float>(b); }
 inline u32 as_u(float f) { return std::bit_cast<u32>(f); }
 
@@ -52,7 +40,6 @@ namespace {
 
 template <bool Checked>
 void execute(MIPS_machine& c) {
-  static_assert(std::endian::native == std::endian::little, "guest memory is read natively");
   c.reached_zero = 0;
   if (c.fault) return;
   if (c.pc == 0) {
@@ -156,7 +143,7 @@ void execute(MIPS_machine& c) {
 #define NEXT()                     \
   do {                             \
     ip = pc;                       \
-    w = ld32(ip);                  \
+    w = klvr::load_le32(ip);       \
     pc = npc;                      \
     npc += 4;                      \
     ++count;                       \
@@ -420,12 +407,12 @@ void execute(MIPS_machine& c) {
         }
         op_33: {
           DATA_PTR(p, R[rs] + simm, 2);
-          R[rt] = static_cast<u32>(static_cast<i32>(static_cast<i16>(ld16(p))));
+          R[rt] = static_cast<u32>(static_cast<i32>(static_cast<i16>(klvr::load_le16(p))));
           NEXT();
         }
         op_35: {
           DATA_PTR(p, R[rs] + simm, 4);
-          R[rt] = ld32(p);
+          R[rt] = klvr::load_le32(p);
           NEXT();
         }
         op_36: {
@@ -435,7 +422,7 @@ void execute(MIPS_machine& c) {
         }
         op_37: {
           DATA_PTR(p, R[rs] + simm, 2);
-          R[rt] = ld16(p);
+          R[rt] = klvr::load_le16(p);
           NEXT();
         }
         op_40: {
@@ -445,22 +432,22 @@ void execute(MIPS_machine& c) {
         }
         op_41: {
           DATA_PTR(p, R[rs] + simm, 2);
-          st16(p, static_cast<u16>(R[rt]));
+          klvr::store_le16(p, static_cast<u16>(R[rt]));
           NEXT();
         }
         op_43: {
           DATA_PTR(p, R[rs] + simm, 4);
-          st32(p, R[rt]);
+          klvr::store_le32(p, R[rt]);
           NEXT();
         }
         op_49: {
           DATA_PTR(p, R[rs] + simm, 4);
-          F[rt] = ld32(p);
+          F[rt] = klvr::load_le32(p);
           NEXT();
         }
         op_57: {
           DATA_PTR(p, R[rs] + simm, 4);
-          st32(p, F[rt]);
+          klvr::store_le32(p, F[rt]);
           NEXT();
         }
         op_24: op_25: op_26: op_27: op_28: op_29: op_30:

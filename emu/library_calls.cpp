@@ -157,7 +157,7 @@ void call_memcpy() {
   if (!dp) return;
   const u8* sp = guest_span(s, n);
   if (!sp) return bad("memcpy", "source leaves guest memory", s);
-  if (dp + n <= sp || sp + n <= dp || dp <= sp) {
+  if (dp <= sp || sp + n <= dp) {
     std::memmove(dp, sp, n);  // no overlap, or one a forward copy reads before it writes
   } else {
     for (u32 i = 0; i < n; ++i) dp[i] = sp[i];  // forward byte copy over its own output

@@ -56,11 +56,11 @@ bool wxp_kind(u32 w, u32& kind) {
 }
 
 // Sub-file n's offset (from byte 128) and size, checked against what the
-// buffer holds.
+// buffer holds: nothing from a read shorter than the header.
 bool subfile(u32 kind, u32 n, u32& offset, u32& size) {
   const u32 filled = g_filled[kind];
   const guest_addr b = pack_buffer_addr(kind);
-  if (n <= (pack_header_size - 16) / 8 && 16 + 8 * n <= filled) {
+  if (filled >= pack_header_size && n <= (pack_header_size - 16) / 8) {
     offset = guest_read32(b + 8 + 8 * n);
     size = guest_read32(b + 12 + 8 * n);
     const u32 room = filled - pack_header_size;

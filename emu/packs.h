@@ -67,7 +67,7 @@ extern const pack_subfile_accessor sound_bank_packs[4];
 u32 load_texture_pack(u32 n);
 
 // Data-pack calls 191 to 223 (Stp_, Wxp_, Tp_, Plp_, Otp_ and Backread_).
-// a0 and a1 are the call's integer arguments (unused ones are 0); the
-// result is what the call gives back. The dispatcher stores it in v0 for
+// a0 and a1 are the guest's first two argument registers (a call reads
+// only the ones it takes); the result is what the call gives back. The dispatcher stores it in v0 for
 // the calls that have a result and drops it for the others.
 u32 pack_library_call(u32 n, u32 a0, u32 a1);

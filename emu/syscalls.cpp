@@ -65,7 +65,7 @@ void install_syscalls() {
   for (u32 n = 1; n <= syscall_count; ++n) {
     const guest_addr a = syscall_entry_address(n);
     if (!a) continue;
-    if ((a & 3) || a < guest_ram_start || a - guest_ram_start > guest_ram_size - 4) {
+    if (!guest_ram_words_ok(a, 4)) {
       std::printf("WARNING: entry address %08X of system call %u (%s) is not a word of guest RAM\n",
                   a, n, syscall_table[n - 1].name);
       continue;
@@ -213,12 +213,7 @@ int syscall_dispatch(u32 n) {
     case 239: post_oyaji_winm(); break;
     case 240: post_read_monster(); break;
     default:
-      if (n >= 191 && n <= 222) {
-        // Pack numbers in a0 (and a1 for Wxp_Read); the others take none.
-        const bool a0 = n == 191 || n == 199 || n == 200 || (n >= 201 && n <= 204) || n == 205 ||
-                        n == 212 || n == 219;
-        r = pack_library_call(n, a0 ? v[0] : 0, n == 199 ? v[1] : 0);
-      }
+      if (n >= 191 && n <= 222) r = pack_library_call(n, v[0], v[1]);
       break;
   }
   syscall_store_result(n, r);
@@ -228,7 +223,7 @@ int syscall_dispatch(u32 n) {
 void add_post_syscall(u32 n) {
   const u32 ra = mips_cpu.gpr[MIPS_RA];
   const guest_addr s = mips_stack_alloc(20);
-  if ((s & 3) || s < guest_ram_start || s - guest_ram_start > guest_ram_size - 20) {
+  if (!guest_ram_words_ok(s, 20)) {
     mips_stack_free(20);
     std::printf("WARNING: post call %u: guest stack %08X is not in guest RAM\n", n, s);
     return;

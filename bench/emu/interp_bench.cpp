@@ -72,8 +72,9 @@ void run_qemu(benchmark::State& state, const char* name) {
       state.SkipWithError("qemu run failed");
       return;
     }
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    total += elapsed;
+    state.SetIterationTime(elapsed);
   }
   state.counters["guest_insn_per_s"] = insns * static_cast<double>(state.iterations()) / total;
 }

@@ -160,6 +160,26 @@ TEST_F(Packs, SubFilesAreCheckedAgainstWhatWasRead) {
   EXPECT_NE(pack_library_call(197, 0, 0), 0u);
 }
 
+TEST_F(Packs, APackShorterThanItsHeaderServesNoSubFiles) {
+  const std::string dir = make_scratch_dir();
+  ASSERT_FALSE(dir.empty());
+  std::vector<u8> bytes(64, 0);
+  bytes[12] = 0x10;  // sub-file 0: offset 0, 16 bytes, all inside the header's own table
+  write_scratch_file(dir, "assets/pack/jp/stp05.bin", bytes);
+  set_asset_base_dir(dir);
+  boot(true);
+  testing::internal::CaptureStdout();
+  pack_library_call(191, 5, 0);
+  const u32 addr = pack_library_call(194, 0, 0);
+  const u32 size = pack_library_call(198, 0, 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(addr, 0u);
+  EXPECT_EQ(size, 0u);
+  EXPECT_NE(out.find("shorter than a pack header"), std::string::npos) << out;
+  EXPECT_EQ(slot(pack_stp, pack_slot_loaded), -1);
+  (void)std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 TEST_F(Packs, BadWeaponKindsAndNamesThatDoNotFitDoNothing) {
   boot(false);
   pack_library_call(199, 2, 5);

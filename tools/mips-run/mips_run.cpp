@@ -18,6 +18,7 @@
 
 #include "emu/guest_memory.h"
 #include "emu/mips_cpu.h"
+#include "emu/module_image.h"
 
 namespace {
 
@@ -71,38 +72,23 @@ int main(int argc, char** argv) {
 
   mips_reset(guest_static_scratchpad(), guest_static_ram());
 
-  u32 load = raw_addr;
-  u32 bss = 0;
-  if (!raw) {
-    if (file.size() < 64) {
-      std::printf("ERROR: \"%s\" is too short for a module header\n", path);
+  // The first word of the module's text, or ADDR.
+  guest_addr start = raw_addr;
+  if (raw) {
+    u8* dst = file.size() <= 0xFFFFFFFFu ? guest_span(start, static_cast<u32>(file.size())) : nullptr;
+    if (!dst) {
+      std::printf("ERROR: \"%s\" does not fit guest memory at %08X\n", path, start);
       return 1;
     }
-    load = klvr::load_le32(&file[8]);
-    u64 text = klvr::load_le32(&file[12]), data = klvr::load_le32(&file[16]);
-    bss = klvr::load_le32(&file[20]);
-    if (64 + text + data > file.size()) {
-      std::printf("ERROR: \"%s\" is shorter than its header says\n", path);
+    std::memcpy(dst, file.data(), file.size());
+  } else {
+    start = place_module_image(file);
+    if (!start) {
+      std::printf("ERROR: \"%s\" is no module that fits guest RAM\n", path);
       return 1;
     }
-    file.resize(64 + text + data);
   }
-  u8* dst = guest_span(load, static_cast<u32>(file.size()));
-  if (file.size() > 0xFFFFFFFFu || !dst) {
-    std::printf("ERROR: \"%s\" does not fit guest memory at %08X\n", path, load);
-    return 1;
-  }
-  std::memcpy(dst, file.data(), file.size());
-  if (bss) {
-    guest_addr b = load + static_cast<u32>(file.size());
-    u8* bp = guest_span(b, bss);
-    if (!bp) {
-      std::printf("ERROR: bss of \"%s\" does not fit guest memory\n", path);
-      return 1;
-    }
-    std::memset(bp, 0, bss);
-  }
-  if (!have_entry) entry = raw ? load : load + 64;
+  if (!have_entry) entry = start;
 
   mips_set_reg(MIPS_RA, 0);
   mips_set_reg(MIPS_PC, entry);

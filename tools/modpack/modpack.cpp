@@ -21,7 +21,7 @@ namespace {
 
 struct section {
   std::string name;
-  u32 type = 0;
+  u32 name_offset = 0;  // in the section-name string table
   u32 addr = 0;
   u32 offset = 0;
   u32 size = 0;
@@ -61,16 +61,15 @@ int main(int argc, char** argv) {
   std::vector<section> secs(shnum);
   for (u32 i = 0; i < shnum; ++i) {
     const u8* h = &elf[shoff + i * shentsize];
-    secs[i].type = klvr::load_le32(h + 4);
     secs[i].addr = klvr::load_le32(h + 12);
     secs[i].offset = klvr::load_le32(h + 16);
     secs[i].size = klvr::load_le32(h + 20);
-    secs[i].name = std::to_string(klvr::load_le32(h));  // resolved below
+    secs[i].name_offset = klvr::load_le32(h);
   }
   const section& strs = secs[shstrndx];
   if (strs.offset > elf.size() || strs.size > elf.size() - strs.offset) return fail("bad string table");
   for (auto& s : secs) {
-    u32 off = static_cast<u32>(std::stoul(s.name));
+    const u32 off = s.name_offset;
     if (off >= strs.size) return fail("bad section name");
     const char* p = reinterpret_cast<const char*>(&elf[strs.offset + off]);
     s.name.assign(p, strnlen(p, strs.size - off));
