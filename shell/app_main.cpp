@@ -102,6 +102,12 @@ int start_video() {
 
 // --- the real operations of the frame loop ---
 
+// The display area the guest last set, as 16-bit signed sizes.
+void host_display_size(i32* w, i32* h) {
+  *w = static_cast<i16>(disp_width());
+  *h = disp_height();
+}
+
 u32 real_guest_pc() { return mips_get_reg(MIPS_PC); }
 bool real_guest_faulted() { return mips_faulted(); }
 
@@ -110,8 +116,9 @@ void real_after_guest_run() {
   i32 window[4], screen[4];
   f32 dpi = 0.0f;
   get_window_metrics(window, screen, dpi);
-  fit_game_viewport(window, screen, klvr::saturate_cast<i32>(dpi), static_cast<i16>(disp_width()),
-                    disp_height());
+  i32 display_w, display_h;
+  host_display_size(&display_w, &display_h);
+  fit_game_viewport(window, screen, klvr::saturate_cast<i32>(dpi), display_w, display_h);
   refresh_rate = get_refresh_rate();
 }
 
@@ -177,11 +184,6 @@ void host_fit_game_viewport(const SDL_Rect* window, const SDL_Rect* screen, i32 
   const i32 w[4] = {window->x, window->y, window->x + window->w, window->y + window->h};
   const i32 s[4] = {screen->x, screen->y, screen->x + screen->w, screen->y + screen->h};
   fit_game_viewport(w, s, dpi, display_w, display_h);
-}
-
-void host_display_size(i32* w, i32* h) {
-  *w = static_cast<i16>(disp_width());
-  *h = disp_height();
 }
 
 // What the shell does not have yet stays null: the UI's stand-ins answer.

@@ -2,6 +2,7 @@
 
 #include "emu/guest_memory.h"
 #include "platform/platform.h"
+#include "shell/player.h"
 
 namespace {
 
@@ -72,12 +73,13 @@ bool set_shell_text(i32 lang, i32 n, const std::string& text) {
 }
 
 void condition_label(std::string& out) {
-  guest_addr w_addr = by_edition<guest_addr>(0x0916107Cu, 0x091CF38Cu);
-  guest_addr p = by_edition<guest_addr>(0x091610F0u, 0x091CF400u);
-  u32 w = guest_read32(w_addr);
+  // The status bits sit above the form bits of the form word; the first two
+  // equipment fields are the hand items.
+  u32 w = guest_read32(player_words::form());
   int label = (w & 0x80u) ? 2 : (w & 0x4000u) ? 1 : (w & 0x8000u) ? 3 : 0;
-  i32 e0 = static_cast<i32>(guest_read32(p + 668));
-  i32 e1 = static_cast<i32>(guest_read32(p + 672));
+  const guest_addr p = player_words::player_record();
+  i32 e0 = static_cast<i32>(guest_read32(p + player_words::record_hand0));
+  i32 e1 = static_cast<i32>(guest_read32(p + player_words::record_hand1));
   i32 e2 = static_cast<i32>(guest_read32(p + 680));
   if (((e0 == 168 && e1 == 167) || (e0 == 167 && e1 == 168)) && e2 == 89) label = 4;
   out = k_condition_labels[language_row()][label];

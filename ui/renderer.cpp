@@ -254,7 +254,8 @@ void ui_renderer_render_sized(i32 anti_aliasing, i32 w, i32 h, i32 dw, i32 dh) {
 
   const f32 scale_x = static_cast<f32>(dw) / static_cast<f32>(w);
   const f32 scale_y = static_cast<f32>(dh) / static_cast<f32>(h);
-  const nk_draw_index* offset = nullptr;
+  // Byte offset of the command's first index in the bound index buffer.
+  std::size_t offset = 0;
   for (const nk_draw_command* cmd = nk__draw_begin(&state.ctx, &dev.cmds); cmd;
        cmd = nk__draw_next(cmd, &dev.cmds, &state.ctx)) {
     if (!cmd->elem_count) continue;
@@ -265,8 +266,9 @@ void ui_renderer_render_sized(i32 anti_aliasing, i32 w, i32 h, i32 dw, i32 dh) {
                  klvr::saturate_cast<GLint>(static_cast<f32>(h - bottom) * scale_y),
                  klvr::saturate_cast<GLint>(clip.w * scale_x),
                  klvr::saturate_cast<GLint>(clip.h * scale_y));
-    gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd->elem_count), GL_UNSIGNED_SHORT, offset);
-    offset += cmd->elem_count;
+    gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd->elem_count), GL_UNSIGNED_SHORT,
+                      reinterpret_cast<const void*>(offset));
+    offset += cmd->elem_count * sizeof(nk_draw_index);
   }
   nk_clear(&state.ctx);
 

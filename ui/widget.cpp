@@ -125,14 +125,7 @@ void ui_widget::draw_children(nk_context* ctx) {
     // Held for the draw: a callback inside it may take the child out of
     // the tree.
     ui_retain(c);
-    c->update();
-    const u8 saved = c->visible;
-    if (c->visible_if) c->visible = c->visible_if() ? 1 : 0;
-    if (c->visible) {
-      c->place(ctx);
-      c->draw(ctx);
-    }
-    c->visible = saved;
+    update_and_draw(c, ctx);
     const bool throwaway = c->autoreleased && c->refcount == 2;
 
     // The draw may have changed this vector: act on the child where it is

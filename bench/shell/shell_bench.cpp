@@ -80,6 +80,7 @@ void BM_UiFrameOnTheGameScreen(benchmark::State& state) {
   if (!gl_ready()) return state.SkipWithError("no GL context");
   set_display(256, 240);
   ui_init(g_window);
+  screens_init();  // screen 0 opens the game screen
   ui_start(g_window);
   for (auto _ : state) {
     ui_frame();

@@ -129,6 +129,22 @@ TEST_F(renderer, scissor_scales_to_the_drawable_and_flips_y) {
   }
 }
 
+// Every command draws from where the one before it ended in the index
+// buffer (byte offsets of 16-bit indices).
+TEST_F(renderer, each_command_starts_after_the_indices_of_the_one_before) {
+  window_with_rect(200, 100, nk_rect(10, 20, 30, 40), nk_rect(12, 22, 5, 5));
+  fake_gl::log().clear();
+  ui_renderer_render_sized(0, 200, 100, 200, 100);
+  const auto draws = fake_gl::calls("glDrawElements");
+  ASSERT_GE(draws.size(), 2u) << "the window's background and the scissored rectangle";
+  std::int64_t offset = 0;
+  for (const fake_gl::call& d : draws) {
+    EXPECT_EQ(d.args[3], offset);
+    offset += d.args[1] * 2;
+  }
+  EXPECT_EQ(offset, fake_gl::calls("glBufferSubData")[1].args[2]);
+}
+
 TEST_F(renderer, zero_size_window_skips_the_frame_and_drops_its_commands) {
   for (const auto& size : {std::pair<i32, i32>{0, 100}, std::pair<i32, i32>{100, 0}}) {
     window_with_rect(100, 100, nk_rect(0, 0, 100, 100), nk_rect(1, 1, 5, 5));
