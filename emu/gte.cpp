@@ -203,6 +203,20 @@ inline i32 nclip_sxy(const u8* st) {
 
 void load_svector(u8* st, u32 off, const u8* v) { std::memmove(st + off, v, 6); }
 
+// gte_rtps of vector v, its screen point copied to out.
+void rtps_point(u8* st, const u8* v, u8* out) {
+  load_svector(st, GTE_V0, v);
+  rtps(st);
+  std::memmove(out, st + GTE_SXY0, 4);
+}
+
+// gte_rtpt of vectors v[0..2], their screen points copied to out[0..2].
+void rtpt_points(u8* st, const u8* const* v, u8* const* out) {
+  for (u32 i = 0; i < 3; ++i) load_svector(st, GTE_V0 + 8 * i, v[i]);
+  rtpt(st);
+  for (u32 i = 0; i < 3; ++i) std::memmove(out[i], st + GTE_SXY0 + 4 * i, 4);
+}
+
 // Cosine and sine of an angle from the tables in guest RAM.
 i32 table_entry(guest_addr table, i32 angle) {
   return static_cast<i32>(guest_read32(table + 4 * gte_angle_index(angle)));
@@ -377,9 +391,7 @@ int gte_library_call(u32 n) {
       u8* p = chk(arg(2), 4);
       u8* flag = chk(arg(3), 4);
       if (!chk.ok()) return 0;
-      load_svector(st, GTE_V0, v);
-      rtps(st);
-      std::memmove(out, st + GTE_SXY0, 4);
+      rtps_point(st, v, out);
       put32(p, 0, 0);
       put32(flag, 0, 0);
       set_v0(otz_quarter(st));
@@ -394,9 +406,7 @@ int gte_library_call(u32 n) {
       u8* p = chk(arg(6), 4);
       u8* flag = chk(arg(7), 4);
       if (!chk.ok()) return 0;
-      for (u32 i = 0; i < 3; ++i) load_svector(st, GTE_V0 + 8 * i, v[i]);
-      rtpt(st);
-      for (u32 i = 0; i < 3; ++i) std::memmove(out[i], st + GTE_SXY0 + 4 * i, 4);
+      rtpt_points(st, v, out);
       put32(p, 0, 0);
       put32(flag, 0, 0);
       set_v0(otz_quarter(st));
@@ -411,12 +421,8 @@ int gte_library_call(u32 n) {
       u8* p = chk(chk.stack_arg(8), 4);
       u8* flag = chk(chk.stack_arg(9), 4);
       if (!chk.ok()) return 0;
-      load_svector(st, GTE_V0, v[0]);
-      rtps(st);
-      std::memmove(out[0], st + GTE_SXY0, 4);
-      for (u32 i = 0; i < 3; ++i) load_svector(st, GTE_V0 + 8 * i, v[1 + i]);
-      rtpt(st);
-      for (u32 i = 0; i < 3; ++i) std::memmove(out[1 + i], st + GTE_SXY0 + 4 * i, 4);
+      rtps_point(st, v[0], out[0]);
+      rtpt_points(st, v + 1, out + 1);
       put32(p, 0, 0);
       put32(flag, 0, 0);
       set_v0(otz_quarter(st));
@@ -431,9 +437,7 @@ int gte_library_call(u32 n) {
       u8* otz = chk(arg(7), 4);
       u8* flag = chk(chk.stack_arg(8), 4);
       if (!chk.ok()) return 0;
-      for (u32 i = 0; i < 3; ++i) load_svector(st, GTE_V0 + 8 * i, v[i]);
-      rtpt(st);
-      for (u32 i = 0; i < 3; ++i) std::memmove(out[i], st + GTE_SXY0 + 4 * i, 4);
+      rtpt_points(st, v, out);
       put32(p, 0, 0);
       put32(flag, 0, 0);
       put32(otz, 0, otz_quarter(st));
@@ -450,14 +454,10 @@ int gte_library_call(u32 n) {
       u8* p = chk(chk.stack_arg(8), 4);
       u8* flag = chk(chk.stack_arg(10), 4);
       if (!chk.ok()) return 0;
-      for (u32 i = 0; i < 3; ++i) load_svector(st, GTE_V0 + 8 * i, v[i]);
-      rtpt(st);
-      for (u32 i = 0; i < 3; ++i) std::memmove(out[i], st + GTE_SXY0 + 4 * i, 4);
+      rtpt_points(st, v, out);
       i32 nc = nclip_sxy(st);
       put32(st, GTE_MAC0, nc);
-      load_svector(st, GTE_V0, v[3]);
-      rtps(st);
-      std::memmove(out[3], st + GTE_SXY0, 4);
+      rtps_point(st, v[3], out[3]);
       put32(p, 0, 0);
       put32(flag, 0, 0);
       set_v0(nc);

@@ -9,8 +9,6 @@
 
 namespace {
 
-inline u32 colour_word(const u8* c) { return c[0] | c[1] << 8 | c[2] << 16 | static_cast<u32>(c[3]) << 24; }
-
 // ---- Lines -------------------------------------------------------------------
 
 // Mode 0 writes the colour, mode 1 averages it with the target (keeping the
@@ -31,7 +29,7 @@ void line_walk(const line_record& l, const clip_rect& c, u16* target) {
   const i64 sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
   const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const i64 n = std::max(adx, ady);
-  const bool gouraud = n >= 1 && colour_word(l.c0) != colour_word(l.c1);
+  const bool gouraud = n >= 1 && klvr::load_le32(l.c0) != klvr::load_le32(l.c1);
 
   const u16 flat0 = static_cast<u16>(rgb_to_555(l.c0[0], l.c0[1], l.c0[2]) | 0x8000);
   // Colour k steps before the end point (k = n at the first pixel).

@@ -15,9 +15,6 @@ namespace {
 
 inline i32 wrap(i32 i, i32 n) { return i < 0 ? i + n : (i >= n ? i - n : i); }
 
-
-inline u32 colour_word(const u8* c) { return c[0] | c[1] << 8 | c[2] << 16 | static_cast<u32>(c[3]) << 24; }
-
 // 1 + the changes of vertical direction once around the outline, from the
 // top vertex; 2 for an outline that goes down once and up once.
 int monotony(const i32* vy, int n) {
@@ -306,8 +303,8 @@ void raster_triangle(poly_setup& p) {
   }
   bool gouraud = false;
   for (i32 i = 1; i < n; ++i)
-    if (colour_word(p.col[i]) != colour_word(p.col[i - 1])) gouraud = true;
-  bool shaded = gouraud || colour_word(p.col[0]) != 0x80808080u;
+    if (klvr::load_le32(p.col[i]) != klvr::load_le32(p.col[i - 1])) gouraud = true;
+  bool shaded = gouraud || klvr::load_le32(p.col[0]) != 0x80808080u;
 
   i32 top = 0, bottom = 0;
   for (i32 i = 1; i < n; ++i) {

@@ -1,6 +1,7 @@
 // Stand-in for the corner-message calls until the text overlays exist:
 // records each call and hides the corner box as the capture does.
 #include "emu/guest_memory.h"
+#include "emu/render_replace.h"
 #include "emu/text_capture.h"
 
 std::vector<char>& text_capture_log() {
@@ -23,8 +24,8 @@ void note_call(char what) {
 u32 corner_message_capture(u32 value) {
   note_call('c');
   const u32 index = guest_read32(by_edition(0x09160304u, 0x091CE614u));
-  if (static_cast<i32>(index) < 0 || index >= 1280) return value;
-  u8* e = guest_span(by_edition(0x091617E8u, 0x091CFAF8u) + 56 * index, 56);
+  if (index >= sprite_entry_count) return value;
+  u8* e = guest_span(render_data().sprite_entries + sprite_entry_size * index, sprite_entry_size);
   if (!e || e[11] != 3) return value;
   auto s16 = [e](u32 o) { return static_cast<i16>(klvr::load_le16(e + o)); };
   if (klvr::load_le16(e + 54) == 17 && s16(14) == 208 && s16(26) == 208 && s16(38) == 223 && s16(50) == 223 &&

@@ -79,9 +79,8 @@ void vram_write_row(vram_pos p, const u16* in, i32 n) {
 void vram_fill_row(vram_pos p, u16 value, i32 n) {
   if (n <= 0) return;
   u16* d = vram_pixel_ptr(p.x, p.y);
-  i32 x = p.x;
   // Single pixels up to an even column, then pairs.
-  if ((x & 1) && n > 0) {
+  if (p.x & 1) {
     *d++ = value;
     --n;
   }

@@ -39,10 +39,13 @@ struct vtx {
 };
 
 // Records in host memory (the walkers take host pointers).
-inline std::vector<u8> make_gt4(const vtx (&c)[4], u16 clut, u16 tpage, u8 code_bits = 0) {
-  std::vector<u8> r(56, 0);
+// Textured triangle (N = 3) or quad (N = 4).
+template <int N>
+inline std::vector<u8> make_gt(const vtx (&c)[N], u16 clut, u16 tpage, u8 code_bits) {
+  static_assert(N == 3 || N == 4);
+  std::vector<u8> r(N == 4 ? 56 : 44, 0);
   const u32 pos[4] = {12, 24, 36, 48}, col[4] = {8, 20, 32, 44};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < N; ++i) {
     put16(r.data(), pos[i], c[i].x);
     put16(r.data(), pos[i] + 2, c[i].y);
     r[pos[i] + 4] = c[i].u;
@@ -51,30 +54,17 @@ inline std::vector<u8> make_gt4(const vtx (&c)[4], u16 clut, u16 tpage, u8 code_
     r[col[i] + 1] = c[i].g;
     r[col[i] + 2] = c[i].b;
   }
-  klvr::store_le32(r.data() + 4, 12);
-  r[11] = static_cast<u8>(prim_poly_gt4 | code_bits);
+  klvr::store_le32(r.data() + 4, N == 4 ? 12 : 9);
+  r[11] = static_cast<u8>((N == 4 ? prim_poly_gt4 : prim_poly_gt3) | code_bits);
   put16(r.data(), 18, clut);
   put16(r.data(), 30, tpage);
   return r;
 }
-
+inline std::vector<u8> make_gt4(const vtx (&c)[4], u16 clut, u16 tpage, u8 code_bits = 0) {
+  return make_gt<4>(c, clut, tpage, code_bits);
+}
 inline std::vector<u8> make_gt3(const vtx (&c)[3], u16 clut, u16 tpage, u8 code_bits = 0) {
-  std::vector<u8> r(44, 0);
-  const u32 pos[3] = {12, 24, 36}, col[3] = {8, 20, 32};
-  for (int i = 0; i < 3; ++i) {
-    put16(r.data(), pos[i], c[i].x);
-    put16(r.data(), pos[i] + 2, c[i].y);
-    r[pos[i] + 4] = c[i].u;
-    r[pos[i] + 5] = c[i].v;
-    r[col[i]] = c[i].r;
-    r[col[i] + 1] = c[i].g;
-    r[col[i] + 2] = c[i].b;
-  }
-  klvr::store_le32(r.data() + 4, 9);
-  r[11] = static_cast<u8>(prim_poly_gt3 | code_bits);
-  put16(r.data(), 18, clut);
-  put16(r.data(), 30, tpage);
-  return r;
+  return make_gt<3>(c, clut, tpage, code_bits);
 }
 
 inline std::vector<u8> make_g4(const vtx (&c)[4], u8 code_bits = 0) {

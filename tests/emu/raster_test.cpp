@@ -1,5 +1,6 @@
 // Polygon rasterizer: coverage, blend formulas, bit-15 rules, colour tables,
 // the fast paths against the reference, and golden images.
+#include <algorithm>
 #include <random>
 
 #include "emu/raster_private.h"
@@ -365,12 +366,25 @@ TEST_F(RasterTest, HugeCoordinatesStayInsideTheTarget) {
   load_test_textures();
   vtx c[4] = {{-32768, -32768, 0, 0, 0, 255, 9}, {32767, -32000, 255, 0, 255, 0, 0},
               {-32000, 32767, 0, 255, 9, 9, 255}, {32767, 32767, 255, 255, 255, 255, 255}};
+  std::vector<u16> reference;
   for (raster_impl impl : k_impls) {
+    SCOPED_TRACE(impl_name(impl));
+    reset_render_targets();
     raster_select(impl);
     draw_poly_gt4(make_gt4(c, k_clut8, k_tp8, 0xC0).data(), k_full_clip, {0, 0});
     draw_poly_g4(make_g4(c, 0x40).data(), k_full_clip);
+    // Nothing lands in the buffers behind target 0.
+    for (u32 t = 1; t < render_target_count; ++t) {
+      const u16* p = render_target(t);
+      EXPECT_TRUE(std::all_of(p, p + render_target_rows(t) * render_target_stride, [](u16 v) { return v == 0; }))
+          << "target " << t;
+    }
+    const u16* t0 = render_target(0);
+    std::vector<u16> image(t0, t0 + render_target_rows(0) * render_target_stride);
+    EXPECT_TRUE(std::any_of(image.begin(), image.end(), [](u16 v) { return v != 0; }));
+    if (reference.empty()) reference = image;
+    else EXPECT_EQ(image, reference);
   }
-  SUCCEED();
 }
 
 // ---- Colour tables -------------------------------------------------------------
