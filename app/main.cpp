@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "platform/desktop.h"
-#include "shell/app_main.h"
+#include "shell/app/app_main.h"
 
 int main(int argc, char** argv) {
   unsigned long frames = 0;

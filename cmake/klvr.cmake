@@ -14,19 +14,52 @@ if(KLVR_TSAN)
   target_link_options(klvr_options INTERFACE -fsanitize=thread)
 endif()
 
-# klvr_library(NAME dir [DEPS ...]): one static library from every source
-# file of a folder (subfolders included).
+# klvr_library(NAME [DEPS ...] [PKG ...] [EXCLUDE subdir ...]): one static
+# library from every source file of a folder (subfolders included, but for
+# the EXCLUDE ones, which hold libraries of their own). DEPS are the
+# libraries it uses and PKG the pkg-config packages; scripts/check-layers
+# holds every include to them.
 function(klvr_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PKG" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PKG;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC klvr_options ${ARG_DEPS})
-  foreach(p ${ARG_PKG})
-    pkg_check_modules(PKG_${p} REQUIRED IMPORTED_TARGET ${p})
-    target_link_libraries(${name} PUBLIC PkgConfig::PKG_${p})
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
   endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    set(scope PUBLIC)
+  else()
+    # A subsystem whose units are not built yet: its interface headers only.
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/base)
+  target_link_libraries(${name} ${scope} klvr_options ${ARG_DEPS})
+  foreach(p ${ARG_PKG})
+    if(NOT TARGET PkgConfig::PKG_${p})
+      pkg_check_modules(PKG_${p} REQUIRED IMPORTED_TARGET GLOBAL ${p})
+    endif()
+    target_link_libraries(${name} ${scope} PkgConfig::PKG_${p})
+  endforeach()
+endfunction()
+
+# klvr_standin(UNIT [DEPS ...] [PKG ...]): the stand-in standins/UNIT.cpp of
+# a unit that is not built yet, as an object library standin_UNIT. A
+# program that needs the unit links it; its objects always take part in
+# the link, whatever the order of the libraries.
+function(klvr_standin unit)
+  cmake_parse_arguments(ARG "" "" "DEPS;PKG" ${ARGN})
+  add_library(standin_${unit} OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.cpp)
+  target_include_directories(standin_${unit} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/base)
+  target_link_libraries(standin_${unit} PUBLIC klvr_options ${ARG_DEPS})
+  foreach(p ${ARG_PKG})
+    if(NOT TARGET PkgConfig::PKG_${p})
+      pkg_check_modules(PKG_${p} REQUIRED IMPORTED_TARGET GLOBAL ${p})
+    endif()
+    target_link_libraries(standin_${unit} PUBLIC PkgConfig::PKG_${p})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KLVR_STANDINS standin_${unit})
 endfunction()
 
 # klvr_test_suite(NAME [DEPS ...]): one GoogleTest program from every test

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "emu/gpu_prim.h"
-#include "emu/vram.h"
+#include "emu/gpu/gpu_prim.h"
+#include "emu/gpu/vram.h"
 #include "klvr/le.h"
 #include "ui/image.h"
 

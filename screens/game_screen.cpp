@@ -3,13 +3,13 @@
 #include <climits>
 #include <cstring>
 
-#include "emu/play_hooks.h"
-#include "emu/vram.h"
+#include "emu/services/play_hooks.h"
+#include "emu/gpu/vram.h"
 #include "screens/game_picture.h"
 #include "shell/paths.h"
 #include "shell/player.h"
-#include "shell/shell_services.h"
-#include "shell/string_format.h"
+#include "overlays/overlays.h"
+#include "klvr/string_format.h"
 #include "shell/viewport.h"
 #include "ui/gl.h"
 #include "ui/image.h"

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "klvr/le.h"
-#include "shell/audio_volume.h"
+#include "audio/audio_output.h"
 #include "shell/language.h"
 #include "shell/paths.h"
-#include "shell/safe_write.h"
-#include "shell/string_format.h"
+#include "klvr/safe_write.h"
+#include "klvr/string_format.h"
 
 namespace {
 

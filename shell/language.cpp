@@ -1,6 +1,6 @@
 #include "shell/language.h"
 
-#include "emu/guest_memory.h"
+#include "emu/cpu/guest_memory.h"
 #include "platform/platform.h"
 #include "shell/player.h"
 

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include "emu/guest_memory.h"
+#include "emu/cpu/guest_memory.h"
 #include "platform/platform.h"
-#include "shell/string_format.h"
+#include "klvr/string_format.h"
 
 namespace {
 std::string g_base_dir;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "emu/overlay.h"
-#include "shell/spell_services.h"
-#include "shell/ui_services.h"
+#include "emu/hle/overlay.h"
+#include "shell/play/spell_shortcuts.h"
+#include "ui/screen_manager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // share: the character being played, the current touch layout, the chosen
 // transformation and spell, and the item icons of the two hand buttons.
 // Guest words are the edition's pair (Japanese edition first).
-#include "emu/guest_memory.h"
+#include "emu/cpu/guest_memory.h"
 
 namespace player_words {
 inline guest_addr game_state() { return by_edition<guest_addr>(0x0918E140u, 0x091FC450u); }

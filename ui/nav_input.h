@@ -1,7 +1,7 @@
 #pragma once
 // The hooks of the menus' event batch and the reset of held inputs. The
 // navigation input proper (keys, controllers, repeat timers, the screens'
-// action tables) builds on these; until it lands, ui/standin_nav.cpp keeps
+// action tables) builds on these; until it lands, its stand-in keeps
 // the GUI input frame and the pointer.
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the UI frame and the screen manager use of the application around
 // them (the Game shell and the audio): one table of functions that the shell
-// installs at start-up with `ui_set_host`. Until it does, the stand-ins of
-// ui/standin_host.cpp answer: SDL's own event pump, the window's size as
+// installs at start-up with `ui_set_host`. Until it does, the defaults of
+// ui/default_host.cpp answer: SDL's own event pump, the window's size as
 // metrics, no HUD, no touch, no game in play, no menu music.
 #include <SDL.h>
 
@@ -53,10 +53,10 @@ struct ui_host {
   void (*stop_menu_music)();
 };
 
-// Installs `host` (copied; null entries keep their stand-ins); null puts
-// every stand-in back.
+// Installs `host` (copied; null entries keep their defaults); null puts
+// every default back.
 void ui_set_host(const ui_host* host);
 const ui_host& ui_get_host();
 
-// The stand-in table.
-const ui_host& ui_standin_host();
+// The default table.
+const ui_host& ui_default_host();

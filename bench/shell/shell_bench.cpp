@@ -9,16 +9,17 @@
 #include <cstdlib>
 #include <vector>
 
-#include "emu/gpu_prim.h"
-#include "emu/mips_cpu.h"
-#include "emu/vram.h"
+#include "emu/gpu/gpu_prim.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/gpu/vram.h"
 #include "platform/desktop.h"
 #include "screens/game_picture.h"
 #include "screens/game_screen.h"
-#include "shell/boot.h"
+#include "shell/app/boot.h"
 #include "shell/paths.h"
 #include "shell/player.h"
-#include "shell/ui_services.h"
+#include "screens/screens_init.h"
+#include "ui/screen_manager.h"
 #include "shell/viewport.h"
 #include "ui/gl.h"
 

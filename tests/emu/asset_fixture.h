@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "emu/asset_paths.h"
+#include "emu/hle/asset_paths.h"
 #include "klvr/types.h"
 
 inline const std::string k_fixture_base = KLVR_BINARY_DIR "/fixture-data/";

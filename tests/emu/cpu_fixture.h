@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "emu/assembler.h"
-#include "emu/guest_memory.h"
-#include "emu/mips_cpu.h"
+#include "emu/cpu/assembler.h"
+#include "emu/cpu/guest_memory.h"
+#include "emu/cpu/mips_cpu.h"
 
 inline constexpr guest_addr k_code_base = 0x08A00000u;
 inline constexpr guest_addr k_data_base = 0x08B00000u;

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "cpu_fixture.h"
-#include "emu/gpu_prim.h"
-#include "emu/raster.h"
-#include "emu/texel_fetch.h"
-#include "emu/vram.h"
+#include "emu/cpu_fixture.h"
+#include "emu/gpu/gpu_prim.h"
+#include "emu/gpu/raster/raster.h"
+#include "emu/gpu/raster/texel_fetch.h"
+#include "emu/gpu/vram.h"
 
 inline void gfx_reset() {
   fresh_cpu();

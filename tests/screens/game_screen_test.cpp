@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "emu/gpu_prim.h"
-#include "emu/play_hooks.h"
-#include "emu/vram.h"
+#include "emu/gpu/gpu_prim.h"
+#include "emu/services/play_hooks.h"
+#include "emu/gpu/vram.h"
 #include "screens/game_picture.h"
 #include "screens/game_screen.h"
 #include "shell/player.h"

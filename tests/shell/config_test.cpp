@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "klvr/le.h"
-#include "shell/audio_volume.h"
+#include "audio/audio_output.h"
 #include "shell/language.h"
-#include "shell_fixture.h"
+#include "shell/shell_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "emu/guest_memory.h"
-#include "emu/mips_cpu.h"
+#include "emu/cpu/guest_memory.h"
+#include "emu/cpu/mips_cpu.h"
 #include "shell/paths.h"
 
 namespace {

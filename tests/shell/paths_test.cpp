@@ -2,8 +2,8 @@
 #include "shell/paths.h"
 
 #include "shell/config.h"
-#include "shell/string_format.h"
-#include "shell_fixture.h"
+#include "klvr/string_format.h"
+#include "shell/shell_fixture.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // Player and touch-layout queries over the game-state words.
 #include <gtest/gtest.h>
 
-#include "emu/guest_memory.h"
-#include "emu/mips_cpu.h"
+#include "emu/cpu/guest_memory.h"
+#include "emu/cpu/mips_cpu.h"
 #include "shell/player.h"
 #include "shell/slot_seam.h"
-#include "shell/ui_services.h"
+#include "screens/screens_init.h"
+#include "ui/screen_manager.h"
 #include "ui/fake_gl.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "emu/render_replace.h"
-#include "emu/syscalls.h"
-#include "shell/boot.h"
+#include "emu/game/render_replace.h"
+#include "emu/hle/syscalls.h"
+#include "shell/app/boot.h"
 
 namespace {
 

@@ -26,19 +26,19 @@
 
 #include <png.h>
 
-#include "emu/asset_paths.h"
-#include "emu/game_tables.h"
-#include "emu/gpu.h"
-#include "emu/gpu_prim.h"
-#include "emu/guest_memory.h"
-#include "emu/library_calls.h"
-#include "emu/mips_cpu.h"
-#include "emu/module_image.h"
-#include "emu/overlay.h"
-#include "emu/render_replace.h"
-#include "emu/syscalls.h"
-#include "emu/texel_fetch.h"
-#include "emu/vram.h"
+#include "emu/hle/asset_paths.h"
+#include "emu/hle/game_tables.h"
+#include "emu/gpu/gpu.h"
+#include "emu/gpu/gpu_prim.h"
+#include "emu/cpu/guest_memory.h"
+#include "emu/hle/library_calls.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/hle/module_image.h"
+#include "emu/hle/overlay.h"
+#include "emu/game/render_replace.h"
+#include "emu/hle/syscalls.h"
+#include "emu/gpu/raster/texel_fetch.h"
+#include "emu/gpu/vram.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "emu/guest_memory.h"
-#include "emu/mips_cpu.h"
-#include "emu/module_image.h"
+#include "emu/cpu/guest_memory.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/hle/module_image.h"
 
 namespace {
 

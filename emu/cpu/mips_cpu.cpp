@@ -1,0 +1,158 @@
+// CPU record, reset, runs, calls, register access and the guest stack.
+#include "emu/cpu/mips_cpu.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+MIPS_machine mips_cpu;
+
+namespace {
+syscall_handler g_syscall_handler = nullptr;
+void default_break0() { std::exit(-1); }
+break0_handler g_break0 = default_break0;
+}  // namespace
+
+void mips_set_syscall_handler(syscall_handler h) { g_syscall_handler = h; }
+syscall_handler mips_get_syscall_handler() { return g_syscall_handler; }
+void mips_set_break0_handler(break0_handler h) { g_break0 = h ? h : default_break0; }
+void mips_break0() { g_break0(); }
+
+void mips_reset(u8* scratchpad, u8* ram) {
+  MIPS_machine& c = mips_cpu;
+  std::fill(std::begin(c.gpr), std::end(c.gpr), 0u);
+  c.gpr[MIPS_SP] = guest_ram_end;
+  c.hooks.clear();
+  c.next_hook_index = 1;
+  c.cur_insn = nullptr;
+  c.scratchpad_buf = scratchpad;
+  c.ram_buf = ram;
+  std::fill(std::begin(c.fpr), std::end(c.fpr), 0u);
+  c.pc = 0;
+  c.fpu_cond = 0;
+  c.hi = c.lo = 0;
+  c.pad_state = 0;
+  c.fault = 0;
+  c.insn_count = 0;
+  guest_bases[0] = reinterpret_cast<uintptr_t>(ram) - guest_ram_start;
+  guest_bases[1] = reinterpret_cast<uintptr_t>(scratchpad) - guest_scratchpad_start;
+  for (u32 i = 0; i < guest_ram_size; i += 4) klvr::store_le32(ram + i, 0x0000000Du);
+  // The interpreter's marker words after RAM.
+  klvr::store_le32(ram + guest_ram_size, 0xFC00003Fu);
+  klvr::store_le32(ram + guest_ram_size + 4, 0);
+  klvr::store_le32(ram + guest_ram_size + 8, 0xFC00007Fu);
+  klvr::store_le32(ram + guest_ram_size + 12, 0);
+  guest_addr vram = by_edition<guest_addr>(0x08B3DCC0u, 0x08B42080u);
+  std::memset(guest_ptr(vram), 0, 0x132000);
+  std::memset(scratchpad, 0, guest_scratchpad_size);
+}
+
+void mips_term() {}
+
+void mips_run() {
+  if (mips_cpu.fault) return;
+  mips_execute(mips_cpu);
+}
+
+void mips_call(guest_addr func) {
+  MIPS_machine& c = mips_cpu;
+  u32 ra = c.gpr[MIPS_RA];
+  c.pc = func;
+  c.gpr[MIPS_RA] = 0;
+  if (!c.fault) mips_execute(c);
+  c.gpr[MIPS_RA] = ra;
+}
+
+u32 mips_get_reg(u32 i) {
+  const MIPS_machine& c = mips_cpu;
+  if (i < 32) return c.gpr[i];
+  if (i == MIPS_PC) return c.pc;
+  if (i == MIPS_HI) return c.hi;
+  if (i == MIPS_LO) return c.lo;
+  if (i == MIPS_FPU_COND) return c.fpu_cond ? 1u : 0u;
+  if (i >= MIPS_F0 && i < MIPS_REG_COUNT) return c.fpr[i - MIPS_F0];
+  return 0;
+}
+
+void mips_set_reg(u32 i, u32 v) {
+  MIPS_machine& c = mips_cpu;
+  if (i < 32) c.gpr[i] = v;
+  else if (i == MIPS_PC) c.pc = v;
+  else if (i == MIPS_HI) c.hi = v;
+  else if (i == MIPS_LO) c.lo = v;
+  else if (i == MIPS_FPU_COND) c.fpu_cond = v ? 1 : 0;
+  else if (i >= MIPS_F0 && i < MIPS_REG_COUNT) c.fpr[i - MIPS_F0] = v;
+}
+
+void mips_save_context(cpu_context& ctx) {
+  const MIPS_machine& c = mips_cpu;
+  cpu_context t;
+  std::memcpy(t.gpr, c.gpr, sizeof t.gpr);
+  std::memcpy(t.fpr, c.fpr, sizeof t.fpr);
+  t.hi = c.hi;
+  t.lo = c.lo;
+  t.fpu_cond = c.fpu_cond;
+  t.pc = c.pc;
+  t.cur_insn = c.cur_insn;
+  ctx = t;
+}
+
+void mips_restore_context(const cpu_context& ctx) {
+  cpu_context t = ctx;
+  MIPS_machine& c = mips_cpu;
+  std::memcpy(c.gpr, t.gpr, sizeof t.gpr);
+  std::memcpy(c.fpr, t.fpr, sizeof t.fpr);
+  c.hi = t.hi;
+  c.lo = t.lo;
+  c.fpu_cond = t.fpu_cond ? 1 : 0;
+  c.pc = t.pc;
+  c.cur_insn = t.cur_insn;
+}
+
+guest_addr mips_stack_alloc(u32 n) {
+  mips_cpu.gpr[MIPS_SP] -= n;
+  return mips_cpu.gpr[MIPS_SP];
+}
+void mips_stack_free(u32 n) { mips_cpu.gpr[MIPS_SP] += n; }
+void set_pad_state(u32 pad) { mips_cpu.pad_state = pad; }
+u32 get_pad_state() { return mips_cpu.pad_state; }
+
+namespace {
+struct reg_name {
+  const char* name;
+  u32 index;
+};
+// Sorted by name (case-insensitive) for binary search.
+constexpr reg_name k_reg_names[] = {
+    {"hi", MIPS_HI},  {"lo", MIPS_LO},  {"pc", MIPS_PC},  {"r0", 0},   {"r1", 1},   {"r10", 10},
+    {"r11", 11},      {"r12", 12},      {"r13", 13},      {"r14", 14}, {"r15", 15}, {"r16", 16},
+    {"r17", 17},      {"r18", 18},      {"r19", 19},      {"r2", 2},   {"r20", 20}, {"r21", 21},
+    {"r22", 22},      {"r23", 23},      {"r24", 24},      {"r25", 25}, {"r26", 26}, {"r27", 27},
+    {"r28", 28},      {"r29", 29},      {"r3", 3},        {"r30", 30}, {"r31", 31}, {"r4", 4},
+    {"r5", 5},        {"r6", 6},        {"r7", 7},        {"r8", 8},   {"r9", 9},
+};
+}  // namespace
+
+bool mips_set_reg_by_name(const char* name, u32 value) {
+  if (!name) return false;
+  const reg_name* b = std::begin(k_reg_names);
+  const reg_name* e = std::end(k_reg_names);
+  const reg_name* it = std::lower_bound(b, e, name, [](const reg_name& r, const char* n) {
+    return strcasecmp(r.name, n) < 0;
+  });
+  if (it == e || strcasecmp(it->name, name) != 0) return false;
+  mips_set_reg(it->index, value);
+  return true;
+}
+
+void mips_fault(guest_addr address, guest_addr pc, const char* what) {
+  if (!mips_cpu.fault) {
+    std::printf("ERROR: %s at guest address %08X (pc %08X)\n", what, address, pc);
+    std::fflush(stdout);
+  }
+  mips_cpu.fault = 1;
+}
+
+bool mips_faulted() { return mips_cpu.fault != 0; }

@@ -1,0 +1,81 @@
+#pragma once
+// The emulated CPU, its one instance mips_cpu, and the operations through
+// which native code runs and inspects the guest.
+#include <string>
+#include <vector>
+
+#include "emu/cpu/mips_types.h"
+
+struct MIPS_machine;
+
+// System-call handler: called by the interpreter for SYSCALL with its
+// 20-bit code. Bit 0 of the result asks the run to yield.
+using syscall_handler = int (*)(MIPS_machine& cpu, u32 code);
+
+struct MIPS_machine {
+  u32 gpr[32] = {};
+  u32 fpr[32] = {};
+  u32 hi = 0;
+  u32 lo = 0;
+  u8 fpu_cond = 0;
+  u32 pc = 0;
+  const u8* cur_insn = nullptr;
+  u8* scratchpad_buf = nullptr;
+  u8* ram_buf = nullptr;
+  u32 next_hook_index = 1;
+  std::vector<mips_hook> hooks;
+  u32 pad_state = 0;
+
+  // Set once a run ends on a guest fault (a bad address, an unknown BREAK
+  // code, a jump outside RAM): every later run returns at once, so nested
+  // runs unwind and the frame loop can shut the application down. Cleared
+  // by mips_reset.
+  u32 fault = 0;
+  // Set when the last run ended by a jump to address 0 (the end of a
+  // mips_call, or of a program started with RA = 0).
+  u8 reached_zero = 0;
+  // Guest instructions executed since the last reset.
+  u64 insn_count = 0;
+
+  // Disassembly of one coprocessor instruction word, appended to out.
+  virtual void disassemble_cop0(std::string& out, u32 word, guest_addr addr);
+  virtual void disassemble_cop1(std::string& out, u32 word, guest_addr addr);
+  virtual void disassemble_cop2(std::string& out, u32 word, guest_addr addr);
+  virtual void disassemble_cop3(std::string& out, u32 word, guest_addr addr);
+};
+
+extern MIPS_machine mips_cpu;
+
+// SYSCALL goes here (the system-call layer installs its dispatcher). With
+// no handler a SYSCALL is a guest fault.
+void mips_set_syscall_handler(syscall_handler h);
+syscall_handler mips_get_syscall_handler();
+
+// BREAK 0 ends the process with exit status -1. Tests and tools may replace
+// the action; a replacement that returns ends the current run as a fault.
+using break0_handler = void (*)();
+void mips_set_break0_handler(break0_handler h);
+
+// The RAM buffer must have guest_ram_slack bytes of room after its 10 MB
+// (the interpreter keeps its marker words there); the static block has.
+void mips_reset(u8* scratchpad, u8* ram);
+void mips_term();
+void mips_run();
+void mips_call(guest_addr func);
+u32 mips_get_reg(u32 index);
+void mips_set_reg(u32 index, u32 value);
+void mips_save_context(cpu_context& ctx);
+void mips_restore_context(const cpu_context& ctx);
+guest_addr mips_stack_alloc(u32 n);
+void mips_stack_free(u32 n);
+void set_pad_state(u32 pad);
+u32 get_pad_state();
+bool mips_set_reg_by_name(const char* name, u32 value);
+
+// Ends the current run (and every enclosing one) as a guest fault with an
+// "ERROR: " line naming the address and the program counter.
+void mips_fault(guest_addr address, guest_addr pc, const char* what);
+bool mips_faulted();
+
+// The interpreter itself.
+void mips_execute(MIPS_machine& cpu);

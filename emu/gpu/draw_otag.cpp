@@ -1,0 +1,206 @@
+// Ordering-table walk, draw and display environments.
+#include <algorithm>
+#include <iterator>
+#include <cstdio>
+#include <cstring>
+
+#include "emu/gpu/gpu_prim.h"
+#include "emu/gpu/raster/raster.h"
+#include "emu/gpu/raster/raster_other.h"
+#include "emu/gpu/vram.h"
+
+u32 cur_tpage = 0;
+draw_point draw_offset = {0, 0};
+screenshot_request_t screenshot_request = {0, 0, 0};
+u8* offscreen_copy_flag = nullptr;
+u8 draw_env[draw_env_size] = {};
+u8 disp_env[disp_env_size] = {};
+
+namespace {
+void walk_gt3(const u8* rec, const clip_rect& clip, draw_point) { draw_poly_gt3(rec, clip); }
+void walk_g4(const u8* rec, const clip_rect& clip, draw_point) { draw_poly_g4(rec, clip); }
+
+prim_walker g_walkers[prim_walker_count];
+
+constexpr u16 k_row_mask = 0x8000u;
+
+// Step 2: the previous frame (current half of target 2) into vram at (x, y)
+// with bit 15 set; rows and columns outside vram are left out.
+void screenshot_copy(i32 x, i32 y) {
+  const u16* src = render_target(2) + draw_half * 512;
+  i32 c0 = std::max(x, 0), c1 = std::min(x + 256, vram_width);
+  if (c0 >= c1) return;
+  for (i32 i = 0; i < 240; ++i) {
+    i32 vy = y + i;
+    if (vy < 0 || vy >= vram_height) continue;
+    const u16* s = src + i * render_target_stride + (c0 - x);
+    u16* d = vram_pixel_ptr(c0, vy);
+    for (i32 c = 0; c < c1 - c0; ++c) d[c] = s[c] | k_row_mask;
+  }
+}
+
+void warn_walk(const char* what, guest_addr a) {
+  std::printf("WARNING: DrawOTag: %s at 0x%08X; walk stopped\n", what, a);
+}
+}  // namespace
+
+u32 gpu_prim_size(u32 kind) {
+  switch (kind) {
+    case prim_sprt: return 24;
+    case prim_sprt16: return 20;
+    case prim_poly_gt3: return 44;
+    case prim_poly_gt4: return 56;
+    case prim_poly_g4: return 40;
+    case prim_line: return 20;
+    case prim_line_g: return 24;
+    case prim_tile: return 20;
+    case prim_draw_mode: return 16;
+    case prim_draw_env: return 40;
+    default: return 12;
+  }
+}
+
+clip_rect clip_to_current_target(clip_rect c) {
+  target_extent e = current_target_extent();
+  clip_rect r{std::max(c.x0, 0), std::max(c.y0, 0), std::min(c.x1, e.w), std::min(c.y1, e.h)};
+  if (r.x1 < r.x0) r.x1 = r.x0;
+  if (r.y1 < r.y0) r.y1 = r.y0;
+  return r;
+}
+
+prim_walker* otag_walkers() {
+  if (!g_walkers[prim_sprt]) otag_walkers_reset();
+  return g_walkers;
+}
+
+void otag_walkers_reset() {
+  std::fill(std::begin(g_walkers), std::end(g_walkers), nullptr);
+  g_walkers[prim_sprt] = draw_sprt;
+  g_walkers[prim_sprt16] = draw_sprt16;
+  g_walkers[prim_poly_gt3] = walk_gt3;
+  g_walkers[prim_poly_gt4] = draw_poly_gt4;
+  g_walkers[prim_poly_g4] = walk_g4;
+  g_walkers[prim_line] = draw_line;
+  g_walkers[prim_line_g] = draw_line_g;
+  g_walkers[prim_tile] = draw_tile;
+}
+
+void set_draw_env(u8* rec, const u8* env) {
+  klvr::store_le32(rec + 4, 8);
+  rec[11] = prim_draw_env;
+  if (!env) return;
+  std::memcpy(rec + 8, env + 25, 3);    // background r, g, b
+  std::memcpy(rec + 12, env + 0, 8);    // clip
+  std::memcpy(rec + 20, env + 8, 4);    // offset
+  std::memcpy(rec + 24, env + 12, 8);   // texture window
+  std::memcpy(rec + 32, env + 20, 2);   // tpage
+  rec[34] = env[22];                    // dtd
+  rec[35] = env[23];                    // dfe
+  rec[36] = env[24];                    // isbg
+}
+
+void put_draw_env(const u8* env) {
+  std::memmove(draw_env, env, draw_env_size);
+  set_draw_env(draw_env_prim(), draw_env);
+  draw_offset = {static_cast<i16>(klvr::load_le16(draw_env + 8)),
+                 static_cast<i16>(klvr::load_le16(draw_env + 10))};
+  cur_tpage = klvr::load_le16(draw_env + 20);
+}
+
+void put_disp_env(const u8* env) { std::memmove(disp_env, env, disp_env_size); }
+
+void apply_draw_env(const u8* rec, clip_rect& out) {
+  u8* p = draw_env_prim();
+  if (rec != p) std::memmove(p, rec, 40);
+  i32 cx = prim_s16(p, 12), cy = prim_s16(p, 14), cw = prim_s16(p, 16), ch = prim_s16(p, 18);
+  u16 ox = prim_u16(p, 20), oy = prim_u16(p, 22);
+  draw_offset = {cx == 64 && ox == 64 ? 64 : 0, 0};
+  clip_rect r{cx, cy, cx + cw, cy + ch};
+  if (oy == 256) {
+    current_target = 1;
+    r.y0 -= 256;
+    r.y1 -= 256;
+  } else if (oy == 448 && ox == 512) {
+    current_target = 3;
+    r = {0, 0, r.x1 - r.x0, r.y1 - r.y0};
+  } else {
+    current_target = 2;
+  }
+  r = clip_to_current_target(r);
+  out = r;
+  if (p[36] == 1 && r.x1 > r.x0 && r.y1 > r.y0) {
+    u16 c = rgb_to_555(p[8], p[9], p[10]);
+    u16* t = current_render_target();
+    for (i32 y = r.y0; y < r.y1; ++y) std::fill(t + y * render_target_stride + r.x0, t + y * render_target_stride + r.x1, c);
+  }
+}
+
+void DrawOTag(guest_addr first) {
+  if (first == 0xFFFFFFFFu) return;
+
+  if (screenshot_request.pending) {
+    screenshot_request.pending = 0;
+    if (screenshot_request.x == 0 && screenshot_request.y == 256) {
+      u16* t = render_target(1);
+      for (i32 y = 0; y < 256; ++y) std::memset(t + y * render_target_stride, 0, 256 * 2);
+    } else {
+      screenshot_copy(screenshot_request.x, screenshot_request.y);
+    }
+  }
+
+  if (offscreen_copy_flag && klvr::load_le32(offscreen_copy_flag) != 0) {
+    klvr::store_le32(offscreen_copy_flag, 0);
+    const u16* t = render_target(1);
+    for (i32 y = 0; y < 256; ++y) vram_write_row({0, 256 + y}, t + y * render_target_stride, 64);
+  }
+
+  draw_half = 1 - draw_half;
+
+  clip_rect clip;
+  apply_draw_env(draw_env_prim(), clip);
+  {
+    i32 cx = static_cast<i16>(klvr::load_le16(draw_env + 0));
+    i32 cy = static_cast<i16>(klvr::load_le16(draw_env + 2));
+    i32 cw = static_cast<i16>(klvr::load_le16(draw_env + 4));
+    i32 ch = static_cast<i16>(klvr::load_le16(draw_env + 6));
+    clip = clip_to_current_target({cx, cy, cx + cw, cy + ch});
+  }
+  draw_point offset = draw_offset;
+
+  prim_walker* walkers = otag_walkers();
+  guest_addr cur = first;
+  for (u32 n = 0;; ++n) {
+    if (n == otag_walk_cap) {
+      warn_walk("too many records (a cycle?)", cur);
+      break;
+    }
+    const u8* head = guest_span(cur, 12);
+    const u8* rec = head ? guest_span(cur, gpu_prim_size(prim_kind(head))) : nullptr;
+    if (!rec) {
+      warn_walk("record outside guest memory", cur);
+      break;
+    }
+    u32 kind = prim_kind(rec);
+    if (kind < prim_walker_count && walkers[kind]) {
+      walkers[kind](rec, clip, offset);
+    } else if (kind == prim_draw_mode) {
+      cur_tpage = klvr::load_le32(rec + 8);
+    } else if (kind == prim_draw_env) {
+      apply_draw_env(rec, clip);
+      offset = draw_offset;
+    }
+    guest_addr next = klvr::load_le32(rec);
+    if (next == 0xFFFFFFFFu) break;
+    cur = next;
+  }
+
+  if (current_target == 2) {
+    i32 w = std::min<i32>(disp_width(), current_target_extent().w);
+    const u16* src = current_render_target();
+    u16* dst = render_target(0);
+    if (w > 0)
+      for (i32 y = 0; y < 240; ++y)
+        std::memcpy(dst + y * render_target_stride, src + y * render_target_stride, static_cast<size_t>(w) * 2);
+  }
+  current_target = 0;
+}

@@ -1,0 +1,425 @@
+// Graphics-library calls 28 to 68 and the game's palette calls 95 to 97.
+#include "emu/gpu/gpu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "emu/gpu/gpu_prim.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/gpu/raster/texel_fetch.h"
+#include "emu/gpu/vram.h"
+
+namespace {
+
+inline u32 arg(u32 i) { return mips_cpu.gpr[MIPS_A0 + i]; }  // a0..a3, t0..t3
+inline i32 iarg(u32 i) { return static_cast<i32>(arg(i)); }
+inline void set_v0(u32 v) { mips_cpu.gpr[MIPS_V0] = v; }
+
+// Checks the guest pointers of one call; the first bad one is logged and
+// the call then does nothing.
+struct ptr_check {
+  u32 call;
+  bool failed = false;
+
+  u8* operator()(guest_addr a, u64 len) {
+    u8* h = len <= guest_ram_size ? guest_span(a, static_cast<u32>(len)) : nullptr;
+    if (!h && !failed) {
+      failed = true;
+      std::printf("WARNING: graphics call %u: bad guest pointer 0x%08X (%llu bytes)\n", call, a,
+                  static_cast<unsigned long long>(len));
+    }
+    return h;
+  }
+  bool ok() const { return !failed; }
+};
+
+inline u8* vram_bytes_at(i64 x, i64 y) {
+  return reinterpret_cast<u8*>(vram_pixel_ptr(static_cast<i32>(x), static_cast<i32>(y)));
+}
+
+// The columns [c0, c1) and rows [r0, r1) of a rectangle that lie inside
+// vram; empty when c0 >= c1 or r0 >= r1.
+struct vram_clip {
+  i64 c0, c1, r0, r1;
+  bool empty() const { return c0 >= c1 || r0 >= r1; }
+};
+vram_clip clip_to_vram(i64 x, i64 y, i64 w, i64 h) {
+  return {std::max<i64>(x, 0), std::min<i64>(x + w, vram_width), std::max<i64>(y, 0),
+          std::min<i64>(y + h, vram_height)};
+}
+
+inline u64 rect_bytes(i64 w, i64 h) { return w > 0 && h > 0 ? static_cast<u64>(w) * static_cast<u64>(h) * 2 : 0; }
+
+// Copies the w x h area at (sx, sy) to (dx, dy): the pixels whose source and
+// destination both lie inside vram. When the destination is lower than the
+// source the rows go bottom first, so that an overlapping move reads every
+// source row before it is overwritten.
+void move_image(i64 sx, i64 sy, i64 w, i64 h, i64 dx, i64 dy) {
+  if (w <= 0 || h <= 0) return;
+  const i64 j0 = std::max({i64{0}, -sx, -dx}), j1 = std::min({w, vram_width - sx, vram_width - dx});
+  const i64 i0 = std::max({i64{0}, -sy, -dy}), i1 = std::min({h, vram_height - sy, vram_height - dy});
+  if (j0 >= j1 || i0 >= i1) return;
+  const i32 n = static_cast<i32>(j1 - j0);
+  u16 row[vram_width];
+  const bool bottom_first = dy > sy;
+  for (i64 k = 0; k < i1 - i0; ++k) {
+    const i64 i = bottom_first ? i1 - 1 - k : i0 + k;
+    vram_read_row({static_cast<i32>(sx + j0), static_cast<i32>(sy + i)}, row, n);
+    vram_write_row({static_cast<i32>(dx + j0), static_cast<i32>(dy + i)}, row, n);
+  }
+}
+
+void clear_image(const vram_rect& r, u16 c) {
+  const vram_clip v = clip_to_vram(r.x, r.y, r.w, r.h);
+  if (v.empty()) return;
+  for (i64 y = v.r0; y < v.r1; ++y)
+    vram_fill_row({static_cast<i32>(v.c0), static_cast<i32>(y)}, c, static_cast<i32>(v.c1 - v.c0));
+}
+
+void frame_image_most_bit_on(i64 x, i64 y, i64 w, i64 h) {
+  if (w < 1 || h < 1) return;
+  const vram_clip v = clip_to_vram(x, y, w, h);
+  if (v.empty()) return;
+  for (i64 yy = v.r0; yy < v.r1; ++yy) {
+    u16* p = vram_pixel_ptr(static_cast<i32>(v.c0), static_cast<i32>(yy));
+    for (i64 i = 0; i < v.c1 - v.c0; ++i)
+      if (p[i] == 0x8000u) p[i] = 0x8001u;
+  }
+}
+
+// Writes w pixels of one row straight into vram (clipped), no cache entry.
+void write_row_clipped(i64 x, i64 y, i64 w, const u8* src) {
+  const vram_clip v = clip_to_vram(x, y, w, 1);
+  if (v.empty()) return;
+  std::memmove(vram_bytes_at(v.c0, y), src + (v.c0 - x) * 2, static_cast<size_t>(v.c1 - v.c0) * 2);
+}
+
+// Rectangle on the guest stack for the calls that pass one to the upload.
+struct stack_rect {
+  guest_addr at;
+  u8* host;
+  stack_rect() : at(mips_stack_alloc(8)), host(guest_span(at, 8)) {}
+  ~stack_rect() { mips_stack_free(8); }
+  stack_rect(const stack_rect&) = delete;
+  stack_rect& operator=(const stack_rect&) = delete;
+  void store(const vram_rect& r) {
+    if (host) store_vram_rect(host, r);
+  }
+};
+
+// Calls 95 to 97.
+void game_palette(u32 n) {
+  stack_rect sr;
+  const u32 id = arg(0);
+  const u32 sel = id & 0x3FF;
+  if (sel >= 768) return;
+  static constexpr i32 k_base[3] = {512, 0, 256};
+  const u32 table = sel >> 8;
+  const i32 w = n == 95 ? 256 : 16;
+  const u32 bytes = static_cast<u32>(w) * 2;
+
+  ptr_check chk{n};
+  u8* src = chk(arg(1), bytes);
+  const u32 entry = (id & 0xFF) * 32;
+  // The mirror copy stops at its table's end.
+  const u32 mirror_len = std::min(bytes, palette_mirror_table_bytes - entry);
+  u8* mirror = chk(gpu_palette_mirror_addr() + table * palette_mirror_table_bytes + entry, mirror_len);
+  if (!chk.ok()) return;
+
+  if (n == 95 && arg(2) != 0) klvr::store_le16(src, 0);
+  vram_rect r{static_cast<i16>(k_base[table] + 16 * (id & 15)), static_cast<i16>(240 + ((id >> 4) & 15)),
+              static_cast<i16>(w), 1};
+  sr.store(r);
+  if (n == 97) {
+    write_row_clipped(r.x, r.y, r.w, src);
+  } else {
+    vram_load_image(r, src);
+    sr.store(r);
+  }
+  std::memmove(mirror, src, mirror_len);
+}
+
+float f12() {
+  float f;
+  u32 bits = mips_cpu.fpr[12];
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+void set_f0(float f) { std::memcpy(&mips_cpu.fpr[0], &f, 4); }
+
+// The Set calls that fix a kind: len word and code byte.
+void set_kind(u32 call, u32 len, u8 code) {
+  ptr_check chk{call};
+  u8* p = chk(arg(0), 12);
+  if (!p) return;
+  klvr::store_le32(p + 4, len);
+  p[11] = code;
+}
+
+}  // namespace
+
+guest_addr gpu_tpage_patch_word_addr() { return by_edition<guest_addr>(0x0918E130u, 0x091FC440u); }
+guest_addr gpu_palette_mirror_addr() { return by_edition<guest_addr>(0x09187AE8u, 0x091F5DF8u); }
+guest_addr gpu_offscreen_flag_addr() { return by_edition<guest_addr>(0x08C5E6E4u, 0x08C62AA4u); }
+
+void vram_load_image(vram_rect& rect, const u8* pixels) {
+  if (rect.x >= 1024) {
+    rect.x = static_cast<i16>(rect.x - 1024);
+    rect.y = static_cast<i16>(rect.y + 256);
+  }
+  if (rect.h == 1 && rect.w == 256) {
+    u16 staging[256];
+    std::memcpy(staging, pixels, sizeof staging);
+    clut_cache_store(rect.x, rect.y, staging);
+  }
+  if (rect.w < 1 || rect.h < 1) return;
+  const vram_clip v = clip_to_vram(rect.x, rect.y, rect.w, rect.h);
+  if (v.empty()) return;
+  for (i64 y = v.r0; y < v.r1; ++y) {
+    const u8* src = pixels + ((y - rect.y) * rect.w + (v.c0 - rect.x)) * 2;
+    std::memmove(vram_bytes_at(v.c0, y), src, static_cast<size_t>(v.c1 - v.c0) * 2);
+  }
+}
+
+void vram_store_image(const vram_rect& rect, u8* buffer) {
+  if (rect.w == 256 && rect.h == 1) {
+    if (const u16* cached = clut_cache_find(rect.x, rect.y)) {
+      std::memcpy(buffer, cached, 512);
+      return;
+    }
+  }
+  if (rect.w < 1 || rect.h < 1) return;
+  std::memset(buffer, 0, rect_bytes(rect.w, rect.h));
+  const vram_clip v = clip_to_vram(rect.x, rect.y, rect.w, rect.h);
+  if (v.empty()) return;
+  for (i64 y = v.r0; y < v.r1; ++y) {
+    u8* dst = buffer + ((y - rect.y) * rect.w + (v.c0 - rect.x)) * 2;
+    std::memmove(dst, vram_bytes_at(v.c0, y), static_cast<size_t>(v.c1 - v.c0) * 2);
+  }
+}
+
+u32 load_tpage(guest_addr pixels, i32 tp, i32 abr, i32 x, i32 y, i32 w, i32 h) {
+  const u32 result = static_cast<u32>((tp & 3) << 7 | (abr & 3) << 5 | ((x >> 6) & 15) | ((y >> 8) & 1) << 4 |
+                                      ((y >> 9) & 1) << 11);
+  stack_rect sr;
+  // Depth 3 has no width rule (its shift would be negative): no upload.
+  if (tp < 0 || tp > 2) return result;
+  vram_rect r{static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(w >> (2 - tp)), static_cast<i16>(h)};
+  sr.store(r);
+  ptr_check chk{44};
+  u8* src = chk(pixels, rect_bytes(r.w, r.h));
+  if (!src) return result;
+  // Game patch: one 4-bit upload loses its colour-15 texels.
+  if (r.w == 32 && r.h == 128 && r.y == 0 && (r.x == 512 || r.x == 544) &&
+      guest_read32(gpu_tpage_patch_word_addr()) == 10) {
+    for (u32 i = 0; i < 8192; ++i) {
+      u8 b = src[i];
+      if ((b & 0x0F) == 0x0F) b &= 0xF0;
+      if ((b & 0xF0) == 0xF0) b &= 0x0F;
+      src[i] = b;
+    }
+  }
+  vram_load_image(r, src);
+  sr.store(r);
+  return result;
+}
+
+void gpu_reset() {
+  reset_render_targets();
+  offscreen_copy_flag = guest_span(gpu_offscreen_flag_addr(), 4);
+  cur_tpage = 0;
+  draw_offset = {0, 0};
+  clut_memo_reset();
+}
+
+void set_semi_trans(u8* rec, u32 flag) {
+  rec[11] = static_cast<u8>((flag & 1) ? rec[11] | 0x40 : rec[11] & ~0x40);
+}
+
+void set_shade_tex(u8* rec, u32 flag) {
+  rec[11] = static_cast<u8>((flag & 1) ? rec[11] & ~0x80 : rec[11] | 0x80);
+}
+
+void set_draw_mode(u8* rec, u32 dfe, u32 dtd, u32 tpage, const u8* window) {
+  klvr::store_le32(rec + 4, 2);
+  klvr::store_le32(rec + 8, 0x0C000000u | (dtd != 0 ? 1u : 0u) << 9 | (dfe != 0 ? 1u : 0u) << 10 | (tpage & 0x9FF));
+  u32 win = 0;
+  if (window) {
+    const vram_rect r = load_vram_rect(window);
+    win = 0xE2000000u | static_cast<u32>((r.y >> 3) & 31) << 15 | static_cast<u32>((r.x >> 3) & 31) << 10 |
+          static_cast<u32>((-r.h >> 3) & 31) << 5 | static_cast<u32>((-r.w >> 3) & 31);
+  }
+  klvr::store_le32(rec + 12, win);
+}
+
+int gpu_library_call(u32 n) {
+  ptr_check chk{n};
+  switch (n) {
+    case 28: game_over_cache = 1; break;  // StartGameOverTextureCache
+    case 29: game_over_cache = 0; break;  // EndGameOverTextureCache
+    case 30: break;                       // EnableTransColor
+    case 31: screenshot_request = {1, iarg(0), iarg(1)}; break;  // MakeScreenShotOnFrameBuffer
+    case 32:                                                     // DrawSync
+    case 33:                                                     // VSync
+    case 34: set_v0(0); break;                                   // ResetGraph
+    case 35: clut_cache_empty(); break;                          // Init256ClutTable
+    case 36: {  // LoadImage
+      set_v0(0);
+      u8* rp = chk(arg(0), 8);
+      if (!rp) break;
+      vram_rect r = load_vram_rect(rp);
+      const u8* src = chk(arg(1), rect_bytes(r.w, r.h));
+      if (!src) break;
+      vram_load_image(r, src);
+      store_vram_rect(rp, r);
+      break;
+    }
+    case 37: {  // StoreImage
+      set_v0(0);
+      const u8* rp = chk(arg(0), 8);
+      if (!rp) break;
+      const vram_rect r = load_vram_rect(rp);
+      u8* dst = chk(arg(1), r.w == 256 && r.h == 1 ? 512 : rect_bytes(r.w, r.h));
+      if (!dst) break;
+      vram_store_image(r, dst);
+      break;
+    }
+    case 38: {  // ClearImage
+      set_v0(0);
+      const u8* rp = chk(arg(0), 8);
+      if (!rp) break;
+      u16 c = rgb_to_555(static_cast<u8>(arg(1)), static_cast<u8>(arg(2)), static_cast<u8>(arg(3)));
+      if (c) c |= 0x8000;
+      clear_image(load_vram_rect(rp), c);
+      break;
+    }
+    case 39: {  // MoveImage
+      set_v0(0);
+      const u8* rp = chk(arg(0), 8);
+      if (!rp) break;
+      const vram_rect r = load_vram_rect(rp);
+      move_image(r.x, r.y, r.w, r.h, iarg(1), iarg(2));
+      break;
+    }
+    case 40:  // MoveImageXYWH
+      set_v0(0);
+      move_image(static_cast<i16>(arg(0)), static_cast<i16>(arg(1)), static_cast<i16>(arg(2)),
+                 static_cast<i16>(arg(3)), iarg(4), iarg(5));
+      break;
+    case 41:    // LoadClut
+    case 42: {  // LoadClut16colors
+      const i32 x = iarg(1), y = iarg(2);
+      set_v0(static_cast<u32>(((y & 0x3FF) << 6) | ((x >> 4) & 0x3F)));
+      const i16 w = n == 41 ? 256 : 16;
+      const u8* src = chk(arg(0), static_cast<u64>(w) * 2);
+      if (!src) break;
+      vram_rect r{static_cast<i16>(x), static_cast<i16>(y), w, 1};
+      vram_load_image(r, src);
+      break;
+    }
+    case 43: ForceEntryClut256(iarg(0), iarg(1)); break;
+    case 44:  // LoadTPage
+      set_v0(load_tpage(arg(0), iarg(1), iarg(2), iarg(3), iarg(4), iarg(5), iarg(6)) & 0xFFFF);
+      break;
+    case 45: {  // AddPrim
+      u8* node = chk(arg(0), 4);
+      u8* prim = chk(arg(1), 4);
+      if (!chk.ok()) break;
+      klvr::store_le32(prim, klvr::load_le32(node));
+      klvr::store_le32(node, arg(1));
+      break;
+    }
+    case 46: break;  // VSyncCallback
+    case 47: {       // ClearOTag
+      const guest_addr ot = arg(0);
+      const i32 count = iarg(1);
+      set_v0(ot);
+      if (count < 1) break;
+      u8* p = chk(ot, static_cast<u64>(count) * 12);
+      if (!p) break;
+      for (i32 i = 0; i < count; ++i, p += 12) {
+        klvr::store_le32(p, i + 1 == count ? 0xFFFFFFFFu : ot + 12u * static_cast<u32>(i + 1));
+        klvr::store_le32(p + 4, 0);
+        p[11] = 0;
+      }
+      break;
+    }
+    case 48: {  // SetSemiTrans
+      if (u8* p = chk(arg(0), 12)) set_semi_trans(p, arg(1) != 0);
+      break;
+    }
+    case 49: {  // SetShadeTex
+      if (u8* p = chk(arg(0), 12)) set_shade_tex(p, arg(1) != 0);
+      break;
+    }
+    case 50: {  // SetDrawMode
+      u8* p = chk(arg(0), 16);
+      // Address 0 is no window.
+      const u8* win = arg(4) ? chk(arg(4), 8) : nullptr;
+      if (!chk.ok()) break;
+      set_draw_mode(p, arg(1), arg(2), arg(3), win);
+      break;
+    }
+    case 51: {  // SetDrawEnv
+      u8* p = chk(arg(0), 40);
+      const u8* env = arg(1) ? chk(arg(1), 28) : nullptr;
+      if (!chk.ok()) break;
+      set_draw_env(p, env);
+      break;
+    }
+    case 52: {  // PutDrawEnv
+      set_v0(arg(0));
+      if (const u8* env = chk(arg(0), draw_env_size)) put_draw_env(env);
+      break;
+    }
+    case 53: {  // PutDispEnv
+      set_v0(arg(0));
+      if (const u8* env = chk(arg(0), disp_env_size)) put_disp_env(env);
+      break;
+    }
+    case 54: {  // SetDefDrawEnv
+      set_v0(arg(0));
+      u8* env = chk(arg(0), 28);
+      if (!env) break;
+      const vram_rect r{static_cast<i16>(arg(1)), static_cast<i16>(arg(2)), static_cast<i16>(arg(3)),
+                        static_cast<i16>(arg(4))};
+      store_vram_rect(env, r);
+      klvr::store_le16(env + 8, static_cast<u16>(r.x));
+      klvr::store_le16(env + 10, static_cast<u16>(r.y));
+      std::memset(env + 12, 0, 10);  // texture window, tpage
+      env[22] = 1;                    // dtd
+      env[23] = 1;                    // dfe
+      std::memset(env + 24, 0, 4);    // isbg, background colour
+      break;
+    }
+    case 55: {  // SetDefDispEnv
+      set_v0(arg(0));
+      u8* env = chk(arg(0), 18);
+      if (!env) break;
+      store_vram_rect(env, {static_cast<i16>(arg(1)), static_cast<i16>(arg(2)), static_cast<i16>(arg(3)),
+                            static_cast<i16>(arg(4))});
+      std::memset(env + 8, 0, 10);  // screen, isinter, isrgb24
+      break;
+    }
+    case 56: DrawOTag(arg(0)); break;
+    case 57: break;  // SetDispMask
+    case 58: set_kind(n, 4, prim_line_g); break;    // SetLineG2
+    case 59: set_kind(n, 8, prim_poly_g4); break;   // SetPolyG4
+    case 60: set_kind(n, 9, prim_poly_gt3); break;  // SetPolyGT3
+    case 61: set_kind(n, 12, prim_poly_gt4); break; // SetPolyGT4
+    case 62: set_kind(n, 4, prim_sprt); break;      // SetSprt
+    case 63: set_kind(n, 3, prim_sprt16); break;    // SetSprt16
+    case 64: set_kind(n, 3, prim_tile); break;      // SetTile
+    case 65: break;                                 // FntPrint
+    case 66: frame_image_most_bit_on(iarg(0), iarg(1), iarg(2), iarg(3)); break;
+    case 67: set_f0(sinf(f12())); break;  // _Sin
+    case 68: set_f0(cosf(f12())); break;  // _Cos
+    case 95:
+    case 96:
+    case 97: game_palette(n); break;
+    default: break;
+  }
+  return 0;
+}

@@ -1,0 +1,469 @@
+// Polygon set-ups (textured triangles and quads, shaded quads) and the scan
+// conversion of convex polygons into spans.
+#include <algorithm>
+#include <cstring>
+
+#include "emu/hle/overlay.h"
+#include "emu/gpu/raster/raster_other.h"
+#include "emu/gpu/raster/raster_private.h"
+#include "emu/gpu/raster/texel_fetch.h"
+#include "emu/gpu/vram.h"
+
+i32 (*poly_slot_overlay)(u32 slot) = get_slot_overlay;
+
+namespace {
+
+inline i32 wrap(i32 i, i32 n) { return i < 0 ? i + n : (i >= n ? i - n : i); }
+
+// 1 + the changes of vertical direction once around the outline, from the
+// top vertex; 2 for an outline that goes down once and up once.
+int monotony(const i32* vy, int n) {
+  int start = 0;
+  for (int i = 1; i < n; ++i)
+    if (vy[i] < vy[start]) start = i;
+  int dir = 0, changes = 0;
+  for (int k = 1; k <= n; ++k) {
+    i32 a = vy[(start + k - 1) % n], b = vy[(start + k) % n];
+    if (a == b) continue;
+    int nd = b > a ? 1 : -1;
+    if (dir != 0 && nd != dir) ++changes;
+    dir = nd;
+  }
+  return 1 + changes;
+}
+
+bool split_exception(i32 y0, i32 y2, i32 y3) {
+  if (!(y0 == y3 && y3 == y2)) return false;
+  i32 o = poly_slot_overlay(2);
+  return o == 8 || o == 12 || o == 28;
+}
+
+struct corner {
+  i32 x, y, u, v;
+  const u8* colour;  // r, g, b
+};
+
+void set_vertex(poly_setup& p, int i, const corner& c, bool shade) {
+  p.vx[i] = c.x;
+  p.vy[i] = c.y;
+  p.u[i] = c.u;
+  p.v[i] = c.v;
+  if (shade) {
+    std::memcpy(p.col[i], c.colour, 3);
+    p.col[i][3] = 128;
+  } else {
+    std::memset(p.col[i], 0x80, 4);
+  }
+}
+
+// Draws a quad of corners 0-3 (outline order 0, 1, 3, 2) as one polygon or
+// as the triangles 0, 1, 2 and 3, 1, 2.
+void draw_quad(poly_setup& p, const corner (&c)[4], bool shade) {
+  i32 oy[4] = {c[0].y, c[1].y, c[3].y, c[2].y};
+  if (monotony(oy, 4) <= 3 && !split_exception(c[0].y, c[2].y, c[3].y)) {
+    p.count = 4;
+    const int order[4] = {0, 1, 3, 2};
+    for (int i = 0; i < 4; ++i) set_vertex(p, i, c[order[i]], shade);
+    raster_triangle(p);
+    return;
+  }
+  poly_setup q = p;
+  p.count = 3;
+  set_vertex(p, 0, c[0], shade);
+  set_vertex(p, 1, c[1], shade);
+  set_vertex(p, 2, c[2], shade);
+  raster_triangle(p);
+  q.count = 3;
+  set_vertex(q, 0, c[3], shade);
+  set_vertex(q, 1, c[1], shade);
+  set_vertex(q, 2, c[2], shade);
+  raster_triangle(q);
+}
+
+// ---- Texel fetch of one span ----------------------------------------------
+
+inline u16 texel_at(const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v) {
+  i64 row = (v >> 16) * 1024;
+  i64 idx;
+  switch (depth) {
+    case 0: idx = row + (u >> 18); break;
+    case 1: idx = row + (u >> 17); break;
+    default: idx = row + (u >> 16); break;
+  }
+  if (idx < 0 || idx >= static_cast<i64>(src.room)) return 0;
+  u16 w = src.page[idx];
+  switch (depth) {
+    case 0: return clut[(w >> ((u >> 14) & 12)) & 15];
+    case 1: return clut[(w >> ((u >> 13) & 8)) & 255];
+    default: return w;
+  }
+}
+
+void fetch_ref(u16* out, const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v, i32 du, i32 dv,
+               i32 n) {
+  for (i32 i = 0; i < n; ++i, u += du, v += dv) out[i] = texel_at(src, clut, depth, u, v);
+}
+
+// One texel per pixel: whole words at a time.
+template <u32 Depth>
+void fetch_row_unit(u16* out, const u16* row, const u16* clut, i32 k, i32 n) {
+  if constexpr (Depth == 2) {
+    std::memcpy(out, row + k, static_cast<size_t>(n) * 2);
+  } else {
+    constexpr int per = Depth == 0 ? 4 : 2, bits = 16 / per, mask = (1 << bits) - 1;
+    i32 i = 0;
+    for (; i < n && (k + i) % per; ++i) out[i] = clut[(row[(k + i) / per] >> (bits * ((k + i) % per))) & mask];
+    const u16* w = row + (k + i) / per;
+    for (; i + per <= n; i += per, ++w) {
+      u32 x = *w;
+      for (int j = 0; j < per; ++j) out[i + j] = clut[(x >> (bits * j)) & mask];
+    }
+    for (; i < n; ++i) out[i] = clut[(row[(k + i) / per] >> (bits * ((k + i) % per))) & mask];
+  }
+}
+
+template <u32 Depth>
+void fetch_row(u16* out, const u16* row, const u16* clut, i32 u, i32 du, i32 n) {
+  if (du == 0x10000) {
+    fetch_row_unit<Depth>(out, row, clut, u >> 16, n);
+    return;
+  }
+  for (i32 i = 0; i < n; ++i, u += du) {
+    if constexpr (Depth == 0) out[i] = clut[(row[u >> 18] >> ((u >> 14) & 12)) & 15];
+    else if constexpr (Depth == 1) out[i] = clut[(row[u >> 17] >> ((u >> 13) & 8)) & 255];
+    else out[i] = row[u >> 16];
+  }
+}
+
+template <u32 Depth>
+void fetch_uv(u16* out, const u16* page, const u16* clut, i32 u, i32 v, i32 du, i32 dv, i32 n) {
+  for (i32 i = 0; i < n; ++i, u += du, v += dv) {
+    const u16* row = page + (v >> 16) * 1024;
+    if constexpr (Depth == 0) out[i] = clut[(row[u >> 18] >> ((u >> 14) & 12)) & 15];
+    else if constexpr (Depth == 1) out[i] = clut[(row[u >> 17] >> ((u >> 13) & 8)) & 255];
+    else out[i] = row[u >> 16];
+  }
+}
+
+// Same texels as fetch_ref: when every index of the span lies inside the
+// source, without per-texel checks.
+void fetch_fast(u16* out, const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v, i32 du, i32 dv,
+                i32 n) {
+  i64 ul = u + static_cast<i64>(du) * (n - 1), vl = v + static_cast<i64>(dv) * (n - 1);
+  i64 umin = std::min(u, ul), umax = std::max(u, ul), vmin = std::min(v, vl), vmax = std::max(v, vl);
+  int sh = depth == 0 ? 18 : depth == 1 ? 17 : 16;
+  if (umin < 0 || vmin < 0 || umax > 0x7FFFFFFF || vmax > 0x7FFFFFFF ||
+      (vmax >> 16) * 1024 + (umax >> sh) >= static_cast<i64>(src.room)) {
+    fetch_ref(out, src, clut, depth, u, v, du, dv, n);
+    return;
+  }
+  i32 u32v = static_cast<i32>(u), v32 = static_cast<i32>(v);
+  if (dv == 0) {
+    const u16* row = src.page + (v32 >> 16) * 1024;
+    switch (depth) {
+      case 0: fetch_row<0>(out, row, clut, u32v, du, n); break;
+      case 1: fetch_row<1>(out, row, clut, u32v, du, n); break;
+      default: fetch_row<2>(out, row, clut, u32v, du, n); break;
+    }
+    return;
+  }
+  switch (depth) {
+    case 0: fetch_uv<0>(out, src.page, clut, u32v, v32, du, dv, n); break;
+    case 1: fetch_uv<1>(out, src.page, clut, u32v, v32, du, dv, n); break;
+    default: fetch_uv<2>(out, src.page, clut, u32v, v32, du, dv, n); break;
+  }
+}
+
+// ---- Scan conversion --------------------------------------------------------
+
+inline void edge_step(poly_edge& e) {
+  if (!e.x_major) {
+    ++e.row;
+    e.err += e.dx2;
+    if (e.err >= 0) {
+      e.x += e.step;
+      e.err -= e.dy2;
+    }
+  } else {
+    do {
+      e.err += e.dy2;
+      e.x += e.step;
+    } while (e.err < 0);
+    ++e.row;
+    e.err -= e.dx2;
+  }
+  e.t += e.t_q;
+  e.t_rem += e.t_r;
+  if (e.t_rem >= e.dy2) {
+    ++e.t;
+    e.t_rem -= e.dy2;
+  }
+}
+
+template <bool Fast>
+void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texel_source& src,
+                 const span_fn* fns, i32 y_end) {
+  alignas(16) u16 texels[max_span_texels];
+  const clip_rect& c = p.clip;
+  for (; p.y < y_end; ++p.y) {
+    if (p.y >= c.y0 && p.y < c.y1) {
+      const bool swap = p.edge[0].x > p.edge[1].x;
+      const poly_edge& el = p.edge[swap ? 1 : 0];
+      const poly_edge& er = p.edge[swap ? 0 : 1];
+      const i32 left = el.x, right = er.x;
+      const i32 width = right - left;
+      const i32 skip = std::max(c.x0 - left, 0);
+      const i32 count = width - skip - std::max(right - c.x1, 0);
+      if (width > 0 && count > 0) {
+        auto frac = [&](const poly_edge& e) {
+          return Fast ? e.t : (e.dy2 ? static_cast<i32>(static_cast<i64>(p.y - e.y0) * 0x20000 / e.dy2) : 0);
+        };
+        const i32 tl = frac(el), tr = frac(er);
+        // Edge colour per channel at this row (16.16).
+        auto colour = [&](const poly_edge& e, i32 t, int j) {
+          const u8* cs = p.col[e.start];
+          const u8* ce = p.col[e.end];
+          return gouraud ? ((cs[j] << 16) | 0x8000) + (ce[j] - cs[j]) * t : cs[j] << 16;
+        };
+        raster_span s{left, p.y, skip, count, 0, colour(el, tl, 0), colour(el, tl, 1), colour(el, tl, 2),
+                      0, 0, 0, texels};
+        u32 kind = 0;
+        if (shaded || (!p.textured && !gouraud)) {
+          kind = 1;
+          if (gouraud) {
+            auto div = [width](i32 a) { return Fast ? div_width(a, width) : a / width; };
+            s.dr = div(colour(er, tr, 0) - s.r);
+            s.dg = div(colour(er, tr, 1) - s.g);
+            s.db = div(colour(er, tr, 2) - s.b);
+            if (s.dr || s.dg || s.db) kind = 2;
+          }
+        }
+        if (p.textured) kind |= 4;
+        span_fn fn = fns[kind];
+        if (fn) {
+          if (p.textured) {
+            auto at = [](const i32* c4, const poly_edge& e, i32 t) { return c4[e.end] * t + c4[e.start] * (0x10000 - t); };
+            const i32 ul = at(p.u, el, tl), vl = at(p.v, el, tl);
+            const i32 du = Fast ? div_width(at(p.u, er, tr) - ul, width) : (at(p.u, er, tr) - ul) / width;
+            const i32 dv = Fast ? div_width(at(p.v, er, tr) - vl, width) : (at(p.v, er, tr) - vl) / width;
+            i64 u = ul + static_cast<i64>(du) * skip + 0x8000;
+            i64 v = vl + static_cast<i64>(dv) * skip + 0x8000;
+            if (Fast) fetch_fast(texels, src, p.clut, depth, u, v, du, dv, count);
+            else fetch_ref(texels, src, p.clut, depth, u, v, du, dv, count);
+          }
+          fn(s, skip, count);
+        }
+      }
+    }
+    edge_step(p.edge[0]);
+    edge_step(p.edge[1]);
+  }
+}
+
+}  // namespace
+
+bool edge_next(poly_setup& p, int ei) {
+  poly_edge& e = p.edge[ei];
+  const i32 n = p.count;
+  const i32 first = e.end;
+  i32 f = first;
+  for (;;) {
+    i32 nx = wrap(f + e.dir, n);
+    if (nx == first || p.vy[nx] != p.vy[first]) break;
+    f = nx;
+  }
+  i32 g = wrap(f + e.dir, n);
+  if (p.vy[g] <= p.vy[f]) return true;
+  e.start = f;
+  e.end = g;
+  e.x0 = p.vx[f];
+  e.y0 = p.vy[f];
+  e.x1 = p.vx[g];
+  e.y1 = p.vy[g];
+  e.step = e.x1 < e.x0 ? -1 : 1;
+  i32 dy = e.y1 - e.y0, adx = e.x1 < e.x0 ? e.x0 - e.x1 : e.x1 - e.x0;
+  e.dx2 = 2 * adx;
+  e.dy2 = 2 * dy;
+  e.x_major = dy < adx;
+  e.err = e.x_major ? 2 * dy - adx : 2 * adx - dy;
+  e.x = e.x0;
+  e.row = e.y0;
+  e.t = 0;
+  e.t_q = 0x20000 / e.dy2;
+  e.t_r = 0x20000 % e.dy2;
+  e.t_rem = 0;
+  return false;
+}
+
+void raster_triangle(poly_setup& p) {
+  const i32 n = p.count;
+  for (i32 i = 0; i < n; ++i) {
+    p.vx[i] += draw_offset.x;
+    p.vy[i] += draw_offset.y;
+  }
+  bool gouraud = false;
+  for (i32 i = 1; i < n; ++i)
+    if (klvr::load_le32(p.col[i]) != klvr::load_le32(p.col[i - 1])) gouraud = true;
+  bool shaded = gouraud || klvr::load_le32(p.col[0]) != 0x80808080u;
+
+  i32 top = 0, bottom = 0;
+  for (i32 i = 1; i < n; ++i) {
+    if (p.vy[i] < p.vy[top]) top = i;
+    if (p.vy[i] > p.vy[bottom]) bottom = i;
+  }
+  if (top == bottom) return;
+
+  u32 depth = 0;
+  texel_source src{nullptr, 0};
+  if (p.textured) {
+    depth = (p.tpage >> 7) & 3;
+    if (depth == 3) return;
+    if (depth < 2) {
+      p.clut = clut_guard(p.clut, depth == 0 ? 16 : 256);
+      if (!p.clut) return;
+    }
+    src = texture_page_source(p.tpage);
+  }
+  p.clip = clip_to_current_target(p.clip);
+  if (p.clip.x1 <= p.clip.x0 || p.clip.y1 <= p.clip.y0) return;
+
+  // Span functions of this primitive by shading kind (0, 1, 2) and texture.
+  span_fn fns[8] = {};
+  for (u32 k = 0; k < 8; ++k) {
+    u32 kind = (k ? k : 1) | static_cast<u32>(p.darken) << 3;
+    fns[k] = select_span_fn(kind, p.mode);
+  }
+
+  p.edge[0].end = top;
+  p.edge[0].dir = -1;
+  p.edge[1].end = top;
+  p.edge[1].dir = 1;
+  bool done0 = edge_next(p, 0), done1 = edge_next(p, 1);
+  p.y = p.vy[top];
+  const bool fast = raster_selected() == raster_impl::fast;
+  while (!done0 && !done1) {
+    i32 y_end = std::min(p.edge[0].y1, p.edge[1].y1);
+    if (p.y >= p.clip.y1) break;  // nothing below is drawn
+    if (fast) raster_rows<true>(p, gouraud, shaded, depth, src, fns, y_end);
+    else raster_rows<false>(p, gouraud, shaded, depth, src, fns, y_end);
+    if (p.y == p.edge[0].y1) done0 = edge_next(p, 0);
+    if (p.y == p.edge[1].y1) done1 = edge_next(p, 1);
+  }
+}
+
+// ---- Set-ups ----------------------------------------------------------------
+
+void draw_poly_gt3(const u8* rec, const clip_rect& clip) {
+  poly_setup p{};
+  u16 tpage = prim_u16(rec, 30);
+  cur_tpage = tpage;
+  p.tpage = tpage;
+  p.clut = clut_lookup(prim_u16(rec, 18), (tpage >> 7) & 3);
+  p.textured = 1;
+  p.darken = 0;
+  p.count = 3;
+  p.mode = prim_blend_mode(prim_code(rec), tpage);
+  p.clip = clip;
+  bool shade = prim_code(rec) & 0x80;
+  const u32 pos[3] = {12, 24, 36}, col[3] = {8, 20, 32};
+  for (int i = 0; i < 3; ++i)
+    set_vertex(p, i, {prim_s16(rec, pos[i]), prim_s16(rec, pos[i] + 2), rec[pos[i] + 4], rec[pos[i] + 5], rec + col[i]},
+               shade);
+  raster_triangle(p);
+}
+
+void draw_poly_g4(const u8* rec, const clip_rect& clip) {
+  poly_setup p{};
+  p.mode = prim_blend_mode(prim_code(rec), cur_tpage);
+  p.clip = clip;
+  corner c[4];
+  const u32 pos[4] = {12, 20, 28, 36}, col[4] = {8, 16, 24, 32};
+  for (int i = 0; i < 4; ++i) c[i] = {prim_s16(rec, pos[i]), prim_s16(rec, pos[i] + 2), 0, 0, rec + col[i]};
+  draw_quad(p, c, true);
+}
+
+void draw_poly_gt4(const u8* rec, const clip_rect& clip, draw_point offset) {
+  const u32 pos[4] = {12, 24, 36, 48}, col[4] = {8, 20, 32, 44};
+  bool any = false;
+  for (u32 o : pos) any = any || prim_u16(rec, o) != 0 || prim_u16(rec, o + 2) != 0;
+  if (!any) return;
+
+  u16 tpage = prim_u16(rec, 30);
+  cur_tpage = tpage;
+  u32 depth = (tpage >> 7) & 3;
+  const u16* clut = clut_lookup(prim_u16(rec, 18), depth);
+
+  if ((tpage & 0x180) == 0x100 && (tpage & 0x1F) != 0x10) {
+    u8 u0 = rec[16], u1 = rec[28];
+    if (u1 == 249 && u0 == 6) {
+      // Upright rectangle: strips at every column that is a multiple of 64.
+      i32 x0 = prim_s16(rec, 12), x1 = prim_s16(rec, 24);
+      u16 strips = 0;
+      for (i32 x = x0; x < x1; ++strips) {
+        i32 f = x % 64, g = 64 - f;
+        if (x + g > x1) g = x1 - x;
+        u8 s[56];
+        std::memcpy(s, rec, 56);
+        klvr::store_le16(s + 12, static_cast<u16>(x));
+        klvr::store_le16(s + 36, static_cast<u16>(x));
+        klvr::store_le16(s + 24, static_cast<u16>(x + g));
+        klvr::store_le16(s + 48, static_cast<u16>(x + g));
+        s[16] = s[40] = static_cast<u8>(f);
+        s[28] = s[52] = static_cast<u8>(f + g - 1);
+        klvr::store_le16(s + 30, static_cast<u16>(tpage + strips));
+        draw_poly_gt4(s, clip, offset);
+        x += g;
+      }
+      return;
+    }
+    if (u1 == 255 && u0 == 0) {
+      i32 x0 = prim_s16(rec, 12), y0 = prim_s16(rec, 14), x1 = prim_s16(rec, 24), y1 = prim_s16(rec, 26);
+      i32 x2 = prim_s16(rec, 36), y2 = prim_s16(rec, 38), x3 = prim_s16(rec, 48), y3 = prim_s16(rec, 50);
+      i32 t = (x1 - x0 + 1) / 4, s = (y1 - y0 + 1) / 4, t2 = (x3 - x2 + 1) / 4, s2 = (y3 - y2 + 1) / 4;
+      for (i32 k = 0; k < 4; ++k) {
+        u8 q[56];
+        std::memcpy(q, rec, 56);
+        auto put = [&](u32 o, i32 x, i32 y) {
+          klvr::store_le16(q + o, static_cast<u16>(x));
+          klvr::store_le16(q + o + 2, static_cast<u16>(y));
+        };
+        put(12, x0 + k * t, y0 + k * s);
+        put(24, x0 + (k + 1) * t, y0 + (k + 1) * s);
+        put(36, x2 + k * t2, y2 + k * s2);
+        put(48, x2 + (k + 1) * t2, y2 + (k + 1) * s2);
+        q[16] = q[40] = 0;
+        q[28] = q[52] = 63;
+        klvr::store_le16(q + 30, static_cast<u16>(tpage + k));
+        draw_poly_gt4(q, clip, offset);
+      }
+      return;
+    }
+  }
+
+  poly_setup p{};
+  p.clut = clut;
+  p.textured = 1;
+  if ((tpage & 0xF000) == 0x1000) p.darken = 1;
+  if ((tpage & 0xF000) == 0x2000) {
+    u8 s[24] = {};
+    s[8] = s[9] = s[10] = 128;
+    s[11] = rec[11];
+    std::memcpy(s + 12, rec + 12, 4);  // x0, y0
+    s[16] = rec[16];
+    s[17] = rec[17];
+    std::memcpy(s + 18, rec + 18, 2);  // clut
+    i32 w = prim_s16(rec, 48) - prim_s16(rec, 12), h = prim_s16(rec, 50) - prim_s16(rec, 14);
+    klvr::store_le16(s + 20, static_cast<u16>(w));
+    klvr::store_le16(s + 22, static_cast<u16>(h));
+    cur_tpage = tpage & 0x9FF;
+    raster_sprite(s, clip, offset, w, h);
+    return;
+  }
+  p.tpage = tpage;
+  p.mode = prim_blend_mode(prim_code(rec), tpage);
+  p.clip = clip;
+  corner c[4];
+  for (int i = 0; i < 4; ++i)
+    c[i] = {prim_s16(rec, pos[i]), prim_s16(rec, pos[i] + 2), rec[pos[i] + 4], rec[pos[i] + 5], rec + col[i]};
+  draw_quad(p, c, prim_code(rec) & 0x80);
+}

@@ -1,0 +1,165 @@
+// Reader of the game-tables file.
+#include "emu/hle/game_tables.h"
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+struct table_schema {
+  const char* name;
+  u32 key_min, key_max;
+  u32 values_min, values_max;
+};
+
+// Every table the program reads. syscall N JP OTHER: entry addresses of
+// system call N in the Japanese and the other edition's main program
+// (0: none). overlay_entry N JP OTHER: entry functions of module N in the
+// two editions (0: none).
+constexpr table_schema k_schemas[] = {
+    {"syscall", 1, 240, 2, 2},
+    {"overlay_entry", 0, 180, 2, 2},
+};
+
+constexpr size_t k_max_file_size = 16u << 20;
+
+std::map<std::string, std::map<u32, game_table_row>, std::less<>> g_tables;
+
+const table_schema* find_schema(std::string_view name) {
+  for (const table_schema& s : k_schemas)
+    if (name == s.name) return &s;
+  return nullptr;
+}
+
+bool parse_number(std::string_view t, u32& out) {
+  if (t.empty()) return false;
+  bool neg = false;
+  u64 v = 0;
+  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+    t.remove_prefix(2);
+    if (t.size() > 8) return false;
+    for (char c : t) {
+      u32 d;
+      if (c >= '0' && c <= '9') d = static_cast<u32>(c - '0');
+      else if (c >= 'a' && c <= 'f') d = static_cast<u32>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F') d = static_cast<u32>(c - 'A' + 10);
+      else return false;
+      v = v * 16 + d;
+    }
+    out = static_cast<u32>(v);
+    return true;
+  }
+  if (t[0] == '-') {
+    neg = true;
+    t.remove_prefix(1);
+    if (t.empty()) return false;
+  }
+  if (t.size() > 10) return false;
+  for (char c : t) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<u32>(c - '0');
+  }
+  if (neg ? v > 0x80000000ull : v > 0xFFFFFFFFull) return false;
+  out = neg ? static_cast<u32>(0u - static_cast<u32>(v)) : static_cast<u32>(v);
+  return true;
+}
+
+void damaged(const std::string& file, u32 line, const char* why) {
+  std::printf("WARNING: %s:%u: %s; line ignored\n", file.c_str(), line, why);
+}
+
+void parse_line(std::string_view s, const std::string& file, u32 line) {
+  if (auto hash = s.find('#'); hash != std::string_view::npos) s = s.substr(0, hash);
+  std::vector<std::string_view> fields;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
+    size_t b = i;
+    while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r') ++i;
+    if (i > b) fields.push_back(s.substr(b, i - b));
+  }
+  if (fields.empty()) return;
+  const table_schema* schema = find_schema(fields[0]);
+  if (!schema) return damaged(file, line, "unknown table");
+  if (fields.size() < 2) return damaged(file, line, "no key");
+  u32 key;
+  if (!parse_number(fields[1], key)) return damaged(file, line, "bad key");
+  if (key < schema->key_min || key > schema->key_max) return damaged(file, line, "key out of range");
+  const size_t n = fields.size() - 2;
+  if (n < schema->values_min || n > schema->values_max) return damaged(file, line, "wrong count of values");
+  game_table_row row{key, {}, file, line};
+  for (size_t k = 2; k < fields.size(); ++k) {
+    u32 v;
+    if (!parse_number(fields[k], v)) return damaged(file, line, "bad number");
+    row.values.push_back(v);
+  }
+  auto& table = g_tables[schema->name];
+  if (auto it = table.find(key); it != table.end()) {
+    char why[96];
+    std::snprintf(why, sizeof why, "key %u given before at line %u", key, it->second.line);
+    return damaged(file, line, why);
+  }
+  table.emplace(key, std::move(row));
+}
+
+}  // namespace
+
+void clear_game_tables() { g_tables.clear(); }
+
+void parse_game_tables(std::string_view text, const std::string& file_name) {
+  u32 line = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) nl = text.size();
+    ++line;
+    parse_line(text.substr(pos, nl - pos), file_name, line);
+    pos = nl + 1;
+  }
+}
+
+bool load_game_tables(const std::string& path) {
+  clear_game_tables();
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    std::printf("WARNING: game tables \"%s\" not found\n", path.c_str());
+    return false;
+  }
+  std::string text;
+  char buf[65536];
+  size_t n;
+  bool ok = true;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (text.size() + n > k_max_file_size) {
+      ok = false;
+      break;
+    }
+    text.append(buf, n);
+  }
+  ok = ok && !std::ferror(f);
+  std::fclose(f);
+  if (!ok) {
+    std::printf("WARNING: game tables \"%s\" could not be read\n", path.c_str());
+    return false;
+  }
+  parse_game_tables(text, path);
+  return true;
+}
+
+const game_table_row* game_table_find(std::string_view table, u32 key) {
+  auto t = g_tables.find(table);
+  if (t == g_tables.end()) return nullptr;
+  auto r = t->second.find(key);
+  return r == t->second.end() ? nullptr : &r->second;
+}
+
+u32 game_table_builtin(std::string_view table, u32 key, size_t index, u32 builtin) {
+  const game_table_row* row = game_table_find(table, key);
+  if (row && index < row->values.size() && row->values[index] != builtin) {
+    std::printf("WARNING: %s:%u: %.*s %u value %zu is 0x%08X, the program's own is 0x%08X; "
+                "keeping 0x%08X\n",
+                row->file.c_str(), row->line, static_cast<int>(table.size()), table.data(), key,
+                index + 1, row->values[index], builtin, builtin);
+  }
+  return builtin;
+}

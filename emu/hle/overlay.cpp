@@ -1,0 +1,432 @@
+// Overlay loader: slot state, module loads from files and from guest
+// memory, and the slot queries.
+#include "emu/hle/overlay.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "emu/hle/asset_paths.h"
+#include "emu/hle/files.h"
+#include "emu/hle/game_tables.h"
+#include "emu/cpu/hooks.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/hle/packs.h"
+
+const overlay_entry overlay_table[overlay_count] = {
+    {0, "qor", patch_main_program, 0, 0},
+    {1, "sel", patch_sel, 0x09237868u, 0x091C9400u},
+    {2, "st0", patch_st0, 0x09246B10u, 0x091D42C0u},
+    {3, "are", nullptr, 0, 0},
+    {4, "cat", nullptr, 0, 0},
+    {5, "cen", nullptr, 0, 0},
+    {6, "chi", nullptr, 0, 0},
+    {7, "dai", nullptr, 0, 0},
+    {8, "dre", nullptr, 0, 0},
+    {9, "lib", patch_lib, 0, 0},
+    {10, "no0", nullptr, 0, 0},
+    {11, "no1", nullptr, 0, 0},
+    {12, "no2", nullptr, 0, 0},
+    {13, "no3", patch_no3, 0, 0},
+    {14, "no4", nullptr, 0, 0},
+    {15, "np3", nullptr, 0, 0},
+    {16, "nz0", nullptr, 0, 0},
+    {17, "nz1", nullptr, 0, 0},
+    {18, "top", nullptr, 0, 0},
+    {19, "wrp", nullptr, 0, 0},
+    {20, "rare", nullptr, 0, 0},
+    {21, "rcat", nullptr, 0, 0},
+    {22, "rcen", nullptr, 0, 0},
+    {23, "rchi", nullptr, 0, 0},
+    {24, "rdai", nullptr, 0, 0},
+    {25, "rlib", nullptr, 0, 0},
+    {26, "rno0", nullptr, 0, 0},
+    {27, "rno1", nullptr, 0, 0},
+    {28, "rno2", nullptr, 0, 0},
+    {29, "rno3", nullptr, 0, 0},
+    {30, "rno4", nullptr, 0, 0},
+    {31, "rnz0", nullptr, 0, 0},
+    {32, "rnz1", nullptr, 0, 0},
+    {33, "rtop", nullptr, 0, 0},
+    {34, "rwrp", nullptr, 0, 0},
+    {35, "mar", nullptr, 0, 0},
+    {36, "bo0", nullptr, 0, 0},
+    {37, "bo1", nullptr, 0, 0},
+    {38, "bo2", nullptr, 0, 0},
+    {39, "bo3", nullptr, 0, 0},
+    {40, "bo4", nullptr, 0, 0},
+    {41, "bo5", nullptr, 0, 0},
+    {42, "bo6", nullptr, 0, 0},
+    {43, "bo7", nullptr, 0, 0},
+    {44, "rbo0", nullptr, 0, 0},
+    {45, "rbo1", nullptr, 0, 0},
+    {46, "rbo2", nullptr, 0, 0},
+    {47, "rbo3", nullptr, 0, 0},
+    {48, "rbo4", nullptr, 0, 0},
+    {49, "rbo5", nullptr, 0, 0},
+    {50, "rbo6", nullptr, 0, 0},
+    {51, "rbo7", nullptr, 0, 0},
+    {52, "rbo8", nullptr, 0, 0},
+    {53, "vyk", nullptr, 0, 0},
+    {54, "arc_f", nullptr, 0, 0},
+    {55, "elsin", nullptr, 0, 0},
+    {56, "tt_000", patch_tt, 0x092EC220u, 0x0925EF68u},
+    {57, "tt_001", patch_tt, 0, 0},
+    {58, "tt_002", patch_tt, 0, 0},
+    {59, "tt_003", patch_tt, 0, 0},
+    {60, "tt_004", patch_tt, 0, 0},
+    {61, "tt_005", patch_tt, 0, 0},
+    {62, "tt_006", patch_tt, 0, 0},
+    {63, "w0_000", nullptr, 0x092F3498u, 0x092655D0u},
+    {64, "w0_001", nullptr, 0, 0},
+    {65, "w0_002", nullptr, 0, 0},
+    {66, "w0_003", nullptr, 0, 0},
+    {67, "w0_004", nullptr, 0, 0},
+    {68, "w0_005", nullptr, 0, 0},
+    {69, "w0_006", nullptr, 0, 0},
+    {70, "w0_007", nullptr, 0, 0},
+    {71, "w0_008", nullptr, 0, 0},
+    {72, "w0_009", nullptr, 0, 0},
+    {73, "w0_010", nullptr, 0, 0},
+    {74, "w0_011", nullptr, 0, 0},
+    {75, "w0_012", nullptr, 0, 0},
+    {76, "w0_013", nullptr, 0, 0},
+    {77, "w0_014", nullptr, 0, 0},
+    {78, "w0_015", nullptr, 0, 0},
+    {79, "w0_016", nullptr, 0, 0},
+    {80, "w0_017", nullptr, 0, 0},
+    {81, "w0_018", nullptr, 0, 0},
+    {82, "w0_019", nullptr, 0, 0},
+    {83, "w0_020", nullptr, 0, 0},
+    {84, "w0_021", nullptr, 0, 0},
+    {85, "w0_022", nullptr, 0, 0},
+    {86, "w0_023", nullptr, 0, 0},
+    {87, "w0_024", nullptr, 0, 0},
+    {88, "w0_025", nullptr, 0, 0},
+    {89, "w0_026", nullptr, 0, 0},
+    {90, "w0_027", nullptr, 0, 0},
+    {91, "w0_028", nullptr, 0, 0},
+    {92, "w0_029", nullptr, 0, 0},
+    {93, "w0_030", nullptr, 0, 0},
+    {94, "w0_031", nullptr, 0, 0},
+    {95, "w0_032", nullptr, 0, 0},
+    {96, "w0_033", nullptr, 0, 0},
+    {97, "w0_034", nullptr, 0, 0},
+    {98, "w0_035", nullptr, 0, 0},
+    {99, "w0_036", nullptr, 0, 0},
+    {100, "w0_037", nullptr, 0, 0},
+    {101, "w0_038", nullptr, 0, 0},
+    {102, "w0_039", nullptr, 0, 0},
+    {103, "w0_040", nullptr, 0, 0},
+    {104, "w0_041", nullptr, 0, 0},
+    {105, "w0_042", nullptr, 0, 0},
+    {106, "w0_043", nullptr, 0, 0},
+    {107, "w0_044", nullptr, 0, 0},
+    {108, "w0_045", nullptr, 0, 0},
+    {109, "w0_046", nullptr, 0, 0},
+    {110, "w0_047", nullptr, 0, 0},
+    {111, "w0_048", nullptr, 0, 0},
+    {112, "w0_049", nullptr, 0, 0},
+    {113, "w0_050", nullptr, 0, 0},
+    {114, "w0_051", nullptr, 0, 0},
+    {115, "w0_052", nullptr, 0, 0},
+    {116, "w0_053", nullptr, 0, 0},
+    {117, "w0_054", nullptr, 0, 0},
+    {118, "w0_055", nullptr, 0, 0},
+    {119, "w0_056", nullptr, 0, 0},
+    {120, "w0_057", nullptr, 0, 0},
+    {121, "w0_058", nullptr, 0, 0},
+    {122, "w1_000", nullptr, 0x092F7298u, 0x09268550u},
+    {123, "w1_001", nullptr, 0, 0},
+    {124, "w1_002", nullptr, 0, 0},
+    {125, "w1_003", nullptr, 0, 0},
+    {126, "w1_004", nullptr, 0, 0},
+    {127, "w1_005", nullptr, 0, 0},
+    {128, "w1_006", nullptr, 0, 0},
+    {129, "w1_007", nullptr, 0, 0},
+    {130, "w1_008", nullptr, 0, 0},
+    {131, "w1_009", nullptr, 0, 0},
+    {132, "w1_010", nullptr, 0, 0},
+    {133, "w1_011", nullptr, 0, 0},
+    {134, "w1_012", nullptr, 0, 0},
+    {135, "w1_013", nullptr, 0, 0},
+    {136, "w1_014", nullptr, 0, 0},
+    {137, "w1_015", nullptr, 0, 0},
+    {138, "w1_016", nullptr, 0, 0},
+    {139, "w1_017", nullptr, 0, 0},
+    {140, "w1_018", nullptr, 0, 0},
+    {141, "w1_019", nullptr, 0, 0},
+    {142, "w1_020", nullptr, 0, 0},
+    {143, "w1_021", nullptr, 0, 0},
+    {144, "w1_022", nullptr, 0, 0},
+    {145, "w1_023", nullptr, 0, 0},
+    {146, "w1_024", nullptr, 0, 0},
+    {147, "w1_025", nullptr, 0, 0},
+    {148, "w1_026", nullptr, 0, 0},
+    {149, "w1_027", nullptr, 0, 0},
+    {150, "w1_028", nullptr, 0, 0},
+    {151, "w1_029", nullptr, 0, 0},
+    {152, "w1_030", nullptr, 0, 0},
+    {153, "w1_031", nullptr, 0, 0},
+    {154, "w1_032", nullptr, 0, 0},
+    {155, "w1_033", nullptr, 0, 0},
+    {156, "w1_034", nullptr, 0, 0},
+    {157, "w1_035", nullptr, 0, 0},
+    {158, "w1_036", nullptr, 0, 0},
+    {159, "w1_037", nullptr, 0, 0},
+    {160, "w1_038", nullptr, 0, 0},
+    {161, "w1_039", nullptr, 0, 0},
+    {162, "w1_040", nullptr, 0, 0},
+    {163, "w1_041", nullptr, 0, 0},
+    {164, "w1_042", nullptr, 0, 0},
+    {165, "w1_043", nullptr, 0, 0},
+    {166, "w1_044", nullptr, 0, 0},
+    {167, "w1_045", nullptr, 0, 0},
+    {168, "w1_046", nullptr, 0, 0},
+    {169, "w1_047", nullptr, 0, 0},
+    {170, "w1_048", nullptr, 0, 0},
+    {171, "w1_049", nullptr, 0, 0},
+    {172, "w1_050", nullptr, 0, 0},
+    {173, "w1_051", nullptr, 0, 0},
+    {174, "w1_052", nullptr, 0, 0},
+    {175, "w1_053", nullptr, 0, 0},
+    {176, "w1_054", nullptr, 0, 0},
+    {177, "w1_055", nullptr, 0, 0},
+    {178, "w1_056", nullptr, 0, 0},
+    {179, "w1_057", nullptr, 0, 0},
+    {180, "w1_058", nullptr, 0, 0},
+};
+
+namespace {
+
+const char* const k_slot_names[overlay_slot_count + 1] = {"<none>", "qor", "main", "player",
+                                                          "magic", "weapon0", "weapon1"};
+constexpr guest_addr k_slot_base_jp[overlay_slot_count] = {0x090CC600u, 0x091C9380u, 0x09225F80u,
+                                                           0x0925BC00u, 0x09265080u, 0x09268000u};
+constexpr guest_addr k_slot_base_other[overlay_slot_count] = {0x090DC980u, 0x09237680u, 0x092A6200u,
+                                                              0x092E7600u, 0x092F2E00u, 0x092F6C00u};
+
+struct slot_state {
+  i32 current = -1;
+  i32 previous = -1;
+  overlay_slot_info info{};
+};
+slot_state g_slots[overlay_slot_count + 1];
+
+bool slot_ok(u32 slot) { return slot >= 1 && slot <= overlay_slot_count; }
+bool japanese_language() { return asset_language() == 0; }
+
+// The guest range a module of the slot may occupy: from the slot's base
+// (for the main program from the start of RAM) to the next slot's base
+// (for the last slot to the end of RAM).
+void slot_area(u32 slot, u64& begin, u64& end) {
+  begin = slot == 1 ? guest_ram_start : slot_base_addr(slot);
+  end = slot == overlay_slot_count ? guest_ram_end : slot_base_addr(slot + 1);
+}
+
+struct module_header {
+  u32 load, text, data, bss, init_begin, init_end;
+};
+
+module_header read_header(const u8* h) {
+  return {klvr::load_le32(h + 8), klvr::load_le32(h + 12), klvr::load_le32(h + 16),
+          klvr::load_le32(h + 20), klvr::load_le32(h + 24), klvr::load_le32(h + 28)};
+}
+
+// The module with its bss lies inside the slot's area (and so in RAM).
+bool header_fits(i32 index, u32 slot, const module_header& h) {
+  u64 begin, end;
+  slot_area(slot, begin, end);
+  const u64 last = static_cast<u64>(h.load) + overlay_header_size + h.text + h.data + h.bss;
+  if (h.load >= begin && last <= end) return true;
+  std::printf("WARNING: overlay %d (%s): module at %08X with %u + %u + %u bytes does not fit slot %u "
+              "(%08X to %08X); not loaded\n",
+              index, overlay_table[index].name, h.load, h.text, h.data, h.bss, slot,
+              static_cast<u32>(begin), static_cast<u32>(end));
+  return false;
+}
+
+// "pspbin/NAME.bin" mapped, with the edition folder before the file name.
+std::string module_path(i32 index) {
+  std::string p = map_asset_path(std::string("pspbin/") + overlay_table[index].name + ".bin");
+  if (p.empty()) return p;
+  p.insert(p.rfind('/'), japanese_language() ? "/jp" : "/eu");
+  return p;
+}
+
+struct file_closer {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Header, text and data of a module file; false (reported) when the file
+// is missing, short or does not fit.
+bool read_module_file(i32 index, u32 slot, std::vector<u8>& image, module_header& h) {
+  const std::string path = module_path(index);
+  std::unique_ptr<std::FILE, file_closer> f(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+  if (!f) {
+    std::printf("Missing file: \"%s\"\n", path.c_str());
+    return false;
+  }
+  image.resize(overlay_header_size);
+  if (std::fread(image.data(), 1, overlay_header_size, f.get()) != overlay_header_size) {
+    std::printf("WARNING: overlay %d (%s): \"%s\" is shorter than its header; not loaded\n", index,
+                overlay_table[index].name, path.c_str());
+    return false;
+  }
+  h = read_header(image.data());
+  if (!header_fits(index, slot, h)) return false;
+  const size_t body = static_cast<size_t>(h.text) + h.data;
+  image.resize(overlay_header_size + body);
+  if (std::fread(image.data() + overlay_header_size, 1, body, f.get()) != body) {
+    std::printf("WARNING: overlay %d (%s): \"%s\" is shorter than its %u + %u bytes of text and data; "
+                "not loaded\n",
+                index, overlay_table[index].name, path.c_str(), h.text, h.data);
+    return false;
+  }
+  return true;
+}
+
+// length bytes at source, checked: in guest memory, within the slot's area
+// from its base, and holding the whole module its header describes.
+bool read_module_image(i32 index, u32 slot, guest_addr source, u32 length, std::vector<u8>& image,
+                       module_header& h) {
+  const char* name = overlay_table[index].name;
+  if (length < overlay_header_size || !guest_range_ok(source, length)) {
+    std::printf("WARNING: overlay %d (%s): %u bytes at guest address %08X are no module image; "
+                "not loaded\n",
+                index, name, length, source);
+    return false;
+  }
+  u64 begin, end;
+  slot_area(slot, begin, end);
+  const guest_addr base = slot_base_addr(slot);
+  if (base + static_cast<u64>(length) > end) {
+    std::printf("WARNING: overlay %d (%s): %u bytes do not fit slot %u at %08X; not loaded\n", index,
+                name, length, slot, base);
+    return false;
+  }
+  image.assign(guest_ptr(source), guest_ptr(source) + length);
+  h = read_header(image.data());
+  if (!header_fits(index, slot, h)) return false;
+  if (overlay_header_size + static_cast<u64>(h.text) + h.data > length) {
+    std::printf("WARNING: overlay %d (%s): image of %u bytes is shorter than its header says; "
+                "not loaded\n",
+                index, name, length);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+guest_addr overlay_entry_address(i32 index) {
+  if (index < 0 || index >= overlay_count) return 0;
+  const overlay_entry& e = overlay_table[index];
+  if (e.entry_jp || e.entry_other) {
+    const guest_addr jp = game_table_builtin("overlay_entry", static_cast<u32>(index), 0, e.entry_jp);
+    const guest_addr other = game_table_builtin("overlay_entry", static_cast<u32>(index), 1, e.entry_other);
+    return by_edition(jp, other);
+  }
+  const game_table_row* row = game_table_find("overlay_entry", static_cast<u32>(index));
+  if (!row) return 0;
+  if (index == 0) {
+    std::printf("WARNING: %s:%u: the main program has no entry call; row ignored\n", row->file.c_str(),
+                row->line);
+    return 0;
+  }
+  return row->values[is_jp_edition ? 0 : 1];
+}
+
+bool load_overlay(i32 index, guest_addr source, u32 length) {
+  if (index < 0 || index >= overlay_count) {
+    std::printf("WARNING: overlay index %d is not 0 to 180; nothing loaded\n", index);
+    return false;
+  }
+  const overlay_entry& e = overlay_table[index];
+  const u32 slot = static_cast<u32>(slot_of_overlay(index));
+  std::vector<u8> image;
+  module_header h{};
+  guest_addr dest;
+  if (source) {
+    if (!read_module_image(index, slot, source, length, image, h)) return false;
+    if (index >= 56 && index <= 62) load_texture_pack(static_cast<u32>(index - 56));
+    dest = slot_base_addr(slot);
+  } else {
+    if (!read_module_file(index, slot, image, h)) return false;
+    dest = h.load;
+    length = 0;
+  }
+  // The checks above keep dest + image size and the bss inside the slot.
+  std::memcpy(guest_ptr(dest), image.data(), image.size());
+  const u32 text_start = h.load + overlay_header_size;
+  const u32 data_start = text_start + h.text;
+  const u32 bss_start = data_start + h.data;
+  std::memset(guest_ptr(bss_start), 0, h.bss);
+
+  slot_state& s = g_slots[slot];
+  s.previous = s.current;
+  s.current = index;
+  s.info = {text_start, h.text, data_start, h.data, bss_start, h.bss, source, length};
+
+  if (h.init_begin != h.init_end)
+    std::printf("WARNING: overlay %d (%s): static initializer list %08X to %08X is not run\n", index,
+                e.name, h.init_begin, h.init_end);
+  if (e.patch) e.patch(index);
+  mips_reinstall_hooks(text_start, h.text);
+  if (const guest_addr entry = overlay_entry_address(index)) mips_call(entry);
+  return true;
+}
+
+void reset_overlay_slots() {
+  for (slot_state& s : g_slots) s = slot_state{};
+}
+
+void term_overlay_slots() {}
+
+i32 get_slot_overlay(u32 slot) { return slot_ok(slot) ? g_slots[slot].current : -1; }
+i32 get_slot_previous(u32 slot) { return slot_ok(slot) ? g_slots[slot].previous : -1; }
+
+guest_addr slot_base_addr(u32 slot) {
+  if (!slot_ok(slot)) return 0;
+  return japanese_language() ? k_slot_base_jp[slot - 1] : k_slot_base_other[slot - 1];
+}
+
+u32 slot_of_address(guest_addr a) {
+  for (u32 s = overlay_slot_count; s >= 1; --s)
+    if (a >= slot_base_addr(s)) return s;
+  return 0;
+}
+
+i32 slot_of_overlay(i32 index) {
+  if (index == 0) return 1;
+  if (index >= 1 && index <= 52) return 2;
+  if (index >= 53 && index <= 55) return 3;
+  if (index >= 56 && index <= 62) return 4;
+  if (index >= 63 && index <= 121) return 5;
+  if (index >= 122 && index <= 180) return 6;
+  return -1;
+}
+
+void set_slot_overlay(u32 slot, i32 index) {
+  if (!slot_ok(slot)) return;
+  g_slots[slot].previous = g_slots[slot].current;
+  g_slots[slot].current = index;
+}
+
+void get_slot_info(u32 slot, overlay_slot_info& out) {
+  out = slot_ok(slot) && g_slots[slot].current >= 0 ? g_slots[slot].info : overlay_slot_info{};
+}
+
+void set_slot_info(u32 slot, i32 index, const overlay_slot_info& info) {
+  if (!slot_ok(slot)) return;
+  set_slot_overlay(slot, index);
+  g_slots[slot].info = info;
+}
+
+const char* slot_name(u32 slot) { return k_slot_names[slot_ok(slot) ? slot : 0]; }
+
+const char* overlay_name(i32 index) {
+  return index >= 0 && index < overlay_count ? overlay_table[index].name : "<none>";
+}

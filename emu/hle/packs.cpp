@@ -1,0 +1,218 @@
+// Data packs: slot records, whole-file reads into the slot buffers and the
+// sub-file look-ups of calls 191 to 223.
+#include "emu/hle/packs.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "emu/hle/files.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+struct pack_kind_info {
+  const char* name;
+  const char* format;
+  char letter;  // w0p and w1p: the character after "w"
+  guest_addr buffer_jp, buffer_other;
+  u32 buffer_size;
+};
+
+constexpr pack_kind_info k_kinds[pack_kind_count] = {
+    {"stp", "%sstp%02d.bin", 0, 0x08E2A500u, 0x08E2E8C0u, 0x15C000u},
+    {"w0p", "%sw%cp%02d.bin", '0', 0x08F7A500u, 0x08F8A8C0u, 0xB000u},
+    {"w1p", "%sw%cp%02d.bin", '1', 0x08F85500u, 0x08F958C0u, 0xB000u},
+    {"tp", "%stp%02d.bin", 0, 0x08F90500u, 0x08FA08C0u, 0x2C000u},
+    {"plp", "%splp%01d.bin", 0, 0x08FBC500u, 0x08FCC8C0u, 0xA0000u},
+    {"otp", "%sotp%01d.bin", 0, 0x08FBC500u, 0x08FCC8C0u, 0xA0000u},
+};
+
+clock_type::time_point g_done[pack_kind_count];
+// Bytes of the pack now in each kind's buffer, as read (plp and otp share
+// one buffer, and so one count). Sub-file look-ups stay inside it.
+u32 g_filled[pack_kind_count];
+
+void set_filled(u32 kind, u32 bytes) {
+  for (u32 k = 0; k < pack_kind_count; ++k)
+    if (pack_buffer_addr(k) == pack_buffer_addr(kind)) g_filled[k] = bytes;
+}
+
+i32 slot_word(u32 kind, u32 offset) {
+  return static_cast<i32>(guest_read32(pack_slot_addr(kind) + offset));
+}
+void set_slot_word(u32 kind, u32 offset, u32 v) { guest_write32(pack_slot_addr(kind) + offset, v); }
+
+u32 is_read_finish(u32 kind) { return clock_type::now() >= g_done[kind] ? 1u : 0u; }
+
+bool wxp_kind(u32 w, u32& kind) {
+  if (w > 1) {
+    std::printf("WARNING: weapon pack %u does not exist (0 or 1); call ignored\n", w);
+    return false;
+  }
+  kind = pack_w0p + w;
+  return true;
+}
+
+// Sub-file n's offset (from byte 128) and size, checked against what the
+// buffer holds: nothing from a read shorter than the header.
+bool subfile(u32 kind, u32 n, u32& offset, u32& size) {
+  const u32 filled = g_filled[kind];
+  const guest_addr b = pack_buffer_addr(kind);
+  if (filled >= pack_header_size && n <= (pack_header_size - 16) / 8) {
+    offset = guest_read32(b + 8 + 8 * n);
+    size = guest_read32(b + 12 + 8 * n);
+    const u32 room = filled - pack_header_size;
+    if (offset <= room && size <= room - offset) return true;
+  }
+  std::printf("WARNING: %s pack %d holds no sub-file %u within its %u bytes\n", k_kinds[kind].name,
+              slot_word(kind, pack_slot_loaded), n, filled);
+  return false;
+}
+
+}  // namespace
+
+guest_addr pack_slot_addr(u32 kind) { return by_edition(0x08E2A238u, 0x08E2E5F8u) + pack_slot_size * kind; }
+guest_addr pack_buffer_addr(u32 kind) { return by_edition(k_kinds[kind].buffer_jp, k_kinds[kind].buffer_other); }
+u32 pack_buffer_size(u32 kind) { return k_kinds[kind].buffer_size; }
+guest_addr pack_prefix_pointer_addr() { return by_edition(0x08B3DC9Cu, 0x08B4205Cu); }
+
+void init_pack_slots() {
+  for (u32 k = 0; k < pack_kind_count; ++k) {
+    const guest_addr s = pack_slot_addr(k);
+    guest_write32(s + pack_slot_kind, k);
+    for (u32 off : {pack_slot_loaded, pack_slot_requested, 40u, 44u}) guest_write32(s + off, 0xFFFFFFFFu);
+    guest_write32(s + 16, 0);
+    guest_write32(s + pack_slot_buffer, pack_buffer_addr(k));
+    guest_write32(s + pack_slot_buffer_size, pack_buffer_size(k));
+    g_filled[k] = 0;
+  }
+  guest_write32(by_edition(0x090CC500u, 0x090DC8C0u), 0);
+}
+
+void term_pack_slots() {}
+
+void pack_read(u32 kind, i32 number) {
+  if (kind >= pack_kind_count) return;
+  if (kind <= pack_tp && slot_word(kind, pack_slot_loaded) == number) return;
+  const pack_kind_info& info = k_kinds[kind];
+  const guest_addr slot = pack_slot_addr(kind);
+  u8* name_field = guest_ptr(slot + pack_slot_name);
+  std::memset(name_field, 0, pack_slot_name_size);
+  set_slot_word(kind, pack_slot_requested, static_cast<u32>(number));
+  set_slot_word(kind, pack_slot_loaded, 0xFFFFFFFFu);
+  set_slot_word(kind, pack_slot_last_kind, kind);
+
+  const guest_addr prefix = guest_read32(pack_prefix_pointer_addr());
+  if (guest_strlen(prefix) < 0) {
+    std::printf("WARNING: pack prefix at guest address %08X is no string; %s pack %d not read\n",
+                prefix, info.name, number);
+    return;
+  }
+  const char* p = reinterpret_cast<const char*>(guest_ptr(prefix));
+  char name[pack_slot_name_size];
+  const int len = info.letter ? std::snprintf(name, sizeof name, info.format, p, info.letter, number)
+                              : std::snprintf(name, sizeof name, info.format, p, number);
+  if (len <= 0 || len >= static_cast<int>(sizeof name)) {
+    std::printf("WARNING: name of %s pack %d does not fit its %u bytes; not read\n", info.name, number,
+                pack_slot_name_size);
+    return;
+  }
+  std::memcpy(name_field, name, static_cast<size_t>(len) + 1);
+
+  u32 file_size = 0;
+  const u32 got = load_file_to_guest(name, pack_buffer_addr(kind), 0, info.buffer_size, &file_size);
+  if (file_size > info.buffer_size)
+    std::printf("WARNING: \"%s\" has %u bytes, its buffer %u; the rest is not read\n", name, file_size,
+                info.buffer_size);
+  g_done[kind] = clock_type::now();
+  set_filled(kind, got);
+  if (got >= pack_header_size) {
+    set_slot_word(kind, pack_slot_loaded, static_cast<u32>(number));
+  } else if (got > 0) {
+    std::printf("WARNING: \"%s\" is shorter than a pack header\n", name);
+  }
+}
+
+guest_addr pack_subfile_addr(u32 kind, u32 n) {
+  u32 offset, size;
+  if (kind >= pack_kind_count || !subfile(kind, n, offset, size)) return 0;
+  return pack_buffer_addr(kind) + pack_header_size + offset;
+}
+
+u32 pack_subfile_size(u32 kind, u32 n) {
+  u32 offset, size;
+  if (kind >= pack_kind_count || !subfile(kind, n, offset, size)) return 0;
+  return size;
+}
+
+guest_addr stp_subfile_addr(u32 n) { return pack_subfile_addr(pack_stp, n); }
+u32 stp_subfile_size(u32 n) { return pack_subfile_size(pack_stp, n); }
+guest_addr plp_subfile_addr(u32 n) { return pack_subfile_addr(pack_plp, n); }
+u32 plp_subfile_size(u32 n) { return pack_subfile_size(pack_plp, n); }
+guest_addr tp_subfile_addr(u32 n) { return pack_subfile_addr(pack_tp, n); }
+u32 tp_subfile_size(u32 n) { return pack_subfile_size(pack_tp, n); }
+
+const pack_subfile_accessor sound_bank_packs[4] = {
+    {stp_subfile_addr, stp_subfile_size},
+    {plp_subfile_addr, plp_subfile_size},
+    {plp_subfile_addr, plp_subfile_size},
+    {tp_subfile_addr, tp_subfile_size},
+};
+
+u32 load_texture_pack(u32 n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "pack/%s/tp%02u.bin", is_jp_edition ? "jp" : "eu", n);
+  u32 file_size = 0;
+  const u32 got = load_file_to_guest(name, pack_buffer_addr(pack_tp), 0, pack_buffer_size(pack_tp), &file_size);
+  if (file_size > pack_buffer_size(pack_tp))
+    std::printf("WARNING: \"%s\" has %u bytes, its buffer %u; the rest is not read\n", name, file_size,
+                pack_buffer_size(pack_tp));
+  set_filled(pack_tp, got);
+  return got;
+}
+
+u32 pack_library_call(u32 n, u32 a0, u32 a1) {
+  const i32 number = static_cast<i32>(a0);
+  u32 w = 0;
+  switch (n) {
+    case 191:
+      if (slot_word(pack_stp, pack_slot_requested) != number) pack_read(pack_stp, number);
+      return 0;
+    case 192: return 0;
+    case 193: return is_read_finish(pack_stp);
+    case 194: return stp_subfile_addr(0);
+    case 195: return stp_subfile_addr(1);
+    case 196: return stp_subfile_addr(2);
+    case 197: return stp_subfile_addr(3);
+    case 198: return stp_subfile_size(3);
+    case 199:
+      if (wxp_kind(a0, w)) pack_read(w, static_cast<i32>(a1));
+      return 0;
+    case 200: return wxp_kind(a0, w) ? is_read_finish(w) : 0;
+    case 201: return wxp_kind(a0, w) ? pack_subfile_addr(w, 0) : 0;
+    case 202: return wxp_kind(a0, w) ? pack_subfile_addr(w, 1) : 0;
+    case 203: return wxp_kind(a0, w) ? pack_subfile_addr(w, 2) : 0;
+    case 204: return wxp_kind(a0, w) ? pack_subfile_size(w, 2) : 0;
+    case 205: pack_read(pack_tp, number); return 0;
+    case 206: return is_read_finish(pack_tp);
+    case 207: return tp_subfile_addr(0);
+    case 208: return tp_subfile_addr(1);
+    case 209: return tp_subfile_addr(2);
+    case 210: return tp_subfile_addr(3);
+    case 211: return tp_subfile_size(3);
+    case 212: pack_read(pack_plp, number); return 0;
+    case 213: return is_read_finish(pack_plp);
+    case 214: return plp_subfile_addr(1);
+    case 215: return plp_subfile_addr(3);
+    case 216: return plp_subfile_addr(0);
+    case 217: return plp_subfile_addr(2);
+    case 218: return plp_subfile_size(2);
+    case 219: pack_read(pack_otp, number); return 0;
+    case 220: return is_read_finish(pack_otp);
+    case 221: return pack_subfile_addr(pack_otp, 0);
+    case 222: return by_edition(0x0907C500u, 0x0908C8C0u);
+    default: return 0;  // 223 Backread_GetBGMSize and anything else
+  }
+}

@@ -1,0 +1,393 @@
+// Application entry, start-up, frame loop and the orderly end.
+#define SDL_MAIN_HANDLED
+#include "shell/app/app_main.h"
+
+#include <png.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "audio/audio_output.h"
+#include "emu/gpu/gpu_prim.h"
+#include "emu/cpu/mips_cpu.h"
+#include "klvr/saturate.h"
+#include "platform/platform.h"
+#include "shell/app/boot.h"
+#include "shell/config.h"
+#include "shell/language.h"
+#include "shell/paths.h"
+#include "shell/player.h"
+#include "screens/screens_init.h"
+#include "shell/achievements/achievements.h"
+#include "shell/controls/input.h"
+#include "shell/hud/hud.h"
+#include "shell/saves/saves.h"
+#include "text/fonts.h"
+#include "ui/screen_manager.h"
+#include "shell/viewport.h"
+#include "ui/gl.h"
+#include "ui/texture.h"
+#include "ui/ui_host.h"
+#include "ui/ui_scale.h"
+
+namespace {
+
+SDL_Window* main_window = nullptr;
+SDL_GLContext gl_context = nullptr;
+SDL_AudioDeviceID audio_device_id = 0;
+u16 audio_format = AUDIO_FORMAT_S16;
+u64 audio_frame_size = 4;
+f32 refresh_rate = 60.0f;
+frame_pacer g_pacer;
+bool main_ran = false;
+
+u32 g_frame_limit = 0;
+u32 g_frames_drawn = 0;
+std::string g_screenshot;
+
+// The device request of start-up and of every reopen.
+bool open_audio_device() {
+  if (audio_device_id != 0) {
+    SDL_CloseAudioDevice(audio_device_id);
+    audio_device_id = 0;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_S16;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = audio_callback;
+  want.userdata = nullptr;
+  SDL_AudioSpec have{};
+  audio_device_id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FORMAT_CHANGE);
+  if (audio_device_id == 0) return false;
+  audio_format = have.format;
+  audio_frame_size = static_cast<u64>(have.size) >> 10;
+  SDL_PauseAudioDevice(audio_device_id, 0);
+  return true;
+}
+
+// Steps 1 to 6 of the start-up: 0, or the failure code of the first step
+// that fails.
+int start_video() {
+  int rc = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
+  if (rc != 0) return rc;
+  rc = SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5) | SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6) |
+       SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5) | SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0) |
+       SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) | SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0) |
+       SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0) |
+       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3) |
+       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0) |
+       SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1) |
+       SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  if (rc != 0) return rc;
+  SDL_SetHint("SDL_RENDER_DRIVER", "opengles2");
+  SDL_SetHint("SDL_RENDER_SCALE_QUALITY", "1");
+  SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "1");
+  SDL_SetHint("SDL_RENDER_VSYNC", "1");
+  const Uint32 flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  main_window = SDL_CreateWindow("Umbravale KLVR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 1024, 512, flags);
+  if (!main_window) {
+    // No ES 3.0 window: one more try with ES 2.0.
+    if (SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2) != 0) return -1;
+    main_window = SDL_CreateWindow("Umbravale KLVR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   1024, 512, flags);
+    if (!main_window) return -1;
+  }
+  gl_context = SDL_GL_CreateContext(main_window);
+  if (!gl_context) return -1;
+  SDL_GL_MakeCurrent(main_window, gl_context);
+  return init_java_bridge();
+}
+
+// --- the real operations of the frame loop ---
+
+// The display area the guest last set, as 16-bit signed sizes.
+void host_display_size(i32* w, i32* h) {
+  *w = static_cast<i16>(disp_width());
+  *h = disp_height();
+}
+
+u32 real_guest_pc() { return mips_get_reg(MIPS_PC); }
+bool real_guest_faulted() { return mips_faulted(); }
+
+void real_after_guest_run() {
+  check_achievements(guest_read32(boot_addr::progress()), false);
+  i32 window[4], screen[4];
+  f32 dpi = 0.0f;
+  get_window_metrics(window, screen, dpi);
+  i32 display_w, display_h;
+  host_display_size(&display_w, &display_h);
+  fit_game_viewport(window, screen, klvr::saturate_cast<i32>(dpi), display_w, display_h);
+  refresh_rate = get_refresh_rate();
+}
+
+void real_sleep_us(u32 us) { ::usleep(us); }
+
+void real_clear() {
+  const gl_functions& gl = ui_gl();
+  gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  gl.glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void real_pace_and_clear() { pace_and_clear(g_pacer, refresh_rate, clock_stamp_10us, real_sleep_us, real_clear); }
+
+bool real_swap() {
+  ++g_frames_drawn;
+  const bool last = g_frame_limit != 0 && g_frames_drawn >= g_frame_limit;
+  if (last && !g_screenshot.empty()) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(main_window, &w, &h);
+    if (write_framebuffer_png(g_screenshot.c_str(), w, h))
+      std::printf("INFO: screenshot \"%s\" (%d x %d)\n", g_screenshot.c_str(), w, h);
+    else
+      std::printf("WARNING: cannot write the screenshot \"%s\"\n", g_screenshot.c_str());
+  }
+  SDL_GL_SwapWindow(main_window);
+  return !last;
+}
+
+void real_save_state() {
+  write_snapshot();
+  save_config();
+  save_achievements();
+}
+
+const frame_loop_ops real_ops = {ui_in_menus,        real_guest_pc, mips_run,
+                                 real_guest_faulted, real_after_guest_run, pump_game_input,
+                                 real_pace_and_clear, ui_frame,     real_swap,
+                                 real_save_state};
+
+// --- what the shell gives the UI framework ---
+
+// The UI's input frame around the shell's pump; the pump handles the
+// events itself, so the per-event hook is not called.
+i32 host_pump_input(const ui_pump_hooks* hooks, void* user) {
+  static i32 state = 0;
+  state = hooks->pre(state, user);
+  state = pump_game_input();
+  state = hooks->post(state, user);
+  return state;
+}
+
+SDL_Rect corners_to_rect(const i32 c[4]) { return {c[0], c[1], c[2] - c[0], c[3] - c[1]}; }
+
+void host_window_metrics(SDL_Rect* window, SDL_Rect* screen, f32* dpi) {
+  i32 w[4], s[4];
+  get_window_metrics(w, s, *dpi);
+  *window = corners_to_rect(w);
+  *screen = corners_to_rect(s);
+}
+
+void host_fit_game_viewport(const SDL_Rect* window, const SDL_Rect* screen, i32 dpi, i32 display_w,
+                            i32 display_h) {
+  const i32 w[4] = {window->x, window->y, window->x + window->w, window->y + window->h};
+  const i32 s[4] = {screen->x, screen->y, screen->x + screen->w, screen->y + screen->h};
+  fit_game_viewport(w, s, dpi, display_w, display_h);
+}
+
+// What the shell does not have yet stays null: the UI's stand-ins answer.
+void install_ui_host() {
+  ui_host host{};
+  host.pump_input = host_pump_input;
+  host.get_window_metrics = host_window_metrics;
+  host.fit_game_viewport = host_fit_game_viewport;
+  host.display_size = host_display_size;
+  ui_set_host(&host);
+  ui_set_viewport_source(get_window_rect);
+}
+
+void store_pump_result(i32 r) {
+  ui_set_run_state(r);
+  ui_set_quit_flag(r == 1);
+}
+
+}  // namespace
+
+// --- accessors ---
+
+SDL_Window* get_main_window() { return main_window; }
+SDL_GLContext get_gl_context() { return gl_context; }
+u16 get_audio_format() { return audio_format; }
+u64 get_audio_frame_size() { return audio_frame_size; }
+bool audio_muted() { return false; }
+
+void get_window_metrics(i32 window_rect[4], i32 screen_rect[4], f32& dpi) {
+  int w = 0, h = 0;
+  if (main_window) SDL_GetWindowSize(main_window, &w, &h);
+  window_rect[0] = screen_rect[0] = 0;
+  window_rect[1] = screen_rect[1] = 0;
+  window_rect[2] = screen_rect[2] = w;
+  window_rect[3] = screen_rect[3] = h;
+  dpi = java_display_dpi();
+}
+
+f32 refresh_rate_at_least_60(f32 rate) { return rate > 60.0f ? rate : 60.0f; }
+f32 get_refresh_rate() { return refresh_rate_at_least_60(java_refresh_rate()); }
+
+// The monotonic clock: a change of the wall clock neither stalls nor rushes
+// the frames.
+u64 clock_stamp_10us() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const double v = static_cast<double>(ts.tv_sec) * 100000.0 + static_cast<double>(ts.tv_nsec) / 10000.0;
+  return static_cast<u32>(static_cast<u64>(v));
+}
+
+u32 frame_pace_delay_us(u64 last, u64 now) {
+  if (last == 0) return 0;
+  // Stamps are 32-bit: the difference is taken modulo 2^32 so that the
+  // wrap of the stamp does not break the pacing of that frame.
+  const u32 e = static_cast<u32>(now) - static_cast<u32>(last);
+  if (e < 1 || e > 1565) return 0;
+  return 10 * (1566 - e);
+}
+
+u32 pace_and_clear(frame_pacer& pacer, f32 refresh, u64 (*stamp)(), void (*sleep_us)(u32),
+                   void (*clear)()) {
+  if (!(refresh > 61.0f)) {
+    clear();
+    return 0;
+  }
+  const u32 d = frame_pace_delay_us(pacer.last_stamp, stamp());
+  if (d) sleep_us(d);
+  clear();
+  pacer.last_stamp = stamp();
+  return d;
+}
+
+i32 run_frame_loop(const frame_loop_ops& ops) {
+  for (;;) {
+    game_ui_assets(2);
+    ui_set_run_state(0);
+    ui_set_quit_flag(0);
+    i32 r;
+    for (;;) {
+      r = ui_run_state();
+      if (r == 0 && !ops.in_menus()) {
+        set_touch_layout(-1);
+        if (ops.guest_pc() == 0) {  // the game program has ended
+          r = 1;
+          break;
+        }
+        ops.guest_run();
+        // A guest fault ("ERROR: " line already printed) ends the run like
+        // the end of the program: nothing more is run or written.
+        if (ops.guest_faulted() || ops.guest_pc() == 0) {
+          r = 1;
+          break;
+        }
+        ops.after_guest_run();
+        r = ops.pump_game();
+        store_pump_result(r);
+      }
+      if (r == 2) {
+        const i32 r2 = ops.pump_game();
+        store_pump_result(r2);
+        r = ui_quit_flag() ? 1 : r2;
+        if (r == 0 || r == 2) continue;
+        break;
+      }
+      if (r != 0) break;
+      ops.pace_and_clear();
+      ops.ui_frame();
+      if (ui_quit_flag()) {
+        r = 1;
+        break;
+      }
+      r = ui_run_state();
+      if (r == 0) {
+        if (!ops.swap()) {
+          r = 1;
+          break;
+        }
+        continue;
+      }
+      if (r == 2) continue;
+      break;
+    }
+    game_ui_assets(3);
+    if (r == 1) return r;
+    ops.save_state();
+  }
+}
+
+int run_app() {
+  const int failure = start_video();
+  if (failure != 0) {
+    std::puts("ERROR: failed to initialize SDL subsystem.");
+  } else {
+    audio_bind_device({get_audio_format, get_audio_frame_size, audio_muted});
+    open_audio_device();  // no device: the program runs silent
+  }
+
+  init_paths();
+  ui_set_base_dir(get_base_dir());
+  read_config();  // a missing or damaged file gives the defaults and the setting -1
+  update_edition();
+
+  // Without a window and a GL context neither the UI nor the game can run:
+  // the start-up ends here and no frame (and no guest code) is run.
+  if (failure == 0) {
+    install_ui_host();
+    ui_init(main_window);
+    init_game();
+    load_fonts();
+    screens_init();
+    ui_start(main_window);
+    game_ui_assets(0);
+    run_frame_loop(real_ops);
+  }
+
+  free_fonts();
+  game_ui_assets(1);
+  if (failure != 0) {
+    std::printf("INFO: Program ended with code %d.\n", failure);
+    return failure;
+  }
+  std::puts("INFO: Program ended.");
+  return 0;
+}
+
+int reopen_audio_device() { return open_audio_device() ? 0 : -1; }
+
+void app_set_test_options(u32 frames, const char* screenshot) {
+  g_frame_limit = frames;
+  g_frames_drawn = 0;
+  g_screenshot = screenshot ? screenshot : "";
+}
+
+bool write_framebuffer_png(const char* path, i32 w, i32 h) {
+  if (!path || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+  const size_t row = static_cast<size_t>(w) * 4;
+  std::vector<u8> pixels(row * static_cast<size_t>(h));
+  const gl_functions& gl = ui_gl();
+  gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  if (gl.glGetError() != GL_NO_ERROR) return false;
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  img.width = static_cast<png_uint_32>(w);
+  img.height = static_cast<png_uint_32>(h);
+  img.format = PNG_FORMAT_RGBA;
+  // GL rows start at the bottom: a negative stride writes them top first.
+  const png_int_32 stride = -static_cast<png_int_32>(row);
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // no alpha in the window
+  const int ok = png_image_write_to_file(&img, path, 0, pixels.data(), stride, nullptr);
+  png_image_free(&img);
+  return ok != 0;
+}
+
+extern "C" int SDL_main(int argc, char** argv) {
+  (void)argc;
+  (void)argv;
+  SDL_Log("release build, %u-bits", 64u);
+  if (main_ran) SDL_Log("Trying to run main() again...");
+  main_ran = true;
+  return run_app();
+}

@@ -1,0 +1,37 @@
+// Stand-in for the memory card and the suspend snapshot until they land:
+// an empty card that cannot be written, the area-save link, and nothing
+// read or written at boot or at the end of the run.
+#include <cstring>
+
+#include "emu/services/card.h"
+#include "shell/saves/saves.h"
+
+namespace {
+i32 g_link = -1;
+}
+
+i32 PsSearchCardFile(const char*) { return -1; }
+i32 PsGetCardFreeBlocks() { return 15; }
+i32 PsDeleteCardFile(const char*, i32) { return -1; }
+i32 PsWriteCardFile(const u8*, const char*, u32, i32) { return -1; }
+i32 PsReadCardFile(u8*, const char*, u32) { return -1; }
+i32 PsGetAreaSaveLinkTarget() { return g_link; }
+i32 PsDeleteAreaSave() {
+  i32 old = g_link;
+  g_link = -2;
+  return old;
+}
+void PsRestoreAreaSave(i32 link) { g_link = link; }
+i32 PsWriteAreaSave(const u8*, u32 length, i32 link) {
+  g_link = link;
+  return static_cast<i32>(length);
+}
+i32 PsReadAreaSave(u8* dest, u32 length) {
+  std::memset(dest, 0, length);
+  return static_cast<i32>(length);
+}
+i32 ProcSaveLoad(i32) { return 0; }
+
+void load_saves() {}
+void term_memory_card() {}
+void write_snapshot() {}

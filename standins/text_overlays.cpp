@@ -1,0 +1,64 @@
+// Stand-in for the text overlays until they land: the post calls do
+// nothing, nothing is drawn, and the corner-message calls are recorded and
+// hide the corner box as the capture does.
+#include "emu/cpu/guest_memory.h"
+#include "emu/game/render_replace.h"
+#include "emu/services/text_calls.h"
+#include "emu/services/text_capture.h"
+#include "overlays/overlays.h"
+
+void post_k_moji() {}
+void post_t_moji() {}
+void post_item_m3() {}
+
+void corner_message_reset() {}
+void save_prompt_reset() {}
+void credits_reset() {}
+void dialogue_reset() {}
+void caption_reset() {}
+void item_popup_reset() {}
+void corner_message_init() {}
+void save_prompt_install_hooks() {}
+void credits_install_hooks() {}
+void dialogue_install_hooks() {}
+void caption_install_hooks() {}
+void item_popup_install_hooks() {}
+void save_prompt_shutdown() {}
+void credits_shutdown() {}
+void item_popup_shutdown() {}
+void draw_game_overlays(ui_widget*, const i32*) {}
+
+std::vector<char>& text_capture_log() {
+  static std::vector<char> log;
+  return log;
+}
+
+namespace {
+
+// The game calls both once a frame for as long as it runs: the log keeps
+// only the newest calls.
+void note_call(char what) {
+  std::vector<char>& log = text_capture_log();
+  if (log.size() >= text_capture_log_max) log.erase(log.begin(), log.begin() + text_capture_log_max / 2);
+  log.push_back(what);
+}
+
+}  // namespace
+
+u32 corner_message_capture(u32 value) {
+  note_call('c');
+  const u32 index = guest_read32(by_edition(0x09160304u, 0x091CE614u));
+  if (index >= sprite_entry_count) return value;
+  u8* e = guest_span(render_data().sprite_entries + sprite_entry_size * index, sprite_entry_size);
+  if (!e || e[11] != 3) return value;
+  auto s16 = [e](u32 o) { return static_cast<i16>(klvr::load_le16(e + o)); };
+  if (klvr::load_le16(e + 54) == 17 && s16(14) == 208 && s16(26) == 208 && s16(38) == 223 && s16(50) == 223 &&
+      (s16(12) == 7 || s16(24) == 244))
+    klvr::store_le16(e + 54, 8);
+  return value;
+}
+
+u32 corner_message_check(u32 value) {
+  note_call('k');
+  return value;
+}

@@ -1,0 +1,241 @@
+#include "emu/cpu/disassembler.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+
+#include "emu/cpu/assembler.h"
+
+namespace {
+
+constexpr guest_addr code_base = 0x08900000;
+
+std::string hex(u32 w) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%08X", w);
+  return b;
+}
+
+struct text_case {
+  const char* what;
+  u32 word;
+  const char* text;
+};
+
+// Every row is disassembled at code_base.
+const text_case texts[] = {
+    {"the zero word", 0x00000000, "noop"},
+    {"syscall without code", 0x0000000C, "syscall $00000"},
+    {"syscall 229", 0x0000394C, "syscall $000E5"},
+    {"negative immediate in hex", 0x27BDFFF0, "addiu   R29, R29, -$10"},
+    {"small immediate in decimal", 0x24040005, "addiu   R4, R0, 5"},
+    {"small negative immediate", 0x2404FFF7, "addiu   R4, R0, -9"},
+    {"unsigned immediate in hex", 0x3442000A, "ori     R2, R2, $A"},
+    {"unsigned immediate in decimal", 0x34420009, "ori     R2, R2, 9"},
+    {"lui", 0x3C01FFFF, "lui     R1, $FFFF"},
+    {"load", 0x8FBF0010, "lw      R31, $0010(R29)"},
+    {"store with negative offset", 0xAFA2FFF0, "sw      R2, $FFF0(R29)"},
+    {"float load", 0xC7A2FFF8, "lwc1    F2, -8(R29)"},
+    {"opcode 60", 0xF0000000, ".word   $F0000000"},
+    {"add with a nonzero shift field", 0x00430860, ".word   $00430860"},
+    {"three registers", 0x00430821, "addu    R1, R2, R3"},
+    {"shift by a constant", 0x00021FC0, "sll     R3, R2, 31"},
+    {"rotate", 0x00221A02, "rotr    R3, R2, 8"},
+    {"rotate by a register", 0x00621846, "rotrv   R3, R2, R3"},
+    {"jr", 0x03E00008, "jr      R31"},
+    {"jalr linking r31", 0x0040F809, "jalr    R2"},
+    {"jalr with a link register", 0x00401809, "jalr    R3, R2"},
+    {"jump", 0x0A240040, "j       $08900100"},
+    {"beq with both registers zero", 0x10000003, "b       $08900010"},
+    {"beq backwards", 0x1043FFFF, "beq     R2, R3, $08900000"},
+    {"bgtz", 0x1C200001, "bgtz    R1, $08900008"},
+    {"bal", 0x04110000, "bal     $08900004"},
+    {"REGIMM branch", 0x04300002, "bltzal  R1, $0890000C"},
+    {"REGIMM trap", 0x046C0005, "teqi    R3, $5"},
+    {"ins", 0x7C02FFC4, "ins     R2, R0, 31, 1"},
+    {"ext", 0x7C6259C0, "ext     R2, R3, 7, 12"},
+    {"ins with msb below lsb", 0x7C0201C4, ".word   $7C0201C4"},
+    {"seb", 0x7C031420, "seb     R2, R3"},
+    {"mul", 0x70641002, "mul     R2, R3, R4"},
+    {"madd", 0x70640000, "madd    R3, R4"},
+    {"clz", 0x70621020, "clz     R2, R3"},
+    {"mult", 0x00640018, "mult    R3, R4"},
+    {"mflo", 0x00001012, "mflo    R2"},
+    {"sync", 0x0000000F, "sync"},
+    {"cache without operation", 0xBC400010, "cache   $0010(R2)"},
+    {"cache with operation", 0xBC510010, "cache   $11, $0010(R2)"},
+    {"coprocessor 0", 0x40826000, ".word   $40826000"},
+    {"coprocessor 2", 0x48000000, ".word   $48000000"},
+    {"coprocessor 3", 0x4C000000, ".word   $4C000000"},
+    {"mfc1", 0x44020800, "mfc1    R2, F1"},
+    {"mtc1", 0x44820800, "mtc1    R2, F1"},
+    {"bc1f", 0x45000003, "bc1f     $08900010"},
+    {"add.s", 0x46020800, "add.s  F0, F1, F2"},
+    {"div.s", 0x46020803, "div.s  F0, F1, F2"},
+    {"mov.s", 0x460020C6, "mov.s    F3, F4"},
+    {"neg.s", 0x460020C7, "neg.s    F3, F4"},
+    {"trunc.w.s", 0x4600080D, "trunc.w.s  F0, F1"},
+    {"c.le.s", 0x4602083E, "c.le.s   F1, F2"},
+    {"cvt.s.w", 0x46800820, "cvt.s.w F0, F1"},
+    {"double-precision float", 0x46220800, ".word   $46220800"},
+};
+
+TEST(Disassembler, WordsGiveTheirText) {
+  for (const text_case& c : texts)
+    EXPECT_EQ(mips_disassemble_word(c.word, code_base), c.text) << c.what << " " << hex(c.word);
+}
+
+TEST(Disassembler, ReplacesTheBufferContents) {
+  u8 b[4];
+  for (u32 w : {0x00000000u, 0xBC400010u, 0x44020800u, 0x40826000u}) {
+    klvr::store_le32(b, w);
+    std::string out = "stale text";
+    mips_disassemble(mips_cpu, out, mips_code_ptr{code_base, b});
+    EXPECT_EQ(out, mips_disassemble_word(w, code_base)) << hex(w);
+    EXPECT_EQ(out.find("stale"), std::string::npos) << hex(w);
+  }
+}
+
+TEST(Disassembler, UnknownSingleFunctionIsReportedAndWrittenAsWord) {
+  testing::internal::CaptureStdout();
+  const std::string text = mips_disassemble_word(0x46020804, code_base);  // sqrt.s
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "???\n");
+  EXPECT_EQ(text, ".word   $46020804");
+}
+
+// What the disassembler writes reassembles to the same word.
+const char* const round_trip_lines[] = {
+    "noop", "sync", "syscall", "syscall $FFFFF", "break $1C7",
+    "add r1, r2, r3", "addu r1, r2, r3", "sub r1, r2, r3", "subu r1, r2, r3", "and r1, r2, r3",
+    "or r1, r2, r3", "xor r1, r2, r3", "nor r1, r2, r3", "slt r1, r2, r3", "sltu r1, r2, r3",
+    "movz r1, r2, r3", "movn r1, r2, r3", "max r1, r2, r3", "min r1, r2, r3",
+    "sll r1, r2, 31", "srl r1, r2, 1", "sra r1, r2, 7", "rotr r1, r2, 8",
+    "sllv r1, r2, r3", "srlv r1, r2, r3", "srav r1, r2, r3", "rotrv r1, r2, r3",
+    "jr ra", "jalr r2", "jalr r3, r2", "jalr r0, r2",
+    "mfhi r1", "mflo r1", "mthi r1", "mtlo r1",
+    "mult r1, r2", "multu r1, r2", "div r1, r2", "divu r1, r2",
+    "madd r1, r2", "maddu r1, r2", "msub r1, r2", "msubu r1, r2", "halt",
+    "clz r1, r2", "clo r1, r2", "seb r1, r2", "seh r1, r2", "wsbh r1, r2",
+    "ext r1, r2, 0, 32", "ext r1, r2, 31, 1", "ins r1, r2, 0, 32", "ins r2, r0, 31, 1",
+    "addi r1, r2, -32768", "addiu r1, r2, 32767", "addiu r1, r2, -9", "addiu r1, r2, -10",
+    "slti r1, r2, 9", "sltiu r1, r2, $10",
+    "andi r1, r2, $FFFF", "ori r1, r2, 9", "xori r1, r2, 10", "lui r1, 0", "lui r1, $8000",
+    "lb r1, -1(r2)", "lbu r1, 0(r2)", "lh r1, -32768(r2)", "lhu r1, 32767(r2)", "lw r31,16(r29)",
+    "lwl r1, 3(r2)", "lwr r1, 0(r2)", "ll r1, 4(r2)", "sb r1, 1(r2)", "sh r1, 2(r2)",
+    "sw r1, -4(r2)", "swl r1, 3(r2)", "swr r1, 0(r2)", "sc r1, 4(r2)",
+    "lwc1 f1, -32768(r2)", "swc1 f31, 32767(r2)", "cache 16(r2)",
+    "beq r1, r2, $08900000", "bne r1, r0, $08920000", "beql r1, r2, $088E0008", "bnel r1, r2, $08900100",
+    "bgez r1, $08900000", "bgezl r1, $08900000", "bgtz r1, $08900000", "bgtzl r1, $08900000",
+    "blez r1, $08900000", "blezl r1, $08900000", "bltz r1, $08900000", "bltzl r1, $08900000",
+    "bgezal r1, $08900000", "bgezall r1, $08900000", "bltzal r1, $08900000", "bltzall r1, $08900000",
+    "bal $08900000", "j $08900000", "jal $0FFFFFFC",
+    ".word $F0000000", ".word $FFFFFFFF",
+};
+
+TEST(Disassembler, TextReassemblesToTheSameWord) {
+  for (const char* line : round_trip_lines) {
+    u8 b[4];
+    ASSERT_EQ(mips_assemble(mips_cpu, line, mips_code_ptr{code_base + 4, b}), 4) << line;
+    const u32 word = klvr::load_le32(b);
+    const std::string text = mips_disassemble_word(word, code_base + 4);
+    if (std::string(line).rfind(".word", 0) != 0) {
+      EXPECT_NE(text.rfind(".word", 0), 0u) << line << " gave " << text;
+    }
+    klvr::store_le32(b, ~word);
+    EXPECT_EQ(mips_assemble(mips_cpu, text.c_str(), mips_code_ptr{code_base + 4, b}), 4)
+        << line << " gave " << text;
+    EXPECT_EQ(hex(klvr::load_le32(b)), hex(word)) << line << " gave " << text;
+  }
+}
+
+// Mnemonics the disassembler writes that the assembler does not take.
+const std::set<std::string> disassembler_only = {
+    "b",      "mul",   "tgei",  "tgeiu", "tlti",  "tltiu",  "teqi",      "tnei",   "cache",
+    "mfc1",   "mtc1",  "bc1f",  "add.s", "sub.s", "mul.s",  "div.s",     "mov.s",  "neg.s",
+    "trunc.w.s", "c.le.s", "cvt.s.w",
+};
+
+// Random words of every opcode, with fields cleared at random so that the
+// recognised forms come up often: whatever text the assembler accepts must
+// give back the word.
+TEST(Disassembler, RandomWordsReassembleOrUseDisassemblerOnlyMnemonics) {
+  std::mt19937 rng(12345);
+  constexpr guest_addr at = 0x08A00000;
+  testing::internal::CaptureStdout();  // unknown float functions print a line
+  int failures = 0;
+  for (u32 op = 0; op < 64 && failures < 20; ++op) {
+    for (int i = 0; i < 2048 && failures < 20; ++i) {
+      u32 low = rng() & 0x03FFFFFFu;
+      const u32 clear = rng();
+      if (clear & 1) low &= ~(31u << 21);
+      if (clear & 2) low &= ~(31u << 16);
+      if (clear & 4) low &= ~(31u << 11);
+      if (clear & 8) low &= ~(31u << 6);
+      if ((clear & 16) && op == 31) low = (low & ~(31u << 21)) | (rng() & 0x1F);  // bshfl forms
+      const u32 word = (op << 26) | low;
+      const std::string text = mips_disassemble_word(word, at);
+      u8 b[4];
+      klvr::store_le32(b, ~word);
+      const int r = mips_assemble(mips_cpu, text.c_str(), mips_code_ptr{at, b});
+      const std::string name = text.substr(0, text.find(' '));
+      if (r == 4 && klvr::load_le32(b) == word) continue;
+      if (r == -1 && disassembler_only.count(name)) continue;
+      ++failures;
+      ADD_FAILURE() << hex(word) << " gave \"" << text << "\", reassembled " << r << " to "
+                    << hex(klvr::load_le32(b));
+    }
+  }
+  testing::internal::GetCapturedStdout();
+}
+
+class DisassemblerDump : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_write32(code_base, 0x00000000);
+    guest_write32(code_base + 4, 0x8FBF0010);
+  }
+};
+
+TEST_F(DisassemblerDump, GuestDumpPrintsTitleLinesAndEmptyLine) {
+  testing::internal::CaptureStdout();
+  mips_dump_guest(code_base, 8, "code");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "code:\n"
+            "0x08900000: 00000000 | noop\n"
+            "0x08900004: 8FBF0010 | lw      R31, $0010(R29)\n"
+            "\n");
+}
+
+TEST_F(DisassemblerDump, GuestDumpStopsAtTheEndOfGuestMemory) {
+  testing::internal::CaptureStdout();
+  mips_dump_guest(guest_ram_end - 4, 16, nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "0x092FFFFC: 0000000D | break   $00000\n\n");
+}
+
+TEST_F(DisassemblerDump, HostDumpUsesTheGivenWords) {
+  const u32 words[] = {0x03E00008, 0x00000000};
+  testing::internal::CaptureStdout();
+  mips_dump_host(words, 0x08A00000, 8, nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "0x08A00000: 03E00008 | jr      R31\n"
+            "0x08A00004: 00000000 | noop\n"
+            "\n");
+}
+
+TEST_F(DisassemblerDump, BufferGetsTheLineOrStars) {
+  char buf[64];
+  mips_disasm_to_buffer(code_base + 4, buf, sizeof buf);
+  EXPECT_STREQ(buf, "lw      R31, $0010(R29)");
+  mips_disasm_to_buffer(guest_ram_end, buf, sizeof buf);
+  EXPECT_STREQ(buf, "***");
+  mips_disasm_to_buffer(guest_ram_end - 2, buf, sizeof buf);
+  EXPECT_STREQ(buf, "***");
+  char small[8];
+  mips_disasm_to_buffer(code_base + 4, small, sizeof small);
+  EXPECT_STREQ(small, "lw     ");
+}
+
+}  // namespace

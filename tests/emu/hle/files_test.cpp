@@ -1,0 +1,158 @@
+// Asset paths and file calls: the path mapping, the size query with its
+// ".ogg" and edition-folder rules, reads into host and guest memory with
+// their clamps, and the pack-folder fallback.
+#include "emu/asset_fixture.h"
+#include "emu/cpu_fixture.h"
+#include "emu/hle/files.h"
+
+namespace {
+
+struct files_fixture : ::testing::Test {
+  std::string base;
+  void SetUp() override {
+    fresh_cpu();
+    base = make_scratch_dir();
+    ASSERT_FALSE(base.empty());
+    set_asset_base_dir(base);
+    set_asset_language_source(test_language);
+    g_test_language = 1;
+  }
+  void TearDown() override {
+    set_asset_language_source(nullptr);
+    set_asset_base_dir("");
+    std::string cmd = "rm -rf '" + base + "'";
+    (void)std::system(cmd.c_str());
+  }
+};
+
+struct path_case {
+  const char* what;
+  const char* game_path;
+  i32 language;
+  const char* mapped;  // after base; "" when refused
+};
+
+const path_case k_paths[] = {
+    {"xa folder, Japanese", "SOUND/XA/VOICE01.AT3;1", 0, "assets/sound/xa/jp/voice01.at3"},
+    {"xa folder, other language", "SOUND/XA/VOICE01.AT3;1", 2, "assets/sound/xa/en/voice01.at3"},
+    {"hdbin folder", "SOUND/HDBIN/SE00.BIN;1", 0, "assets/sound/hdbin/jp/se00.bin"},
+    {"pack folder gets no edition folder", "PACK/JP/W0P03.BIN;1", 0, "assets/pack/jp/w0p03.bin"},
+    {"no folder: lowered and prefixed", "F_MAP.BIN", 1, "assets/f_map.bin"},
+    {"cut at the last ';'", "A/B.BIN;1;2", 1, "assets/a/b.bin;1"},
+    {"xa that is not the file's folder", "SOUND/XA/SUB/V.AT3", 1, "assets/sound/xa/sub/v.at3"},
+    {"xa without a folder before it", "XA/V.AT3", 1, "assets/xa/v.at3"},
+    {"a name that only starts with dots", "..A/B", 1, "assets/..a/b"},
+    {"absolute path refused", "/etc/passwd", 1, ""},
+    {"'..' component refused", "PACK/../../SECRET", 1, ""},
+    {"trailing '..' refused", "PACK/..", 1, ""},
+    {"'..' after the cut refused", "../X;1", 1, ""},
+    {"backslash refused", "PACK\\STP00.BIN", 1, ""},
+};
+
+using Files = files_fixture;
+
+TEST_F(Files, MapsGamePathsToAssetPaths) {
+  for (const path_case& c : k_paths) {
+    g_test_language = c.language;
+    const std::string want = *c.mapped ? base + c.mapped : std::string();
+    EXPECT_EQ(map_asset_path(c.game_path), want) << c.what;
+  }
+}
+
+TEST_F(Files, SizeQueryTakesTheOggAndTheEditionFolder) {
+  write_scratch_file(base, "assets/sound/ps_bgm/en/ps_name.ogg", counting_bytes(10));
+  write_scratch_file(base, "assets/sound/ps_bgm/title.ogg", counting_bytes(7));
+  write_scratch_file(base, "assets/sound/ps_bgm/raw.bin", counting_bytes(3));
+  EXPECT_EQ(GetFileSizeNoRetry("SOUND/PS_BGM/PS_NAME.AT3;1"), 10);
+  EXPECT_EQ(GetFileSizeNoRetry("SOUND/PS_BGM/TITLE.AT3;1"), 7);
+  EXPECT_EQ(GetFileSizeNoRetry("SOUND/PS_BGM/RAW.BIN;1"), 3);
+  EXPECT_EQ(GetFileSizeNoRetry("SOUND/PS_BGM/NONE.AT3;1"), -1);
+  EXPECT_EQ(GetFileSizeNoRetry("NOFOLDER.AT3"), -1);
+  EXPECT_EQ(GetFileSizeNoRetry("SOUND/PS_BGM"), -1);  // a folder is no file
+  is_jp_edition = 1;
+  EXPECT_EQ(GetFileSizeNoRetry("SOUND/PS_BGM/PS_NAME.AT3;1"), -1);  // no jp folder
+}
+
+TEST_F(Files, ReadAssetFileReadsTheFileTheSizeQueryFound) {
+  write_scratch_file(base, "assets/sound/ps_bgm/en/ps_name.ogg", counting_bytes(16, 0x40));
+  u8 buf[32] = {};
+  EXPECT_EQ(read_asset_file("SOUND/PS_BGM/PS_NAME.AT3;1", buf, 4, 32), 12u);
+  EXPECT_EQ(buf[0], 0x44);
+  EXPECT_EQ(buf[11], 0x4F);
+  EXPECT_EQ(buf[12], 0);
+
+  u8 untouched[4] = {9, 9, 9, 9};
+  EXPECT_EQ(read_asset_file("SOUND/PS_BGM/NONE.AT3;1", untouched, 0, 4), 0u);
+  EXPECT_EQ(read_asset_file("SOUND/PS_BGM/PS_NAME.AT3;1", untouched, 16, 4), 0u);
+  EXPECT_EQ(read_asset_file("SOUND/PS_BGM/PS_NAME.AT3;1", untouched, 0xFFFFFFF0u, 4), 0u);
+  EXPECT_EQ(read_asset_file("../PS_NAME.AT3", untouched, 0, 4), 0u);
+  EXPECT_EQ(untouched[0], 9);
+}
+
+TEST_F(Files, LoadFileToGuestClampsToTheFileAndToGuestMemory) {
+  write_scratch_file(base, "assets/data/blk.bin", counting_bytes(0x400));
+  struct {
+    const char* what;
+    guest_addr dest;
+    u32 offset, max, want;
+  } rows[] = {
+      {"offset 0x100, no limit: the rest", k_data_base, 0x100, 0x7FFFFFFF, 0x300},
+      {"limited by the maximum", k_data_base, 0, 0x20, 0x20},
+      {"offset at the end reads nothing", k_data_base, 0x400, 0x7FFFFFFF, 0},
+      {"offset past the end reads nothing", k_data_base, 0x1000, 0x7FFFFFFF, 0},
+      {"cut at the end of RAM", guest_ram_end - 0x80, 0, 0x7FFFFFFF, 0x80},
+      {"cut at the end of the scratchpad", guest_scratchpad_end - 0x10, 0, 0x7FFFFFFF, 0x10},
+      {"outside guest memory reads nothing", 0x00100000u, 0, 0x7FFFFFFF, 0},
+  };
+  for (const auto& r : rows) {
+    std::memset(guest_ptr(k_data_base), 0xEE, 0x400);
+    EXPECT_EQ(load_file_to_guest("DATA/BLK.BIN;1", r.dest, r.offset, r.max), r.want) << r.what;
+    if (r.want && r.dest == k_data_base) {
+      EXPECT_EQ(guest_read8(k_data_base), static_cast<u8>(r.offset)) << r.what;
+      EXPECT_EQ(guest_read8(k_data_base + r.want), 0xEE) << r.what;
+    }
+  }
+}
+
+TEST_F(Files, LoadFileToGuestFallsBackToTheCommonPackFolder) {
+  write_scratch_file(base, "assets/pack/stp01.bin", counting_bytes(0x40, 1));
+  guest_write32(k_data_base, 0);
+  EXPECT_EQ(load_file_to_guest("pack/jp/stp01.bin", k_data_base, 0, 0x7FFFFFFF), 0x40u);
+  EXPECT_EQ(guest_read8(k_data_base), 1);
+  EXPECT_EQ(load_file_to_guest("pack/eu/stp01.bin", k_data_base, 0, 0x7FFFFFFF), 0x40u);
+
+  guest_write32(k_data_base, 0x12345678u);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(load_file_to_guest("pack/jp/stp02.bin", k_data_base, 0, 0x7FFFFFFF), 0u);
+  EXPECT_EQ(load_file_to_guest("data/xx/stp01.bin", k_data_base, 0, 0x7FFFFFFF), 0u);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Missing file: \"pack/jp/stp02.bin\"\n"), std::string::npos);
+  EXPECT_NE(out.find("Missing file: \"data/xx/stp01.bin\"\n"), std::string::npos);
+  EXPECT_EQ(guest_read32(k_data_base), 0x12345678u);
+}
+
+TEST_F(Files, DvdOpenSeekReadClampsAndChecksItsPointers) {
+  write_scratch_file(base, "assets/data/blk.bin", counting_bytes(0x100));
+  const guest_addr path = k_data_base + 0x1000;
+  std::memcpy(guest_ptr(path), "DATA/BLK.BIN;1", 15);
+  EXPECT_EQ(DVD_OpenSeekRead(path, k_data_base, 0x10, 0x20), 0x20u);
+  EXPECT_EQ(guest_read8(k_data_base), 0x10);
+  EXPECT_EQ(DVD_OpenSeekRead(path, k_data_base, 0xF0, 0x7FFFFFFF), 0x10u);
+  EXPECT_EQ(DVD_OpenSeekRead(path, guest_ram_end - 4, 0, 0x100), 4u);
+  EXPECT_EQ(DVD_OpenSeekRead(path, 0x00100000u, 0, 0x100), 0u);
+  EXPECT_EQ(DVD_OpenSeekRead(0x00100000u, k_data_base, 0, 0x100), 0u);
+  std::memcpy(guest_ptr(path), "DATA/NONE.BIN", 14);
+  EXPECT_EQ(DVD_OpenSeekRead(path, k_data_base, 0, 0x100), 0u);
+}
+
+TEST(CopyBaseName, TakesTheNameBetweenFolderAndExtension) {
+  char out[8];
+  copy_base_name(out, "sound/xa/voice01.at3", sizeof out);
+  EXPECT_STREQ(out, "voice01");
+  copy_base_name(out, "a.b/name", sizeof out);
+  EXPECT_STREQ(out, "name");
+  copy_base_name(out, "long_file_name.bin", sizeof out);
+  EXPECT_STREQ(out, "long_fi");
+}
+
+}  // namespace

@@ -1,0 +1,373 @@
+// System-call layer: installation from the built-in addresses and the game
+// tables, the dispatcher's argument rows, post calls and the frame step.
+#include "emu/cpu_fixture.h"
+#include "emu/hle/game_tables.h"
+#include "emu/cpu/hooks.h"
+#include "emu/hle/library_calls.h"
+#include "emu/services/play_hooks.h"
+#include "emu/hle/syscalls.h"
+
+namespace {
+
+struct syscalls_fixture : ::testing::Test {
+  void SetUp() override {
+    fresh_cpu();
+    clear_game_tables();
+  }
+  void TearDown() override {
+    clear_game_tables();
+    while (consume_skip_frame(true)) {
+    }
+  }
+};
+
+using Install = syscalls_fixture;
+
+// Rows for every call but the built-in ones, at made-up addresses; rows
+// for 14 and 229 too, which must never be written.
+std::string table_text() {
+  std::string t = "# test rows\n";
+  for (u32 n = 2; n <= 240; ++n) {
+    if (syscall_table[n - 1].jp) continue;
+    char line[64];
+    std::snprintf(line, sizeof line, "syscall %u 0x%08X 0x%08X\n", n, 0x08A00000u + 8 * n,
+                  0x08A10000u + 8 * n);
+    t += line;
+  }
+  return t;
+}
+
+TEST_F(Install, WritesSyscallWordsAtTheEditionsEntries) {
+  for (u8 jp : {1, 0}) {
+    is_jp_edition = jp;
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    clear_game_tables();
+    testing::internal::CaptureStdout();
+    parse_game_tables(table_text(), "t.txt");
+    install_syscalls();
+    std::string out = testing::internal::GetCapturedStdout();
+    for (u32 n = 1; n <= 240; ++n) {
+      const syscall_entry& e = syscall_table[n - 1];
+      ASSERT_EQ(e.number, static_cast<i32>(n));
+      guest_addr a = e.jp ? (jp ? e.jp : e.other) : (jp ? 0x08A00000u : 0x08A10000u) + 8 * n;
+      if (n == 14 || n >= 226) {
+        EXPECT_EQ(syscall_entry_address(n), 0u) << n;
+        EXPECT_EQ(guest_read32(a), 0x0000000Du) << n;
+      } else {
+        EXPECT_EQ(guest_read32(a), (n << 6) | 0x0Cu) << n;
+      }
+    }
+    EXPECT_NE(out.find("WARNING: t.txt:"), std::string::npos) << out;  // the rows for 14, 226-240
+  }
+  EXPECT_STREQ(syscall_table[240].name, "<error>");
+  EXPECT_EQ(syscall_table[240].number, 0);
+}
+
+TEST_F(Install, SpecExamplesOfTheBuiltInRows) {
+  is_jp_edition = 1;
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  install_syscalls();
+  EXPECT_EQ(guest_read32(0x08906AF0u), 0x0000004Cu);
+  EXPECT_EQ(guest_read32(0x090E3AC8u), 0x0000384Cu);
+  is_jp_edition = 0;
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  install_syscalls();
+  EXPECT_EQ(guest_read32(0x090F5520u), 0x0000384Cu);
+  EXPECT_EQ(guest_read32(0x0890FA7Cu), (11u << 6) | 0x0Cu);
+}
+
+TEST_F(Install, FileRowThatDisagreesWithABuiltInOneIsReportedAndIgnored) {
+  testing::internal::CaptureStdout();
+  parse_game_tables("syscall 225 0x090E3AC8 0x090F5524\nsyscall 2 0x08906B00 0x08906B00\n", "g.txt");
+  install_syscalls();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("WARNING: g.txt:1:"), std::string::npos) << out;
+  EXPECT_EQ(guest_read32(0x090F5520u), 0x0000384Cu);
+  EXPECT_EQ(guest_read32(0x090F5524u), 0x0000000Du);
+  EXPECT_EQ(guest_read32(0x08906B00u), (2u << 6) | 0x0Cu);
+}
+
+TEST_F(Install, EntryOutsideRamIsNotWritten) {
+  testing::internal::CaptureStdout();
+  parse_game_tables("syscall 3 0x00010000 0x00010000\nsyscall 4 0x08A00002 0x08A00002\n", "g.txt");
+  install_syscalls();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(guest_read32(0x00010000u), 0u);
+  EXPECT_EQ(guest_read32(0x08A00000u), 0x0000000Du);
+  EXPECT_NE(out.find("WARNING: entry address 00010000"), std::string::npos) << out;
+}
+
+// ---- game tables ----
+
+struct table_line_case {
+  const char* name;
+  const char* line;
+  bool accepted;
+};
+
+const table_line_case k_table_lines[] = {
+    {"HexValues", "syscall 12 0x08910000 0x08914000", true},
+    {"DecimalValues", "syscall 12 143720448 143736832", true},
+    {"CommentAfterRow", "syscall 12 1 2   # note", true},
+    {"TabsBetweenFields", "syscall\t12\t1\t2", true},
+    {"UnknownTable", "sound 12 1 2", false},
+    {"KeyOutOfRange", "syscall 241 1 2", false},
+    {"KeyZero", "syscall 0 1 2", false},
+    {"TooFewValues", "syscall 12 1", false},
+    {"TooManyValues", "syscall 12 1 2 3", false},
+    {"NotANumber", "syscall 12 1 2x", false},
+    {"HexTooLong", "syscall 12 0x100000000 2", false},
+    {"DecimalTooLarge", "syscall 12 4294967296 2", false},
+    {"BareHexPrefix", "syscall 12 0x 2", false},
+    {"NoKey", "syscall", false},
+};
+
+class TableLine : public ::testing::TestWithParam<table_line_case> {};
+
+TEST_P(TableLine, IsAcceptedOrReportedWithItsLine) {
+  const table_line_case& c = GetParam();
+  clear_game_tables();
+  testing::internal::CaptureStdout();
+  parse_game_tables(std::string("# header\n\n") + c.line + "\n", "tables.txt");
+  std::string out = testing::internal::GetCapturedStdout();
+  const game_table_row* row = game_table_find("syscall", 12);
+  if (c.accepted) {
+    EXPECT_EQ(out, "");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->line, 3u);
+  } else {
+    EXPECT_EQ(row, nullptr);
+    EXPECT_EQ(out.rfind("WARNING: tables.txt:3: ", 0), 0u) << out;
+  }
+  clear_game_tables();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TableLine, ::testing::ValuesIn(k_table_lines),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(GameTables, SecondRowForAKeyIsIgnoredAndMissingFileReported) {
+  clear_game_tables();
+  testing::internal::CaptureStdout();
+  parse_game_tables("syscall 12 1 2\nsyscall 12 3 4\n", "t");
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_NE(game_table_find("syscall", 12), nullptr);
+  EXPECT_EQ(game_table_find("syscall", 12)->values[0], 1u);
+  EXPECT_NE(out.find("WARNING: t:2: "), std::string::npos) << out;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(load_game_tables("/nonexistent/game_tables.txt"));
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("WARNING: ", 0), 0u);
+  EXPECT_EQ(game_table_find("syscall", 12), nullptr);
+}
+
+// ---- the dispatcher's argument rows ----
+
+using Dispatch = syscalls_fixture;
+
+constexpr u32 k_keep = 0xDEADBEEFu;
+
+TEST_F(Dispatch, CallsWithoutAResultKeepV0) {
+  for (u32 n : {13u, 22u, 70u, 71u, 73u, 84u, 88u, 94u, 95u, 96u, 97u, 164u, 165u, 166u, 167u,
+                168u, 169u, 170u, 171u, 177u, 178u, 179u, 180u, 181u, 182u, 188u, 190u, 191u,
+                192u, 199u, 205u, 212u, 219u, 224u, 226u, 227u, 228u, 229u, 230u, 231u, 235u,
+                240u, 0u, 241u, 0xFFFFFu}) {
+    mips_set_reg(MIPS_A0, 200);  // an overlay, channel, pack or count nothing acts on
+    mips_set_reg(MIPS_A1, 0);
+    mips_set_reg(MIPS_V0, k_keep);
+    EXPECT_EQ(syscall_dispatch(n), 0) << n;
+    EXPECT_EQ(mips_get_reg(MIPS_V0), k_keep) << n;
+  }
+}
+
+TEST_F(Dispatch, ConstantCallsSetV0) {
+  for (auto [n, v] : {std::pair{92u, 2u}, {93u, 2u}, {69u, 0u}, {72u, 0u}, {80u, 0u}, {85u, 0u},
+                      {87u, 0u}, {223u, 0u}}) {
+    mips_set_reg(MIPS_V0, k_keep);
+    EXPECT_EQ(syscall_dispatch(n), 0) << n;
+    EXPECT_EQ(mips_get_reg(MIPS_V0), v) << n;
+  }
+}
+
+struct result_case {
+  u32 n;
+  syscall_result rule;
+};
+
+TEST_F(Dispatch, ResultRulesFollowTheArgumentTable) {
+  std::vector<result_case> rows;
+  auto add = [&](u32 lo, u32 hi, syscall_result r) {
+    for (u32 n = lo; n <= hi; ++n) rows.push_back({n, r});
+  };
+  const auto S = syscall_result::store, N = syscall_result::none, X = syscall_result::sext16;
+  add(11, 12, S); add(13, 14, N); add(15, 21, S); add(22, 22, N); add(23, 25, S);
+  add(164, 171, N); add(172, 176, S); add(177, 185, N); add(186, 187, X); add(188, 192, N);
+  add(193, 198, S); add(199, 199, N); add(200, 204, S); add(205, 205, N); add(206, 211, S);
+  add(212, 212, N); add(213, 218, S); add(219, 219, N); add(220, 222, S); add(224, 240, N);
+  for (const result_case& r : rows) EXPECT_EQ(syscall_result_rule(r.n), r.rule) << r.n;
+
+  for (auto [r, v0] : {std::pair{0x00018005u, 0xFFFF8005u}, {0x7FFFu, 0x7FFFu}, {0xFFFFFFFFu, 0xFFFFFFFFu},
+                       {0x12345u, 0x2345u}}) {
+    for (u32 n : {186u, 187u}) {
+      mips_set_reg(MIPS_V0, k_keep);
+      syscall_store_result(n, r);
+      EXPECT_EQ(mips_get_reg(MIPS_V0), v0) << n;
+    }
+  }
+  mips_set_reg(MIPS_V0, k_keep);
+  syscall_store_result(173, 0x12345678u);
+  EXPECT_EQ(mips_get_reg(MIPS_V0), 0x12345678u);
+}
+
+struct marshal_case {
+  const char* name;
+  u32 n;
+  std::vector<u32> regs;  // a0, a1, ...
+  std::vector<u32> ptrs;  // argument numbers turned into host pointers
+  bool ok;
+};
+
+constexpr guest_addr S0 = 0x08B00000u;  // "name"
+constexpr guest_addr B0 = 0x08B00100u;  // a buffer
+constexpr guest_addr SPAD_END = 0x00014000u;
+
+const marshal_case k_marshal[] = {
+    {"FilePath", 11, {S0}, {0}, true},
+    {"CardName", 15, {S0}, {0}, true},
+    {"CardWriteDataAndName", 18, {B0, S0, 64, 0}, {0, 1}, true},
+    {"CardReadDestinationAndName", 19, {B0, S0, 64}, {0, 1}, true},
+    {"AreaSaveData", 23, {B0, 64, 3}, {0}, true},
+    {"AreaReadDestination", 24, {B0, 64}, {0}, true},
+    {"TrackName", 172, {0, S0, 1, 0, 0, 0}, {1}, true},
+    {"BankName", 183, {S0, 2}, {0}, true},
+    {"VabName", 184, {S0, 2, 3}, {0}, true},
+    {"KeyStatusArray", 185, {B0}, {0}, true},
+    {"VoiceAttr", 189, {B0}, {0}, true},
+    {"IntegersOnly", 12, {S0, B0, 0, 16}, {}, true},
+    {"CardWriteLengthLeavesMemory", 18, {SPAD_END - 16, S0, 64, 0}, {}, false},
+    {"CardReadNameUnterminated", 19, {B0, SPAD_END - 4, 4}, {}, false},
+    {"AreaSaveHugeLength", 23, {B0, 0xFFFFFFF0u, 0}, {}, false},
+    {"PathAtZero", 11, {0}, {}, false},
+    {"KeyStatusPastEnd", 185, {SPAD_END - 16}, {}, false},
+};
+
+class Marshal : public ::testing::TestWithParam<marshal_case> {};
+
+TEST_P(Marshal, PointerArgumentsAreCheckedAndConverted) {
+  const marshal_case& c = GetParam();
+  fresh_cpu();
+  std::memcpy(guest_ptr(S0), "name", 5);
+  std::memset(guest_ptr(SPAD_END - 4), 'x', 4);  // no NUL before the end of the scratchpad
+  for (size_t i = 0; i < c.regs.size(); ++i) mips_set_reg(MIPS_A0 + static_cast<u32>(i), c.regs[i]);
+  testing::internal::CaptureStdout();
+  syscall_args a = syscall_marshal(c.n);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(a.ok, c.ok);
+  EXPECT_EQ(out.empty(), c.ok) << out;
+  for (u32 i = 0; i < 8; ++i) {
+    bool want = false;
+    for (u32 p : c.ptrs) want |= p == i;
+    if (want) {
+      EXPECT_EQ(a.p[i], guest_ptr(c.regs[i])) << i;
+    } else if (c.ok) {
+      EXPECT_EQ(a.p[i], nullptr) << i;
+    }
+    if (i < c.regs.size()) {
+      EXPECT_EQ(a.v[i], c.regs[i]);
+    }
+  }
+  if (!c.ok && syscall_result_rule(c.n) == syscall_result::store) {
+    mips_set_reg(MIPS_V0, k_keep);
+    testing::internal::CaptureStdout();
+    syscall_dispatch(c.n);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(mips_get_reg(MIPS_V0), 0xFFFFFFFFu);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Marshal, ::testing::ValuesIn(k_marshal),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Dispatch, StereoNoteArgumentsComeFromA0ToT3) {
+  for (u32 i = 0; i < 8; ++i) mips_set_reg(MIPS_A0 + i, 100 + i);
+  syscall_args a = syscall_marshal(186);
+  for (u32 i = 0; i < 8; ++i) EXPECT_EQ(a.v[i], 100 + i);
+}
+
+// ---- post calls ----
+
+u32 g_post_v0 = 0, g_post_sp = 0, g_post_calls = 0;
+int post_observer(MIPS_machine& cpu, u32 code) {
+  if (code == 226) {
+    ++g_post_calls;
+    g_post_v0 = cpu.gpr[MIPS_V0];
+    g_post_sp = cpu.gpr[MIPS_SP];
+  }
+  return syscall_dispatch(code);
+}
+int plant_post_call() {
+  add_post_syscall(226);
+  return 0;
+}
+
+TEST_F(Dispatch, PostCallSeesTheFunctionsResultAndTheCallerResumes) {
+  assemble_snippet({
+      "addiu r29, r29, -8", "sw r31, 4(r29)", "jal @8", "noop",
+      "addu r3, r29, r0", "lw r31, 4(r29)", "jr r31", "addiu r29, r29, 8",
+      // the hooked function, with a frame of its own
+      "addiu r29, r29, -16", "addiu r2, r0, 42", "jr r31", "addiu r29, r29, 16",
+  });
+  mips_add_hook(k_code_base + 32, plant_post_call, -1);
+  mips_set_syscall_handler(post_observer);
+  const u32 sp = 0x09200000u;
+  mips_set_reg(MIPS_SP, sp);
+  g_post_calls = 0;
+  mips_call(k_code_base);
+  EXPECT_FALSE(mips_faulted());
+  EXPECT_EQ(g_post_calls, 1u);
+  EXPECT_EQ(g_post_v0, 42u);
+  EXPECT_EQ(g_post_sp, sp - 8);      // the stub has released its 20 bytes
+  EXPECT_EQ(mips_get_reg(3), sp - 8);  // the caller's frame as before the call
+  EXPECT_EQ(mips_get_reg(MIPS_SP), sp);
+  EXPECT_EQ(mips_get_reg(MIPS_V0), 42u);
+}
+
+// ---- the frame step ----
+
+using FrameStep = syscalls_fixture;
+
+void frame_program(u32 call) {
+  char sys[24];
+  std::snprintf(sys, sizeof sys, "syscall %u", call);
+  assemble_snippet({"jal @7", "noop", "jal @7", "noop", "addu r31, r0, r0", "jr r31", "noop", sys, "noop"});
+  mips_set_syscall_handler([](MIPS_machine&, u32 c) { return syscall_dispatch(c); });
+  mips_set_reg(MIPS_RA, 0);
+  mips_set_reg(MIPS_PC, k_code_base);
+}
+
+TEST_F(FrameStep, EndsTheRunAtTheCallersReturnAddress) {
+  for (u32 call : {225u, 14u}) {
+    fresh_cpu();
+    frame_program(call);
+    const u32 frames = frame_counter;
+    mips_run();
+    EXPECT_EQ(mips_get_reg(MIPS_PC), k_code_base + 8) << call;
+    EXPECT_EQ(frame_counter, frames + 1);
+    mips_run();
+    EXPECT_EQ(mips_get_reg(MIPS_PC), k_code_base + 16);
+    EXPECT_EQ(frame_counter, frames + 2);
+    mips_run();
+    EXPECT_TRUE(mips_cpu.reached_zero);
+  }
+}
+
+TEST_F(FrameStep, PendingSkipFrameRunsOnIntoTheNextFrame) {
+  frame_program(225);
+  request_skip_frames(1);
+  const u32 frames = frame_counter;
+  mips_run();
+  EXPECT_EQ(mips_get_reg(MIPS_PC), k_code_base + 16);
+  EXPECT_EQ(frame_counter, frames + 2);
+  EXPECT_FALSE(consume_skip_frame(false));
+}
+
+}  // namespace

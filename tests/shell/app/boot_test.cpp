@@ -1,0 +1,179 @@
+// The guest boot on the fixture game, in both editions: what init_game
+// leaves in guest memory, the code patches, the first run up to the boot
+// stop, and a reboot in the other edition after leave_game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "emu/cpu/guest_memory.h"
+#include "emu/cpu/hooks.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/game/render_replace.h"
+#include "shell/app/boot.h"
+#include "shell/language.h"
+#include "shell/paths.h"
+#include "shell/player.h"
+#include "shell/shell_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr guest_addr k_status = 0x090FF000u;  // the fixture game's status block
+
+class fixture_boot : public shell_data_dir {
+ protected:
+  void SetUp() override {
+    shell_data_dir::SetUp();
+    fs::create_symlink(fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets", data + "/assets");
+  }
+  void TearDown() override {
+    if (root.empty()) return;
+    leave_game();
+    set_language(-1);
+    shell_data_dir::TearDown();
+  }
+
+  static std::string guest_text(guest_addr a) {
+    const i32 n = guest_strlen(a);
+    return n < 0 ? "<bad>" : std::string(reinterpret_cast<const char*>(guest_ptr(a)), static_cast<size_t>(n));
+  }
+  static bool all_bytes(guest_addr a, u32 n, u8 v) {
+    const u8* p = guest_span(a, n);
+    if (!p) return false;
+    for (u32 i = 0; i < n; ++i)
+      if (p[i] != v) return false;
+    return true;
+  }
+
+  // Everything the boot leaves, for the edition of `language`.
+  void expect_booted(i32 language) {
+    const bool jp = language == 0;
+    ASSERT_EQ(is_jp_edition, jp ? 1 : 0);
+    ASSERT_FALSE(mips_faulted());
+    const guest_addr b = jp ? 0x08B3DC90u : 0x08B42050u;
+    EXPECT_EQ(boot_addr::block(), b);
+
+    // The boot block.
+    EXPECT_EQ(guest_read32(b + 0), jp ? 0x2000u : 0x4000u);
+    EXPECT_EQ(guest_read32(b + 4), jp ? 0x4000u : 0x2000u);
+    EXPECT_EQ(guest_read32(b + 8), static_cast<u32>(language));
+    EXPECT_EQ(guest_read32(b + 0x14), jp ? 0u : 1u);
+    EXPECT_EQ(guest_read32(b - 8), jp ? 0u : static_cast<u32>(language));
+    EXPECT_EQ(guest_read32(b - 4), jp ? 0u : 1u);
+    EXPECT_EQ(guest_read32(b - 0xC), 0u);
+    EXPECT_EQ(guest_read32(boot_addr::cleared_pair()), 0u);
+    EXPECT_EQ(guest_read32(boot_addr::cleared_pair() + 4), 0u);
+
+    // The prefixes on the guest stack; the start-up code returned to the
+    // SP it was given.
+    EXPECT_EQ(guest_read32(b + 0xC), 0x092FFFF4u);
+    EXPECT_EQ(guest_read32(b + 0x10), 0x092FFFECu);
+    EXPECT_EQ(guest_text(0x092FFFF4u), jp ? "pack/jp/" : "pack/eu/");
+    EXPECT_EQ(guest_text(0x092FFFECu), "sound/");
+    EXPECT_EQ(mips_get_reg(MIPS_SP), 0x092FFFECu);
+
+    // The settings block and the three filled ranges (they meet end to end).
+    for (u32 i = 0; i < 21; ++i) EXPECT_EQ(guest_read32(boot_addr::settings() + 4 * i), boot_settings_block[i]) << i;
+    EXPECT_TRUE(all_bytes(boot_addr::fill0(), boot_addr::fill0_size, 0xFF));
+    EXPECT_TRUE(all_bytes(boot_addr::fill1(), boot_addr::fill1_size, 0xFF));
+    EXPECT_TRUE(all_bytes(boot_addr::fill2(), boot_addr::fill2_size, 0xFF));
+    EXPECT_EQ(boot_addr::fill0(), jp ? 0x089406D4u : 0x089467C4u);
+    EXPECT_NE(guest_read8(boot_addr::fill0() - 1), 0xFF);
+    EXPECT_NE(guest_read8(boot_addr::fill2() + boot_addr::fill2_size), 0xFF);
+
+    // "f_map.bin" in place.
+    const std::vector<u8> map = read_file(data + "/assets/f_map.bin");
+    ASSERT_FALSE(map.empty());
+    ASSERT_LE(map.size(), boot_addr::field_map_max);
+    EXPECT_EQ(boot_addr::field_map(), jp ? 0x08D89880u : 0x08D8DC40u);
+    EXPECT_EQ(std::memcmp(guest_span(boot_addr::field_map(), static_cast<u32>(map.size())), map.data(), map.size()), 0);
+
+    // The first run stopped at the boot stop, its hook gone and the
+    // program's own instruction (a jump into the frames) back in place.
+    const guest_addr stop = jp ? 0x090E3E24u : 0x090F5E84u;
+    EXPECT_EQ(mips_get_reg(MIPS_PC), stop);
+    EXPECT_EQ(guest_read32(stop) >> 26, 2u);
+    std::vector<hook_word> hooks;
+    mips_list_hooks(0, hooks);
+    mips_list_hooks(1, hooks);
+    for (const hook_word& h : hooks) EXPECT_NE(h.address, stop);
+    // The game's render routines that run natively are hooked, over the
+    // program's own words.
+    std::vector<hook_word> written;
+    mips_list_hooks(0, written);
+    for (guest_addr a : {clear_sprite_entries_addr(), render_sprite_entries_addr(), render_tile_layer_addr()}) {
+      const bool found = std::any_of(written.begin(), written.end(), [a](const hook_word& h) {
+        return h.address == a && h.saved_word == 0x03E00008u;  // the program's "jr ra"
+      });
+      EXPECT_TRUE(found) << std::hex << a;
+    }
+
+    // The fixture game's own checks of the boot block passed, and it set
+    // its game-state words.
+    EXPECT_EQ(guest_read32(k_status), 0x4D475846u);
+    EXPECT_EQ(guest_read32(k_status + 4), 0u) << "first failed check " << guest_read32(k_status + 8);
+    EXPECT_GT(guest_read32(k_status + 12), 0u);
+    EXPECT_EQ(get_player_character(), 0);
+    EXPECT_TRUE(in_play());
+  }
+
+  // Runs frames from the boot stop: one guest frame per run.
+  static void run_frames(u32 n) {
+    const u32 before = guest_read32(k_status + 16);
+    for (u32 i = 0; i < n; ++i) mips_run();
+    EXPECT_FALSE(mips_faulted());
+    EXPECT_EQ(guest_read32(k_status + 16), before + n);
+    EXPECT_EQ(guest_read32(k_status + 4), 0u) << "first failed check " << guest_read32(k_status + 8);
+  }
+};
+
+TEST_F(fixture_boot, BothEditionsAndARebootInTheOther) {
+  for (i32 language : {1, 0, 3}) {
+    SCOPED_TRACE(language);
+    leave_game();
+    set_language(language);
+    init_game();
+    expect_booted(language);
+    run_frames(3);
+  }
+}
+
+// The random-number patch against a 64-bit reference; the state block's
+// base routine.
+TEST_F(fixture_boot, CodePatchesRunAsWritten) {
+  set_language(1);
+  init_game();
+  const cpu_context saved = [] {
+    cpu_context c;
+    mips_save_context(c);
+    return c;
+  }();
+  mips_call(0x0890916Cu);
+  EXPECT_EQ(mips_get_reg(MIPS_V0), 0x08900000u);
+
+  for (u32 seed : {0u, 1u, 0x12345678u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(seed);
+    mips_set_reg(MIPS_A0, seed);
+    mips_call(0x0890B91Cu);
+    EXPECT_EQ(guest_read32(0x089000A8u), seed);
+    EXPECT_EQ(guest_read32(0x089000ACu), 0u);
+    u64 state = seed;
+    for (int i = 0; i < 50; ++i) {
+      state = state * 0x5851F42D4C957F2Dull + 1;
+      mips_call(0x0890B954u);
+      ASSERT_EQ(mips_get_reg(MIPS_V0), static_cast<u32>(state >> 32) & 0x7FFFFFFFu) << i;
+      ASSERT_EQ(guest_read32(0x089000A8u), static_cast<u32>(state)) << i;
+      ASSERT_EQ(guest_read32(0x089000ACu), static_cast<u32>(state >> 32)) << i;
+    }
+  }
+  EXPECT_FALSE(mips_faulted());
+  mips_restore_context(saved);
+  run_frames(2);
+}
+
+}  // namespace
