@@ -1,0 +1,35 @@
+#pragma once
+// Every fixed guest address of this game that native code uses, as the pair
+// of its two editions: the Japanese edition's program and the other one's.
+// `game_addr` picks the one of the edition in use. Grouped by the part of
+// the system that uses them.
+#include "emu/cpu/guest_memory.h"
+
+struct edition_addr {
+  guest_addr jp;
+  guest_addr other;
+};
+
+inline guest_addr game_addr(edition_addr a) { return by_edition(a.jp, a.other); }
+
+namespace game {
+
+// --- CPU and guest memory -------------------------------------------------
+
+
+// --- System calls, files, packs and overlays ------------------------------
+
+
+// --- Graphics --------------------------------------------------------------
+
+
+// --- Geometry --------------------------------------------------------------
+
+
+// --- Render routines, corner message and code patches ---------------------
+
+
+// --- Game shell: boot, player and touch-layout words -----------------------
+
+
+}  // namespace game

@@ -1,0 +1,50 @@
+// The argument helpers of the system-call handlers.
+#include "emu/hle/syscall_args.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "emu/hle/syscalls.h"
+
+u32 arg(u32 i) {
+  if (i < 8) return mips_cpu.gpr[MIPS_A0 + i];
+  const u8* p = guest_span(mips_cpu.gpr[MIPS_SP] + 4 * (i - 8), 4);
+  return p ? klvr::load_le32(p) : 0;
+}
+
+f32 farg() {
+  f32 f;
+  const u32 bits = mips_cpu.fpr[12];
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+void set_f0(f32 f) { std::memcpy(&mips_cpu.fpr[0], &f, 4); }
+
+namespace {
+
+const char* call_name(u32 n) { return syscall_table[n >= 1 && n <= syscall_count ? n - 1 : syscall_count].name; }
+
+}  // namespace
+
+u8* arg_check::operator()(guest_addr a, u64 len) {
+  u8* h = len <= guest_ram_size ? guest_span(a, static_cast<u32>(len)) : nullptr;
+  if (!h && !failed) {
+    failed = true;
+    std::printf("WARNING: system call %u (%s): %llu bytes at guest address %08X leave guest memory (pc %08X); "
+                "call ignored\n",
+                call, call_name(call), static_cast<unsigned long long>(len), a, mips_cpu.pc);
+  }
+  return h;
+}
+
+const char* arg_check::str(guest_addr a) {
+  if (guest_strlen(a) >= 0) return reinterpret_cast<const char*>(guest_ptr(a));
+  if (!failed) {
+    failed = true;
+    std::printf("WARNING: system call %u (%s): no string inside guest memory at guest address %08X (pc %08X); "
+                "call ignored\n",
+                call, call_name(call), a, mips_cpu.pc);
+  }
+  return nullptr;
+}
