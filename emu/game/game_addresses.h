@@ -22,6 +22,10 @@ namespace game {
 
 // --- Graphics --------------------------------------------------------------
 
+// The console's video memory inside guest memory (1024 x 512 16-bit pixels
+// and their mirror rows).
+inline constexpr edition_addr vram{0x08B3DCC0u, 0x08B42080u};
+
 
 // --- Geometry --------------------------------------------------------------
 
