@@ -12,6 +12,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "shell/app/app_main.h"
+#include "shell/app/frame_loop.h"
 #include "ui/screen_manager.h"
 
 namespace {

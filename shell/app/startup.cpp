@@ -1,15 +1,13 @@
-// Application entry, start-up, frame loop and the orderly end.
+// Application entry, start-up and shut-down: SDL, the window and GL
+// context, the audio device, the storage paths and configuration, the UI
+// and the guest; the real operations the frame loop drives; the accessors.
 #define SDL_MAIN_HANDLED
 #include "shell/app/app_main.h"
 
-#include <png.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "audio/audio_output.h"
 #include "emu/gpu/gpu_prim.h"
@@ -28,6 +26,8 @@
 #include "shell/saves/saves.h"
 #include "text/fonts.h"
 #include "ui/screen_manager.h"
+#include "shell/app/frame_loop.h"
+#include "shell/app/screenshot.h"
 #include "shell/viewport.h"
 #include "ui/gl.h"
 #include "ui/texture.h"
@@ -202,11 +202,6 @@ void install_ui_host() {
   ui_set_viewport_source(get_window_rect);
 }
 
-void store_pump_result(i32 r) {
-  ui_set_run_state(r);
-  ui_set_quit_flag(r == 1);
-}
-
 }  // namespace
 
 // --- accessors ---
@@ -229,93 +224,6 @@ void get_window_metrics(i32 window_rect[4], i32 screen_rect[4], f32& dpi) {
 
 f32 refresh_rate_at_least_60(f32 rate) { return rate > 60.0f ? rate : 60.0f; }
 f32 get_refresh_rate() { return refresh_rate_at_least_60(java_refresh_rate()); }
-
-// The monotonic clock: a change of the wall clock neither stalls nor rushes
-// the frames.
-u64 clock_stamp_10us() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  const double v = static_cast<double>(ts.tv_sec) * 100000.0 + static_cast<double>(ts.tv_nsec) / 10000.0;
-  return static_cast<u32>(static_cast<u64>(v));
-}
-
-u32 frame_pace_delay_us(u64 last, u64 now) {
-  if (last == 0) return 0;
-  // Stamps are 32-bit: the difference is taken modulo 2^32 so that the
-  // wrap of the stamp does not break the pacing of that frame.
-  const u32 e = static_cast<u32>(now) - static_cast<u32>(last);
-  if (e < 1 || e > 1565) return 0;
-  return 10 * (1566 - e);
-}
-
-u32 pace_and_clear(frame_pacer& pacer, f32 refresh, u64 (*stamp)(), void (*sleep_us)(u32),
-                   void (*clear)()) {
-  if (!(refresh > 61.0f)) {
-    clear();
-    return 0;
-  }
-  const u32 d = frame_pace_delay_us(pacer.last_stamp, stamp());
-  if (d) sleep_us(d);
-  clear();
-  pacer.last_stamp = stamp();
-  return d;
-}
-
-i32 run_frame_loop(const frame_loop_ops& ops) {
-  for (;;) {
-    game_ui_assets(2);
-    ui_set_run_state(0);
-    ui_set_quit_flag(0);
-    i32 r;
-    for (;;) {
-      r = ui_run_state();
-      if (r == 0 && !ops.in_menus()) {
-        set_touch_layout(-1);
-        if (ops.guest_pc() == 0) {  // the game program has ended
-          r = 1;
-          break;
-        }
-        ops.guest_run();
-        // A guest fault ("ERROR: " line already printed) ends the run like
-        // the end of the program: nothing more is run or written.
-        if (ops.guest_faulted() || ops.guest_pc() == 0) {
-          r = 1;
-          break;
-        }
-        ops.after_guest_run();
-        r = ops.pump_game();
-        store_pump_result(r);
-      }
-      if (r == 2) {
-        const i32 r2 = ops.pump_game();
-        store_pump_result(r2);
-        r = ui_quit_flag() ? 1 : r2;
-        if (r == 0 || r == 2) continue;
-        break;
-      }
-      if (r != 0) break;
-      ops.pace_and_clear();
-      ops.ui_frame();
-      if (ui_quit_flag()) {
-        r = 1;
-        break;
-      }
-      r = ui_run_state();
-      if (r == 0) {
-        if (!ops.swap()) {
-          r = 1;
-          break;
-        }
-        continue;
-      }
-      if (r == 2) continue;
-      break;
-    }
-    game_ui_assets(3);
-    if (r == 1) return r;
-    ops.save_state();
-  }
-}
 
 int run_app() {
   const int failure = start_video();
@@ -360,27 +268,6 @@ void app_set_test_options(u32 frames, const char* screenshot) {
   g_frame_limit = frames;
   g_frames_drawn = 0;
   g_screenshot = screenshot ? screenshot : "";
-}
-
-bool write_framebuffer_png(const char* path, i32 w, i32 h) {
-  if (!path || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
-  const size_t row = static_cast<size_t>(w) * 4;
-  std::vector<u8> pixels(row * static_cast<size_t>(h));
-  const gl_functions& gl = ui_gl();
-  gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl.glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  if (gl.glGetError() != GL_NO_ERROR) return false;
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  img.width = static_cast<png_uint_32>(w);
-  img.height = static_cast<png_uint_32>(h);
-  img.format = PNG_FORMAT_RGBA;
-  // GL rows start at the bottom: a negative stride writes them top first.
-  const png_int_32 stride = -static_cast<png_int_32>(row);
-  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // no alpha in the window
-  const int ok = png_image_write_to_file(&img, path, 0, pixels.data(), stride, nullptr);
-  png_image_free(&img);
-  return ok != 0;
 }
 
 extern "C" int SDL_main(int argc, char** argv) {
