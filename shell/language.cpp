@@ -1,5 +1,6 @@
 #include "shell/language.h"
 
+#include "emu/game/game_addresses.h"
 #include "emu/cpu/guest_memory.h"
 #include "platform/platform.h"
 #include "shell/player.h"
@@ -75,9 +76,9 @@ bool set_shell_text(i32 lang, i32 n, const std::string& text) {
 void condition_label(std::string& out) {
   // The status bits sit above the form bits of the form word; the first two
   // equipment fields are the hand items.
-  u32 w = guest_read32(player_words::form());
+  u32 w = guest_read32(game_addr(game::form));
   int label = (w & 0x80u) ? 2 : (w & 0x4000u) ? 1 : (w & 0x8000u) ? 3 : 0;
-  const guest_addr p = player_words::player_record();
+  const guest_addr p = game_addr(game::player_record);
   i32 e0 = static_cast<i32>(guest_read32(p + player_words::record_hand0));
   i32 e1 = static_cast<i32>(guest_read32(p + player_words::record_hand1));
   i32 e2 = static_cast<i32>(guest_read32(p + 680));

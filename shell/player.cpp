@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "emu/game/game_addresses.h"
 #include "emu/hle/overlay.h"
 #include "shell/play/spell_shortcuts.h"
 #include "ui/screen_manager.h"
@@ -20,8 +21,8 @@ i32 word(guest_addr a) { return static_cast<i32>(guest_read32(a)); }
 
 // The stage-independent part of the layout computation.
 i32 layout_from_words() {
-  if (word(player_words::layout_a()) != 0) return 5;
-  const i32 b = word(player_words::layout_b());
+  if (word(game_addr(game::layout_a)) != 0) return 5;
+  const i32 b = word(game_addr(game::layout_b));
   if (b == 10) return 1;
   if (b == 20) return 9;
   return 4;
@@ -31,7 +32,7 @@ i32 compute_touch_layout() {
   if (ui_in_menus()) return 0;
   switch (get_slot_overlay(2)) {
     case 1: {
-      const i32 s = word(player_words::game_state());
+      const i32 s = word(game_addr(game::game_state));
       return s >= 0 && s <= 9 ? k_sel_layouts[s] : 3;
     }
     case -1:
@@ -40,13 +41,13 @@ i32 compute_touch_layout() {
       if (g_st0_done) return 1;
       break;
     case 13:
-      if (word(player_words::stage_no3()) == 0) return 1;
+      if (word(game_addr(game::stage_no3)) == 0) return 1;
       break;
     case 40:
-      if (word(player_words::block()) != 0) return 2;
+      if (word(game_addr(game::player_block)) != 0) return 2;
       break;
     case 42:
-      if (word(player_words::stage_bo6()) == 2) return 1;
+      if (word(game_addr(game::stage_bo6)) == 2) return 1;
       break;
     default:
       break;
@@ -56,12 +57,12 @@ i32 compute_touch_layout() {
 
 }  // namespace
 
-bool in_play() { return word(player_words::game_state()) == 2; }
+bool in_play() { return word(game_addr(game::game_state)) == 2; }
 
 i32 get_player_character() {
   if (!in_play()) return -1;
-  if (word(player_words::game_mode()) == 31) return 1;
-  return word(player_words::character());
+  if (word(game_addr(game::game_mode)) == 31) return 1;
+  return word(game_addr(game::character));
 }
 
 const char* player_character_name() {
@@ -70,9 +71,9 @@ const char* player_character_name() {
 }
 
 i32 player_form_value() {
-  if (!in_play() || word(player_words::game_mode()) == 31 || word(player_words::character()) != 0)
+  if (!in_play() || word(game_addr(game::game_mode)) == 31 || word(game_addr(game::character)) != 0)
     return 0;
-  switch (word(player_words::form()) & 7) {
+  switch (word(game_addr(game::form)) & 7) {
     case 1: return 3;
     case 2: return 1;
     case 3: return 0;
@@ -108,10 +109,10 @@ i32 set_active_spell(i32 n) {
 
 i32 hand_item_icon(i32 hand, bool with_sub_weapon) {
   if (!in_play()) return -1;
-  const guest_addr rec = player_words::player_record();
+  const guest_addr rec = game_addr(game::player_record);
   const i32 s = word(rec + player_words::record_sub_weapon);
-  const i32 mode = word(player_words::game_mode());
-  const i32 who = word(player_words::character());
+  const i32 mode = word(game_addr(game::game_mode));
+  const i32 who = word(game_addr(game::character));
   if (mode == 31 || who == 1) {
     if (with_sub_weapon && s >= 1 && s <= 9) return hand == 1 ? s + 511 : s + 255;
     return hand == 0 ? 170 : -1;
@@ -121,7 +122,7 @@ i32 hand_item_icon(i32 hand, bool with_sub_weapon) {
     return 169;
   }
   if (who != 0) return -1;
-  switch (word(player_words::form()) & 7) {
+  switch (word(game_addr(game::form)) & 7) {
     case 1: return relic_active(1) ? 171 : -1;
     case 2: return -1;
     case 4: return hand == 0 ? 172 : -1;

@@ -3,20 +3,11 @@
 // the spell shortcuts, the achievements, the snapshot and the screens
 // share: the character being played, the current touch layout, the chosen
 // transformation and spell, and the item icons of the two hand buttons.
-// Guest words are the edition's pair (Japanese edition first).
+// The guest words are among the game's addresses (emu/game/game_addresses.h).
 #include "emu/cpu/guest_memory.h"
 
+// Fields of the player record.
 namespace player_words {
-inline guest_addr game_state() { return by_edition<guest_addr>(0x0918E140u, 0x091FC450u); }
-inline guest_addr game_mode() { return by_edition<guest_addr>(0x091602A8u, 0x091CE5B8u); }
-inline guest_addr character() { return by_edition<guest_addr>(0x09160D10u, 0x091CF020u); }
-inline guest_addr form() { return by_edition<guest_addr>(0x0916107Cu, 0x091CF38Cu); }
-inline guest_addr player_record() { return by_edition<guest_addr>(0x091610F0u, 0x091CF400u); }
-inline guest_addr block() { return by_edition<guest_addr>(0x0916104Cu, 0x091CF35Cu); }
-inline guest_addr layout_a() { return by_edition<guest_addr>(0x0918E110u, 0x091FC420u); }
-inline guest_addr layout_b() { return by_edition<guest_addr>(0x0918E130u, 0x091FC440u); }
-inline guest_addr stage_no3() { return by_edition<guest_addr>(0x0917EF90u, 0x091ED2A0u); }
-inline guest_addr stage_bo6() { return by_edition<guest_addr>(0x091FC9D0u, 0x0927C388u); }
 inline constexpr u32 record_sub_weapon = 0x298;
 inline constexpr u32 record_hand0 = 0x29C;
 inline constexpr u32 record_hand1 = 0x2A0;

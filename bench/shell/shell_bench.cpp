@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/gpu/vram.h"
@@ -97,7 +98,7 @@ void BM_FixtureGuestFrame(benchmark::State& state) {
   desktop_platform_args(3, const_cast<char**>(argv));
   init_paths();
   init_game();
-  if (mips_faulted() || mips_get_reg(MIPS_PC) != boot_addr::boot_stop())
+  if (mips_faulted() || mips_get_reg(MIPS_PC) != game_addr(game::boot_stop))
     return state.SkipWithError("the fixture game did not boot");
   for (auto _ : state) {
     mips_run();

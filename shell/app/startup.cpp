@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "emu/game/game_addresses.h"
 #include "audio/audio_output.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/cpu/mips_cpu.h"
@@ -117,7 +118,7 @@ u32 real_guest_pc() { return mips_get_reg(MIPS_PC); }
 bool real_guest_faulted() { return mips_faulted(); }
 
 void real_after_guest_run() {
-  check_achievements(guest_read32(boot_addr::progress()), false);
+  check_achievements(guest_read32(game_addr(game::progress)), false);
   i32 window[4], screen[4];
   f32 dpi = 0.0f;
   get_window_metrics(window, screen, dpi);

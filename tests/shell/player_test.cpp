@@ -3,6 +3,7 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_addresses.h"
 #include "shell/player.h"
 #include "shell/slot_seam.h"
 #include "screens/screens_init.h"
@@ -12,6 +13,18 @@
 namespace {
 
 using namespace player_words;
+
+// The game-state words of the edition in use.
+guest_addr game_state() { return game_addr(game::game_state); }
+guest_addr game_mode() { return game_addr(game::game_mode); }
+guest_addr character() { return game_addr(game::character); }
+guest_addr form() { return game_addr(game::form); }
+guest_addr layout_a() { return game_addr(game::layout_a); }
+guest_addr layout_b() { return game_addr(game::layout_b); }
+guest_addr stage_no3() { return game_addr(game::stage_no3); }
+guest_addr stage_bo6() { return game_addr(game::stage_bo6); }
+guest_addr player_record() { return game_addr(game::player_record); }
+guest_addr block() { return game_addr(game::player_block); }
 
 class player_queries : public testing::TestWithParam<u8> {
  protected:

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "emu/game/game_addresses.h"
 #include "emu/game/render_replace.h"
 #include "emu/hle/syscalls.h"
-#include "shell/app/boot.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ struct fixed_code {
   guest_addr (*address)();
 };
 const fixed_code k_fixed[] = {
-    {".title_entry", boot_addr::title_entry},
-    {".boot_stop", boot_addr::boot_stop},
+    {".title_entry", [] { return game_addr(game::title_entry); }},
+    {".boot_stop", [] { return game_addr(game::boot_stop); }},
     {".hook.clear_sprite_entries", clear_sprite_entries_addr},
     {".hook.render_sprite_entries", render_sprite_entries_addr},
     {".hook.render_tile_layer", render_tile_layer_addr},

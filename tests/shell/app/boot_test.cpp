@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "emu/game/game_addresses.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
@@ -56,7 +57,7 @@ class fixture_boot : public shell_data_dir {
     ASSERT_EQ(is_jp_edition, jp ? 1 : 0);
     ASSERT_FALSE(mips_faulted());
     const guest_addr b = jp ? 0x08B3DC90u : 0x08B42050u;
-    EXPECT_EQ(boot_addr::block(), b);
+    EXPECT_EQ(game_addr(game::boot_block), b);
 
     // The boot block.
     EXPECT_EQ(guest_read32(b + 0), jp ? 0x2000u : 0x4000u);
@@ -66,8 +67,8 @@ class fixture_boot : public shell_data_dir {
     EXPECT_EQ(guest_read32(b - 8), jp ? 0u : static_cast<u32>(language));
     EXPECT_EQ(guest_read32(b - 4), jp ? 0u : 1u);
     EXPECT_EQ(guest_read32(b - 0xC), 0u);
-    EXPECT_EQ(guest_read32(boot_addr::cleared_pair()), 0u);
-    EXPECT_EQ(guest_read32(boot_addr::cleared_pair() + 4), 0u);
+    EXPECT_EQ(guest_read32(game_addr(game::cleared_pair)), 0u);
+    EXPECT_EQ(guest_read32(game_addr(game::cleared_pair) + 4), 0u);
 
     // The prefixes on the guest stack; the start-up code returned to the
     // SP it was given.
@@ -78,20 +79,20 @@ class fixture_boot : public shell_data_dir {
     EXPECT_EQ(mips_get_reg(MIPS_SP), 0x092FFFECu);
 
     // The settings block and the three filled ranges (they meet end to end).
-    for (u32 i = 0; i < 21; ++i) EXPECT_EQ(guest_read32(boot_addr::settings() + 4 * i), boot_settings_block[i]) << i;
-    EXPECT_TRUE(all_bytes(boot_addr::fill0(), boot_addr::fill0_size, 0xFF));
-    EXPECT_TRUE(all_bytes(boot_addr::fill1(), boot_addr::fill1_size, 0xFF));
-    EXPECT_TRUE(all_bytes(boot_addr::fill2(), boot_addr::fill2_size, 0xFF));
-    EXPECT_EQ(boot_addr::fill0(), jp ? 0x089406D4u : 0x089467C4u);
-    EXPECT_NE(guest_read8(boot_addr::fill0() - 1), 0xFF);
-    EXPECT_NE(guest_read8(boot_addr::fill2() + boot_addr::fill2_size), 0xFF);
+    for (u32 i = 0; i < 21; ++i) EXPECT_EQ(guest_read32(game_addr(game::settings_block) + 4 * i), boot_settings_block[i]) << i;
+    EXPECT_TRUE(all_bytes(game_addr(game::font_fill0), game::font_fill0_size, 0xFF));
+    EXPECT_TRUE(all_bytes(game_addr(game::font_fill1), game::font_fill1_size, 0xFF));
+    EXPECT_TRUE(all_bytes(game_addr(game::font_fill2), game::font_fill2_size, 0xFF));
+    EXPECT_EQ(game_addr(game::font_fill0), jp ? 0x089406D4u : 0x089467C4u);
+    EXPECT_NE(guest_read8(game_addr(game::font_fill0) - 1), 0xFF);
+    EXPECT_NE(guest_read8(game_addr(game::font_fill2) + game::font_fill2_size), 0xFF);
 
     // "f_map.bin" in place.
     const std::vector<u8> map = read_file(data + "/assets/f_map.bin");
     ASSERT_FALSE(map.empty());
-    ASSERT_LE(map.size(), boot_addr::field_map_max);
-    EXPECT_EQ(boot_addr::field_map(), jp ? 0x08D89880u : 0x08D8DC40u);
-    EXPECT_EQ(std::memcmp(guest_span(boot_addr::field_map(), static_cast<u32>(map.size())), map.data(), map.size()), 0);
+    ASSERT_LE(map.size(), game::field_map_max);
+    EXPECT_EQ(game_addr(game::field_map), jp ? 0x08D89880u : 0x08D8DC40u);
+    EXPECT_EQ(std::memcmp(guest_span(game_addr(game::field_map), static_cast<u32>(map.size())), map.data(), map.size()), 0);
 
     // The first run stopped at the boot stop, its hook gone and the
     // program's own instruction (a jump into the frames) back in place.
