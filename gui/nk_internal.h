@@ -5,7 +5,7 @@
 
 #include <string.h>
 
-#include "base/klvr/saturate.h"
+#include "klvr/saturate.h"
 
 #define NK_MIN(a, b) ((a) < (b) ? (a) : (b))
 #define NK_MAX(a, b) ((a) < (b) ? (b) : (a))

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The layer checker on a copy of the tree: clean as it is, and failing with
+# the right line for each planted fault.
+set -uo pipefail
+src="$(cd "$(dirname "$0")/../.." && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail=0
+
+copy_tree() {
+  rm -rf "$work/tree"
+  mkdir -p "$work/tree"
+  (cd "$src" && find base gui platform emu audio ui text shell overlays screens \
+      \( -name '*.h' -o -name '*.cpp' -o -name '*.c' -o -name CMakeLists.txt \) -print0 |
+    tar -cf - --null -T -) | tar -xf - -C "$work/tree"
+}
+
+copy_tree
+if ! out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1); then
+  echo "FAIL: the unchanged tree does not pass:"; echo "$out"; fail=1
+fi
+
+# file | line appended | what the report must say
+while IFS='|' read -r file line expect; do
+  [ -n "$file" ] || continue
+  copy_tree
+  printf '%s\n' "$line" >> "$work/tree/$file"
+  if out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1); then
+    echo "FAIL: $file with $line passes"; fail=1
+  elif ! grep -q -- "$file:.*$expect" <<<"$out"; then
+    echo "FAIL: $file with $line: no line with '$expect':"; echo "$out"; fail=1
+  else
+    echo "ok: $file with $line"
+  fi
+done <<'ROWS'
+emu/cpu/mips_cpu.cpp|#include "screens/game_screen.h"|up a layer
+emu/hle/packs.cpp|#include "shell/app/boot.h"|up a layer
+emu/cpu/hooks.cpp|#include "platform/platform.h"|to a peer
+ui/widget.cpp|#include "emu/cpu/mips_cpu.h"|does not declare
+audio/sas.cpp|#include "gui/nk.h"|does not declare
+gui/nk_math.cpp|#include <SDL.h>|needs the package sdl2
+ROWS
+
+# A declared dependency that points up.
+copy_tree
+sed -i 's/klvr_library(klvr_emu DEPS klvr_base)/klvr_library(klvr_emu DEPS klvr_base klvr_shell)/' "$work/tree/emu/CMakeLists.txt"
+if out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1) || ! grep -q "klvr_emu declares klvr_shell" <<<"$out"; then
+  echo "FAIL: an upward declared dependency is not reported:"; echo "$out"; fail=1
+else
+  echo "ok: upward declared dependency"
+fi
+exit $fail
