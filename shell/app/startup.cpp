@@ -91,13 +91,22 @@ int start_video() {
   SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "1");
   SDL_SetHint("SDL_RENDER_VSYNC", "1");
   const Uint32 flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-  main_window = SDL_CreateWindow("Umbravale KLVR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 1024, 512, flags);
+  // The full-screen window is made at the display's own size (1024 x 512
+  // where the display's size is not known). Made at another size, a window
+  // that nothing resizes (an X server without a window manager) keeps that
+  // size as its drawing surface while SDL reports the display's: every
+  // frame would be drawn for a surface it does not have.
+  i32 w = 1024, h = 512;
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+    w = mode.w;
+    h = mode.h;
+  }
+  main_window = SDL_CreateWindow("Umbravale KLVR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!main_window) {
     // No ES 3.0 window: one more try with ES 2.0.
     if (SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2) != 0) return -1;
-    main_window = SDL_CreateWindow("Umbravale KLVR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   1024, 512, flags);
+    main_window = SDL_CreateWindow("Umbravale KLVR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!main_window) return -1;
   }
   gl_context = SDL_GL_CreateContext(main_window);

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/viewport.h"
 #include "ui/image.h"
 
 extern char** environ;
@@ -30,10 +33,12 @@ struct run_result {
 
 // Runs klvr with the arguments and SDL drivers given; stdout and stderr go
 // to a file that is read back.
-run_result run_klvr(const std::vector<std::string>& args, const std::string& video, const fs::path& dir) {
+run_result run_klvr(const std::vector<std::string>& args, const std::string& video, const fs::path& dir,
+                    const std::vector<std::string>& more_env = {}) {
   const std::string exe = std::string(KLVR_BINARY_DIR) + "/app/klvr";
   std::vector<std::string> env_text = {"SDL_VIDEODRIVER=" + video, "SDL_AUDIODRIVER=dummy",
                                        "KLVR_LANGUAGE=en", "HOME=" + dir.string()};
+  env_text.insert(env_text.end(), more_env.begin(), more_env.end());
   std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -68,6 +73,90 @@ std::string last_line(const std::string& text) {
   return nl == std::string::npos ? t : t.substr(nl + 1);
 }
 
+// The picture at shot against tests/golden/NAME within the GL tolerance
+// (channels within 8, at most one pixel in a thousand off); with
+// KLVR_REGEN_GOLDEN=1 the golden image is rewritten instead.
+void expect_golden(const fs::path& shot, const char* name) {
+  image_data* got = load_image(shot.c_str(), 0);
+  ASSERT_NE(got, nullptr) << shot;
+  const fs::path golden = fs::path(KLVR_SOURCE_DIR) / "tests/golden" / name;
+  if (const char* regen = std::getenv("KLVR_REGEN_GOLDEN"); regen && *regen == '1') {
+    fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
+    free_image(got);
+    GTEST_SKIP() << "golden image rewritten";
+  }
+  image_data* want = load_image(golden.c_str(), 0);
+  ASSERT_NE(want, nullptr) << "missing golden " << golden << " (KLVR_REGEN_GOLDEN=1 makes it)";
+  ASSERT_EQ(got->width, want->width);
+  ASSERT_EQ(got->height, want->height);
+  u64 off = 0;
+  int worst = 0;
+  for (u64 i = 0; i < static_cast<u64>(got->width) * got->height * 4; ++i) {
+    const int d = std::abs(int(got->pixels[i]) - int(want->pixels[i]));
+    worst = std::max(worst, d);
+    if (d > 8) ++off;
+  }
+  EXPECT_LE(off, static_cast<u64>(got->width) * got->height / 1000) << "worst channel difference " << worst;
+  free_image(got);
+  free_image(want);
+}
+
+// An X server of its own (Xvfb) with one screen of the given size, for as
+// long as the object lives; display is empty when none could be started.
+struct x_server {
+  x_server(i32 w, i32 h) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                          nullptr};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    const bool started = posix_spawnp(&pid, "Xvfb", &fa, nullptr, const_cast<char**>(argv), environ) == 0;
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    if (!started) {
+      pid = 0;
+      close(fds[0]);
+      return;
+    }
+    // Xvfb writes its display number once it accepts connections.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display = ":" + number;
+  }
+  ~x_server() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  pid_t pid = 0;
+  std::string display;
+};
+
+// The smallest rectangle {x0, y0, x1, y1} that holds every pixel that is
+// not black.
+std::array<i32, 4> picture_bounds(const image_data& im) {
+  std::array<i32, 4> b = {im.width, im.height, 0, 0};
+  for (i32 y = 0; y < im.height; ++y)
+    for (i32 x = 0; x < im.width; ++x) {
+      const u8* p = im.pixels + 4 * (static_cast<u64>(y) * im.width + x);
+      if (p[0] | p[1] | p[2]) {
+        b[0] = std::min(b[0], x);
+        b[1] = std::min(b[1], y);
+        b[2] = std::max(b[2], x + 1);
+        b[3] = std::max(b[3], y + 1);
+      }
+    }
+  return b;
+}
+
 class app_run : public testing::Test {
  protected:
   void SetUp() override {
@@ -98,28 +187,40 @@ TEST_F(app_run, FixtureGameFramesMatchTheGoldenPictureAndEndCleanly) {
   // A quit writes none of the user's files.
   EXPECT_TRUE(fs::is_empty(data / "snapshots"));
 
-  image_data* got = load_image(shot.c_str(), 0);
-  ASSERT_NE(got, nullptr) << r.out;
-  const fs::path golden = fs::path(KLVR_SOURCE_DIR) / "tests/golden/klvr_fixture_frame.png";
-  if (const char* regen = std::getenv("KLVR_REGEN_GOLDEN"); regen && *regen == '1') {
-    fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
+  expect_golden(shot, "klvr_fixture_frame.png");
+}
+
+// The full-screen window takes the display's size on a real X server (no
+// window manager): the picture's edges are where the viewport fit puts them
+// for that size, on landscape, 4:3 and portrait screens.
+TEST_F(app_run, GamePictureFillsTheFittedRectangleOnEveryDisplaySize) {
+  struct row {
+    i32 w, h;
+    const char* golden;
+  } rows[] = {{800, 600, nullptr}, {1280, 720, "klvr_fixture_frame_1280x720.png"}, {768, 1024, nullptr}};
+  for (const row& c : rows) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    x_server x(c.w, c.h);
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    const fs::path shot = root / "frame.png";
+    const run_result r = run_klvr({"--data", data.string(), "--frames", "31", "--screenshot", shot.string()},
+                                  "x11", root, {"DISPLAY=" + x.display});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("INFO: screenshot \"" + shot.string() + "\" (" + std::to_string(c.w) + " x " +
+                         std::to_string(c.h) + ")"),
+              std::string::npos)
+        << r.out;
+    const i32 window[4] = {0, 0, c.w, c.h};
+    fit_game_viewport(window, window, 96, 256, 240);
+    const i32* g = get_game_rect();
+    image_data* got = load_image(shot.c_str(), 0);
+    ASSERT_NE(got, nullptr) << r.out;
+    ASSERT_EQ(got->width, c.w);
+    ASSERT_EQ(got->height, c.h);
+    EXPECT_EQ(picture_bounds(*got), (std::array<i32, 4>{g[0], g[1], g[2], g[3]}));
     free_image(got);
-    GTEST_SKIP() << "golden image rewritten";
+    if (c.golden) expect_golden(shot, c.golden);
   }
-  image_data* want = load_image(golden.c_str(), 0);
-  ASSERT_NE(want, nullptr) << "missing golden " << golden << " (KLVR_REGEN_GOLDEN=1 makes it)";
-  ASSERT_EQ(got->width, want->width);
-  ASSERT_EQ(got->height, want->height);
-  u64 off = 0;
-  int worst = 0;
-  for (u64 i = 0; i < static_cast<u64>(got->width) * got->height * 4; ++i) {
-    const int d = std::abs(int(got->pixels[i]) - int(want->pixels[i]));
-    worst = std::max(worst, d);
-    if (d > 8) ++off;
-  }
-  EXPECT_LE(off, static_cast<u64>(got->width) * got->height / 1000) << "worst channel difference " << worst;
-  free_image(got);
-  free_image(want);
 }
 
 TEST_F(app_run, StartUpFailureLogsAndEndsWithItsCodeWithoutFrames) {
