@@ -62,9 +62,10 @@ i32 run_frame_loop(const frame_loop_ops& ops) {
           break;
         }
         ops.guest_run();
-        // A guest fault ("ERROR: " line already printed) ends the run like
-        // the end of the program: nothing more is run or written.
-        if (ops.guest_faulted() || ops.guest_pc() == 0) {
+        // A guest fault ("ERROR: " line already printed) ends the run at
+        // once: nothing more is run or written. A program that has just
+        // ended (pc 0) finishes its frame and ends at the next pc check.
+        if (ops.guest_faulted()) {
           r = 1;
           break;
         }

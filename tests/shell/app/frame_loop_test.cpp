@@ -100,8 +100,8 @@ TEST(FrameLoop, PumpResultsAgainstGuestStepsDrawsSwapsAndSaves) {
       {"menus: UI run state 2 skips the swap", menus({2, 0, 1}, {0}), 0, 3, 1, 0},
       {"menus: UI run state 4 saves and starts a new pass", menus({4, 0, 1}, {}), 0, 3, 1, 1},
       {"guest pc 0 before the step ends the run, nothing saved", pc0, 0, 0, 0, 0},
-      {"guest pc 0 after a step ends the run", pc0_later, 2, 1, 1, 0},
-      {"a guest fault ends the run like pc 0", fault, 2, 1, 1, 0},
+      {"guest pc 0 after a step: that frame is drawn, the next check ends the run", pc0_later, 2, 2, 2, 0},
+      {"a guest fault ends the run at once", fault, 2, 1, 1, 0},
       {"the test frame limit ends the run as a quit", limit, 2, 2, 2, 0},
   };
   for (const loop_case& c : cases) {
