@@ -179,10 +179,13 @@ void ui_widget::remove_child(ui_widget* parent, ui_widget* child) {
 }
 
 void ui_widget::detach(ui_widget* w) {
-  ui_retain(w);
+  // A widget already in the pool (made this frame, or detached before in
+  // this frame) keeps its one entry and count: a second would free it twice.
+  const bool pooled = w->autoreleased;
+  if (!pooled) ui_retain(w);
   if (w->parent) remove_child(w->parent, w);
   w->parent = nullptr;
-  ui_autorelease(w);
+  if (!pooled) ui_autorelease(w);
 }
 
 void ui_widget::clear_children(ui_widget* w) {

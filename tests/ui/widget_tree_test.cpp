@@ -4,6 +4,7 @@
 // the sanitizer build, which catches any double free or use after free).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -378,6 +379,49 @@ TEST_F(widget_tree, detached_widget_kept_by_someone_survives_the_drain) {
   ui_release(panel);
   ui_release(root);
   EXPECT_EQ(probe::destroyed, 1);
+}
+
+// A widget is in the pool at most once: detaching one that is already
+// there (made this frame, or detached before in this frame) adds no entry
+// and no count, and the drain frees it once.
+TEST_F(widget_tree, detach_of_a_widget_already_in_the_pool_adds_nothing) {
+  struct row {
+    const char* name;
+    std::function<void(ui_widget* root, probe* w)> steps;
+  } rows[] = {
+      {"made this frame, a throwaway child",
+       [](ui_widget* root, probe* w) {
+         ui_widget::add_child(root, w, 0);
+         ui_widget::detach(w);
+       }},
+      {"made this frame, a retained child",
+       [](ui_widget* root, probe* w) {
+         ui_widget::add_child(root, w, ui_child_retain);
+         ui_widget::detach(w);
+       }},
+      {"from an earlier frame, detached twice",
+       [](ui_widget* root, probe* w) {
+         ui_widget::add_child(root, w, ui_child_retain);
+         ui_drain_autorelease_pool();
+         ui_widget::detach(w);
+         ui_widget::detach(w);
+       }},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    probe::destroyed = 0;
+    ui_widget* root = ui_widget::create();
+    ui_retain(root);
+    probe* w = probe::create();
+    r.steps(root, w);
+    const auto& pool = ui_autorelease_pool();
+    EXPECT_EQ(std::count(pool.begin(), pool.end(), w), 1);
+    EXPECT_EQ(w->refcount, 1);
+    EXPECT_FALSE(has_child(root, w));
+    ui_drain_autorelease_pool();
+    EXPECT_EQ(probe::destroyed, 1);
+    ui_release(root);
+  }
 }
 
 TEST_F(widget_tree, clear_children_and_destructor_release_by_the_child_rule) {
