@@ -10,8 +10,8 @@
 namespace {
 
 struct nk_convert_mark {
-  nk_size vtx_allocated, vtx_deficit, vtx_calls;
-  nk_size elem_allocated, elem_deficit, elem_calls;
+  nk_size vtx_allocated, vtx_needed, vtx_deficit, vtx_calls;
+  nk_size elem_allocated, elem_needed, elem_deficit, elem_calls;
   nk_size cmd_back;  // bytes of draw commands at the buffer's back
   nk_uint vertex_count, element_count, cmd_count;
   nk_size cmd_offset;
@@ -25,9 +25,11 @@ nk_size nk_deficit(const struct nk_buffer *b) {
 
 void nk_convert_mark_take(struct nk_draw_list *list, struct nk_convert_mark *m) {
   m->vtx_allocated = list->vertices->allocated;
+  m->vtx_needed = list->vertices->needed;
   m->vtx_deficit = nk_deficit(list->vertices);
   m->vtx_calls = list->vertices->calls;
   m->elem_allocated = list->elements->allocated;
+  m->elem_needed = list->elements->needed;
   m->elem_deficit = nk_deficit(list->elements);
   m->elem_calls = list->elements->calls;
   m->cmd_back = list->buffer->memory.size - list->buffer->size;
@@ -50,6 +52,10 @@ int nk_convert_overflowed(struct nk_draw_list *list, const struct nk_convert_mar
 }
 
 void nk_convert_mark_restore(struct nk_draw_list *list, const struct nk_convert_mark *m) {
+  // Only a buffer whose request failed keeps the record's needs in its
+  // count, so that the result names that buffer alone.
+  if (nk_deficit(list->vertices) <= m->vtx_deficit) list->vertices->needed = m->vtx_needed;
+  if (nk_deficit(list->elements) <= m->elem_deficit) list->elements->needed = m->elem_needed;
   list->vertices->allocated = m->vtx_allocated;
   list->vertices->calls = m->vtx_calls;
   list->elements->allocated = m->elem_allocated;

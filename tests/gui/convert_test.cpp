@@ -433,6 +433,40 @@ TEST(Convert, VertexFormatsWriteOnlyTheirSlot) {
   EXPECT_EQ(rgb[2], 4294967295u);
 }
 
+// Each overflow flag tells of its own buffer: the rollback of the record
+// that did not fit leaves the other buffer's counters as they were.
+TEST(Convert, OverflowFlagsNameOnlyTheShortBuffer) {
+  nk_convert_config cfg = sdl_config();
+  cfg.shape_AA = NK_ANTI_ALIASING_OFF;
+  auto frame = [](Frame &f) {
+    for (int i = 0; i < 8; ++i) nk_fill_rect(f.out(), nk_rect(10.0f * i, 0, 8, 8), 0, kRed);
+  };
+  Frame whole;
+  frame(whole);
+  const Converted full = convert(whole, cfg);
+  ASSERT_EQ(full.flags, 0u);
+  const size_t vb = full.vertex_bytes.size(), eb = full.indices.size() * sizeof(nk_draw_index);
+  ASSERT_GT(vb, 0u);
+  ASSERT_GT(eb, 0u);
+  struct row {
+    const char *name;
+    size_t vtx_bytes, elem_bytes;
+    nk_flags want;
+  } rows[] = {
+      {"vertex buffer short", vb / 2, eb, NK_CONVERT_VERTEX_BUFFER_FULL},
+      {"element buffer short", vb, eb / 2, NK_CONVERT_ELEMENT_BUFFER_FULL},
+      {"both short, the vertices first", vb / 4, eb / 2, NK_CONVERT_VERTEX_BUFFER_FULL},
+      {"both short, the elements first", vb / 2, eb / 4, NK_CONVERT_ELEMENT_BUFFER_FULL},
+      {"both exactly full", vb, eb, 0},
+  };
+  for (const row &r : rows) {
+    SCOPED_TRACE(r.name);
+    Frame f;
+    frame(f);
+    EXPECT_EQ(convert(f, cfg, r.vtx_bytes, r.elem_bytes).flags, r.want);
+  }
+}
+
 // The frame converted into small blocks: the output is a whole-record prefix
 // of the unlimited conversion, indices stay below the vertex count, the
 // element counts add up, and the overflow is reported.
