@@ -23,15 +23,21 @@ inline void envelope_apply_curve(SasEnvelope& e, i32 mode, i32 rate) {
       e.level = l <= 0x30000000 ? l + r : l + r / 4;
       break;
     case SAS_CURVE_EXPONENTIAL_DOWN: {
+      // The curves towards 0 and towards full start from full at most: a
+      // level that a linear rise took past full (a held note) would make
+      // the product overflow, and the note would never fade.
+      const i64 lf = std::min(l, SAS_ENVELOPE_FULL);
       i64 t = std::min<i64>(r, 0x7FFFFFFC);
       i64 q = t + 3;
       if (q < 0) q = t + 6;
-      e.level = l - (q >> 2) + (((SAS_ENVELOPE_FULL - l) * r) >> 32);
+      e.level = lf - (q >> 2) + (((SAS_ENVELOPE_FULL - lf) * r) >> 32);
       break;
     }
-    case SAS_CURVE_EXPONENTIAL_UP:
-      e.level = l + (((SAS_ENVELOPE_FULL - l) * r) >> 32) + 0x4000;
+    case SAS_CURVE_EXPONENTIAL_UP: {
+      const i64 lf = std::min(l, SAS_ENVELOPE_FULL);
+      e.level = lf + (((SAS_ENVELOPE_FULL - lf) * r) >> 32) + 0x4000;
       break;
+    }
     case SAS_CURVE_DIRECT:
       e.level = r;
       break;

@@ -60,6 +60,53 @@ TEST(Envelope, UnknownCurveModeLeavesLevelAndSaysSo) {
   EXPECT_EQ(e.level, 777);
 }
 
+// A held note whose sustain rises linearly climbs far above full; a change
+// to an exponential curve while it is held (a new sustain curve, or the
+// key-off into an exponential release) still fades it to 0.
+TEST(Envelope, HeldRisingNoteFadesAfterAChangeToAnExponentialCurve) {
+  struct row {
+    const char* name;
+    i32 phase, mode, rate;
+    i32 end_phase;
+  } rows[] = {
+      {"sustain curve changed to exponential down", SAS_PHASE_SUSTAIN, SAS_CURVE_EXPONENTIAL_DOWN, 0x08000000,
+       SAS_PHASE_RELEASE},
+      {"key-off into an exponential release", SAS_PHASE_RELEASE, SAS_CURVE_EXPONENTIAL_DOWN, 0x08000000,
+       SAS_PHASE_OFF},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SasEnvelope e;
+    e.phase = SAS_PHASE_SUSTAIN;
+    e.sustain_mode = SAS_CURVE_LINEAR_UP;
+    e.sustain_rate = 0x7FFFFFFF;
+    e.level = SAS_ENVELOPE_FULL;
+    for (int i = 0; i < 2000000; ++i) e.step();  // about 40 s held
+    ASSERT_GT(e.level, 1000 * SAS_ENVELOPE_FULL);
+    EXPECT_EQ(e.gain(), 32768);
+    e.phase = r.phase;
+    if (r.phase == SAS_PHASE_SUSTAIN) {
+      e.sustain_mode = r.mode;
+      e.sustain_rate = r.rate;
+    } else {
+      e.release_mode = r.mode;
+      e.release_rate = r.rate;
+    }
+    int steps = 0;
+    while (e.phase != r.end_phase && steps < 48000 * 10) {
+      e.step();
+      ++steps;
+    }
+    EXPECT_EQ(e.phase, r.end_phase) << "no fade in 10 s";
+    EXPECT_EQ(e.level, 0);
+  }
+  // The rising curve towards full starts from full, too.
+  SasEnvelope up;
+  up.level = 1000 * SAS_ENVELOPE_FULL;
+  up.apply_curve(SAS_CURVE_EXPONENTIAL_UP, 0x7FFFFFFF);
+  EXPECT_EQ(up.level, SAS_ENVELOPE_FULL + 0x4000);
+}
+
 // The registers (0, 0) of every sound-effect voice: full after three
 // attack steps, halving decay down to the sustain level, linear rise in
 // sustain, and after key-off four linear release steps to 0.
