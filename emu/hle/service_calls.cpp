@@ -9,7 +9,7 @@
 
 namespace {
 
-u32 u(i32 v) { return static_cast<u32>(v); }
+u32 as_u32(i32 v) { return static_cast<u32>(v); }
 
 const card_service& card() { return *installed_card_service(); }
 const movie_service& movie() { return *installed_movie_service(); }
@@ -22,22 +22,22 @@ const shop_window_service& shop() { return *installed_shop_window_service(); }
 }  // namespace
 
 namespace card_call {
-u32 PsSearchCardFile(const syscall_args& a) { return u(card().PsSearchCardFile(a.str(0))); }
-u32 PsGetCardFreeBlocks(const syscall_args&) { return u(card().PsGetCardFreeBlocks()); }
-u32 PsDeleteCardFile(const syscall_args& a) { return u(card().PsDeleteCardFile(a.str(0), a.i(1))); }
+u32 PsSearchCardFile(const syscall_args& a) { return as_u32(card().PsSearchCardFile(a.str(0))); }
+u32 PsGetCardFreeBlocks(const syscall_args&) { return as_u32(card().PsGetCardFreeBlocks()); }
+u32 PsDeleteCardFile(const syscall_args& a) { return as_u32(card().PsDeleteCardFile(a.str(0), a.i(1))); }
 u32 PsWriteCardFile(const syscall_args& a) {
-  return u(card().PsWriteCardFile(a.p[0], a.str(1), a.v[2], a.i(3)));
+  return as_u32(card().PsWriteCardFile(a.p[0], a.str(1), a.v[2], a.i(3)));
 }
-u32 PsReadCardFile(const syscall_args& a) { return u(card().PsReadCardFile(a.p[0], a.str(1), a.v[2])); }
-u32 PsGetAreaSaveLinkTarget(const syscall_args&) { return u(card().PsGetAreaSaveLinkTarget()); }
-u32 PsDeleteAreaSave(const syscall_args&) { return u(card().PsDeleteAreaSave()); }
+u32 PsReadCardFile(const syscall_args& a) { return as_u32(card().PsReadCardFile(a.p[0], a.str(1), a.v[2])); }
+u32 PsGetAreaSaveLinkTarget(const syscall_args&) { return as_u32(card().PsGetAreaSaveLinkTarget()); }
+u32 PsDeleteAreaSave(const syscall_args&) { return as_u32(card().PsDeleteAreaSave()); }
 u32 PsRestoreAreaSave(const syscall_args& a) {
   card().PsRestoreAreaSave(a.i(0));
   return 0;
 }
-u32 PsWriteAreaSave(const syscall_args& a) { return u(card().PsWriteAreaSave(a.p[0], a.v[1], a.i(2))); }
-u32 PsReadAreaSave(const syscall_args& a) { return u(card().PsReadAreaSave(a.p[0], a.v[1])); }
-u32 ProcSaveLoad(const syscall_args& a) { return u(card().ProcSaveLoad(a.i(0))); }
+u32 PsWriteAreaSave(const syscall_args& a) { return as_u32(card().PsWriteAreaSave(a.p[0], a.v[1], a.i(2))); }
+u32 PsReadAreaSave(const syscall_args& a) { return as_u32(card().PsReadAreaSave(a.p[0], a.v[1])); }
+u32 ProcSaveLoad(const syscall_args& a) { return as_u32(card().ProcSaveLoad(a.i(0))); }
 }  // namespace card_call
 
 namespace movie_call {
@@ -53,12 +53,12 @@ u32 PlayingMovieFile(const syscall_args&) {
 
 namespace music_call {
 u32 PlayAT3(const syscall_args& a) {
-  return u(music().PlayAT3(a.i(0), a.str(1), a.i(2), a.v[3], a.v[4], a.v[5]));
+  return as_u32(music().PlayAT3(a.i(0), a.str(1), a.i(2), a.v[3], a.v[4], a.v[5]));
 }
-u32 StopAT3(const syscall_args& a) { return u(music().StopAT3(a.i(0), a.i(1))); }
-u32 PauseAT3(const syscall_args& a) { return u(music().PauseAT3(a.i(0))); }
-u32 ResumeAT3(const syscall_args& a) { return u(music().ResumeAT3(a.i(0))); }
-u32 GetStatusAT3(const syscall_args& a) { return u(music().GetStatusAT3(a.i(0))); }
+u32 StopAT3(const syscall_args& a) { return as_u32(music().StopAT3(a.i(0), a.i(1))); }
+u32 PauseAT3(const syscall_args& a) { return as_u32(music().PauseAT3(a.i(0))); }
+u32 ResumeAT3(const syscall_args& a) { return as_u32(music().ResumeAT3(a.i(0))); }
+u32 GetStatusAT3(const syscall_args& a) { return as_u32(music().GetStatusAT3(a.i(0))); }
 u32 StopAllAT3(const syscall_args&) {
   music().StopAllAT3();
   return 0;
@@ -99,9 +99,9 @@ u32 SpuGetAllKeysStatus(const syscall_args& a) {
   return 0;
 }
 u32 SsUtKeyOnV(const syscall_args& a) {
-  return u(sound().SsUtKeyOnV(a.i(0), a.i(1), a.i(2), a.i(3), a.i(4), a.i(5), a.i(6), a.i(7)));
+  return as_u32(sound().SsUtKeyOnV(a.i(0), a.i(1), a.i(2), a.i(3), a.i(4), a.i(5), a.i(6), a.i(7)));
 }
-u32 SsUtSetVVol(const syscall_args& a) { return u(sound().SsUtSetVVol(a.i(0), a.i(1), a.i(2))); }
+u32 SsUtSetVVol(const syscall_args& a) { return as_u32(sound().SsUtSetVVol(a.i(0), a.i(1), a.i(2))); }
 u32 SpuSetKey(const syscall_args& a) {
   sound().SpuSetKey(a.i(0), a.v[1]);
   return 0;

@@ -27,6 +27,16 @@
 // text_call:: (service_calls.h). The graphics calls (28 to 68, 95 to 97)
 // and the geometry calls (99 to 163) forward to gpu_library_call and
 // gte_library_call.
+//
+// Changing a call means changing its row (syscall_table.cpp) and its
+// handler, nothing else: the dispatcher knows no call numbers. The calls
+// that have no effect here share syscall_no_effect.
+//
+// Where the pieces are:
+//   syscall_args.h     the argument registers, checked pointers, helpers
+//   syscall_table.cpp  the 240 rows
+//   syscalls.cpp       installation, the dispatcher, the frame step, post calls
+//   service_calls.h    the calls answered through emu/services/
 #include "emu/cpu/mips_types.h"
 #include "emu/hle/syscall_args.h"
 
