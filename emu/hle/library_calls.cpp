@@ -25,7 +25,7 @@ bool guest_format(arg_check& chk, guest_addr format, std::string& out) {
   const u8* fmt = reinterpret_cast<const u8*>(f);
   const u32 flen = static_cast<u32>(std::strlen(f));
   u32 next = 2;
-  auto arg = [&](u32& v) { return chk.word(next++, v); };
+  auto next_arg = [&](u32& v) { return chk.word(next++, v); };
   for (u32 i = 0; i < flen; ++i) {
     const char c = static_cast<char>(fmt[i]);
     if (c != '%') {
@@ -54,12 +54,12 @@ bool guest_format(arg_check& chk, guest_addr format, std::string& out) {
     switch (conv) {
       case '%': out += '%'; break;
       case 'c':
-        if (!arg(v)) return false;
+        if (!next_arg(v)) return false;
         out += static_cast<char>(v & 0xFF);
         break;
       case 'd':
       case 'u': {
-        if (!arg(v)) return false;
+        if (!next_arg(v)) return false;
         const bool neg = conv == 'd' && static_cast<i32>(v) < 0;
         const u32 mag = neg ? 0u - v : v;
         int n = std::snprintf(digits, sizeof digits, "%u", mag);
@@ -76,14 +76,14 @@ bool guest_format(arg_check& chk, guest_addr format, std::string& out) {
       }
       case 'x':
       case 'X': {
-        if (!arg(v)) return false;
+        if (!next_arg(v)) return false;
         int n = std::snprintf(digits, sizeof digits, conv == 'x' ? "%x" : "%X", v);
         pad_to(static_cast<size_t>(n));
         out.append(digits, static_cast<size_t>(n));
         break;
       }
       case 's': {
-        if (!arg(v)) return false;
+        if (!next_arg(v)) return false;
         const char* s = chk.str(v);
         if (!s) return false;
         out += s;
