@@ -57,7 +57,7 @@ const char* service_name(syscall_service s) {
 
 // WaitDrawAndVSync, and PlayingMovieFile after its handler: one guest
 // frame ends here unless a skip frame is pending.
-int frame_step(u32 n) {
+[[gnu::noinline]] int frame_step(u32 n) {
   ++frame_counter;
   const play_hooks_service* hooks = installed_play_hooks_service();
   if (!hooks) {
@@ -97,6 +97,23 @@ void store_result(syscall_result rule, u32 r) {
     case syscall_result::store: mips_cpu.gpr[MIPS_V0] = r; break;
     case syscall_result::sext16: mips_cpu.gpr[MIPS_V0] = static_cast<u32>(static_cast<i16>(r & 0xFFFF)); break;
     case syscall_result::none: break;
+  }
+}
+
+// A call answered by another subsystem, or one with pointer arguments.
+[[gnu::noinline]] void dispatch_checked(const syscall_entry& e) {
+  const u32 n = static_cast<u32>(e.number);
+  if (!installed(e.service)) {
+    report_missing(n, e.service);
+    return;
+  }
+  syscall_args a;
+  read_registers(e, a);
+  check_pointers(e, a);
+  if (a.ok) {
+    store_result(e.result, e.handler(a));
+  } else if (e.result != syscall_result::none) {
+    mips_cpu.gpr[MIPS_V0] = 0xFFFFFFFFu;
   }
 }
 
@@ -151,17 +168,12 @@ u32 syscall_no_effect(const syscall_args&) { return 0; }
 int syscall_dispatch(u32 n) {
   if (n - 1 >= syscall_count) return 0;  // 0 and anything past 240
   const syscall_entry& e = syscall_table[n - 1];
-  if (e.service != syscall_service::core && !installed(e.service)) [[unlikely]] {
-    report_missing(n, e.service);
-  } else {
+  if (e.service == syscall_service::core && e.form == syscall_form::ints) [[likely]] {
     syscall_args a;
     read_registers(e, a);
-    if (e.form != syscall_form::ints) check_pointers(e, a);
-    if (a.ok) {
-      store_result(e.result, e.handler(a));
-    } else if (e.result != syscall_result::none) {
-      mips_cpu.gpr[MIPS_V0] = 0xFFFFFFFFu;
-    }
+    store_result(e.result, e.handler(a));
+  } else {
+    dispatch_checked(e);
   }
   return e.flags & syscall_ends_frame ? frame_step(n) : 0;
 }
