@@ -3,7 +3,14 @@
 #include "audio/audio_sources.h"
 #include "emu/services/audio_calls.h"
 
-void PlayMovieFile(i32, u32) {}
-void PlayingMovieFile() {}
+namespace {
+
+void play_movie(i32, u32) {}
+void playing_movie() {}
+
+const movie_service k_movies = {.PlayMovieFile = play_movie, .PlayingMovieFile = playing_movie};
+[[maybe_unused]] const bool k_installed = (set_movie_service(&k_movies), true);
+
+}  // namespace
 
 void movie_mix_audio(i32*, i32) {}

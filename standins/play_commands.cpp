@@ -6,10 +6,10 @@
 #include "shell/play/play_events.h"
 
 namespace {
-i32 g_skip_frames = 0;
-}
 
-bool consume_skip_frame(bool take) {
+i32 g_skip_frames = 0;
+
+bool take_skip_frame(bool take) {
   if (g_skip_frames <= 0) {
     g_skip_frames = 0;
     return false;
@@ -18,11 +18,20 @@ bool consume_skip_frame(bool take) {
   return true;
 }
 
-void request_skip_frames(i32 n) {
+void raise_skip_frames(i32 n) {
   if (g_skip_frames < n) g_skip_frames = n;
 }
 
-void post_game() {}
-void post_filter_man() {}
+void post_nothing() {}
+
+const play_hooks_service k_play_hooks = {
+    .consume_skip_frame = take_skip_frame,
+    .request_skip_frames = raise_skip_frames,
+    .post_game = post_nothing,
+    .post_filter_man = post_nothing,
+};
+[[maybe_unused]] const bool k_installed = (set_play_hooks_service(&k_play_hooks), true);
+
+}  // namespace
 
 void install_game_event_hooks() { render_replace_install_hooks(); }

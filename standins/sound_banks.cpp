@@ -6,15 +6,31 @@
 #include "audio/sas.h"
 #include "emu/services/audio_calls.h"
 
-void SoundPlayerMain() {}
-void SoundPlayerLoadSpkFile(const char*, i32) {}
-void SoundPlayerLoadVabFile(const char*, i32, i32) {}
-void SpuGetAllKeysStatus(u8* status) { std::memset(status, 0, 24); }
-i32 SsUtKeyOnV(i32, i32, i32, i32, i32, i32, i32, i32) { return -1; }
-i32 SsUtSetVVol(i32, i32, i32) { return 0; }
-void SpuSetKey(i32, u32) {}
-void SpuSetVoiceAttr(const u8*, u32) {}
-void SoundPlayerAllStopSE() {}
+namespace {
+
+void nothing() {}
+void load_spk(const char*, i32) {}
+void load_vab(const char*, i32, i32) {}
+void keys_status(u8* status) { std::memset(status, 0, 24); }
+i32 key_on(i32, i32, i32, i32, i32, i32, i32, i32) { return -1; }
+i32 set_volume(i32, i32, i32) { return 0; }
+void set_key(i32, u32) {}
+void set_voice_attr(const u8*, u32) {}
+
+const sound_effect_service k_sound_effects = {
+    .SoundPlayerMain = nothing,
+    .SoundPlayerLoadSpkFile = load_spk,
+    .SoundPlayerLoadVabFile = load_vab,
+    .SpuGetAllKeysStatus = keys_status,
+    .SsUtKeyOnV = key_on,
+    .SsUtSetVVol = set_volume,
+    .SpuSetKey = set_key,
+    .SpuSetVoiceAttr = set_voice_attr,
+    .SoundPlayerAllStopSE = nothing,
+};
+[[maybe_unused]] const bool k_installed = (set_sound_effect_service(&k_sound_effects), true);
+
+}  // namespace
 
 void se_init() { sas_init(); }
 void se_shutdown() { sas_shutdown(); }

@@ -1,15 +1,14 @@
 // Stand-in for the text overlays until they land: the post calls do
 // nothing, nothing is drawn, and the corner-message calls are recorded and
 // hide the corner box as the capture does.
+#include "standins/text_overlays.h"
+
 #include "emu/cpu/guest_memory.h"
+#include "emu/game/game_addresses.h"
 #include "emu/game/render_replace.h"
 #include "emu/services/text_calls.h"
 #include "emu/services/text_capture.h"
 #include "overlays/overlays.h"
-
-void post_k_moji() {}
-void post_t_moji() {}
-void post_item_m3() {}
 
 void corner_message_reset() {}
 void save_prompt_reset() {}
@@ -43,11 +42,9 @@ void note_call(char what) {
   log.push_back(what);
 }
 
-}  // namespace
-
 u32 corner_message_capture(u32 value) {
   note_call('c');
-  const u32 index = guest_read32(by_edition(0x09160304u, 0x091CE614u));
+  const u32 index = guest_read32(game_addr(game::corner_window_number));
   if (index >= sprite_entry_count) return value;
   u8* e = guest_span(render_data().sprite_entries + sprite_entry_size * index, sprite_entry_size);
   if (!e || e[11] != 3) return value;
@@ -62,3 +59,19 @@ u32 corner_message_check(u32 value) {
   note_call('k');
   return value;
 }
+
+void post_nothing() {}
+
+const text_overlay_service k_text_overlays = {
+    .post_k_moji = post_nothing,
+    .post_t_moji = post_nothing,
+    .post_item_m3 = post_nothing,
+};
+const text_capture_service k_text_capture = {
+    .corner_message_capture = corner_message_capture,
+    .corner_message_check = corner_message_check,
+};
+[[maybe_unused]] const bool k_installed =
+    (set_text_overlay_service(&k_text_overlays), set_text_capture_service(&k_text_capture), true);
+
+}  // namespace

@@ -177,7 +177,7 @@ void execute(MIPS_machine& c) {
               c.pc = guest_of(ip);
               c.insn_count += count;
               count = 0;
-              syscall_handler h = mips_get_syscall_handler();
+              mips_syscall_handler h = mips_get_syscall_handler();
               if (!h) {
                 bad_addr = c.pc;
                 bad_what = "system call with no handler";

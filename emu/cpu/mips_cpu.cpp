@@ -10,13 +10,13 @@
 MIPS_machine mips_cpu;
 
 namespace {
-syscall_handler g_syscall_handler = nullptr;
+mips_syscall_handler g_syscall_handler = nullptr;
 void default_break0() { std::exit(-1); }
 break0_handler g_break0 = default_break0;
 }  // namespace
 
-void mips_set_syscall_handler(syscall_handler h) { g_syscall_handler = h; }
-syscall_handler mips_get_syscall_handler() { return g_syscall_handler; }
+void mips_set_syscall_handler(mips_syscall_handler h) { g_syscall_handler = h; }
+mips_syscall_handler mips_get_syscall_handler() { return g_syscall_handler; }
 void mips_set_break0_handler(break0_handler h) { g_break0 = h ? h : default_break0; }
 void mips_break0() { g_break0(); }
 

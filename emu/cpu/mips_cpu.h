@@ -10,7 +10,7 @@ struct MIPS_machine;
 
 // System-call handler: called by the interpreter for SYSCALL with its
 // 20-bit code. Bit 0 of the result asks the run to yield.
-using syscall_handler = int (*)(MIPS_machine& cpu, u32 code);
+using mips_syscall_handler = int (*)(MIPS_machine& cpu, u32 code);
 
 struct MIPS_machine {
   u32 gpr[32] = {};
@@ -48,8 +48,8 @@ extern MIPS_machine mips_cpu;
 
 // SYSCALL goes here (the system-call layer installs its dispatcher). With
 // no handler a SYSCALL is a guest fault.
-void mips_set_syscall_handler(syscall_handler h);
-syscall_handler mips_get_syscall_handler();
+void mips_set_syscall_handler(mips_syscall_handler h);
+mips_syscall_handler mips_get_syscall_handler();
 
 // BREAK 0 ends the process with exit status -1. Tests and tools may replace
 // the action; a replacement that returns ends the current run as a fault.

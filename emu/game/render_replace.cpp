@@ -283,7 +283,7 @@ void clear_sprite_entries() {
 
 void render_sprite_entries(u32 hook_record) {
   const render_data_addrs a = render_data();
-  corner_message_capture(hook_record);
+  if (const text_capture_service* text = installed_text_capture_service()) text->corner_message_capture(hook_record);
   packet_view pv;
   const u8* entries = guest_span(a.sprite_entries, sprite_entry_count * sprite_entry_size);
   if (!entries || !pv.open(a, "render_sprite_entries")) return;
@@ -304,7 +304,7 @@ void render_sprite_entries(u32 hook_record) {
     if (x0 < -512 || x0 > 512 || y0 < -512 || y0 > 512) continue;
     if (convert_entry(pv, a, e, prev, ox, oy)) prev = (kind >> 4) & 1;
   }
-  corner_message_check(hook_record);
+  if (const text_capture_service* text = installed_text_capture_service()) text->corner_message_check(hook_record);
 }
 
 void render_tile_layer() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "emu/hle/asset_paths.h"
+#include "emu/hle/syscall_args.h"
 
 namespace {
 
@@ -162,6 +163,11 @@ u32 DVD_OpenSeekRead(guest_addr path, guest_addr dest, u32 offset, u32 count) {
   count = std::min(count, room);
   return read_asset_file(reinterpret_cast<const char*>(guest_ptr(path)), guest_ptr(dest), offset, count);
 }
+
+namespace file_call {
+u32 GetFileSizeNoRetry(const syscall_args& a) { return static_cast<u32>(::GetFileSizeNoRetry(a.str(0))); }
+u32 DVD_OpenSeekRead(const syscall_args& a) { return ::DVD_OpenSeekRead(a.v[0], a.v[1], a.v[2], a.v[3]); }
+}  // namespace file_call
 
 void copy_base_name(char* dest, const char* path, size_t size) {
   if (!dest || size == 0) return;

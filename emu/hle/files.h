@@ -9,6 +9,8 @@
 
 #include "emu/cpu/guest_memory.h"
 
+struct syscall_args;
+
 // The application path of a game path: the ";" suffix cut, A-Z lowered,
 // "/jp" or "/en" (by the effective language) after a "/xa" or "/hdbin"
 // folder that holds the file, all after asset_base_dir() + "assets/".
@@ -42,6 +44,12 @@ i32 GetFileSizeNoRetry(const char* path);
 // System call 12: reads count bytes from offset of the file for the game
 // path at guest address path into guest memory at dest; the count read.
 u32 DVD_OpenSeekRead(guest_addr path, guest_addr dest, u32 offset, u32 count);
+
+// The handlers of calls 11 (a0 the path, checked) and 12.
+namespace file_call {
+u32 GetFileSizeNoRetry(const syscall_args& a);
+u32 DVD_OpenSeekRead(const syscall_args& a);
+}  // namespace file_call
 
 // The part of path after its last "/" and before the last "." of that
 // part, at most size - 1 characters, terminated.

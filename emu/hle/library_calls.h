@@ -6,12 +6,36 @@
 // address (98) and the pointer-table conversions (164, 165).
 #include "emu/cpu/guest_memory.h"
 
+struct syscall_args;
+
 // Count of guest frames, incremented by the frame step; never reset.
 extern u32 frame_counter;
 
-// Runs call n of the groups above on the guest registers (arguments from
-// a0, results to v0). Returns false for any other n.
-bool small_library_call(u32 n);
+// The handlers, named as the calls. Arguments come in a0, a1, ... (the
+// guest sprintf takes the ones past t3 from the caller's stack); each
+// gives back what the call leaves in v0, for the rows that store it.
+namespace library_call {
+u32 abs(const syscall_args& a);
+inline constexpr auto labs = abs;  // a long is 32 bits on the guest
+u32 memcpy(const syscall_args& a);
+u32 memset(const syscall_args& a);
+u32 sprintf(const syscall_args& a);
+u32 strcat(const syscall_args& a);
+u32 strcmp(const syscall_args& a);
+u32 strcpy(const syscall_args& a);
+u32 strlen(const syscall_args& a);
+u32 strlwr(const syscall_args& a);
+u32 psp_inkey(const syscall_args& a);  // read_pad_filtered()
+inline constexpr auto psp_inkey_ex = psp_inkey;
+u32 returns_0(const syscall_args& a);  // CdMix, StartCARD, SsSeqOpen, FntOpen, SetGraphDebug
+u32 returns_2(const syscall_args& a);  // CdControl, CdSync
+u32 GsInitVcount(const syscall_args& a);
+u32 GsClearVcount(const syscall_args& a);
+u32 GsGetVcount(const syscall_args& a);
+u32 Krom2RawAdd(const syscall_args& a);
+u32 ConvAddressTablePS(const syscall_args& a);
+u32 EnemySetTablesAddressConv(const syscall_args& a);
+}  // namespace library_call
 
 // The pad word of get_pad_state with opposite directions filtered: when
 // both directions of a pair are held, the one pressed later wins.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "emu/hle/game_tables.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_addresses.h"
 #include "emu/hle/packs.h"
+#include "emu/hle/syscall_args.h"
 
 const overlay_entry overlay_table[overlay_count] = {
     {0, "qor", patch_main_program, 0, 0},
@@ -203,10 +206,7 @@ namespace {
 
 const char* const k_slot_names[overlay_slot_count + 1] = {"<none>", "qor", "main", "player",
                                                           "magic", "weapon0", "weapon1"};
-constexpr guest_addr k_slot_base_jp[overlay_slot_count] = {0x090CC600u, 0x091C9380u, 0x09225F80u,
-                                                           0x0925BC00u, 0x09265080u, 0x09268000u};
-constexpr guest_addr k_slot_base_other[overlay_slot_count] = {0x090DC980u, 0x09237680u, 0x092A6200u,
-                                                              0x092E7600u, 0x092F2E00u, 0x092F6C00u};
+static_assert(std::size(game::overlay_slot_bases) == overlay_slot_count);
 
 struct slot_state {
   i32 current = -1;
@@ -379,6 +379,17 @@ bool load_overlay(i32 index, guest_addr source, u32 length) {
   return true;
 }
 
+namespace overlay_call {
+u32 LoadOverlayProgramOnMemmory(const syscall_args& a) {
+  load_overlay(a.i(0), a.v[1], a.v[2]);
+  return 0;
+}
+u32 LoadOverlayProgram(const syscall_args& a) {
+  load_overlay(a.i(0), 0, 0);
+  return 0;
+}
+}  // namespace overlay_call
+
 void reset_overlay_slots() {
   for (slot_state& s : g_slots) s = slot_state{};
 }
@@ -390,7 +401,8 @@ i32 get_slot_previous(u32 slot) { return slot_ok(slot) ? g_slots[slot].previous 
 
 guest_addr slot_base_addr(u32 slot) {
   if (!slot_ok(slot)) return 0;
-  return japanese_language() ? k_slot_base_jp[slot - 1] : k_slot_base_other[slot - 1];
+  const edition_addr& base = game::overlay_slot_bases[slot - 1];
+  return japanese_language() ? base.jp : base.other;
 }
 
 u32 slot_of_address(guest_addr a) {

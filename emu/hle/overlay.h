@@ -12,6 +12,8 @@
 // The header is copied to the load address; text follows it.
 #include "emu/cpu/guest_memory.h"
 
+struct syscall_args;
+
 inline constexpr i32 overlay_count = 181;
 inline constexpr u32 overlay_slot_count = 6;
 inline constexpr u32 overlay_header_size = 64;
@@ -48,6 +50,14 @@ static_assert(sizeof(overlay_slot_info) == 32);
 // and 167). A bad index, a missing or short module, or a module that does
 // not fit its slot's area is reported and changes nothing; returns false.
 bool load_overlay(i32 index, guest_addr source, u32 length);
+
+// The two overlay calls: 166 loads overlay a0 from a2 bytes of guest memory
+// at a1, 167 loads overlay a0 from its module file (load_overlay). v0 is
+// left as it is.
+namespace overlay_call {
+u32 LoadOverlayProgramOnMemmory(const syscall_args& a);
+u32 LoadOverlayProgram(const syscall_args& a);
+}  // namespace overlay_call
 
 // Entry function of the overlay in the edition in use, 0 for none.
 guest_addr overlay_entry_address(i32 index);

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "emu/game/game_addresses.h"
 #include "emu/hle/files.h"
+#include "emu/hle/syscall_args.h"
 
 namespace {
 
@@ -16,17 +18,17 @@ struct pack_kind_info {
   const char* name;
   const char* format;
   char letter;  // w0p and w1p: the character after "w"
-  guest_addr buffer_jp, buffer_other;
+  edition_addr buffer;
   u32 buffer_size;
 };
 
 constexpr pack_kind_info k_kinds[pack_kind_count] = {
-    {"stp", "%sstp%02d.bin", 0, 0x08E2A500u, 0x08E2E8C0u, 0x15C000u},
-    {"w0p", "%sw%cp%02d.bin", '0', 0x08F7A500u, 0x08F8A8C0u, 0xB000u},
-    {"w1p", "%sw%cp%02d.bin", '1', 0x08F85500u, 0x08F958C0u, 0xB000u},
-    {"tp", "%stp%02d.bin", 0, 0x08F90500u, 0x08FA08C0u, 0x2C000u},
-    {"plp", "%splp%01d.bin", 0, 0x08FBC500u, 0x08FCC8C0u, 0xA0000u},
-    {"otp", "%sotp%01d.bin", 0, 0x08FBC500u, 0x08FCC8C0u, 0xA0000u},
+    {"stp", "%sstp%02d.bin", 0, game::stp_buffer, 0x15C000u},
+    {"w0p", "%sw%cp%02d.bin", '0', game::w0p_buffer, 0xB000u},
+    {"w1p", "%sw%cp%02d.bin", '1', game::w1p_buffer, 0xB000u},
+    {"tp", "%stp%02d.bin", 0, game::tp_buffer, 0x2C000u},
+    {"plp", "%splp%01d.bin", 0, game::plp_otp_buffer, 0xA0000u},
+    {"otp", "%sotp%01d.bin", 0, game::plp_otp_buffer, 0xA0000u},
 };
 
 clock_type::time_point g_done[pack_kind_count];
@@ -73,10 +75,10 @@ bool subfile(u32 kind, u32 n, u32& offset, u32& size) {
 
 }  // namespace
 
-guest_addr pack_slot_addr(u32 kind) { return by_edition(0x08E2A238u, 0x08E2E5F8u) + pack_slot_size * kind; }
-guest_addr pack_buffer_addr(u32 kind) { return by_edition(k_kinds[kind].buffer_jp, k_kinds[kind].buffer_other); }
+guest_addr pack_slot_addr(u32 kind) { return game_addr(game::pack_slots) + pack_slot_size * kind; }
+guest_addr pack_buffer_addr(u32 kind) { return game_addr(k_kinds[kind].buffer); }
 u32 pack_buffer_size(u32 kind) { return k_kinds[kind].buffer_size; }
-guest_addr pack_prefix_pointer_addr() { return by_edition(0x08B3DC9Cu, 0x08B4205Cu); }
+guest_addr pack_prefix_pointer_addr() { return game_addr(game::pack_prefix_pointer); }
 
 void init_pack_slots() {
   for (u32 k = 0; k < pack_kind_count; ++k) {
@@ -88,7 +90,7 @@ void init_pack_slots() {
     guest_write32(s + pack_slot_buffer_size, pack_buffer_size(k));
     g_filled[k] = 0;
   }
-  guest_write32(by_edition(0x090CC500u, 0x090DC8C0u), 0);
+  guest_write32(game_addr(game::pack_boot_word), 0);
 }
 
 void term_pack_slots() {}
@@ -173,46 +175,85 @@ u32 load_texture_pack(u32 n) {
   return got;
 }
 
-u32 pack_library_call(u32 n, u32 a0, u32 a1) {
-  const i32 number = static_cast<i32>(a0);
-  u32 w = 0;
-  switch (n) {
-    case 191:
-      if (slot_word(pack_stp, pack_slot_requested) != number) pack_read(pack_stp, number);
-      return 0;
-    case 192: return 0;
-    case 193: return is_read_finish(pack_stp);
-    case 194: return stp_subfile_addr(0);
-    case 195: return stp_subfile_addr(1);
-    case 196: return stp_subfile_addr(2);
-    case 197: return stp_subfile_addr(3);
-    case 198: return stp_subfile_size(3);
-    case 199:
-      if (wxp_kind(a0, w)) pack_read(w, static_cast<i32>(a1));
-      return 0;
-    case 200: return wxp_kind(a0, w) ? is_read_finish(w) : 0;
-    case 201: return wxp_kind(a0, w) ? pack_subfile_addr(w, 0) : 0;
-    case 202: return wxp_kind(a0, w) ? pack_subfile_addr(w, 1) : 0;
-    case 203: return wxp_kind(a0, w) ? pack_subfile_addr(w, 2) : 0;
-    case 204: return wxp_kind(a0, w) ? pack_subfile_size(w, 2) : 0;
-    case 205: pack_read(pack_tp, number); return 0;
-    case 206: return is_read_finish(pack_tp);
-    case 207: return tp_subfile_addr(0);
-    case 208: return tp_subfile_addr(1);
-    case 209: return tp_subfile_addr(2);
-    case 210: return tp_subfile_addr(3);
-    case 211: return tp_subfile_size(3);
-    case 212: pack_read(pack_plp, number); return 0;
-    case 213: return is_read_finish(pack_plp);
-    case 214: return plp_subfile_addr(1);
-    case 215: return plp_subfile_addr(3);
-    case 216: return plp_subfile_addr(0);
-    case 217: return plp_subfile_addr(2);
-    case 218: return plp_subfile_size(2);
-    case 219: pack_read(pack_otp, number); return 0;
-    case 220: return is_read_finish(pack_otp);
-    case 221: return pack_subfile_addr(pack_otp, 0);
-    case 222: return by_edition(0x0907C500u, 0x0908C8C0u);
-    default: return 0;  // 223 Backread_GetBGMSize and anything else
-  }
+namespace pack_call {
+
+namespace {
+
+i32 number(const syscall_args& a) { return a.i(0); }
+
+// The weapon-pack kind of a0 (0 or 1), reported and false for any other.
+bool wxp(const syscall_args& a, u32& kind) { return wxp_kind(a.v[0], kind); }
+
+}  // namespace
+
+u32 Stp_Read(const syscall_args& a) {
+  if (slot_word(pack_stp, pack_slot_requested) != number(a)) pack_read(pack_stp, number(a));
+  return 0;
 }
+u32 Stp_Abort(const syscall_args&) { return 0; }
+u32 Stp_IsReadFinish(const syscall_args&) { return is_read_finish(pack_stp); }
+u32 Stp_GetPtr_PsOverRay(const syscall_args&) { return stp_subfile_addr(0); }
+u32 Stp_GetPtr_Spk(const syscall_args&) { return stp_subfile_addr(1); }
+u32 Stp_GetPtr_Font(const syscall_args&) { return stp_subfile_addr(2); }
+u32 Stp_GetPtr_PspOverRay(const syscall_args&) { return stp_subfile_addr(3); }
+u32 Stp_GetSize_PspOverRay(const syscall_args&) { return stp_subfile_size(3); }
+
+u32 Wxp_Read(const syscall_args& a) {
+  u32 w;
+  if (wxp(a, w)) pack_read(w, a.i(1));
+  return 0;
+}
+u32 Wxp_IsReadFinish(const syscall_args& a) {
+  u32 w;
+  return wxp(a, w) ? is_read_finish(w) : 0;
+}
+u32 Wxp_GetPtr_PsOverRay(const syscall_args& a) {
+  u32 w;
+  return wxp(a, w) ? pack_subfile_addr(w, 0) : 0;
+}
+u32 Wxp_GetPtr_Font(const syscall_args& a) {
+  u32 w;
+  return wxp(a, w) ? pack_subfile_addr(w, 1) : 0;
+}
+u32 Wxp_GetPtr_PspOverRay(const syscall_args& a) {
+  u32 w;
+  return wxp(a, w) ? pack_subfile_addr(w, 2) : 0;
+}
+u32 Wxp_GetSize_PspOverRay(const syscall_args& a) {
+  u32 w;
+  return wxp(a, w) ? pack_subfile_size(w, 2) : 0;
+}
+
+u32 Tp_Read(const syscall_args& a) {
+  pack_read(pack_tp, number(a));
+  return 0;
+}
+u32 Tp_IsReadFinish(const syscall_args&) { return is_read_finish(pack_tp); }
+u32 Tp_GetPtr_PsOverRay(const syscall_args&) { return tp_subfile_addr(0); }
+u32 Tp_GetPtr_Spk(const syscall_args&) { return tp_subfile_addr(1); }
+u32 Tp_GetPtr_Font(const syscall_args&) { return tp_subfile_addr(2); }
+u32 Tp_GetPtr_PspOverRay(const syscall_args&) { return tp_subfile_addr(3); }
+u32 Tp_GetSize_PspOverRay(const syscall_args&) { return tp_subfile_size(3); }
+
+u32 Plp_Read(const syscall_args& a) {
+  pack_read(pack_plp, number(a));
+  return 0;
+}
+u32 Plp_IsReadFinish(const syscall_args&) { return is_read_finish(pack_plp); }
+u32 Plp_GetPtr_Spk(const syscall_args&) { return plp_subfile_addr(1); }
+u32 Plp_GetPtr_Spk2(const syscall_args&) { return plp_subfile_addr(3); }
+u32 Plp_GetPtr_Font(const syscall_args&) { return plp_subfile_addr(0); }
+u32 Plp_GetPtr_PspOverRay(const syscall_args&) { return plp_subfile_addr(2); }
+u32 Plp_GetSize_PspOverRay(const syscall_args&) { return plp_subfile_size(2); }
+
+u32 Otp_Read(const syscall_args& a) {
+  pack_read(pack_otp, number(a));
+  return 0;
+}
+u32 Otp_IsReadFinish(const syscall_args&) { return is_read_finish(pack_otp); }
+u32 Otp_GetPtr_Font(const syscall_args&) { return pack_subfile_addr(pack_otp, 0); }
+
+u32 Backread_GetBGMPtr(const syscall_args&) { return game_addr(game::bgm_backread_buffer); }
+u32 Backread_GetBGMSize(const syscall_args&) { return 0; }
+
+}  // namespace pack_call

@@ -9,6 +9,8 @@
 // the other header bytes are the game's. Sub-file data from byte 128 on.
 #include "emu/cpu/guest_memory.h"
 
+struct syscall_args;
+
 enum pack_kind : u32 { pack_stp, pack_w0p, pack_w1p, pack_tp, pack_plp, pack_otp, pack_kind_count };
 
 inline constexpr u32 pack_header_size = 128;
@@ -66,8 +68,43 @@ extern const pack_subfile_accessor sound_bank_packs[4];
 // its end; the count read.
 u32 load_texture_pack(u32 n);
 
-// Data-pack calls 191 to 223 (Stp_, Wxp_, Tp_, Plp_, Otp_ and Backread_).
-// a0 and a1 are the guest's first two argument registers (a call reads
-// only the ones it takes); the result is what the call gives back. The dispatcher stores it in v0 for
-// the calls that have a result and drops it for the others.
-u32 pack_library_call(u32 n, u32 a0, u32 a1);
+// The data-pack calls 191 to 223, named as the calls. Read calls take the
+// pack number in a0 (Wxp_ calls: the weapon pack 0 or 1 in a0, the number
+// in a1) and start the read at once; the look-ups give a sub-file's guest
+// address or size, 0 when there is none. The rows of the calls with a
+// result store it in v0.
+namespace pack_call {
+u32 Stp_Read(const syscall_args& a);
+u32 Stp_Abort(const syscall_args& a);
+u32 Stp_IsReadFinish(const syscall_args& a);
+u32 Stp_GetPtr_PsOverRay(const syscall_args& a);
+u32 Stp_GetPtr_Spk(const syscall_args& a);
+u32 Stp_GetPtr_Font(const syscall_args& a);
+u32 Stp_GetPtr_PspOverRay(const syscall_args& a);
+u32 Stp_GetSize_PspOverRay(const syscall_args& a);
+u32 Wxp_Read(const syscall_args& a);
+u32 Wxp_IsReadFinish(const syscall_args& a);
+u32 Wxp_GetPtr_PsOverRay(const syscall_args& a);
+u32 Wxp_GetPtr_Font(const syscall_args& a);
+u32 Wxp_GetPtr_PspOverRay(const syscall_args& a);
+u32 Wxp_GetSize_PspOverRay(const syscall_args& a);
+u32 Tp_Read(const syscall_args& a);
+u32 Tp_IsReadFinish(const syscall_args& a);
+u32 Tp_GetPtr_PsOverRay(const syscall_args& a);
+u32 Tp_GetPtr_Spk(const syscall_args& a);
+u32 Tp_GetPtr_Font(const syscall_args& a);
+u32 Tp_GetPtr_PspOverRay(const syscall_args& a);
+u32 Tp_GetSize_PspOverRay(const syscall_args& a);
+u32 Plp_Read(const syscall_args& a);
+u32 Plp_IsReadFinish(const syscall_args& a);
+u32 Plp_GetPtr_Spk(const syscall_args& a);
+u32 Plp_GetPtr_Spk2(const syscall_args& a);
+u32 Plp_GetPtr_Font(const syscall_args& a);
+u32 Plp_GetPtr_PspOverRay(const syscall_args& a);
+u32 Plp_GetSize_PspOverRay(const syscall_args& a);
+u32 Otp_Read(const syscall_args& a);
+u32 Otp_IsReadFinish(const syscall_args& a);
+u32 Otp_GetPtr_Font(const syscall_args& a);
+u32 Backread_GetBGMPtr(const syscall_args& a);
+u32 Backread_GetBGMSize(const syscall_args& a);  // always 0
+}  // namespace pack_call

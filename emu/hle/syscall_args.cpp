@@ -6,9 +6,16 @@
 
 #include "emu/hle/syscalls.h"
 
+namespace {
+
+// Where argument i (8 or more) lies on the caller's stack.
+guest_addr stack_arg_addr(u32 i) { return mips_cpu.gpr[MIPS_SP] + 4 * (i - 8); }
+
+}  // namespace
+
 u32 arg(u32 i) {
   if (i < 8) return mips_cpu.gpr[MIPS_A0 + i];
-  const u8* p = guest_span(mips_cpu.gpr[MIPS_SP] + 4 * (i - 8), 4);
+  const u8* p = guest_span(stack_arg_addr(i), 4);
   return p ? klvr::load_le32(p) : 0;
 }
 
@@ -21,19 +28,13 @@ f32 farg() {
 
 void set_f0(f32 f) { std::memcpy(&mips_cpu.fpr[0], &f, 4); }
 
-namespace {
-
-const char* call_name(u32 n) { return syscall_table[n >= 1 && n <= syscall_count ? n - 1 : syscall_count].name; }
-
-}  // namespace
-
 u8* arg_check::operator()(guest_addr a, u64 len) {
   u8* h = len <= guest_ram_size ? guest_span(a, static_cast<u32>(len)) : nullptr;
   if (!h && !failed) {
     failed = true;
-    std::printf("WARNING: system call %u (%s): %llu bytes at guest address %08X leave guest memory (pc %08X); "
+    std::printf("WARNING: %s (system call %u): %llu bytes at guest address %08X leave guest memory (pc %08X); "
                 "call ignored\n",
-                call, call_name(call), static_cast<unsigned long long>(len), a, mips_cpu.pc);
+                syscall_name(call), call, static_cast<unsigned long long>(len), a, mips_cpu.pc);
   }
   return h;
 }
@@ -42,9 +43,19 @@ const char* arg_check::str(guest_addr a) {
   if (guest_strlen(a) >= 0) return reinterpret_cast<const char*>(guest_ptr(a));
   if (!failed) {
     failed = true;
-    std::printf("WARNING: system call %u (%s): no string inside guest memory at guest address %08X (pc %08X); "
+    std::printf("WARNING: %s (system call %u): no string inside guest memory at guest address %08X (pc %08X); "
                 "call ignored\n",
-                call, call_name(call), a, mips_cpu.pc);
+                syscall_name(call), call, a, mips_cpu.pc);
   }
   return nullptr;
+}
+
+bool arg_check::word(u32 i, u32& v) {
+  if (i < 8) {
+    v = mips_cpu.gpr[MIPS_A0 + i];
+    return true;
+  }
+  const u8* p = (*this)(stack_arg_addr(i), 4);
+  v = p ? klvr::load_le32(p) : 0;
+  return p != nullptr;
 }

@@ -3,6 +3,10 @@
 // arguments, its results, and checked host pointers of its pointer
 // arguments. One set for all handlers (library, graphics, geometry, packs,
 // and the calls answered by other subsystems).
+//
+// The calling convention: arguments in a0 to a3, then t0 to t3, the rest
+// on the caller's stack from SP on; an integer result in v0, a float
+// argument in F12 and a float result in F0.
 #include "emu/cpu/mips_cpu.h"
 
 // Argument i of the running call: a0 to a3, then t0 to t3 (i < 8); beyond
@@ -27,8 +31,29 @@ struct arg_check {
   // Host pointer of a NUL-terminated string at a that ends inside its
   // region, or nullptr.
   const char* str(guest_addr a);
+  // Argument i as arg(i) reads it, into v; false (reported like a bad
+  // pointer) when it is a stack word outside guest memory.
+  bool word(u32 i, u32& v);
   bool ok() const { return !failed; }
 
   u32 call;
   bool failed = false;
 };
+
+// What the dispatcher hands a handler: the call's number, the argument
+// registers, and the checked host pointers its row's argument form asks
+// for. The handler runs only when every one of those pointers is good.
+struct syscall_args {
+  u32 call;   // 1 to 240
+  u32 v[8];   // a0 to a3, t0 to t3
+  u8* p[8];   // host pointers of the pointer arguments, else nullptr
+  bool ok;    // false: a pointer argument was bad (the handler is not run)
+
+  i32 i(u32 k) const { return static_cast<i32>(v[k]); }
+  // Pointer argument k as a string (only where the form asks for one).
+  const char* str(u32 k) const { return reinterpret_cast<const char*>(p[k]); }
+};
+
+// A handler: runs one call and gives back its result, which the row's
+// result rule stores in v0 or drops.
+using syscall_handler = u32 (*)(const syscall_args& a);

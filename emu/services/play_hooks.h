@@ -1,12 +1,39 @@
 #pragma once
-// What the system-call layer needs of the game shell's play hooks.
+// What the emulation core needs of the game shell's play hooks: the
+// skip-frames counter the frame step consults, and post calls 229 and 230.
+// The shell fills a play_hooks_service and installs it at start-up. While
+// none is installed, post calls do nothing and every frame step ends the
+// guest frame. Every field must be set.
 #include "klvr/types.h"
 
-// True while skip frames are pending (taking one when take is set); at 0
-// or below it sets the counter to 0 and gives false.
-bool consume_skip_frame(bool take);
-// Raises the skip-frames counter to at least n.
-void request_skip_frames(i32 n);
-// Post calls 229 and 230, run when the hooked game routines return.
-void post_game();
-void post_filter_man();
+struct play_hooks_service {
+  // True while skip frames are pending (taking one when take is set); at
+  // 0 or below it sets the counter to 0 and gives false.
+  bool (*consume_skip_frame)(bool take);
+  // Raises the skip-frames counter to at least n.
+  void (*request_skip_frames)(i32 n);
+  // Post calls 229 and 230, run when the hooked game routines return.
+  void (*post_game)();
+  void (*post_filter_man)();
+};
+
+// Installing a table: it must outlive its use; nullptr removes it. The
+// pointer lives in this header, constant-initialized, so that installing
+// needs no link to the emulation core and may run from any static
+// initializer.
+namespace service_tables {
+inline const play_hooks_service* play_hooks = nullptr;
+}  // namespace service_tables
+inline void set_play_hooks_service(const play_hooks_service* service) { service_tables::play_hooks = service; }
+// The installed table, or nullptr.
+inline const play_hooks_service* installed_play_hooks_service() { return service_tables::play_hooks; }
+
+// The skip-frames counter through the installed table, for the layers
+// above (the game screen): false and nothing while none is installed.
+inline bool consume_skip_frame(bool take) {
+  const play_hooks_service* s = installed_play_hooks_service();
+  return s && s->consume_skip_frame(take);
+}
+inline void request_skip_frames(i32 n) {
+  if (const play_hooks_service* s = installed_play_hooks_service()) s->request_skip_frames(n);
+}

@@ -3,7 +3,7 @@
 // through the render routines that run natively, give the same frame in
 // both editions, equal to the golden image; game-run writes that frame as a
 // PNG.
-#include "emu/services/text_capture.h"
+#include "standins/text_overlays.h"
 #include "emu/fixture_program.h"
 
 #ifdef FIXTURE_DATA

@@ -10,7 +10,7 @@
 #include "emu/cpu_fixture.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/game/render_replace.h"
-#include "emu/services/text_capture.h"
+#include "standins/text_overlays.h"
 
 namespace {
 

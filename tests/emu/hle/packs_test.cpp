@@ -3,8 +3,17 @@
 #include "emu/asset_fixture.h"
 #include "emu/cpu_fixture.h"
 #include "emu/hle/packs.h"
+#include "emu/hle/syscalls.h"
 
 namespace {
+
+// Runs the handler of pack call n's row on a0 and a1, as the dispatcher
+// does, and gives back its result.
+u32 run_pack_call(u32 n, u32 a0, u32 a1) {
+  mips_set_reg(MIPS_A0, a0);
+  mips_set_reg(MIPS_A1, a1);
+  return syscall_row(n).handler(syscall_marshal(n));
+}
 
 constexpr guest_addr k_prefix_text = 0x08B10000u;
 
@@ -49,25 +58,25 @@ TEST_F(Packs, InitWritesTheSlotRecords) {
 
 TEST_F(Packs, StpIsReadOnceForTheSameNumberPlpEveryTime) {
   boot(true);
-  pack_library_call(191, 3, 0);
+  run_pack_call(191, 3, 0);
   EXPECT_EQ(name(pack_stp), "pack/jp/stp03.bin");
   EXPECT_EQ(slot(pack_stp, pack_slot_loaded), 3);
-  EXPECT_EQ(pack_library_call(193, 0, 0), 1u);
-  const guest_addr spk = pack_library_call(195, 0, 0);
+  EXPECT_EQ(run_pack_call(193, 0, 0), 1u);
+  const guest_addr spk = run_pack_call(195, 0, 0);
   EXPECT_EQ(spk, 0x08E2A780u);  // buffer + 128 + the 0x200 at offset 16
   EXPECT_EQ(guest_read32(0x08E2A500u + 16), 0x200u);
   EXPECT_EQ(guest_read8(spk), 0x22);
   guest_write8(spk, 0);
-  pack_library_call(191, 3, 0);
+  run_pack_call(191, 3, 0);
   EXPECT_EQ(guest_read8(spk), 0) << "read again";
 
-  pack_library_call(212, 2, 0);
-  const guest_addr font = pack_library_call(216, 0, 0);
+  run_pack_call(212, 2, 0);
+  const guest_addr font = run_pack_call(216, 0, 0);
   EXPECT_EQ(guest_read8(font), 0x90);
   guest_write8(font, 0);
-  pack_library_call(212, 2, 0);
+  run_pack_call(212, 2, 0);
   EXPECT_EQ(guest_read8(font), 0x90) << "plp is read every time";
-  EXPECT_EQ(pack_library_call(213, 0, 0), 1u);
+  EXPECT_EQ(run_pack_call(213, 0, 0), 1u);
 }
 
 struct subfile_row {
@@ -100,16 +109,16 @@ TEST_F(Packs, CallsHandOutTheirSubFiles) {
   for (bool jp : {true, false}) {
     boot(jp);
     for (const subfile_row& r : rows) {
-      pack_library_call(r.read_call, r.read_a0, r.read_a1);
-      const u32 v = pack_library_call(r.call, r.a0, 0);
+      run_pack_call(r.read_call, r.read_a0, r.read_a1);
+      const u32 v = run_pack_call(r.call, r.a0, 0);
       if (r.is_size) EXPECT_EQ(v, r.want) << r.what;
       else EXPECT_EQ(guest_read8(v), r.want) << r.what;
     }
   }
   EXPECT_EQ(name(pack_w1p), "pack/eu/w1p05.bin");
   EXPECT_EQ(pack_subfile_addr(pack_w1p, 0), 0x08F958C0u + 128);
-  EXPECT_EQ(pack_library_call(222, 0, 0), 0x0908C8C0u);
-  EXPECT_EQ(pack_library_call(200, 1, 0), 1u);
+  EXPECT_EQ(run_pack_call(222, 0, 0), 0x0908C8C0u);
+  EXPECT_EQ(run_pack_call(200, 1, 0), 1u);
   // The sound-bank loader's table: stp, plp, plp, tp.
   EXPECT_EQ(sound_bank_packs[1].addr(1), pack_subfile_addr(pack_plp, 1));
   EXPECT_EQ(sound_bank_packs[3].size(3), 0x180u);
@@ -121,43 +130,43 @@ TEST_F(Packs, AnOversizedPackIsCutAtItsBuffer) {
   ASSERT_EQ(after, pack_buffer_addr(pack_w1p));
   guest_write32(after, 0xC0FFEE00u);
   testing::internal::CaptureStdout();
-  pack_library_call(199, 0, 9);
+  run_pack_call(199, 0, 9);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("WARNING: \"pack/jp/w0p09.bin\" has 49152 bytes, its buffer 45056"), std::string::npos) << out;
   EXPECT_EQ(guest_read32(after), 0xC0FFEE00u);
   EXPECT_EQ(slot(pack_w0p, pack_slot_loaded), 9);
-  EXPECT_EQ(pack_library_call(201, 0, 0), pack_buffer_addr(pack_w0p) + 128);
+  EXPECT_EQ(run_pack_call(201, 0, 0), pack_buffer_addr(pack_w0p) + 128);
 }
 
 TEST_F(Packs, AMissingPackClaimsNoNumberAndServesNoSubFiles) {
   boot(true);
-  pack_library_call(191, 3, 0);
-  ASSERT_NE(pack_library_call(197, 0, 0), 0u);
+  run_pack_call(191, 3, 0);
+  ASSERT_NE(run_pack_call(197, 0, 0), 0u);
   testing::internal::CaptureStdout();
-  pack_library_call(191, 99, 0);
+  run_pack_call(191, 99, 0);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Missing file: \"pack/jp/stp99.bin\"\n"), std::string::npos);
   EXPECT_EQ(slot(pack_stp, pack_slot_loaded), -1);
   EXPECT_EQ(slot(pack_stp, pack_slot_requested), 99);
-  EXPECT_EQ(pack_library_call(197, 0, 0), 0u);
-  EXPECT_EQ(pack_library_call(198, 0, 0), 0u);
+  EXPECT_EQ(run_pack_call(197, 0, 0), 0u);
+  EXPECT_EQ(run_pack_call(198, 0, 0), 0u);
   // The number asked before is read again.
-  pack_library_call(191, 3, 0);
+  run_pack_call(191, 3, 0);
   EXPECT_EQ(slot(pack_stp, pack_slot_loaded), 3);
-  EXPECT_NE(pack_library_call(197, 0, 0), 0u);
+  EXPECT_NE(run_pack_call(197, 0, 0), 0u);
 }
 
 TEST_F(Packs, SubFilesAreCheckedAgainstWhatWasRead) {
   boot(true);
-  pack_library_call(191, 4, 0);
+  run_pack_call(191, 4, 0);
   const guest_addr b = pack_buffer_addr(pack_stp);
   guest_write32(b + 8 + 8 * 1, 0x100000u);  // offset past the pack
-  EXPECT_EQ(pack_library_call(195, 0, 0), 0u);
+  EXPECT_EQ(run_pack_call(195, 0, 0), 0u);
   guest_write32(b + 8 + 8 * 2, 0x10);
   guest_write32(b + 12 + 8 * 2, 0xFFFFFFF8u);  // size past the pack
-  EXPECT_EQ(pack_library_call(196, 0, 0), 0u);
+  EXPECT_EQ(run_pack_call(196, 0, 0), 0u);
   EXPECT_EQ(pack_subfile_size(pack_stp, 15), 0u) << "no sub-file 15 in a 128-byte header";
-  EXPECT_NE(pack_library_call(197, 0, 0), 0u);
+  EXPECT_NE(run_pack_call(197, 0, 0), 0u);
 }
 
 TEST_F(Packs, APackShorterThanItsHeaderServesNoSubFiles) {
@@ -169,9 +178,9 @@ TEST_F(Packs, APackShorterThanItsHeaderServesNoSubFiles) {
   set_asset_base_dir(dir);
   boot(true);
   testing::internal::CaptureStdout();
-  pack_library_call(191, 5, 0);
-  const u32 addr = pack_library_call(194, 0, 0);
-  const u32 size = pack_library_call(198, 0, 0);
+  run_pack_call(191, 5, 0);
+  const u32 addr = run_pack_call(194, 0, 0);
+  const u32 size = run_pack_call(198, 0, 0);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(addr, 0u);
   EXPECT_EQ(size, 0u);
@@ -182,14 +191,14 @@ TEST_F(Packs, APackShorterThanItsHeaderServesNoSubFiles) {
 
 TEST_F(Packs, BadWeaponKindsAndNamesThatDoNotFitDoNothing) {
   boot(false);
-  pack_library_call(199, 2, 5);
+  run_pack_call(199, 2, 5);
   for (u32 k = 0; k < pack_kind_count; ++k) EXPECT_EQ(slot(k, pack_slot_requested), -1);
-  EXPECT_EQ(pack_library_call(200, 2, 0), 0u);
-  EXPECT_EQ(pack_library_call(201, 0xFFFFFFFFu, 0), 0u);
+  EXPECT_EQ(run_pack_call(200, 2, 0), 0u);
+  EXPECT_EQ(run_pack_call(201, 0xFFFFFFFFu, 0), 0u);
 
   const std::string long_prefix(60, 'p');
   boot(false, (long_prefix + "/").c_str());
-  pack_library_call(212, 2, 0);
+  run_pack_call(212, 2, 0);
   EXPECT_EQ(name(pack_plp), "");
   EXPECT_EQ(slot(pack_plp, pack_slot_requested), 2);
   EXPECT_EQ(slot(pack_plp, pack_slot_loaded), -1);

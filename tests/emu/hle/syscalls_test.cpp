@@ -63,7 +63,20 @@ TEST_F(Install, WritesSyscallWordsAtTheEditionsEntries) {
   EXPECT_EQ(syscall_table[240].number, 0);
 }
 
-TEST_F(Install, SpecExamplesOfTheBuiltInRows) {
+TEST(SyscallTable, EveryRowHasItsNumberANameAndAHandler) {
+  for (u32 n = 1; n <= syscall_count; ++n) {
+    const syscall_entry& e = syscall_table[n - 1];
+    EXPECT_EQ(e.number, static_cast<i32>(n));
+    ASSERT_NE(e.name, nullptr) << n;
+    EXPECT_STRNE(e.name, "") << n;
+    EXPECT_NE(e.handler, nullptr) << n;
+    EXPECT_EQ(&syscall_row(n), &e) << n;
+    EXPECT_EQ(syscall_name(n), e.name) << n;
+  }
+  for (u32 n : {0u, 241u, 0xFFFFFu}) EXPECT_STREQ(syscall_name(n), "<error>") << n;
+}
+
+TEST_F(Install, KnownWordsOfTheBuiltInRows) {
   is_jp_edition = 1;
   mips_reset(guest_static_scratchpad(), guest_static_ram());
   install_syscalls();
