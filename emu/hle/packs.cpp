@@ -32,14 +32,6 @@ constexpr pack_kind_info k_kinds[pack_kind_count] = {
 };
 
 clock_type::time_point g_done[pack_kind_count];
-// Bytes of the pack now in each kind's buffer, as read (plp and otp share
-// one buffer, and so one count). Sub-file look-ups stay inside it.
-u32 g_filled[pack_kind_count];
-
-void set_filled(u32 kind, u32 bytes) {
-  for (u32 k = 0; k < pack_kind_count; ++k)
-    if (pack_buffer_addr(k) == pack_buffer_addr(kind)) g_filled[k] = bytes;
-}
 
 i32 slot_word(u32 kind, u32 offset) {
   return static_cast<i32>(guest_read32(pack_slot_addr(kind) + offset));
@@ -57,19 +49,22 @@ bool wxp_kind(u32 w, u32& kind) {
   return true;
 }
 
-// Sub-file n's offset (from byte 128) and size, checked against what the
-// buffer holds: nothing from a read shorter than the header.
+// Sub-file n's offset (from byte 128) and size, read from the pack in guest
+// memory: the slot must hold a pack (its loaded number is not -1: a missing
+// or short read leaves -1), and the sub-file must lie inside the slot's
+// buffer. Nothing native is consulted, so a pack that comes back with the
+// guest memory of a snapshot serves its sub-files as before.
 bool subfile(u32 kind, u32 n, u32& offset, u32& size) {
-  const u32 filled = g_filled[kind];
   const guest_addr b = pack_buffer_addr(kind);
-  if (filled >= pack_header_size && n <= (pack_header_size - 16) / 8) {
+  const i32 loaded = slot_word(kind, pack_slot_loaded);
+  if (loaded != -1 && n <= (pack_header_size - 16) / 8) {
     offset = guest_read32(b + 8 + 8 * n);
     size = guest_read32(b + 12 + 8 * n);
-    const u32 room = filled - pack_header_size;
-    if (offset <= room && size <= room - offset) return true;
+    const u64 end = u64{pack_header_size} + offset + size;
+    if (end <= pack_buffer_size(kind)) return true;
   }
-  std::printf("WARNING: %s pack %d holds no sub-file %u within its %u bytes\n", k_kinds[kind].name,
-              slot_word(kind, pack_slot_loaded), n, filled);
+  std::printf("WARNING: %s pack %d holds no sub-file %u inside its buffer of %u bytes\n", k_kinds[kind].name,
+              loaded, n, pack_buffer_size(kind));
   return false;
 }
 
@@ -88,7 +83,6 @@ void init_pack_slots() {
     guest_write32(s + 16, 0);
     guest_write32(s + pack_slot_buffer, pack_buffer_addr(k));
     guest_write32(s + pack_slot_buffer_size, pack_buffer_size(k));
-    g_filled[k] = 0;
   }
   guest_write32(game_addr(game::pack_boot_word), 0);
 }
@@ -129,7 +123,6 @@ void pack_read(u32 kind, i32 number) {
     std::printf("WARNING: \"%s\" has %u bytes, its buffer %u; the rest is not read\n", name, file_size,
                 info.buffer_size);
   g_done[kind] = clock_type::now();
-  set_filled(kind, got);
   if (got >= pack_header_size) {
     set_slot_word(kind, pack_slot_loaded, static_cast<u32>(number));
   } else if (got > 0) {
@@ -171,7 +164,6 @@ u32 load_texture_pack(u32 n) {
   if (file_size > pack_buffer_size(pack_tp))
     std::printf("WARNING: \"%s\" has %u bytes, its buffer %u; the rest is not read\n", name, file_size,
                 pack_buffer_size(pack_tp));
-  set_filled(pack_tp, got);
   return got;
 }
 

@@ -156,17 +156,58 @@ TEST_F(Packs, AMissingPackClaimsNoNumberAndServesNoSubFiles) {
   EXPECT_NE(run_pack_call(197, 0, 0), 0u);
 }
 
-TEST_F(Packs, SubFilesAreCheckedAgainstWhatWasRead) {
+TEST_F(Packs, SubFilesAreCheckedAgainstTheBuffer) {
   boot(true);
   run_pack_call(191, 4, 0);
   const guest_addr b = pack_buffer_addr(pack_stp);
-  guest_write32(b + 8 + 8 * 1, 0x100000u);  // offset past the pack
+  const u32 room = pack_buffer_size(pack_stp) - 128;
+  guest_write32(b + 8 + 8 * 1, room + 1);  // offset past the buffer
   EXPECT_EQ(run_pack_call(195, 0, 0), 0u);
   guest_write32(b + 8 + 8 * 2, 0x10);
-  guest_write32(b + 12 + 8 * 2, 0xFFFFFFF8u);  // size past the pack
+  guest_write32(b + 12 + 8 * 2, 0xFFFFFFF8u);  // size past the buffer (and past 2^32 with the offset)
   EXPECT_EQ(run_pack_call(196, 0, 0), 0u);
+  guest_write32(b + 8 + 8 * 2, room - 0x10);
+  guest_write32(b + 12 + 8 * 2, 0x10);  // the buffer's last 16 bytes
+  EXPECT_EQ(run_pack_call(196, 0, 0), b + 128 + room - 0x10);
   EXPECT_EQ(pack_subfile_size(pack_stp, 15), 0u) << "no sub-file 15 in a 128-byte header";
   EXPECT_NE(run_pack_call(197, 0, 0), 0u);
+}
+
+// A pack that comes back with guest memory (a suspend snapshot copies the
+// buffers and slot records back): its header in the buffer and the slot's
+// loaded and requested numbers are all the getters need.
+TEST_F(Packs, PackRestoredWithGuestMemoryServesItsSubFiles) {
+  struct row {
+    const char* what;
+    u32 kind, call, a0;
+    u32 sub;  // the sub-file the call reads
+    bool is_size;
+  } rows[] = {
+      {"Stp_GetPtr_Spk", pack_stp, 195, 0, 1, false},
+      {"Stp_GetSize_PspOverRay", pack_stp, 198, 0, 3, true},
+      {"Wxp_GetPtr_Font of w1", pack_w1p, 202, 1, 1, false},
+      {"Tp_GetPtr_PsOverRay", pack_tp, 207, 0, 0, false},
+      {"Plp_GetPtr_Spk2", pack_plp, 215, 0, 3, false},
+      {"Plp_GetSize_PspOverRay", pack_plp, 218, 0, 2, true},
+      {"Otp_GetPtr_Font", pack_otp, 221, 0, 0, false},
+  };
+  for (bool jp : {true, false}) {
+    boot(jp);
+    for (const row& r : rows) {
+      SCOPED_TRACE(r.what);
+      const guest_addr b = pack_buffer_addr(r.kind);
+      for (u32 n = 0; n < 4; ++n) {
+        guest_write32(b + 8 + 8 * n, 0x40 * n);
+        guest_write32(b + 12 + 8 * n, 0x20 + n);
+      }
+      guest_write32(pack_slot_addr(r.kind) + pack_slot_loaded, 7);
+      guest_write32(pack_slot_addr(r.kind) + pack_slot_requested, 7);
+      const u32 want = r.is_size ? 0x20 + r.sub : b + 128 + 0x40 * r.sub;
+      EXPECT_EQ(run_pack_call(r.call, r.a0, 0), want);
+    }
+    EXPECT_EQ(sound_bank_packs[0].addr(1), pack_buffer_addr(pack_stp) + 128 + 0x40);
+    EXPECT_EQ(sound_bank_packs[3].size(2), 0x22u);
+  }
 }
 
 TEST_F(Packs, APackShorterThanItsHeaderServesNoSubFiles) {
