@@ -19,16 +19,23 @@ namespace {
 // The guest formatter: one argument per conversion from a2 on; the six
 // argument registers a2, a3, t0 to t3 first, then the words the caller
 // left at SP, SP + 4, ... (where the calling convention puts them).
-bool guest_format(arg_check& chk, guest_addr format, std::string& out) {
+// The formatted text goes into out, which may hold at most cap characters:
+// a text that would grow past it ends the formatting at once (too_long),
+// before the host buffer grows past the guest's own room.
+enum class format_result { ok, bad_argument, too_long };
+
+format_result guest_format(arg_check& chk, guest_addr format, size_t cap, std::string& out) {
   const char* f = chk.str(format);
-  if (!f) return false;
+  if (!f) return format_result::bad_argument;
   const u8* fmt = reinterpret_cast<const u8*>(f);
   const u32 flen = static_cast<u32>(std::strlen(f));
+  auto room = [&](size_t n) { return n <= cap - out.size(); };
   u32 next = 2;
   auto next_arg = [&](u32& v) { return chk.word(next++, v); };
   for (u32 i = 0; i < flen; ++i) {
     const char c = static_cast<char>(fmt[i]);
     if (c != '%') {
+      if (!room(1)) return format_result::too_long;
       out += c;
       continue;
     }
@@ -46,53 +53,59 @@ bool guest_format(arg_check& chk, guest_addr format, std::string& out) {
     if (i >= flen) break;
     const char fill = flag == '0' ? '0' : ' ';
     const char conv = static_cast<char>(fmt[i]);
-    auto pad_to = [&](size_t digits) {
-      if (width > digits) out.append(width - digits, fill);
+    // The sign (when there is one), the padding to the width and the
+    // digits, or nothing when they do not fit.
+    auto put_number = [&](char sign, const char* digits, size_t n, size_t counted) {
+      const size_t pad = width > counted ? width - counted : 0;
+      if (!room((sign ? 1 : 0) + pad + n)) return false;
+      if (sign) out += sign;
+      out.append(pad, fill);
+      out.append(digits, n);
+      return true;
     };
     u32 v;
     char digits[16];
     switch (conv) {
-      case '%': out += '%'; break;
+      case '%':
+        if (!room(1)) return format_result::too_long;
+        out += '%';
+        break;
       case 'c':
-        if (!next_arg(v)) return false;
+        if (!next_arg(v)) return format_result::bad_argument;
+        if (!room(1)) return format_result::too_long;
         out += static_cast<char>(v & 0xFF);
         break;
       case 'd':
       case 'u': {
-        if (!next_arg(v)) return false;
+        if (!next_arg(v)) return format_result::bad_argument;
         const bool neg = conv == 'd' && static_cast<i32>(v) < 0;
         const u32 mag = neg ? 0u - v : v;
-        int n = std::snprintf(digits, sizeof digits, "%u", mag);
-        size_t counted = static_cast<size_t>(n);
-        if (flag == '+') {
-          out += neg ? '-' : '+';
-          ++counted;  // the sign counts toward the width only with '+'
-        } else if (neg) {
-          out += '-';
-        }
-        pad_to(counted);
-        out.append(digits, static_cast<size_t>(n));
+        const size_t n = static_cast<size_t>(std::snprintf(digits, sizeof digits, "%u", mag));
+        // The sign counts toward the width only with '+'.
+        const char sign = flag == '+' ? (neg ? '-' : '+') : (neg ? '-' : 0);
+        if (!put_number(sign, digits, n, flag == '+' ? n + 1 : n)) return format_result::too_long;
         break;
       }
       case 'x':
       case 'X': {
-        if (!next_arg(v)) return false;
-        int n = std::snprintf(digits, sizeof digits, conv == 'x' ? "%x" : "%X", v);
-        pad_to(static_cast<size_t>(n));
-        out.append(digits, static_cast<size_t>(n));
+        if (!next_arg(v)) return format_result::bad_argument;
+        const size_t n = static_cast<size_t>(std::snprintf(digits, sizeof digits, conv == 'x' ? "%x" : "%X", v));
+        if (!put_number(0, digits, n, n)) return format_result::too_long;
         break;
       }
       case 's': {
-        if (!next_arg(v)) return false;
-        const char* s = chk.str(v);
-        if (!s) return false;
-        out += s;
+        if (!next_arg(v)) return format_result::bad_argument;
+        const char* str = chk.str(v);
+        if (!str) return format_result::bad_argument;
+        const size_t n = std::strlen(str);
+        if (!room(n)) return format_result::too_long;
+        out.append(str, n);
         break;
       }
       default: break;  // nothing written, no argument used
     }
   }
-  return true;
+  return format_result::ok;
 }
 
 // Pad filter state: the bits of each pair last seen held alone.
@@ -148,11 +161,25 @@ u32 memset(const syscall_args& a) {
 }
 
 u32 sprintf(const syscall_args& a) {
-  std::string out;
+  // The text may take the destination's room, the bytes from a0 to the end
+  // of its memory region, with its terminator: formatting stops there.
+  const u32 room = guest_room(a.v[0]);
   arg_check chk(a.call);
-  if (!guest_format(chk, a.v[1], out)) return 0xFFFFFFFFu;
-  u8* p = chk(a.v[0], static_cast<u64>(out.size()) + 1);
-  if (!p) return 0xFFFFFFFFu;
+  if (room == 0) {
+    chk(a.v[0], 1);  // logs the bad destination
+    return 0xFFFFFFFFu;
+  }
+  std::string out;
+  switch (guest_format(chk, a.v[1], room - 1, out)) {
+    case format_result::ok: break;
+    case format_result::bad_argument: return 0xFFFFFFFFu;
+    case format_result::too_long:
+      std::printf("WARNING: sprintf (system call %u): the text does not fit the %u bytes from guest address "
+                  "%08X to the end of its memory (pc %08X); call ignored\n",
+                  a.call, room, a.v[0], mips_cpu.pc);
+      return 0xFFFFFFFFu;
+  }
+  u8* p = guest_ptr(a.v[0]);
   std::memcpy(p, out.data(), out.size());
   p[out.size()] = 0;
   return static_cast<u32>(out.size());

@@ -111,6 +111,33 @@ TEST(Sprintf, BadPointersAndTooLongOutputDoNothing) {
   EXPECT_NE(out.find("WARNING: sprintf"), std::string::npos);
 }
 
+// The text is formatted into the destination's room and no further: a
+// format that would make gigabytes of text (a 5 MB guest string four
+// thousand times) stops at the room's end, writes nothing and fails; a text
+// that fills the room to its last byte is written whole.
+TEST(Sprintf, FormatsNoFurtherThanTheDestinationsRoom) {
+  fresh_cpu();
+  constexpr guest_addr big = 0x08C00000u, fmt = 0x08A00000u, stack = 0x08BF0000u;
+  constexpr u32 big_len = 5u << 20, count = 4000;
+  std::memset(guest_ptr(big), 'a', big_len);
+  guest_write8(big + big_len, 0);
+  std::string f;
+  for (u32 i = 0; i < count; ++i) f += "%s";
+  put_string(fmt, f.c_str());
+  for (u32 i = 6; i < count; ++i) guest_write32(stack + 4 * (i - 6), big);
+  mips_set_reg(MIPS_SP, stack);
+  put_string(OUT, "keep");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(call(5, {OUT, fmt, big, big, big, big, big, big}), 0xFFFFFFFFu);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("WARNING: sprintf (system call 5): the text does not fit"), std::string::npos) << out;
+  EXPECT_EQ(get_string(OUT), "keep");
+
+  put_string(FMT, "0123456789");
+  EXPECT_EQ(call(5, {RAM_END - 11, FMT}), 10u);
+  EXPECT_EQ(get_string(RAM_END - 11), "0123456789");
+}
+
 // ---- string and memory functions ----
 
 TEST(StringCalls, Results) {
