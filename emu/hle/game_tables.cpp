@@ -4,21 +4,43 @@
 #include <cstdio>
 #include <map>
 
+#include "emu/hle/overlay.h"
+#include "emu/hle/syscalls.h"
+
 namespace {
 
 struct table_schema {
   const char* name;
   u32 key_min, key_max;
   u32 values_min, values_max;
+  // The values the program knows itself for a key (false: none), which a
+  // row must not contradict.
+  bool (*builtin)(u32 key, u32 values[2]);
 };
+
+bool builtin_syscall(u32 key, u32 values[2]) {
+  const syscall_entry& e = syscall_row(key);
+  if (!e.jp && !e.other) return false;
+  values[0] = e.jp;
+  values[1] = e.other;
+  return true;
+}
+
+bool builtin_overlay_entry(u32 key, u32 values[2]) {
+  const overlay_entry& e = overlay_table[key];
+  if (!e.entry_jp && !e.entry_other) return false;
+  values[0] = e.entry_jp;
+  values[1] = e.entry_other;
+  return true;
+}
 
 // Every table the program reads. syscall N JP OTHER: entry addresses of
 // system call N in the Japanese and the other edition's main program
 // (0: none). overlay_entry N JP OTHER: entry functions of module N in the
 // two editions (0: none).
 constexpr table_schema k_schemas[] = {
-    {"syscall", 1, 240, 2, 2},
-    {"overlay_entry", 0, 180, 2, 2},
+    {"syscall", 1, 240, 2, 2, builtin_syscall},
+    {"overlay_entry", 0, 180, 2, 2, builtin_overlay_entry},
 };
 
 constexpr size_t k_max_file_size = 16u << 20;
@@ -99,6 +121,16 @@ void parse_line(std::string_view s, const std::string& file, u32 line) {
     std::snprintf(why, sizeof why, "key %u given before at line %u", key, it->second.line);
     return damaged(file, line, why);
   }
+  // A row that contradicts what the program knows is reported now, when
+  // the file is read, whether or not the value is ever looked up; the
+  // program keeps its own.
+  u32 own[2];
+  if (schema->builtin && schema->builtin(key, own))
+    for (size_t k = 0; k < row.values.size() && k < 2; ++k)
+      if (row.values[k] != own[k])
+        std::printf("WARNING: %s:%u: %s %u value %zu is 0x%08X, the program's own is 0x%08X; "
+                    "keeping 0x%08X\n",
+                    file.c_str(), line, schema->name, key, k + 1, row.values[k], own[k], own[k]);
   table.emplace(key, std::move(row));
 }
 
@@ -153,13 +185,3 @@ const game_table_row* game_table_find(std::string_view table, u32 key) {
   return r == t->second.end() ? nullptr : &r->second;
 }
 
-u32 game_table_builtin(std::string_view table, u32 key, size_t index, u32 builtin) {
-  const game_table_row* row = game_table_find(table, key);
-  if (row && index < row->values.size() && row->values[index] != builtin) {
-    std::printf("WARNING: %s:%u: %.*s %u value %zu is 0x%08X, the program's own is 0x%08X; "
-                "keeping 0x%08X\n",
-                row->file.c_str(), row->line, static_cast<int>(table.size()), table.data(), key,
-                index + 1, row->values[index], builtin, builtin);
-  }
-  return builtin;
-}

@@ -11,7 +11,9 @@
 // a comment; blank lines are ignored. Each table fixes its key range and
 // its count of values. A damaged line (unknown table, bad number, key out
 // of range, wrong count, a key given twice) is reported with its file and
-// line number and ignored.
+// line number and ignored; a row that contradicts a value the program
+// knows itself is reported as the file is read, and the program keeps its
+// own.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,3 @@ void clear_game_tables();
 // The row of a table with that key, or nullptr.
 const game_table_row* game_table_find(std::string_view table, u32 key);
 
-// For a value that the program knows itself: returns builtin, and reports
-// a row whose value at index disagrees with it.
-u32 game_table_builtin(std::string_view table, u32 key, size_t index, u32 builtin);

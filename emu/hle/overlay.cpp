@@ -325,9 +325,7 @@ guest_addr overlay_entry_address(i32 index) {
   if (index < 0 || index >= overlay_count) return 0;
   const overlay_entry& e = overlay_table[index];
   if (e.entry_jp || e.entry_other) {
-    const guest_addr jp = game_table_builtin("overlay_entry", static_cast<u32>(index), 0, e.entry_jp);
-    const guest_addr other = game_table_builtin("overlay_entry", static_cast<u32>(index), 1, e.entry_other);
-    return by_edition(jp, other);
+    return by_edition(e.entry_jp, e.entry_other);  // a row that disagrees was reported as the file was read
   }
   const game_table_row* row = game_table_find("overlay_entry", static_cast<u32>(index));
   if (!row) return 0;

@@ -123,9 +123,7 @@ guest_addr syscall_entry_address(u32 n) {
   if (n < 1 || n > syscall_count) return 0;
   const syscall_entry& e = syscall_row(n);
   if (e.jp || e.other) {
-    const guest_addr jp = game_table_builtin("syscall", n, 0, e.jp);
-    const guest_addr other = game_table_builtin("syscall", n, 1, e.other);
-    return by_edition(jp, other);
+    return by_edition(e.jp, e.other);  // a row that disagrees was reported as the file was read
   }
   const game_table_row* row = game_table_find("syscall", n);
   if (!row) return 0;

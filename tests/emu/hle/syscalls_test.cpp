@@ -158,6 +158,27 @@ TEST_P(TableLine, IsAcceptedOrReportedWithItsLine) {
 INSTANTIATE_TEST_SUITE_P(Rows, TableLine, ::testing::ValuesIn(k_table_lines),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// Rows that contradict what the program knows are reported as the file is
+// read, before and whether or not the value is ever looked up (a module
+// whose entry is never loaded still has its row checked).
+TEST(GameTables, RowsAgainstTheProgramsOwnValuesAreCheckedAsTheFileIsRead) {
+  clear_game_tables();
+  testing::internal::CaptureStdout();
+  parse_game_tables("syscall 1 0x08906AF0 0x08906AF0\n"  // agrees
+                    "syscall 225 0x090E3AC8 0x090F5524\n"  // the other edition's differs
+                    "overlay_entry 1 0x12345678 0\n"        // a module's own entries differ
+                    "syscall 12 0x08910000 0x08914000\n",   // the program has none: taken
+                    "g.txt");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("g.txt:1:"), std::string::npos) << out;
+  EXPECT_NE(out.find("WARNING: g.txt:2: syscall 225 value 2 is 0x090F5524, the program's own is 0x090F5520"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("WARNING: g.txt:3: overlay_entry 1 value 1 is 0x12345678"), std::string::npos) << out;
+  EXPECT_EQ(out.find("g.txt:4:"), std::string::npos) << out;
+  clear_game_tables();
+}
+
 TEST(GameTables, SecondRowForAKeyIsIgnoredAndMissingFileReported) {
   clear_game_tables();
   testing::internal::CaptureStdout();
