@@ -50,14 +50,17 @@ bool wxp_kind(u32 w, u32& kind) {
 }
 
 // Sub-file n's offset (from byte 128) and size, read from the pack in guest
-// memory: the slot must hold a pack (its loaded number is not -1: a missing
-// or short read leaves -1), and the sub-file must lie inside the slot's
-// buffer. Nothing native is consulted, so a pack that comes back with the
-// guest memory of a snapshot serves its sub-files as before.
+// memory: the sub-file must lie inside the slot's buffer, and the slot's
+// last read must not have failed (a missing or short pack leaves the number
+// requested and -1 loaded; what the buffer holds then is an older pack's).
+// Nothing native is consulted, so a pack that comes back with the guest
+// memory of a snapshot serves its sub-files as before, and so does a
+// texture pack that the overlay loader put into the tp buffer.
 bool subfile(u32 kind, u32 n, u32& offset, u32& size) {
   const guest_addr b = pack_buffer_addr(kind);
   const i32 loaded = slot_word(kind, pack_slot_loaded);
-  if (loaded != -1 && n <= (pack_header_size - 16) / 8) {
+  const bool failed = loaded == -1 && slot_word(kind, pack_slot_requested) != -1;
+  if (!failed && n <= (pack_header_size - 16) / 8) {
     offset = guest_read32(b + 8 + 8 * n);
     size = guest_read32(b + 12 + 8 * n);
     const u64 end = u64{pack_header_size} + offset + size;
