@@ -66,6 +66,13 @@ inline constexpr edition_addr vram{0x08B3DCC0u, 0x08B42080u};
 
 // --- Geometry --------------------------------------------------------------
 
+// The geometry library's register block (256 bytes), read and written by
+// every geometry call, and the cosine and sine tables of 4096 i32 entries
+// that InitGeom writes after it (one unused word between the two tables).
+inline constexpr edition_addr gte_state{0x08C5F768u, 0x08C63B28u};
+inline constexpr edition_addr gte_cos_table{0x08C5F868u, 0x08C63C28u};
+inline constexpr edition_addr gte_sin_table{0x08C6386Cu, 0x08C67C2Cu};
+
 
 // --- Render routines, corner message and code patches ---------------------
 

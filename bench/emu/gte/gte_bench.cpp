@@ -31,7 +31,7 @@ void setup_scene() {
   mips_cpu.gpr[MIPS_A0] = k_data;
   mips_cpu.gpr[MIPS_A1] = k_data + 0x40;
   gte_library_call(129);  // RotMatrix into the matrix at +0x40
-  guest_write32(k_data + 0x40 + 28, 1500);
+  guest_write32(k_data + 0x40 + gte_matrix::t_elem(2), 1500);  // tz
   mips_cpu.gpr[MIPS_A0] = k_data + 0x40;
   gte_library_call(131);  // SetRotMatrix
   gte_library_call(133);  // SetTransMatrix

@@ -3,15 +3,19 @@
 // guest stack), the result in v0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "emu/cpu_fixture.h"
 #include "emu/gte/gte.h"
+#include "emu/gte/gte_calls.h"
 #include "emu/gte/gte_internal.h"
 #include "emu/gte/gte_state.h"
+#include "emu/hle/syscalls.h"
 
 namespace {
 
@@ -165,7 +169,7 @@ class GteDepth : public Gte, public ::testing::WithParamInterface<depth_case> {}
 
 TEST_P(GteDepth, OtzAndMac0) {
   const depth_case& c = GetParam();
-  for (u32 i = 0; i < 4; ++i) guest_write16(st(GTE_SZ0 + 4 * i), static_cast<u16>(c.sz[i]));
+  for (u32 i = 0; i < 4; ++i) guest_write16(st(gte_sz(i)), static_cast<u16>(c.sz[i]));
   EXPECT_EQ(call(c.n), k_v0_untouched);
   EXPECT_EQ(guest_read16(st(GTE_OTZ)), c.otz);
   EXPECT_EQ(i32_at(st(GTE_MAC0)), c.mac0);
@@ -316,8 +320,8 @@ class GteProj : public Gte {
     return static_cast<i32>(call(105, {A, OUT, OUT + 4, OUT + 8}));
   }
   void expect_sxy(u32 slot, const ref_point& p) {
-    EXPECT_EQ(s16_at(st(GTE_SXY0 + 4 * slot)), p.sx) << "slot " << slot;
-    EXPECT_EQ(s16_at(st(GTE_SXY0 + 4 * slot + 2)), p.sy) << "slot " << slot;
+    EXPECT_EQ(s16_at(st(gte_sxy(slot))), p.sx) << "slot " << slot;
+    EXPECT_EQ(s16_at(st(gte_sxy(slot) + 2)), p.sy) << "slot " << slot;
   }
 };
 
@@ -332,7 +336,7 @@ TEST_F(GteProj, RotTransPersMatchesSinglePrecisionReference) {
         i32 v0 = rot_trans_pers(x, y, z);
         ASSERT_EQ(guest_read32(OUT), packed(p.sx, p.sy)) << x << " " << y << " " << z;
         ASSERT_EQ(v0, static_cast<i16>(p.z) / 4) << x << " " << y << " " << z;
-        ASSERT_EQ(guest_read16(st(GTE_SZ0 + 12)), static_cast<u16>(p.z));
+        ASSERT_EQ(guest_read16(st(GTE_SZ3)), static_cast<u16>(p.z));
         ASSERT_EQ(i32_at(OUT + 4), 0);
         ASSERT_EQ(i32_at(OUT + 8), 0);
       }
@@ -354,7 +358,7 @@ TEST_F(GteProj, DepthZeroProjectsWithOneHundredth) {
   EXPECT_EQ(p.sx, 310);
   EXPECT_EQ(guest_read32(OUT), packed(310, p.sy));
   EXPECT_EQ(guest_read16(st(GTE_OTZ)), 0);
-  EXPECT_EQ(guest_read16(st(GTE_SZ0 + 12)), 0);
+  EXPECT_EQ(guest_read16(st(GTE_SZ3)), 0);
 }
 
 TEST_F(GteProj, ScreenCoordinatesSaturateBeforeTheLow16Bits) {
@@ -371,7 +375,7 @@ TEST_F(GteProj, NegativeDepthOtzTruncatesTowardZero) {
   set_view({{4096, 0, 0, 0, 4096, 0, 0, 0, 4096}, {0, 0, -10}, 0, 0, 100});
   EXPECT_EQ(rot_trans_pers(0, 0, 0), -2);  // -10 / 4, not -10 >> 2
   EXPECT_EQ(guest_read16(st(GTE_OTZ)), 0xFFF6);
-  EXPECT_EQ(guest_read16(st(GTE_SZ0 + 12)), 0xFFF6);
+  EXPECT_EQ(guest_read16(st(GTE_SZ3)), 0xFFF6);
   // rtpt: (-10 + -11 + -1) / 3 = -7.
   put16s(A, {0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 9, 0});
   call(138, {A});
@@ -395,7 +399,7 @@ TEST_F(GteProj, RtpsThreeTimesAndRtptShareTheDepthQueue) {
     expect_sxy(0, ref_project(view_, v[i][0], v[i][1], v[i][2]));
   }
   u16 sz_rtps[4];
-  for (u32 i = 0; i < 4; ++i) sz_rtps[i] = guest_read16(st(GTE_SZ0 + 4 * i));
+  for (u32 i = 0; i < 4; ++i) sz_rtps[i] = guest_read16(st(gte_sz(i)));
   EXPECT_EQ(sz_rtps[0], 44);
   EXPECT_EQ(s16_at(st(GTE_OTZ)), ref_project(view_, v[2][0], v[2][1], v[2][2]).z);
 
@@ -404,9 +408,9 @@ TEST_F(GteProj, RtpsThreeTimesAndRtptShareTheDepthQueue) {
   call(138, {A});
   call(144);
   i32 sum = 0;
-  for (u32 i = 0; i < 4; ++i) EXPECT_EQ(guest_read16(st(GTE_SZ0 + 4 * i)), sz_rtps[i]) << i;
+  for (u32 i = 0; i < 4; ++i) EXPECT_EQ(guest_read16(st(gte_sz(i))), sz_rtps[i]) << i;
   for (u32 i = 0; i < 3; ++i) {
-    EXPECT_EQ(guest_read32(st(GTE_SXY0 + 4 * i)), sxy[i]) << i;
+    EXPECT_EQ(guest_read32(st(gte_sxy(i))), sxy[i]) << i;
     sum += ref_project(view_, v[i][0], v[i][1], v[i][2]).z;
   }
   EXPECT_EQ(s16_at(st(GTE_OTZ)), sum / 3);
@@ -535,6 +539,36 @@ TEST_P(GteBad, CallDoesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Pointers, GteBad, ::testing::ValuesIn(k_bad_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every call with every pointer argument bad (registers and stack): those
+// that take a pointer log one warning naming themselves and change nothing;
+// the others log nothing.
+TEST_F(GteArgs, EveryPointerCallWarnsOnceUnderItsOwnName) {
+  const std::vector<u32> pointer_calls = {99,  100, 101, 102, 104, 105, 106, 107, 108, 109, 110, 111, 115, 124,
+                                          125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138,
+                                          145, 146, 147, 148, 149, 150, 152, 153, 158, 159, 160, 161, 163};
+  constexpr u32 k_bad = 0x1000u;
+  for (u32 i = 0; i < 4; ++i) guest_write32(STACK + 4 * i, k_bad);
+  for (const gte_call_entry& e : gte_call_handlers) {
+    const u32 n = e.number;
+    std::vector<u8> before(guest_ptr(gte_state_addr()), guest_ptr(gte_state_addr()) + gte_state_size);
+    for (u32 i = 0; i < 8; ++i) mips_cpu.gpr[MIPS_A0 + i] = k_bad;
+    mips_cpu.gpr[MIPS_V0] = k_v0_untouched;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(gte_library_call(n), 0) << n;
+    std::string log = testing::internal::GetCapturedStdout();
+    if (std::find(pointer_calls.begin(), pointer_calls.end(), n) == pointer_calls.end()) {
+      EXPECT_EQ(log, "") << n;
+      continue;
+    }
+    const std::string head = "WARNING: system call " + std::to_string(n) + " (" + syscall_table[n - 1].name + "): ";
+    EXPECT_EQ(log.rfind(head, 0), 0u) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(mips_cpu.gpr[MIPS_V0], k_v0_untouched) << n;
+    EXPECT_EQ(std::vector<u8>(guest_ptr(gte_state_addr()), guest_ptr(gte_state_addr()) + gte_state_size), before)
+        << n;
+  }
+}
 
 // -------------------------------------------------------------- matrices
 
@@ -690,9 +724,9 @@ TEST_P(GteColour, NormalColorCol) {
   EXPECT_EQ(guest_read32(OUT), c.out);
   EXPECT_EQ(guest_read32(st(GTE_FLAG)), c.flag);
   EXPECT_EQ(guest_read32(st(GTE_RGB0)), c.out);
-  EXPECT_EQ(guest_read32(st(GTE_RGB0 + 4)), 0x22000000u | (c.out & 0xFFFFFF));
-  EXPECT_EQ(guest_read32(st(GTE_RGB0 + 8)), 0x33000000u | (c.out & 0xFFFFFF));
-  for (u32 i = 0; i < 3; ++i) EXPECT_EQ(i32_at(st(GTE_IR1 + 4 * i)), c.normal[i]);
+  EXPECT_EQ(guest_read32(st(GTE_RGB1)), 0x22000000u | (c.out & 0xFFFFFF));
+  EXPECT_EQ(guest_read32(st(GTE_RGB2)), 0x33000000u | (c.out & 0xFFFFFF));
+  for (u32 i = 0; i < 3; ++i) EXPECT_EQ(i32_at(st(gte_ir(i))), c.normal[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clamps, GteColour, ::testing::ValuesIn(k_colour_cases),
@@ -716,10 +750,10 @@ TEST_F(Gte, FlagBitsAccumulate) {
 TEST_F(Gte, LoadsAndStores) {
   call(142, {0x18000, u(-2), 0x7FFF});  // gte_ldtr: s16 each
   EXPECT_EQ(i32_at(st(GTE_TR)), -32768);
-  EXPECT_EQ(i32_at(st(GTE_TR + 4)), -2);
-  EXPECT_EQ(i32_at(st(GTE_TR + 8)), 0x7FFF);
+  EXPECT_EQ(i32_at(st(GTE_TRY)), -2);
+  EXPECT_EQ(i32_at(st(GTE_TRZ)), 0x7FFF);
   call(140, {0xFFFF});  // gte_ldtry
-  EXPECT_EQ(i32_at(st(GTE_TR + 4)), -1);
+  EXPECT_EQ(i32_at(st(GTE_TRY)), -1);
 
   call(121, {u(-1), 0x12345});  // SetGeomOffset keeps 16 bits
   EXPECT_EQ(guest_read32(st(GTE_OFX)), 0xFFFFu);
@@ -727,7 +761,7 @@ TEST_F(Gte, LoadsAndStores) {
 
   call(162, {1, 2, u(-1)});  // SetBackColor
   EXPECT_EQ(i32_at(st(GTE_BK)), 32);
-  EXPECT_EQ(i32_at(st(GTE_BK + 8)), -32);
+  EXPECT_EQ(i32_at(st(gte_bk(2))), -32);
 
   put32s(st(GTE_SXY0), {0x00020001, 0x00040003, 0x00060005});
   std::vector<u8> quad(56, 0xEE);
