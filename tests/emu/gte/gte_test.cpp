@@ -561,7 +561,8 @@ TEST_F(GteArgs, EveryPointerCallWarnsOnceUnderItsOwnName) {
       EXPECT_EQ(log, "") << n;
       continue;
     }
-    const std::string head = "WARNING: system call " + std::to_string(n) + " (" + syscall_table[n - 1].name + "): ";
+    const std::string head =
+        std::string("WARNING: ") + syscall_table[n - 1].name + " (system call " + std::to_string(n) + "): ";
     EXPECT_EQ(log.rfind(head, 0), 0u) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_EQ(mips_cpu.gpr[MIPS_V0], k_v0_untouched) << n;
