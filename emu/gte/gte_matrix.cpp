@@ -27,18 +27,22 @@ mat3 mat_mul(const mat3& a, const mat3& b) {
   return r;
 }
 
+// The negated table word, wrapped to 32 bits: the tables are guest memory,
+// and the guest may have put any word there.
+i32 neg(i32 v) { return static_cast<i32>(0u - static_cast<u32>(v)); }
+
 // Rotations by an angle about one axis.
 mat3 rot_x(i32 a) {
   i32 c = cos_of(a), s = sin_of(a);
-  return {{{4096, 0, 0}, {0, c, -s}, {0, s, c}}};
+  return {{{4096, 0, 0}, {0, c, neg(s)}, {0, s, c}}};
 }
 mat3 rot_y(i32 a) {
   i32 c = cos_of(a), s = sin_of(a);
-  return {{{c, 0, s}, {0, 4096, 0}, {-s, 0, c}}};
+  return {{{c, 0, s}, {0, 4096, 0}, {neg(s), 0, c}}};
 }
 mat3 rot_z(i32 a) {
   i32 c = cos_of(a), s = sin_of(a);
-  return {{{c, -s, 0}, {s, c, 0}, {0, 0, 4096}}};
+  return {{{c, neg(s), 0}, {s, c, 0}, {0, 0, 4096}}};
 }
 
 // RotMatrixX, Y and Z: the matrix m (second argument) becomes rot(angle) x m;

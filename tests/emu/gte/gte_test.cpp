@@ -241,6 +241,27 @@ TEST_F(Gte, TrigTablesFollowTheFormula) {
   }
 }
 
+// The tables are guest memory: a sine or cosine word of 0x80000000 is
+// negated and multiplied with 32-bit wrap-around (no overflow that the
+// sanitizer build rejects): 0x80000000 x 4096 wraps to 0.
+TEST_F(Gte, RotationsOfAnyTableWordWrap) {
+  for (u32 call_no : {126u, 127u, 128u}) {
+    SCOPED_TRACE(call_no);
+    fresh_cpu();
+    call(119);
+    guest_write32(gte_sin_table_addr() + 4 * 100, 0x80000000u);
+    guest_write32(gte_cos_table_addr() + 4 * 100, 0x80000000u);
+    constexpr guest_addr m = 0x08A10000u;
+    put16s(m, {4096, 0, 0, 0, 4096, 0, 0, 0, 4096});
+    EXPECT_EQ(call(call_no, {100, m}), m);
+    const u32 axis = call_no - 126;  // the row and column that stay
+    for (u32 i = 0; i < 3; ++i)
+      for (u32 j = 0; j < 3; ++j)
+        EXPECT_EQ(static_cast<i16>(guest_read16(m + 2 * (3 * i + j))), i == axis && j == axis ? 4096 : 0)
+            << i << "," << j;
+  }
+}
+
 TEST_F(Gte, InitGeomSetsScreenAndConstants) {
   fresh_cpu();
   EXPECT_EQ(call(119), k_v0_untouched);
