@@ -13,29 +13,33 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "emu/cpu/mips_isa.h"
+
 namespace {
 
+using namespace mips_isa;
+
 // Operand kinds. A format packs up to five of them in 5-bit fields from the
-// low bits, ended by op_end.
+// low bits, ended by arg_end.
 enum operand_kind : u32 {
-  op_rd = 0,       // general register, bits 11-15
-  op_rt = 1,       // general register, bits 16-20
-  op_rs = 2,       // general register, bits 21-25
-  op_fd = 3,       // float register, bits 6-10
-  op_fs = 4,       // float register, bits 11-15
-  op_ft = 5,       // float register, bits 16-20
-  op_mem = 6,      // offset "(" register ")": offset in bits 0-15, register in rs
-  op_shift = 7,    // 0 to 31, bits 6-10
-  op_simm = 8,     // -32768 to 32767, bits 0-15
-  op_uimm = 9,     // up to 0xFFFF (a small negative number gives its low 16 bits)
-  op_code = 10,    // below 0x100000, bits 6-25
-  op_jump = 11,    // absolute target in the 256 MB region of the address
-  op_branch = 12,  // absolute target within a signed 16-bit word offset
-  op_ins = 13,     // position, size: position in bits 6-10, position + size - 1 in 11-15
-  op_ext = 14,     // position, size: position in bits 6-10, size - 1 in 11-15
-  op_rd_rt = 15,   // general register written to both rd and rt (clz, clo)
-  op_word = 16,    // the whole word
-  op_end = 17,
+  arg_rd = 0,       // general register, bits 11-15
+  arg_rt = 1,       // general register, bits 16-20
+  arg_rs = 2,       // general register, bits 21-25
+  arg_fd = 3,       // float register, bits 6-10
+  arg_fs = 4,       // float register, bits 11-15
+  arg_ft = 5,       // float register, bits 16-20
+  arg_mem = 6,      // offset "(" register ")": offset in bits 0-15, register in rs
+  arg_shift = 7,    // 0 to 31, bits 6-10
+  arg_simm = 8,     // -32768 to 32767, bits 0-15
+  arg_uimm = 9,     // up to 0xFFFF (a small negative number gives its low 16 bits)
+  arg_code = 10,    // below 0x100000, bits 6-25
+  arg_jump = 11,    // absolute target in the 256 MB region of the address
+  arg_branch = 12,  // absolute target within a signed 16-bit word offset
+  arg_ins = 13,     // position, size: position in bits 6-10, position + size - 1 in 11-15
+  arg_ext = 14,     // position, size: position in bits 6-10, size - 1 in 11-15
+  arg_rd_rt = 15,   // general register written to both rd and rt (clz, clo)
+  arg_word = 16,    // the whole word
+  arg_end = 17,
 };
 
 constexpr u32 fmt(std::initializer_list<u32> kinds) {
@@ -45,7 +49,7 @@ constexpr u32 fmt(std::initializer_list<u32> kinds) {
     f |= k << shift;
     shift += 5;
   }
-  return f | (op_end << shift);
+  return f | (arg_end << shift);
 }
 
 struct mnemonic {
@@ -54,134 +58,130 @@ struct mnemonic {
   u32 format;  // packed operand kinds
 };
 
-constexpr u32 special(u32 funct) { return funct; }
-constexpr u32 regimm(u32 rt) { return (1u << 26) | (rt << 16); }
-constexpr u32 primary(u32 op) { return op << 26; }
-constexpr u32 special2(u32 funct) { return (28u << 26) | funct; }
-constexpr u32 special3(u32 funct) { return (31u << 26) | funct; }
-constexpr u32 bshfl(u32 sa) { return special3(0x20) | (sa << 6); }
+// The console's MFIC and MTIC are not encoded: both give this word.
+constexpr u32 unencoded_word = 0xFFFFFFFFu;
 
 // Entries of one mnemonic are tried in the order they appear here.
 constexpr mnemonic mnemonic_source[] = {
     // three registers rd, rs, rt
-    {"add", special(0x20), fmt({op_rd, op_rs, op_rt})},
-    {"addu", special(0x21), fmt({op_rd, op_rs, op_rt})},
-    {"and", special(0x24), fmt({op_rd, op_rs, op_rt})},
-    {"max", special(0x2C), fmt({op_rd, op_rs, op_rt})},
-    {"min", special(0x2D), fmt({op_rd, op_rs, op_rt})},
-    {"movn", special(0x0B), fmt({op_rd, op_rs, op_rt})},
-    {"movz", special(0x0A), fmt({op_rd, op_rs, op_rt})},
-    {"nor", special(0x27), fmt({op_rd, op_rs, op_rt})},
-    {"or", special(0x25), fmt({op_rd, op_rs, op_rt})},
-    {"slt", special(0x2A), fmt({op_rd, op_rs, op_rt})},
-    {"sltu", special(0x2B), fmt({op_rd, op_rs, op_rt})},
-    {"sub", special(0x22), fmt({op_rd, op_rs, op_rt})},
-    {"subu", special(0x23), fmt({op_rd, op_rs, op_rt})},
-    {"xor", special(0x26), fmt({op_rd, op_rs, op_rt})},
+    {"add", special_word(funct_add), fmt({arg_rd, arg_rs, arg_rt})},
+    {"addu", special_word(funct_addu), fmt({arg_rd, arg_rs, arg_rt})},
+    {"and", special_word(funct_and), fmt({arg_rd, arg_rs, arg_rt})},
+    {"max", special_word(funct_max), fmt({arg_rd, arg_rs, arg_rt})},
+    {"min", special_word(funct_min), fmt({arg_rd, arg_rs, arg_rt})},
+    {"movn", special_word(funct_movn), fmt({arg_rd, arg_rs, arg_rt})},
+    {"movz", special_word(funct_movz), fmt({arg_rd, arg_rs, arg_rt})},
+    {"nor", special_word(funct_nor), fmt({arg_rd, arg_rs, arg_rt})},
+    {"or", special_word(funct_or), fmt({arg_rd, arg_rs, arg_rt})},
+    {"slt", special_word(funct_slt), fmt({arg_rd, arg_rs, arg_rt})},
+    {"sltu", special_word(funct_sltu), fmt({arg_rd, arg_rs, arg_rt})},
+    {"sub", special_word(funct_sub), fmt({arg_rd, arg_rs, arg_rt})},
+    {"subu", special_word(funct_subu), fmt({arg_rd, arg_rs, arg_rt})},
+    {"xor", special_word(funct_xor), fmt({arg_rd, arg_rs, arg_rt})},
     // shifts by a register: rd, rt, rs
-    {"sllv", special(0x04), fmt({op_rd, op_rt, op_rs})},
-    {"srav", special(0x07), fmt({op_rd, op_rt, op_rs})},
-    {"srlv", special(0x06), fmt({op_rd, op_rt, op_rs})},
-    {"rotrv", special(0x06) | (1u << 6), fmt({op_rd, op_rt, op_rs})},
+    {"sllv", special_word(funct_sllv), fmt({arg_rd, arg_rt, arg_rs})},
+    {"srav", special_word(funct_srav), fmt({arg_rd, arg_rt, arg_rs})},
+    {"srlv", special_word(funct_srlv), fmt({arg_rd, arg_rt, arg_rs})},
+    {"rotrv", special_word(funct_srlv) | rotrv_bit, fmt({arg_rd, arg_rt, arg_rs})},
     // shifts by a constant: rd, rt, amount
-    {"sll", special(0x00), fmt({op_rd, op_rt, op_shift})},
-    {"sra", special(0x03), fmt({op_rd, op_rt, op_shift})},
-    {"srl", special(0x02), fmt({op_rd, op_rt, op_shift})},
-    {"rotr", special(0x02) | (1u << 21), fmt({op_rd, op_rt, op_shift})},
+    {"sll", special_word(funct_sll), fmt({arg_rd, arg_rt, arg_shift})},
+    {"sra", special_word(funct_sra), fmt({arg_rd, arg_rt, arg_shift})},
+    {"srl", special_word(funct_srl), fmt({arg_rd, arg_rt, arg_shift})},
+    {"rotr", special_word(funct_srl) | rotr_bit, fmt({arg_rd, arg_rt, arg_shift})},
     // rd, rt
-    {"seb", bshfl(16), fmt({op_rd, op_rt})},
-    {"seh", bshfl(24), fmt({op_rd, op_rt})},
-    {"wsbh", bshfl(2), fmt({op_rd, op_rt})},
-    {"wsbw", bshfl(3), fmt({op_rd, op_rt})},
-    {"bitrev", bshfl(20), fmt({op_rd, op_rt})},
+    {"seb", bshfl_word(bshfl_seb), fmt({arg_rd, arg_rt})},
+    {"seh", bshfl_word(bshfl_seh), fmt({arg_rd, arg_rt})},
+    {"wsbh", bshfl_word(bshfl_wsbh), fmt({arg_rd, arg_rt})},
+    {"wsbw", bshfl_word(bshfl_wsbw), fmt({arg_rd, arg_rt})},
+    {"bitrev", bshfl_word(bshfl_bitrev), fmt({arg_rd, arg_rt})},
     // rd, rs
-    {"clo", special2(0x21), fmt({op_rd_rt, op_rs})},
-    {"clz", special2(0x20), fmt({op_rd_rt, op_rs})},
+    {"clo", special2_word(special2_clo), fmt({arg_rd_rt, arg_rs})},
+    {"clz", special2_word(special2_clz), fmt({arg_rd_rt, arg_rs})},
     // rs, rt
-    {"div", special(0x1A), fmt({op_rs, op_rt})},
-    {"divu", special(0x1B), fmt({op_rs, op_rt})},
-    {"mult", special(0x18), fmt({op_rs, op_rt})},
-    {"multu", special(0x19), fmt({op_rs, op_rt})},
-    {"madd", special2(0x00), fmt({op_rs, op_rt})},
-    {"maddu", special2(0x01), fmt({op_rs, op_rt})},
-    {"msub", special2(0x04), fmt({op_rs, op_rt})},
-    {"msubu", special2(0x05), fmt({op_rs, op_rt})},
-    {"teq", special(0x34), fmt({op_rs, op_rt})},
-    {"tge", special(0x30), fmt({op_rs, op_rt})},
-    {"tgeu", special(0x31), fmt({op_rs, op_rt})},
-    {"tlt", special(0x32), fmt({op_rs, op_rt})},
-    {"tltu", special(0x33), fmt({op_rs, op_rt})},
-    {"tne", special(0x36), fmt({op_rs, op_rt})},
+    {"div", special_word(funct_div), fmt({arg_rs, arg_rt})},
+    {"divu", special_word(funct_divu), fmt({arg_rs, arg_rt})},
+    {"mult", special_word(funct_mult), fmt({arg_rs, arg_rt})},
+    {"multu", special_word(funct_multu), fmt({arg_rs, arg_rt})},
+    {"madd", special2_word(special2_madd), fmt({arg_rs, arg_rt})},
+    {"maddu", special2_word(special2_maddu), fmt({arg_rs, arg_rt})},
+    {"msub", special2_word(special2_msub), fmt({arg_rs, arg_rt})},
+    {"msubu", special2_word(special2_msubu), fmt({arg_rs, arg_rt})},
+    {"teq", special_word(funct_teq), fmt({arg_rs, arg_rt})},
+    {"tge", special_word(funct_tge), fmt({arg_rs, arg_rt})},
+    {"tgeu", special_word(funct_tgeu), fmt({arg_rs, arg_rt})},
+    {"tlt", special_word(funct_tlt), fmt({arg_rs, arg_rt})},
+    {"tltu", special_word(funct_tltu), fmt({arg_rs, arg_rt})},
+    {"tne", special_word(funct_tne), fmt({arg_rs, arg_rt})},
     // immediates
-    {"addi", primary(8), fmt({op_rt, op_rs, op_simm})},
-    {"addiu", primary(9), fmt({op_rt, op_rs, op_simm})},
-    {"slti", primary(10), fmt({op_rt, op_rs, op_simm})},
-    {"sltiu", primary(11), fmt({op_rt, op_rs, op_simm})},
-    {"andi", primary(12), fmt({op_rt, op_rs, op_uimm})},
-    {"ori", primary(13), fmt({op_rt, op_rs, op_uimm})},
-    {"xori", primary(14), fmt({op_rt, op_rs, op_uimm})},
-    {"lui", primary(15), fmt({op_rt, op_uimm})},
+    {"addi", primary_word(op_addi), fmt({arg_rt, arg_rs, arg_simm})},
+    {"addiu", primary_word(op_addiu), fmt({arg_rt, arg_rs, arg_simm})},
+    {"slti", primary_word(op_slti), fmt({arg_rt, arg_rs, arg_simm})},
+    {"sltiu", primary_word(op_sltiu), fmt({arg_rt, arg_rs, arg_simm})},
+    {"andi", primary_word(op_andi), fmt({arg_rt, arg_rs, arg_uimm})},
+    {"ori", primary_word(op_ori), fmt({arg_rt, arg_rs, arg_uimm})},
+    {"xori", primary_word(op_xori), fmt({arg_rt, arg_rs, arg_uimm})},
+    {"lui", primary_word(op_lui), fmt({arg_rt, arg_uimm})},
     // loads and stores
-    {"lb", primary(32), fmt({op_rt, op_mem})},
-    {"lbu", primary(36), fmt({op_rt, op_mem})},
-    {"lh", primary(33), fmt({op_rt, op_mem})},
-    {"lhu", primary(37), fmt({op_rt, op_mem})},
-    {"lw", primary(35), fmt({op_rt, op_mem})},
-    {"lwl", primary(34), fmt({op_rt, op_mem})},
-    {"lwr", primary(38), fmt({op_rt, op_mem})},
-    {"ll", primary(48), fmt({op_rt, op_mem})},
-    {"sb", primary(40), fmt({op_rt, op_mem})},
-    {"sh", primary(41), fmt({op_rt, op_mem})},
-    {"sw", primary(43), fmt({op_rt, op_mem})},
-    {"swl", primary(42), fmt({op_rt, op_mem})},
-    {"swr", primary(46), fmt({op_rt, op_mem})},
-    {"sc", primary(56), fmt({op_rt, op_mem})},
-    {"lwc1", primary(49), fmt({op_ft, op_mem})},
-    {"swc1", primary(57), fmt({op_ft, op_mem})},
-    {"synci", regimm(31), fmt({op_mem})},
-    {"cache", primary(47), fmt({op_mem})},
+    {"lb", primary_word(op_lb), fmt({arg_rt, arg_mem})},
+    {"lbu", primary_word(op_lbu), fmt({arg_rt, arg_mem})},
+    {"lh", primary_word(op_lh), fmt({arg_rt, arg_mem})},
+    {"lhu", primary_word(op_lhu), fmt({arg_rt, arg_mem})},
+    {"lw", primary_word(op_lw), fmt({arg_rt, arg_mem})},
+    {"lwl", primary_word(op_lwl), fmt({arg_rt, arg_mem})},
+    {"lwr", primary_word(op_lwr), fmt({arg_rt, arg_mem})},
+    {"ll", primary_word(op_ll), fmt({arg_rt, arg_mem})},
+    {"sb", primary_word(op_sb), fmt({arg_rt, arg_mem})},
+    {"sh", primary_word(op_sh), fmt({arg_rt, arg_mem})},
+    {"sw", primary_word(op_sw), fmt({arg_rt, arg_mem})},
+    {"swl", primary_word(op_swl), fmt({arg_rt, arg_mem})},
+    {"swr", primary_word(op_swr), fmt({arg_rt, arg_mem})},
+    {"sc", primary_word(op_sc), fmt({arg_rt, arg_mem})},
+    {"lwc1", primary_word(op_lwc1), fmt({arg_ft, arg_mem})},
+    {"swc1", primary_word(op_swc1), fmt({arg_ft, arg_mem})},
+    {"synci", regimm_word(regimm_synci), fmt({arg_mem})},
+    {"cache", primary_word(op_cache), fmt({arg_mem})},
     // branches
-    {"beq", primary(4), fmt({op_rs, op_rt, op_branch})},
-    {"bne", primary(5), fmt({op_rs, op_rt, op_branch})},
-    {"beql", primary(20), fmt({op_rs, op_rt, op_branch})},
-    {"bnel", primary(21), fmt({op_rs, op_rt, op_branch})},
-    {"bgez", regimm(1), fmt({op_rs, op_branch})},
-    {"bgezl", regimm(3), fmt({op_rs, op_branch})},
-    {"bgtz", primary(7), fmt({op_rs, op_branch})},
-    {"bgtzl", primary(23), fmt({op_rs, op_branch})},
-    {"blez", primary(6), fmt({op_rs, op_branch})},
-    {"blezl", primary(22), fmt({op_rs, op_branch})},
-    {"bltz", regimm(0), fmt({op_rs, op_branch})},
-    {"bltzl", regimm(2), fmt({op_rs, op_branch})},
-    {"bgezal", regimm(17), fmt({op_rs, op_branch})},
-    {"bgezall", regimm(19), fmt({op_rs, op_branch})},
-    {"bltzal", regimm(16), fmt({op_rs, op_branch})},
-    {"bltzall", regimm(18), fmt({op_rs, op_branch})},
-    {"bal", regimm(17), fmt({op_branch})},
+    {"beq", primary_word(op_beq), fmt({arg_rs, arg_rt, arg_branch})},
+    {"bne", primary_word(op_bne), fmt({arg_rs, arg_rt, arg_branch})},
+    {"beql", primary_word(op_beql), fmt({arg_rs, arg_rt, arg_branch})},
+    {"bnel", primary_word(op_bnel), fmt({arg_rs, arg_rt, arg_branch})},
+    {"bgez", regimm_word(regimm_bgez), fmt({arg_rs, arg_branch})},
+    {"bgezl", regimm_word(regimm_bgezl), fmt({arg_rs, arg_branch})},
+    {"bgtz", primary_word(op_bgtz), fmt({arg_rs, arg_branch})},
+    {"bgtzl", primary_word(op_bgtzl), fmt({arg_rs, arg_branch})},
+    {"blez", primary_word(op_blez), fmt({arg_rs, arg_branch})},
+    {"blezl", primary_word(op_blezl), fmt({arg_rs, arg_branch})},
+    {"bltz", regimm_word(regimm_bltz), fmt({arg_rs, arg_branch})},
+    {"bltzl", regimm_word(regimm_bltzl), fmt({arg_rs, arg_branch})},
+    {"bgezal", regimm_word(regimm_bgezal), fmt({arg_rs, arg_branch})},
+    {"bgezall", regimm_word(regimm_bgezall), fmt({arg_rs, arg_branch})},
+    {"bltzal", regimm_word(regimm_bltzal), fmt({arg_rs, arg_branch})},
+    {"bltzall", regimm_word(regimm_bltzall), fmt({arg_rs, arg_branch})},
+    {"bal", regimm_word(regimm_bgezal), fmt({arg_branch})},
     // jumps
-    {"j", primary(2), fmt({op_jump})},
-    {"jal", primary(3), fmt({op_jump})},
-    {"jr", special(0x08), fmt({op_rs})},
-    {"jalr", special(0x09) | (31u << 11), fmt({op_rs})},
-    {"jalr", special(0x09), fmt({op_rd, op_rs})},
-    {"mthi", special(0x11), fmt({op_rs})},
-    {"mtlo", special(0x13), fmt({op_rs})},
-    {"mfhi", special(0x10), fmt({op_rd})},
-    {"mflo", special(0x12), fmt({op_rd})},
+    {"j", primary_word(op_j), fmt({arg_jump})},
+    {"jal", primary_word(op_jal), fmt({arg_jump})},
+    {"jr", special_word(funct_jr), fmt({arg_rs})},
+    {"jalr", special_word(funct_jalr) | rd_field(jalr_default_rd), fmt({arg_rs})},
+    {"jalr", special_word(funct_jalr), fmt({arg_rd, arg_rs})},
+    {"mthi", special_word(funct_mthi), fmt({arg_rs})},
+    {"mtlo", special_word(funct_mtlo), fmt({arg_rs})},
+    {"mfhi", special_word(funct_mfhi), fmt({arg_rd})},
+    {"mflo", special_word(funct_mflo), fmt({arg_rd})},
     // bit fields
-    {"ext", special3(0x00), fmt({op_rt, op_rs, op_ext})},
-    {"ins", special3(0x04), fmt({op_rt, op_rs, op_ins})},
+    {"ext", special3_word(special3_ext), fmt({arg_rt, arg_rs, arg_ext})},
+    {"ins", special3_word(special3_ins), fmt({arg_rt, arg_rs, arg_ins})},
     // no operand, codes, words
-    {"noop", 0x00000000u, fmt({})},
-    {"sync", special(0x0F), fmt({})},
-    {"halt", 0x70000000u, fmt({})},
-    {"mfic", 0xFFFFFFFFu, fmt({})},
-    {"mtic", 0xFFFFFFFFu, fmt({})},
-    {"break", special(0x0D), fmt({})},
-    {"break", special(0x0D), fmt({op_code})},
-    {"syscall", special(0x0C), fmt({})},
-    {"syscall", special(0x0C), fmt({op_code})},
-    {".word", 0x00000000u, fmt({op_word})},
+    {"noop", nop_word, fmt({})},
+    {"sync", special_word(funct_sync), fmt({})},
+    {"halt", halt_word, fmt({})},
+    {"mfic", unencoded_word, fmt({})},
+    {"mtic", unencoded_word, fmt({})},
+    {"break", special_word(funct_break), fmt({})},
+    {"break", special_word(funct_break), fmt({arg_code})},
+    {"syscall", special_word(funct_syscall), fmt({})},
+    {"syscall", special_word(funct_syscall), fmt({arg_code})},
+    {".word", 0u, fmt({arg_word})},
 };
 
 constexpr size_t mnemonic_count = std::size(mnemonic_source);
@@ -340,74 +340,74 @@ void skip_separators(const char*& p) {
 bool parse_operand(u32 kind, const char*& p, guest_addr address, u32& word) {
   u32 v = 0;
   switch (kind) {
-    case op_rd:
-    case op_rt:
-    case op_rs:
-    case op_rd_rt: {
+    case arg_rd:
+    case arg_rt:
+    case arg_rs:
+    case arg_rd_rt: {
       if (!parse_register(p, false, v)) return false;
-      static constexpr u32 shift[] = {11, 16, 21};
-      if (kind == op_rd_rt)
-        word |= (v << 11) | (v << 16);
+      static constexpr u32 shift[] = {rd_shift, rt_shift, rs_shift};  // by arg_rd, arg_rt, arg_rs
+      if (kind == arg_rd_rt)
+        word |= rd_field(v) | rt_field(v);
       else
         word |= v << shift[kind];
       return true;
     }
-    case op_fd:
-    case op_fs:
-    case op_ft: {
+    case arg_fd:
+    case arg_fs:
+    case arg_ft: {
       if (!parse_register(p, true, v)) return false;
-      static constexpr u32 shift[] = {6, 11, 16};
-      word |= v << shift[kind - op_fd];
+      static constexpr u32 shift[] = {fd_shift, fs_shift, ft_shift};  // by arg_fd, arg_fs, arg_ft
+      word |= v << shift[kind - arg_fd];
       return true;
     }
-    case op_mem: {
+    case arg_mem: {
       u32 base = 0;
       if (!parse_number(p, v) || !fits_16(v)) return false;
       if (*p != '(') return false;
       ++p;
       if (!parse_register(p, false, base) || *p != ')') return false;
       ++p;
-      word |= (v & 0xFFFFu) | (base << 21);
+      word |= imm16_field(v) | rs_field(base);
       return true;
     }
-    case op_shift:
-      if (!parse_number(p, v) || v > 31) return false;
-      word |= v << 6;
+    case arg_shift:
+      if (!parse_number(p, v) || v > reg_mask) return false;
+      word |= shamt_field(v);
       return true;
-    case op_simm:
+    case arg_simm:
       if (!parse_number(p, v) || static_cast<i32>(v) < -0x8000 || static_cast<i32>(v) > 0x7FFF) return false;
-      word |= v & 0xFFFFu;
+      word |= imm16_field(v);
       return true;
-    case op_uimm:
+    case arg_uimm:
       if (!parse_number(p, v) || !fits_16(v)) return false;
-      word |= v & 0xFFFFu;
+      word |= imm16_field(v);
       return true;
-    case op_code:
-      if (!parse_number(p, v) || v >= 0x100000u) return false;
-      word |= v << 6;
+    case arg_code:
+      if (!parse_number(p, v) || v > code_mask) return false;
+      word |= code_field(v);
       return true;
-    case op_jump:
-      if (!parse_number(p, v) || (v & 3) != 0 || (v & 0xF0000000u) != (address & 0xF0000000u)) return false;
-      word |= (v >> 2) & 0x03FFFFFFu;
+    case arg_jump:
+      if (!parse_number(p, v) || (v & 3) != 0 || (v & jump_region_mask) != (address & jump_region_mask)) return false;
+      word |= target_field(v >> 2);
       return true;
-    case op_branch: {
+    case arg_branch: {
       if (!parse_number(p, v) || (v & 3) != 0) return false;
       const i64 delta = static_cast<i64>(v) - static_cast<i64>(address) - 4;
       if ((delta & 3) != 0 || delta < -0x20000 || delta > 0x1FFFC) return false;
-      word |= static_cast<u32>(delta >> 2) & 0xFFFFu;
+      word |= imm16_field(static_cast<u32>(delta >> 2));
       return true;
     }
-    case op_ins:
-    case op_ext: {
+    case arg_ins:
+    case arg_ext: {
       u32 size = 0;
       if (!parse_number(p, v)) return false;
       skip_separators(p);
       if (!*p || !parse_number(p, size)) return false;
       if (v > 31 || size < 1 || size > 32 - v) return false;
-      word |= (v << 6) | ((kind == op_ins ? v + size - 1 : size - 1) << 11);
+      word |= shamt_field(v) | rd_field(kind == arg_ins ? v + size - 1 : size - 1);
       return true;
     }
-    case op_word:
+    case arg_word:
       if (!parse_number(p, v)) return false;
       word |= v;
       return true;
@@ -420,7 +420,7 @@ bool parse_operand(u32 kind, const char*& p, guest_addr address, u32& word) {
 bool parse_entry(const mnemonic& m, const char* p, guest_addr address, u32& out) {
   u32 word = m.word;
   bool first = true;
-  for (u32 f = m.format; (f & 31) != op_end; f >>= 5) {
+  for (u32 f = m.format; (f & 31) != arg_end; f >>= 5) {
     if (first) {
       while (is_blank(*p)) ++p;
     } else {

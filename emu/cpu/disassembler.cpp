@@ -8,9 +8,14 @@
 #include "emu/cpu/disassembler.h"
 
 #include <cstdarg>
+#include <array>
 #include <cstdio>
 
+#include "emu/cpu/mips_isa.h"
+
 namespace {
+
+using namespace mips_isa;
 
 constexpr const char* reg_text[32] = {"R0",  "R1",  "R2",  "R3",  "R4",  "R5",  "R6",  "R7",
                                  "R8",  "R9",  "R10", "R11", "R12", "R13", "R14", "R15",
@@ -19,32 +24,89 @@ constexpr const char* reg_text[32] = {"R0",  "R1",  "R2",  "R3",  "R4",  "R5",  
 
 // Mnemonics by field value; null where the value is not an instruction the
 // disassembler writes.
-constexpr const char* special_alu[64] = {
-    // funct 0x20 to 0x2D: three-register ALU instructions
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, "movz", "movn", nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    "add", "addu", "sub", "subu", "and", "or", "xor", "nor",
-    nullptr, nullptr, "slt", "sltu", "max", "min", nullptr, nullptr,
-};
+template <size_t N>
+using name_table = std::array<const char*, N>;
 
-constexpr const char* regimm_branch[32] = {
-    "bltz",   "bgez",   "bltzl",   "bgezl",   nullptr, nullptr, nullptr, nullptr,
-    "tgei",   "tgeiu",  "tlti",    "tltiu",   "teqi",  nullptr, "tnei",  nullptr,
-    "bltzal", "bgezal", "bltzall", "bgezall", nullptr, nullptr, nullptr, nullptr,
-};
+// SPECIAL: the three-register ALU instructions (and MOVZ, MOVN), by funct.
+constexpr name_table<funct_count> special_alu = [] {
+  name_table<funct_count> t{};
+  t[funct_movz] = "movz";
+  t[funct_movn] = "movn";
+  t[funct_add] = "add";
+  t[funct_addu] = "addu";
+  t[funct_sub] = "sub";
+  t[funct_subu] = "subu";
+  t[funct_and] = "and";
+  t[funct_or] = "or";
+  t[funct_xor] = "xor";
+  t[funct_nor] = "nor";
+  t[funct_slt] = "slt";
+  t[funct_sltu] = "sltu";
+  t[funct_max] = "max";
+  t[funct_min] = "min";
+  return t;
+}();
 
-constexpr const char* primary_name[64] = {
-    nullptr, nullptr, "j",    "jal",  "beq",  "bne",  "blez",  "bgtz",
-    "addi",  "addiu", "slti", "sltiu", "andi", "ori",  "xori",  "lui",
-    nullptr, nullptr, nullptr, nullptr, "beql", "bnel", "blezl", "bgtzl",
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    "lb",    "lh",    "lwl",  "lw",   "lbu",  "lhu",  "lwr",   nullptr,
-    "sb",    "sh",    "swl",  "sw",   nullptr, nullptr, "swr",  "cache",
-    "ll",    "lwc1",  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    "sc",    "swc1",  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-};
+// REGIMM branches and traps, by rt.
+constexpr name_table<regimm_count> regimm_branch = [] {
+  name_table<regimm_count> t{};
+  t[regimm_bltz] = "bltz";
+  t[regimm_bgez] = "bgez";
+  t[regimm_bltzl] = "bltzl";
+  t[regimm_bgezl] = "bgezl";
+  t[regimm_tgei] = "tgei";
+  t[regimm_tgeiu] = "tgeiu";
+  t[regimm_tlti] = "tlti";
+  t[regimm_tltiu] = "tltiu";
+  t[regimm_teqi] = "teqi";
+  t[regimm_tnei] = "tnei";
+  t[regimm_bltzal] = "bltzal";
+  t[regimm_bgezal] = "bgezal";
+  t[regimm_bltzall] = "bltzall";
+  t[regimm_bgezall] = "bgezall";
+  return t;
+}();
+
+// Primary opcodes written by their own name, by opcode.
+constexpr name_table<op_count> primary_name = [] {
+  name_table<op_count> t{};
+  t[op_j] = "j";
+  t[op_jal] = "jal";
+  t[op_beq] = "beq";
+  t[op_bne] = "bne";
+  t[op_blez] = "blez";
+  t[op_bgtz] = "bgtz";
+  t[op_addi] = "addi";
+  t[op_addiu] = "addiu";
+  t[op_slti] = "slti";
+  t[op_sltiu] = "sltiu";
+  t[op_andi] = "andi";
+  t[op_ori] = "ori";
+  t[op_xori] = "xori";
+  t[op_lui] = "lui";
+  t[op_beql] = "beql";
+  t[op_bnel] = "bnel";
+  t[op_blezl] = "blezl";
+  t[op_bgtzl] = "bgtzl";
+  t[op_lb] = "lb";
+  t[op_lh] = "lh";
+  t[op_lwl] = "lwl";
+  t[op_lw] = "lw";
+  t[op_lbu] = "lbu";
+  t[op_lhu] = "lhu";
+  t[op_lwr] = "lwr";
+  t[op_sb] = "sb";
+  t[op_sh] = "sh";
+  t[op_swl] = "swl";
+  t[op_sw] = "sw";
+  t[op_swr] = "swr";
+  t[op_cache] = "cache";
+  t[op_ll] = "ll";
+  t[op_lwc1] = "lwc1";
+  t[op_sc] = "sc";
+  t[op_swc1] = "swc1";
+  return t;
+}();
 
 // A line under construction, on the stack.
 struct line {
@@ -61,66 +123,63 @@ struct line {
   void word(u32 w) { std::snprintf(text, sizeof text, ".word   $%08X", w); }
 };
 
-u32 branch_target(guest_addr address, u32 w) {
-  return address + 4 + (static_cast<u32>(static_cast<i32>(static_cast<i16>(w & 0xFFFFu))) << 2);
-}
-
 void disassemble_special(line& l, u32 w) {
-  const u32 rs = (w >> 21) & 31, rt = (w >> 16) & 31, rd = (w >> 11) & 31, sa = (w >> 6) & 31;
-  const u32 funct = w & 63;
+  const u32 rs = rs_of(w), rt = rt_of(w), rd = rd_of(w), sa = shamt_of(w);
+  const u32 funct = funct_of(w);
   switch (funct) {
-    case 0x00:
-    case 0x02:
-    case 0x03: {  // sll, srl / rotr, sra
-      const char* name = funct == 0 ? "sll" : funct == 3 ? "sra" : rs == 1 ? "rotr" : "srl";
-      if (rs > (funct == 2 ? 1u : 0u)) break;
+    case funct_sll:
+    case funct_srl:
+    case funct_sra: {  // and rotr
+      const char* name = funct == funct_sll ? "sll" : funct == funct_sra ? "sra" : rs == srl_rs_rotr ? "rotr" : "srl";
+      if (rs > (funct == funct_srl ? srl_rs_rotr : 0u)) break;
       l.put(name, "%s, %s, %u", reg_text[rd], reg_text[rt], sa);
       return;
     }
-    case 0x04:
-    case 0x06:
-    case 0x07: {  // sllv, srlv / rotrv, srav
-      const char* name = funct == 4 ? "sllv" : funct == 7 ? "srav" : sa == 1 ? "rotrv" : "srlv";
-      if (sa > (funct == 6 ? 1u : 0u)) break;
+    case funct_sllv:
+    case funct_srlv:
+    case funct_srav: {  // and rotrv
+      const char* name = funct == funct_sllv ? "sllv" : funct == funct_srav ? "srav" : sa == srlv_shamt_rotrv ? "rotrv" : "srlv";
+      if (sa > (funct == funct_srlv ? srlv_shamt_rotrv : 0u)) break;
       l.put(name, "%s, %s, %s", reg_text[rd], reg_text[rt], reg_text[rs]);
       return;
     }
-    case 0x08:
+    case funct_jr:
       if (rt || rd || sa) break;
       l.put("jr", "%s", reg_text[rs]);
       return;
-    case 0x09:
+    case funct_jalr:
       if (rt || sa) break;
-      if (rd == 31)
+      if (rd == jalr_default_rd)
         l.put("jalr", "%s", reg_text[rs]);
       else
         l.put("jalr", "%s, %s", reg_text[rd], reg_text[rs]);
       return;
-    case 0x0C:
-    case 0x0D:
-      l.put(funct == 0x0C ? "syscall" : "break", "$%05X", (w >> 6) & 0xFFFFFu);
+    case funct_syscall:
+    case funct_break:
+      l.put(funct == funct_syscall ? "syscall" : "break", "$%05X", code_of(w));
       return;
-    case 0x0F:
-      if (w != 0x0000000Fu) break;
+    case funct_sync:
+      if (w != special_word(funct_sync)) break;
       l.plain("sync");
       return;
-    case 0x10:
-    case 0x12:  // mfhi, mflo
+    case funct_mfhi:
+    case funct_mflo:
       if (rs || rt || sa) break;
-      l.put(funct == 0x10 ? "mfhi" : "mflo", "%s", reg_text[rd]);
+      l.put(funct == funct_mfhi ? "mfhi" : "mflo", "%s", reg_text[rd]);
       return;
-    case 0x11:
-    case 0x13:  // mthi, mtlo
+    case funct_mthi:
+    case funct_mtlo:
       if (rt || rd || sa) break;
-      l.put(funct == 0x11 ? "mthi" : "mtlo", "%s", reg_text[rs]);
+      l.put(funct == funct_mthi ? "mthi" : "mtlo", "%s", reg_text[rs]);
       return;
-    case 0x18:
-    case 0x19:
-    case 0x1A:
-    case 0x1B: {  // mult, multu, div, divu
+    case funct_mult:
+    case funct_multu:
+    case funct_div:
+    case funct_divu: {
+      static_assert(funct_multu == funct_mult + 1 && funct_div == funct_mult + 2 && funct_divu == funct_mult + 3);
       static constexpr const char* names[] = {"mult", "multu", "div", "divu"};
       if (rd || sa) break;
-      l.put(names[funct - 0x18], "%s, %s", reg_text[rs], reg_text[rt]);
+      l.put(names[funct - funct_mult], "%s, %s", reg_text[rs], reg_text[rt]);
       return;
     }
     default:
@@ -134,25 +193,33 @@ void disassemble_special(line& l, u32 w) {
 }
 
 void disassemble_special2(line& l, u32 w) {
-  const u32 rs = (w >> 21) & 31, rt = (w >> 16) & 31, rd = (w >> 11) & 31, sa = (w >> 6) & 31;
-  switch (w & 63) {
-    case 0x00:
-    case 0x01:
-    case 0x04:
-    case 0x05: {  // madd, maddu, msub, msubu
-      static constexpr const char* names[] = {"madd", "maddu", nullptr, nullptr, "msub", "msubu"};
+  const u32 rs = rs_of(w), rt = rt_of(w), rd = rd_of(w), sa = shamt_of(w);
+  const u32 funct = funct_of(w);
+  switch (funct) {
+    case special2_madd:
+    case special2_maddu:
+    case special2_msub:
+    case special2_msubu: {
+      static constexpr name_table<special2_msubu + 1> names = [] {
+        name_table<special2_msubu + 1> t{};
+        t[special2_madd] = "madd";
+        t[special2_maddu] = "maddu";
+        t[special2_msub] = "msub";
+        t[special2_msubu] = "msubu";
+        return t;
+      }();
       if (rd || sa) break;
-      l.put(names[w & 63], "%s, %s", reg_text[rs], reg_text[rt]);
+      l.put(names[funct], "%s, %s", reg_text[rs], reg_text[rt]);
       return;
     }
-    case 0x02:
+    case special2_mul:
       if (sa) break;
       l.put("mul", "%s, %s, %s", reg_text[rd], reg_text[rs], reg_text[rt]);
       return;
-    case 0x20:
-    case 0x21:  // clz, clo: rt repeats rd
+    case special2_clz:
+    case special2_clo:  // rt repeats rd
       if (sa || rt != rd) break;
-      l.put((w & 63) == 0x20 ? "clz" : "clo", "%s, %s", reg_text[rd], reg_text[rs]);
+      l.put(funct == special2_clz ? "clz" : "clo", "%s, %s", reg_text[rd], reg_text[rs]);
       return;
     default:
       break;
@@ -161,18 +228,18 @@ void disassemble_special2(line& l, u32 w) {
 }
 
 void disassemble_special3(line& l, u32 w) {
-  const u32 rs = (w >> 21) & 31, rt = (w >> 16) & 31, rd = (w >> 11) & 31, sa = (w >> 6) & 31;
-  switch (w & 63) {
-    case 0x00:  // ext: size - 1 in rd
+  const u32 rs = rs_of(w), rt = rt_of(w), rd = rd_of(w), sa = shamt_of(w);
+  switch (funct_of(w)) {
+    case special3_ext:  // size - 1 in rd
       if (sa + rd + 1 > 32) break;
       l.put("ext", "%s, %s, %u, %u", reg_text[rt], reg_text[rs], sa, rd + 1);
       return;
-    case 0x04:  // ins: msb in rd
+    case special3_ins:  // msb in rd
       if (rd < sa) break;
       l.put("ins", "%s, %s, %u, %u", reg_text[rt], reg_text[rs], sa, rd - sa + 1);
       return;
-    case 0x20: {
-      const char* name = sa == 2 ? "wsbh" : sa == 16 ? "seb" : sa == 24 ? "seh" : nullptr;
+    case special3_bshfl: {
+      const char* name = sa == bshfl_wsbh ? "wsbh" : sa == bshfl_seb ? "seb" : sa == bshfl_seh ? "seh" : nullptr;
       if (!name || rs) break;
       l.put(name, "%s, %s", reg_text[rd], reg_text[rt]);
       return;
@@ -184,53 +251,53 @@ void disassemble_special3(line& l, u32 w) {
 }
 
 void disassemble_word(line& l, u32 w, guest_addr address) {
-  const u32 op = w >> 26;
-  const u32 rs = (w >> 21) & 31, rt = (w >> 16) & 31;
-  const u32 imm = w & 0xFFFFu;
+  const u32 op = op_of(w);
+  const u32 rs = rs_of(w), rt = rt_of(w);
+  const u32 imm = imm16_of(w);
   const i32 simm = static_cast<i16>(imm);
   const char* name = primary_name[op];
   switch (op) {
-    case 0:
-      if (w == 0)
+    case op_special:
+      if (w == nop_word)
         l.plain("noop");
       else
         disassemble_special(l, w);
       return;
-    case 1:
-      if ((w >> 16) == 0x0411u) {
+    case op_regimm:
+      if (rs == 0 && rt == regimm_bgezal) {
         l.put("bal", "$%08X", branch_target(address, w));
       } else if (!regimm_branch[rt]) {
         l.word(w);
-      } else if (rt >= 8 && rt < 16) {
+      } else if (rt >= regimm_tgei && rt <= regimm_tnei) {  // traps: an immediate
         l.put(regimm_branch[rt], "%s, $%d", reg_text[rs], simm);
       } else {
         l.put(regimm_branch[rt], "%s, $%08X", reg_text[rs], branch_target(address, w));
       }
       return;
-    case 2:
-    case 3:
-      l.put(name, "$%08X", ((w & 0x03FFFFFFu) << 2) | (address & 0xF0000000u));
+    case op_j:
+    case op_jal:
+      l.put(name, "$%08X", jump_target(address, w));
       return;
-    case 4:
-    case 5:
-    case 20:
-    case 21:
-      if (op == 4 && rs == 0 && rt == 0)
+    case op_beq:
+    case op_bne:
+    case op_beql:
+    case op_bnel:
+      if (op == op_beq && rs == 0 && rt == 0)
         l.put("b", "$%08X", branch_target(address, w));
       else
         l.put(name, "%s, %s, $%08X", reg_text[rs], reg_text[rt], branch_target(address, w));
       return;
-    case 6:
-    case 7:
-    case 22:
-    case 23:
+    case op_blez:
+    case op_bgtz:
+    case op_blezl:
+    case op_bgtzl:
       if (rt) break;
       l.put(name, "%s, $%08X", reg_text[rs], branch_target(address, w));
       return;
-    case 8:
-    case 9:
-    case 10:
-    case 11: {
+    case op_addi:
+    case op_addiu:
+    case op_slti:
+    case op_sltiu: {
       const u32 mag = simm < 0 ? 0u - static_cast<u32>(simm) : static_cast<u32>(simm);
       const char* sign = simm < 0 ? "-" : "";
       if (mag < 10)
@@ -239,36 +306,36 @@ void disassemble_word(line& l, u32 w, guest_addr address) {
         l.put(name, "%s, %s, %s$%X", reg_text[rt], reg_text[rs], sign, mag);
       return;
     }
-    case 12:
-    case 13:
-    case 14:
+    case op_andi:
+    case op_ori:
+    case op_xori:
       if (imm < 10)
         l.put(name, "%s, %s, %u", reg_text[rt], reg_text[rs], imm);
       else
         l.put(name, "%s, %s, $%X", reg_text[rt], reg_text[rs], imm);
       return;
-    case 15:
+    case op_lui:
       if (rs) break;
       l.put(name, "%s, $%04X", reg_text[rt], imm);
       return;
-    case 28:
+    case op_special2:
       disassemble_special2(l, w);
       return;
-    case 31:
+    case op_special3:
       disassemble_special3(l, w);
       return;
-    case 47:  // cache: the operation in rt
+    case op_cache:  // the operation in rt
       if (rt == 0)
         l.put(name, "$%04X(%s)", imm, reg_text[rs]);
       else
         l.put(name, "$%02X, $%04X(%s)", rt, imm, reg_text[rs]);
       return;
-    case 49:
-    case 57:
-      l.put(name, "F%u, %d(%s)", rt, simm, reg_text[rs]);
+    case op_lwc1:
+    case op_swc1:
+      l.put(name, "F%u, %d(%s)", ft_of(w), simm, reg_text[rs]);
       return;
     default:
-      if (name && op >= 32) {
+      if (name && op >= op_lb) {  // loads and stores
         l.put(name, "%s, $%04X(%s)", reg_text[rt], imm, reg_text[rs]);
         return;
       }
@@ -288,39 +355,40 @@ void append_word(std::string& out, u32 w) {
 void MIPS_machine::disassemble_cop0(std::string& out, u32 word, guest_addr) { append_word(out, word); }
 
 void MIPS_machine::disassemble_cop1(std::string& out, u32 w, guest_addr address) {
-  const u32 fmt = (w >> 21) & 31, rt = (w >> 16) & 31, fs = (w >> 11) & 31, fd = (w >> 6) & 31;
-  const u32 ft = rt;
-  const u32 funct = w & 63;
+  const u32 fmt = rs_of(w), rt = rt_of(w), fs = fs_of(w), fd = fd_of(w);
+  const u32 ft = ft_of(w);
+  const u32 funct = funct_of(w);
   char text[64];
   text[0] = 0;
   switch (fmt) {
-    case 0:
-    case 4:
-      if (w & 0x7FFu) break;
-      std::snprintf(text, sizeof text, "%s %s, F%u", fmt == 0 ? "mfc1   " : "mtc1   ", reg_text[rt], fs);
+    case cop1_rs_mf:
+    case cop1_rs_mt:
+      if (fd || funct) break;
+      std::snprintf(text, sizeof text, "%s %s, F%u", fmt == cop1_rs_mf ? "mfc1   " : "mtc1   ", reg_text[rt], fs);
       break;
-    case 8:
-      if (rt) break;
+    case cop1_rs_bc:
+      if (rt) break;  // BC1F only
       std::snprintf(text, sizeof text, "%s $%08X", "bc1f    ", branch_target(address, w));
       break;
-    case 16:
+    case cop1_fmt_s:
       switch (funct) {
-        case 0:
-        case 1:
-        case 2:
-        case 3: {
+        case cop1_funct_add:
+        case cop1_funct_sub:
+        case cop1_funct_mul:
+        case cop1_funct_div: {
+          static_assert(cop1_funct_add == 0 && cop1_funct_sub == 1 && cop1_funct_mul == 2 && cop1_funct_div == 3);
           static constexpr const char* names[] = {"add.s ", "sub.s ", "mul.s ", "div.s "};
           std::snprintf(text, sizeof text, "%s F%u, F%u, F%u", names[funct], fd, fs, ft);
           break;
         }
-        case 6:
-        case 7:
-        case 13:
+        case cop1_funct_mov:
+        case cop1_funct_neg:
+        case cop1_funct_trunc_w:
           if (ft) break;
           std::snprintf(text, sizeof text, "%s F%u, F%u",
-                        funct == 6 ? "mov.s   " : funct == 7 ? "neg.s   " : "trunc.w.s ", fd, fs);
+                        funct == cop1_funct_mov ? "mov.s   " : funct == cop1_funct_neg ? "neg.s   " : "trunc.w.s ", fd, fs);
           break;
-        case 0x3E:
+        case cop1_funct_c_le:
           if (fd) break;
           std::snprintf(text, sizeof text, "%s F%u, F%u", "c.le.s  ", fs, ft);
           break;
@@ -329,8 +397,8 @@ void MIPS_machine::disassemble_cop1(std::string& out, u32 w, guest_addr address)
           break;
       }
       break;
-    case 20:
-      if (funct != 32 || ft) break;
+    case cop1_fmt_w:
+      if (funct != cop1_funct_cvt_s || ft) break;
       std::snprintf(text, sizeof text, "%s F%u, F%u", "cvt.s.w", fd, fs);
       break;
     default:
@@ -348,11 +416,11 @@ void MIPS_machine::disassemble_cop3(std::string& out, u32 word, guest_addr) { ap
 void mips_disassemble(MIPS_machine& cpu, std::string& out, mips_code_ptr at) {
   const u32 w = klvr::load_le32(at.host);
   out.clear();
-  switch (w >> 26) {
-    case 16: cpu.disassemble_cop0(out, w, at.address); return;
-    case 17: cpu.disassemble_cop1(out, w, at.address); return;
-    case 18: cpu.disassemble_cop2(out, w, at.address); return;
-    case 19: cpu.disassemble_cop3(out, w, at.address); return;
+  switch (op_of(w)) {
+    case op_cop0: cpu.disassemble_cop0(out, w, at.address); return;
+    case op_cop1: cpu.disassemble_cop1(out, w, at.address); return;
+    case op_cop2: cpu.disassemble_cop2(out, w, at.address); return;
+    case op_cop3: cpu.disassemble_cop3(out, w, at.address); return;
     default: break;
   }
   line l;

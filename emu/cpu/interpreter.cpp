@@ -5,12 +5,14 @@
 // branch or jump runs exactly one delay-slot instruction before its target.
 // Every data access, jump and branch target is checked against the two
 // guest regions; sequential fetch past the end of RAM meets a guard word.
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 
 #include "emu/cpu/disassembler.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/cpu/mips_isa.h"
 #include "klvr/le.h"
 
 void mips_break0();
@@ -33,6 +35,85 @@ inline u32 trunc_w_s(float f) {
   if (f < -2147483648.0f) return 0x80000000u;
   return static_cast<u32>(static_cast<i32>(std::floor(f)));
 }
+
+// The handler of each primary opcode: the name of its label (do_NAME) and
+// of its entry in the dispatch table (h_NAME).
+#define MIPS_HANDLERS(X) \
+  X(unknown)             \
+  X(nop)                 \
+  X(special)             \
+  X(regimm)              \
+  X(j)                   \
+  X(jal)                 \
+  X(branch)              \
+  X(addiu)               \
+  X(slti)                \
+  X(sltiu)               \
+  X(andi)                \
+  X(ori)                 \
+  X(xori)                \
+  X(lui)                 \
+  X(cop1)                \
+  X(special3)            \
+  X(lb)                  \
+  X(lh)                  \
+  X(lw)                  \
+  X(lbu)                 \
+  X(lhu)                 \
+  X(sb)                  \
+  X(sh)                  \
+  X(sw)                  \
+  X(lwc1)                \
+  X(swc1)
+
+enum handler : u8 {
+#define MIPS_HANDLER_ENUM(name) h_##name,
+  MIPS_HANDLERS(MIPS_HANDLER_ENUM)
+#undef MIPS_HANDLER_ENUM
+};
+
+using namespace mips_isa;
+
+// Handler by primary opcode. An opcode named nowhere here is unknown: the
+// interpreter writes its disassembly and goes on (the guard words are
+// such words). The no-op ones are the encodings the game never relies on.
+constexpr std::array<u8, op_count> k_handler_of = [] {
+  std::array<u8, op_count> t{};
+  t.fill(h_unknown);
+  t[op_special] = h_special;
+  t[op_regimm] = h_regimm;
+  t[op_j] = h_j;
+  t[op_jal] = h_jal;
+  for (u32 op : {op_beq, op_bne, op_blez, op_bgtz, op_beql, op_bnel, op_blezl, op_bgtzl}) t[op] = h_branch;
+  t[op_addi] = h_addiu;  // no overflow trap
+  t[op_addiu] = h_addiu;
+  t[op_slti] = h_slti;
+  t[op_sltiu] = h_sltiu;
+  t[op_andi] = h_andi;
+  t[op_ori] = h_ori;
+  t[op_xori] = h_xori;
+  t[op_lui] = h_lui;
+  t[op_cop1] = h_cop1;
+  t[op_special3] = h_special3;
+  t[op_lb] = h_lb;
+  t[op_lh] = h_lh;
+  t[op_lw] = h_lw;
+  t[op_lbu] = h_lbu;
+  t[op_lhu] = h_lhu;
+  t[op_sb] = h_sb;
+  t[op_sh] = h_sh;
+  t[op_sw] = h_sw;
+  t[op_lwc1] = h_lwc1;
+  t[op_swc1] = h_swc1;
+  // Coprocessors 0, 2 and 3, the unaligned and linked forms, CACHE, PREF.
+  for (u32 op : {op_cop0, op_cop2, op_cop3, op_lwl, op_lwr, op_swl, op_swr, op_cache, op_ll, op_lwc2,
+                 op_pref, op_sc, op_swc2, op_swc3})
+    t[op] = h_nop;
+  return t;
+}();
+
+// The guard words are unknown encodings.
+static_assert(k_handler_of[op_of(k_guard_word)] == h_unknown && k_handler_of[op_of(k_end_word)] == h_unknown);
 
 }  // namespace
 
@@ -115,30 +196,20 @@ void execute(MIPS_machine& c) {
     }                                                            \
   }
 
-  static const void* const k_op_table[64] = {
-      &&op_0, &&op_1, &&op_2, &&op_3,
-      &&op_4, &&op_5, &&op_6, &&op_7,
-      &&op_8, &&op_9, &&op_10, &&op_11,
-      &&op_12, &&op_13, &&op_14, &&op_15,
-      &&op_default, &&op_17, &&op_default, &&op_default,
-      &&op_20, &&op_21, &&op_22, &&op_23,
-      &&op_24, &&op_25, &&op_26, &&op_27,
-      &&op_28, &&op_29, &&op_30, &&op_31,
-      &&op_32, &&op_33, &&op_default, &&op_35,
-      &&op_36, &&op_37, &&op_default, &&op_39,
-      &&op_40, &&op_41, &&op_default, &&op_43,
-      &&op_44, &&op_45, &&op_default, &&op_default,
-      &&op_default, &&op_49, &&op_default, &&op_default,
-      &&op_52, &&op_53, &&op_54, &&op_55,
-      &&op_default, &&op_57, &&op_default, &&op_default,
-      &&op_60, &&op_61, &&op_62, &&op_63,
+  // Handler labels in handler order, and the dispatch table by opcode.
+  static const void* const k_handlers[] = {
+#define MIPS_HANDLER_LABEL(name) &&do_##name,
+      MIPS_HANDLERS(MIPS_HANDLER_LABEL)
+#undef MIPS_HANDLER_LABEL
   };
-#define rs ((w >> 21) & 31)
-#define rt ((w >> 16) & 31)
-#define rd ((w >> 11) & 31)
-#define sa ((w >> 6) & 31)
-#define simm (static_cast<u32>(static_cast<i32>(static_cast<i16>(w & 0xFFFF))))
-#define uimm (w & 0xFFFFu)
+#define H(op) k_handlers[k_handler_of[op]]
+#define H8(op) H(op), H(op + 1), H(op + 2), H(op + 3), H(op + 4), H(op + 5), H(op + 6), H(op + 7)
+  static const void* const k_op_table[op_count] = {
+      H8(0x00), H8(0x08), H8(0x10), H8(0x18), H8(0x20), H8(0x28), H8(0x30), H8(0x38),
+  };
+  static_assert(op_count == 64);
+#undef H8
+#undef H
 // Fetch the next instruction and jump straight to its handler.
 #define NEXT()                     \
   do {                             \
@@ -147,32 +218,32 @@ void execute(MIPS_machine& c) {
     pc = npc;                      \
     npc += 4;                      \
     ++count;                       \
-    goto* k_op_table[w >> 26];     \
+    goto* k_op_table[op_of(w)];    \
   } while (0)
 
   NEXT();
   {
-        op_0: // SPECIAL
-          switch (w & 63) {
-            case 0: R[rd] = R[rt] << sa; break;
-            case 2:
-              if (w & (1u << 21)) R[rd] = std::rotr(R[rt], static_cast<int>(sa));
-              else R[rd] = R[rt] >> sa;
+        do_special:
+          switch (funct_of(w)) {
+            case funct_sll: R[rd_of(w)] = R[rt_of(w)] << shamt_of(w); break;
+            case funct_srl:
+              if (w & rotr_bit) R[rd_of(w)] = std::rotr(R[rt_of(w)], static_cast<int>(shamt_of(w)));
+              else R[rd_of(w)] = R[rt_of(w)] >> shamt_of(w);
               break;
-            case 3: R[rd] = static_cast<u32>(static_cast<i32>(R[rt]) >> sa); break;
-            case 4: R[rd] = R[rt] << (R[rs] & 31); break;
-            case 6:
-              if (w & (1u << 6)) R[rd] = std::rotr(R[rt], static_cast<int>(R[rs] & 31));
-              else R[rd] = R[rt] >> (R[rs] & 31);
+            case funct_sra: R[rd_of(w)] = static_cast<u32>(static_cast<i32>(R[rt_of(w)]) >> shamt_of(w)); break;
+            case funct_sllv: R[rd_of(w)] = R[rt_of(w)] << (R[rs_of(w)] & 31); break;
+            case funct_srlv:
+              if (w & rotrv_bit) R[rd_of(w)] = std::rotr(R[rt_of(w)], static_cast<int>(R[rs_of(w)] & 31));
+              else R[rd_of(w)] = R[rt_of(w)] >> (R[rs_of(w)] & 31);
               break;
-            case 7: R[rd] = static_cast<u32>(static_cast<i32>(R[rt]) >> (R[rs] & 31)); break;
-            case 8: BRANCH_TO(R[rs]); break;
-            case 9: {
-              R[rd] = guest_of(ip) + 8;
-              BRANCH_TO(R[rs]);
+            case funct_srav: R[rd_of(w)] = static_cast<u32>(static_cast<i32>(R[rt_of(w)]) >> (R[rs_of(w)] & 31)); break;
+            case funct_jr: BRANCH_TO(R[rs_of(w)]); break;
+            case funct_jalr: {
+              R[rd_of(w)] = guest_of(ip) + 8;
+              BRANCH_TO(R[rs_of(w)]);
               break;
             }
-            case 12: {  // SYSCALL
+            case funct_syscall: {
               c.cur_insn = ip;
               c.pc = guest_of(ip);
               c.insn_count += count;
@@ -183,7 +254,7 @@ void execute(MIPS_machine& c) {
                 bad_what = "system call with no handler";
                 goto fault;
               }
-              int r = h(c, (w >> 6) & 0xFFFFF);
+              int r = h(c, code_of(w));
               if (c.fault) return;
               u32 ra = R[31];
               if ((r & 1) || ra == 0) {
@@ -195,8 +266,8 @@ void execute(MIPS_machine& c) {
               npc = pc + 4;
               break;
             }
-            case 13: {  // BREAK
-              u32 code = (w >> 6) & 0xFFFFF;
+            case funct_break: {
+              u32 code = code_of(w);
               c.insn_count += count;
               count = 0;
               if (code == 0) {
@@ -239,30 +310,30 @@ void execute(MIPS_machine& c) {
               ip = ram + (haddr - guest_ram_start);
               w = hsaved;
               ++count;
-              goto* k_op_table[w >> 26];
+              goto* k_op_table[op_of(w)];
             }
-            case 16: R[rd] = c.hi; break;
-            case 17: c.hi = R[rs]; break;
-            case 18: R[rd] = c.lo; break;
-            case 19: c.lo = R[rs]; break;
-            case 24: {
-              i64 p = static_cast<i64>(static_cast<i32>(R[rs])) * static_cast<i32>(R[rt]);
+            case funct_mfhi: R[rd_of(w)] = c.hi; break;
+            case funct_mthi: c.hi = R[rs_of(w)]; break;
+            case funct_mflo: R[rd_of(w)] = c.lo; break;
+            case funct_mtlo: c.lo = R[rs_of(w)]; break;
+            case funct_mult: {
+              i64 p = static_cast<i64>(static_cast<i32>(R[rs_of(w)])) * static_cast<i32>(R[rt_of(w)]);
               c.hi = static_cast<u32>(static_cast<u64>(p) >> 32);
               c.lo = static_cast<u32>(p);
               break;
             }
-            case 25: {
-              u64 p = static_cast<u64>(R[rs]) * R[rt];
+            case funct_multu: {
+              u64 p = static_cast<u64>(R[rs_of(w)]) * R[rt_of(w)];
               c.hi = static_cast<u32>(p >> 32);
               c.lo = static_cast<u32>(p);
               break;
             }
-            case 26: {
-              i32 n = static_cast<i32>(R[rs]), d = static_cast<i32>(R[rt]);
+            case funct_div: {
+              i32 n = static_cast<i32>(R[rs_of(w)]), d = static_cast<i32>(R[rt_of(w)]);
               if (d == 0) {
                 c.lo = n >= 0 ? 0xFFFFFFFFu : 1u;
-                c.hi = R[rs];
-              } else if (R[rs] == 0x80000000u && d == -1) {
+                c.hi = R[rs_of(w)];
+              } else if (R[rs_of(w)] == 0x80000000u && d == -1) {
                 c.lo = 0x80000000u;
                 c.hi = 0xFFFFFFFFu;
               } else {
@@ -271,8 +342,8 @@ void execute(MIPS_machine& c) {
               }
               break;
             }
-            case 27: {
-              u32 n = R[rs], d = R[rt];
+            case funct_divu: {
+              u32 n = R[rs_of(w)], d = R[rt_of(w)];
               if (d == 0) {
                 c.lo = n < 0x10000u ? 0xFFFFu : 0xFFFFFFFFu;
                 c.hi = n;
@@ -282,87 +353,79 @@ void execute(MIPS_machine& c) {
               }
               break;
             }
-            case 32:
-            case 33: R[rd] = R[rs] + R[rt]; break;
-            case 35: R[rd] = R[rs] - R[rt]; break;
-            case 36: R[rd] = R[rs] & R[rt]; break;
-            case 37: R[rd] = R[rs] | R[rt]; break;
-            case 38: R[rd] = R[rs] ^ R[rt]; break;
-            case 39: R[rd] = ~(R[rs] | R[rt]); break;
-            case 42: R[rd] = static_cast<i32>(R[rs]) < static_cast<i32>(R[rt]) ? 1u : 0u; break;
-            case 43: R[rd] = R[rs] < R[rt] ? 1u : 0u; break;
+            case funct_add:  // no overflow trap
+            case funct_addu: R[rd_of(w)] = R[rs_of(w)] + R[rt_of(w)]; break;
+            case funct_subu: R[rd_of(w)] = R[rs_of(w)] - R[rt_of(w)]; break;
+            case funct_and: R[rd_of(w)] = R[rs_of(w)] & R[rt_of(w)]; break;
+            case funct_or: R[rd_of(w)] = R[rs_of(w)] | R[rt_of(w)]; break;
+            case funct_xor: R[rd_of(w)] = R[rs_of(w)] ^ R[rt_of(w)]; break;
+            case funct_nor: R[rd_of(w)] = ~(R[rs_of(w)] | R[rt_of(w)]); break;
+            case funct_slt: R[rd_of(w)] = static_cast<i32>(R[rs_of(w)]) < static_cast<i32>(R[rt_of(w)]) ? 1u : 0u; break;
+            case funct_sltu: R[rd_of(w)] = R[rs_of(w)] < R[rt_of(w)] ? 1u : 0u; break;
             default: break;  // the encodings the game never relies on: no-ops
           }
           NEXT();
-        op_1: {  // REGIMM
-          bool cond = (rt & 1) ? static_cast<i32>(R[rs]) >= 0 : static_cast<i32>(R[rs]) < 0;
+        do_regimm: {
+          bool cond = (rt_of(w) & regimm_ge_bit) ? static_cast<i32>(R[rs_of(w)]) >= 0 : static_cast<i32>(R[rs_of(w)]) < 0;
           if (cond) {
-            if (rt & 16) R[31] = guest_of(ip) + 8;
-            BRANCH_TO(guest_of(ip) + 4 + (simm << 2));
-          } else if (rt & 2) {
+            if (rt_of(w) & regimm_link_bit) R[31] = guest_of(ip) + 8;
+            BRANCH_TO(branch_target(guest_of(ip), w));
+          } else if (rt_of(w) & regimm_likely_bit) {
             pc = npc;
             npc = pc + 4;
           }
           NEXT();
         }
-        op_2:
-          BRANCH_TO(((guest_of(ip) + 4) & 0xF0000000u) | ((w & 0x03FFFFFFu) << 2));
+        do_j:
+          BRANCH_TO(jump_target(guest_of(ip) + 4, w));
           NEXT();
-        op_3:
+        do_jal:
           R[31] = guest_of(ip) + 8;
-          BRANCH_TO(((guest_of(ip) + 4) & 0xF0000000u) | ((w & 0x03FFFFFFu) << 2));
+          BRANCH_TO(jump_target(guest_of(ip) + 4, w));
           NEXT();
-        op_4:
-        op_20:
-        op_5:
-        op_21:
-        op_6:
-        op_22:
-        op_7:
-        op_23: {
+        do_branch: {  // the eight of the branch row and the branch-likely row
           bool cond;
-          switch ((w >> 26) & 3) {
-            case 0: cond = R[rs] == R[rt]; break;
-            case 1: cond = R[rs] != R[rt]; break;
-            case 2: cond = static_cast<i32>(R[rs]) <= 0; break;
-            default: cond = static_cast<i32>(R[rs]) > 0; break;
+          switch (op_of(w) & op_branch_cond_mask) {
+            case op_beq & op_branch_cond_mask: cond = R[rs_of(w)] == R[rt_of(w)]; break;
+            case op_bne & op_branch_cond_mask: cond = R[rs_of(w)] != R[rt_of(w)]; break;
+            case op_blez & op_branch_cond_mask: cond = static_cast<i32>(R[rs_of(w)]) <= 0; break;
+            default: cond = static_cast<i32>(R[rs_of(w)]) > 0; break;  // op_bgtz
           }
           if (cond) {
-            BRANCH_TO(guest_of(ip) + 4 + (simm << 2));
-          } else if (w & (16u << 26)) {  // likely: skip the delay slot
+            BRANCH_TO(branch_target(guest_of(ip), w));
+          } else if (w & op_field(op_likely_bit)) {  // likely: skip the delay slot
             pc = npc;
             npc = pc + 4;
           }
           NEXT();
         }
-        op_8:
-        op_9: R[rt] = R[rs] + simm; NEXT();
-        op_10: R[rt] = static_cast<i32>(R[rs]) < static_cast<i32>(simm) ? 1u : 0u; NEXT();
-        op_11: R[rt] = R[rs] < simm ? 1u : 0u; NEXT();
-        op_12: R[rt] = R[rs] & uimm; NEXT();
-        op_13: R[rt] = R[rs] | uimm; NEXT();
-        op_14: R[rt] = R[rs] ^ uimm; NEXT();
-        op_15: R[rt] = uimm << 16; NEXT();
-        op_17: {  // COP1
-          switch (rs) {
-            case 0: R[rt] = F[rd]; break;
-            case 4: F[rd] = R[rt]; break;
-            case 16: {
-              const u32 ft = rt, fs = rd, fd = sa;
-              switch (w & 63) {
-                case 0: F[fd] = as_u(as_f(F[fs]) + as_f(F[ft])); break;
-                case 1: F[fd] = as_u(as_f(F[fs]) - as_f(F[ft])); break;
-                case 2: F[fd] = as_u(as_f(F[fs]) * as_f(F[ft])); break;
-                case 3: F[fd] = as_u(as_f(F[fs]) / as_f(F[ft])); break;
-                case 6: F[fd] = F[fs]; break;
-                case 7: F[fd] = F[fs] ^ 0x80000000u; break;
-                case 13: F[fd] = trunc_w_s(as_f(F[fs])); break;
+        do_addiu: R[rt_of(w)] = R[rs_of(w)] + simm16_of(w); NEXT();
+        do_slti: R[rt_of(w)] = static_cast<i32>(R[rs_of(w)]) < static_cast<i32>(simm16_of(w)) ? 1u : 0u; NEXT();
+        do_sltiu: R[rt_of(w)] = R[rs_of(w)] < simm16_of(w) ? 1u : 0u; NEXT();
+        do_andi: R[rt_of(w)] = R[rs_of(w)] & imm16_of(w); NEXT();
+        do_ori: R[rt_of(w)] = R[rs_of(w)] | imm16_of(w); NEXT();
+        do_xori: R[rt_of(w)] = R[rs_of(w)] ^ imm16_of(w); NEXT();
+        do_lui: R[rt_of(w)] = imm16_of(w) << 16; NEXT();
+        do_cop1: {
+          switch (rs_of(w)) {
+            case cop1_rs_mf: R[rt_of(w)] = F[fs_of(w)]; break;
+            case cop1_rs_mt: F[fs_of(w)] = R[rt_of(w)]; break;
+            case cop1_fmt_s: {
+              const u32 ft = ft_of(w), fs = fs_of(w), fd = fd_of(w);
+              switch (funct_of(w)) {
+                case cop1_funct_add: F[fd] = as_u(as_f(F[fs]) + as_f(F[ft])); break;
+                case cop1_funct_sub: F[fd] = as_u(as_f(F[fs]) - as_f(F[ft])); break;
+                case cop1_funct_mul: F[fd] = as_u(as_f(F[fs]) * as_f(F[ft])); break;
+                case cop1_funct_div: F[fd] = as_u(as_f(F[fs]) / as_f(F[ft])); break;
+                case cop1_funct_mov: F[fd] = F[fs]; break;
+                case cop1_funct_neg: F[fd] = F[fs] ^ 0x80000000u; break;
+                case cop1_funct_trunc_w: F[fd] = trunc_w_s(as_f(F[fs])); break;
                 default: break;
               }
               break;
             }
-            case 20: {
-              const u32 fs = rd, fd = sa;
+            case cop1_fmt_w: {  // CVT.S.W, whatever the funct
+              const u32 fs = fs_of(w), fd = fd_of(w);
               F[fd] = as_u(static_cast<float>(static_cast<i32>(F[fs])));
               break;
             }
@@ -370,89 +433,87 @@ void execute(MIPS_machine& c) {
           }
           NEXT();
         }
-        op_31: // console extensions
-          switch (w & 63) {
-            case 0: {
-              u32 pos = sa, msbd = rd;
-              if (msbd == 31) R[rt] = R[rs];
-              else R[rt] = (R[rs] >> pos) & ((1u << (msbd + 1)) - 1u);
+        do_special3:  // console extensions
+          switch (funct_of(w)) {
+            case special3_ext: {
+              u32 pos = shamt_of(w), msbd = rd_of(w);
+              if (msbd == 31) R[rt_of(w)] = R[rs_of(w)];
+              else R[rt_of(w)] = (R[rs_of(w)] >> pos) & ((1u << (msbd + 1)) - 1u);
               break;
             }
-            case 4: {
-              u32 lsb = sa, msb = rd;
+            case special3_ins: {
+              u32 lsb = shamt_of(w), msb = rd_of(w);
               if (msb < lsb) {
-                R[rt] = R[rs];
+                R[rt_of(w)] = R[rs_of(w)];
               } else {
                 u32 size = msb - lsb + 1;
                 if (size >= 32) {
-                  R[rt] = R[rs];
+                  R[rt_of(w)] = R[rs_of(w)];
                 } else {
                   u32 mask = ((1u << size) - 1u) << lsb;
-                  R[rt] = (R[rt] & ~mask) | ((R[rs] << lsb) & mask);
+                  R[rt_of(w)] = (R[rt_of(w)] & ~mask) | ((R[rs_of(w)] << lsb) & mask);
                 }
               }
               break;
             }
-            case 32:
-              if (sa == 16) R[rd] = static_cast<u32>(static_cast<i32>(static_cast<i8>(R[rt])));
-              else if (sa == 24) R[rd] = static_cast<u32>(static_cast<i32>(static_cast<i16>(R[rt])));
+            case special3_bshfl:
+              if (shamt_of(w) == bshfl_seb) R[rd_of(w)] = static_cast<u32>(static_cast<i32>(static_cast<i8>(R[rt_of(w)])));
+              else if (shamt_of(w) == bshfl_seh) R[rd_of(w)] = static_cast<u32>(static_cast<i32>(static_cast<i16>(R[rt_of(w)])));
               break;
             default: break;
           }
           NEXT();
-        op_32: {
-          DATA_PTR(p, R[rs] + simm, 1);
-          R[rt] = static_cast<u32>(static_cast<i32>(static_cast<i8>(*p)));
+        do_lb: {
+          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 1);
+          R[rt_of(w)] = static_cast<u32>(static_cast<i32>(static_cast<i8>(*p)));
           NEXT();
         }
-        op_33: {
-          DATA_PTR(p, R[rs] + simm, 2);
-          R[rt] = static_cast<u32>(static_cast<i32>(static_cast<i16>(klvr::load_le16(p))));
+        do_lh: {
+          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 2);
+          R[rt_of(w)] = static_cast<u32>(static_cast<i32>(static_cast<i16>(klvr::load_le16(p))));
           NEXT();
         }
-        op_35: {
-          DATA_PTR(p, R[rs] + simm, 4);
-          R[rt] = klvr::load_le32(p);
+        do_lw: {
+          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 4);
+          R[rt_of(w)] = klvr::load_le32(p);
           NEXT();
         }
-        op_36: {
-          DATA_PTR(p, R[rs] + simm, 1);
-          R[rt] = *p;
+        do_lbu: {
+          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 1);
+          R[rt_of(w)] = *p;
           NEXT();
         }
-        op_37: {
-          DATA_PTR(p, R[rs] + simm, 2);
-          R[rt] = klvr::load_le16(p);
+        do_lhu: {
+          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 2);
+          R[rt_of(w)] = klvr::load_le16(p);
           NEXT();
         }
-        op_40: {
-          DATA_PTR(p, R[rs] + simm, 1);
-          *p = static_cast<u8>(R[rt]);
+        do_sb: {
+          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 1);
+          *p = static_cast<u8>(R[rt_of(w)]);
           NEXT();
         }
-        op_41: {
-          DATA_PTR(p, R[rs] + simm, 2);
-          klvr::store_le16(p, static_cast<u16>(R[rt]));
+        do_sh: {
+          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 2);
+          klvr::store_le16(p, static_cast<u16>(R[rt_of(w)]));
           NEXT();
         }
-        op_43: {
-          DATA_PTR(p, R[rs] + simm, 4);
-          klvr::store_le32(p, R[rt]);
+        do_sw: {
+          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 4);
+          klvr::store_le32(p, R[rt_of(w)]);
           NEXT();
         }
-        op_49: {
-          DATA_PTR(p, R[rs] + simm, 4);
-          F[rt] = klvr::load_le32(p);
+        do_lwc1: {
+          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 4);
+          F[ft_of(w)] = klvr::load_le32(p);
           NEXT();
         }
-        op_57: {
-          DATA_PTR(p, R[rs] + simm, 4);
-          klvr::store_le32(p, F[rt]);
+        do_swc1: {
+          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 4);
+          klvr::store_le32(p, F[ft_of(w)]);
           NEXT();
         }
-        op_24: op_25: op_26: op_27: op_28: op_29: op_30:
-        op_39: op_44: op_45: op_52: op_53: op_54: op_55:
-        op_60: op_61: op_62: op_63: {
+        do_unknown: {
           if (ip == end_ptr && w == k_end_word) {
             c.reached_zero = 1;
             c.insn_count += count - 1;  // the end marker is no instruction
@@ -474,7 +535,7 @@ void execute(MIPS_machine& c) {
           }
           NEXT();
         }
-        op_default: NEXT();  // coprocessors 0, 2, 3 and the unaligned forms: no-ops
+        do_nop: NEXT();
   }
   c.insn_count += count;
   return;
@@ -486,15 +547,11 @@ fault:
 #undef DATA_PTR
 #undef BRANCH_TO
 #undef NEXT
-#undef rs
-#undef rt
-#undef rd
-#undef sa
-#undef simm
-#undef uimm
 }
 
 }  // namespace
+
+#undef MIPS_HANDLERS
 
 void mips_execute(MIPS_machine& c) { execute<true>(c); }
 

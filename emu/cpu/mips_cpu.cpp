@@ -7,6 +7,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include "emu/cpu/mips_isa.h"
+#include "emu/game/game_addresses.h"
+
 MIPS_machine mips_cpu;
 
 namespace {
@@ -38,14 +41,15 @@ void mips_reset(u8* scratchpad, u8* ram) {
   c.insn_count = 0;
   guest_bases[0] = reinterpret_cast<uintptr_t>(ram) - guest_ram_start;
   guest_bases[1] = reinterpret_cast<uintptr_t>(scratchpad) - guest_scratchpad_start;
-  for (u32 i = 0; i < guest_ram_size; i += 4) klvr::store_le32(ram + i, 0x0000000Du);
+  // Every RAM word starts as BREAK 0.
+  const u32 break0 = mips_isa::special_word(mips_isa::funct_break);
+  for (u32 i = 0; i < guest_ram_size; i += 4) klvr::store_le32(ram + i, break0);
   // The interpreter's marker words after RAM.
   klvr::store_le32(ram + guest_ram_size, 0xFC00003Fu);
   klvr::store_le32(ram + guest_ram_size + 4, 0);
   klvr::store_le32(ram + guest_ram_size + 8, 0xFC00007Fu);
   klvr::store_le32(ram + guest_ram_size + 12, 0);
-  guest_addr vram = by_edition<guest_addr>(0x08B3DCC0u, 0x08B42080u);
-  std::memset(guest_ptr(vram), 0, 0x132000);
+  std::memset(guest_ptr(game_addr(game::vram)), 0, 0x132000);
   std::memset(scratchpad, 0, guest_scratchpad_size);
 }
 

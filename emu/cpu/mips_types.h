@@ -2,6 +2,7 @@
 // Types of the emulated CPU shared by the interpreter, hooks, the system-call
 // layer, the assembler and the disassembler.
 #include "emu/cpu/guest_memory.h"
+#include "emu/cpu/mips_isa.h"
 #include "klvr/types.h"
 
 // Register numbers of mips_get_reg / mips_set_reg.
@@ -43,7 +44,10 @@ struct mips_hook {
 
 inline constexpr u32 hook_not_written = 0x03FFFFCDu;
 
-inline constexpr u32 hook_break_word(u32 index) { return (index << 6) | 0x0Du; }
+// The BREAK word whose code is the hook index.
+inline constexpr u32 hook_break_word(u32 index) {
+  return (index << mips_isa::code_shift) | mips_isa::special_word(mips_isa::funct_break);
+}
 
 // A full copy of the register state, kept by callers on their own stack.
 struct cpu_context {
