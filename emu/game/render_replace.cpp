@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/cpu/hooks.h"
@@ -11,16 +12,6 @@
 #include "emu/services/text_capture.h"
 
 namespace {
-
-// Scratchpad words the game's routines keep and leave behind.
-constexpr guest_addr k_sp_ot = 0x10000;
-constexpr guest_addr k_sp_record = 0x10024;  // each record is built here
-constexpr guest_addr k_sp_window = 0x1012C;
-constexpr guest_addr k_tl_sprite = 0x10000;
-constexpr guest_addr k_tl_ot = 0x10038;
-constexpr guest_addr k_tl_next_sprt16 = 0x1003C;
-constexpr guest_addr k_tl_next_mode = 0x10040;
-constexpr guest_addr k_tl_window = 0x10044;
 
 constexpr u32 k_counter_count = 9;
 
@@ -125,8 +116,8 @@ bool convert_entry(packet_view& pv, const render_data_addrs& a, const u8* e, u32
   const u32 node = klvr::load_le16(e + 42);
   const u32 page = klvr::load_le16(e + 30);
   const u32 rate = flags & 0x60;
-  const u8* window = guest_ptr(k_sp_window);
-  u8* rec = guest_ptr(k_sp_record);
+  const u8* window = guest_ptr(game_addr(game::sprite_window));
+  u8* rec = guest_ptr(game_addr(game::sprite_record));
   if (node >= ordering_table_nodes) return false;
   const i32 dx = (flags & 0x2080) ? 0 : ox;
   const i32 dy = (flags & 0x2080) ? 0 : oy;
@@ -238,8 +229,8 @@ void store_sprite_cursors(const packet_view& pv) {
   static constexpr const render_pool* k_order[] = {&pool_poly_gt4, &pool_poly_g4, &pool_poly_gt3,
                                                    &pool_line_g,   &pool_tile,    &pool_draw_mode,
                                                    &pool_sprt,     &pool_draw_env};
-  guest_write32(k_sp_ot, pv.base + packet_ot_offset);
-  for (u32 i = 0; i < 8; ++i) guest_write32(k_sp_ot + 4 + 4 * i, pv.next_or_end(*k_order[i]));
+  guest_write32(game_addr(game::sprite_ot_word), pv.base + packet_ot_offset);
+  for (u32 i = 0; i < 8; ++i) guest_write32(game_addr(game::sprite_ot_word) + 4 + 4 * i, pv.next_or_end(*k_order[i]));
 }
 
 // Step 3 of the sprite routine: true when the frame is a fill frame.
@@ -249,7 +240,7 @@ bool full_screen_fill(packet_view& pv, const render_data_addrs& a) {
   const i32 frames = static_cast<i32>(klvr::load_le32(req + 12));
   if (frames == 0) return false;
   if (pv.has_room(pool_tile)) {
-    u8* rec = guest_ptr(k_sp_record);
+    u8* rec = guest_ptr(game_addr(game::sprite_record));
     // Length and code stay as the pool's record holds them.
     std::memcpy(rec, pv.host_of(pv.next(pool_tile)), pool_tile.size);
     set_semi_trans(rec, 0);
@@ -269,11 +260,10 @@ bool full_screen_fill(packet_view& pv, const render_data_addrs& a) {
 }  // namespace
 
 render_data_addrs render_data() {
-  return {by_edition(0x091617E8u, 0x091CFAF8u), by_edition(0x0918E1D0u, 0x091FC4E0u),
-          by_edition(0x0918E1A8u, 0x091FC4B8u), by_edition(0x0918DAE8u, 0x091FBDF8u),
-          by_edition(0x0918E118u, 0x091FC428u), by_edition(0x09172FF0u, 0x091E1300u),
-          by_edition(0x09172FE8u, 0x091E12F8u), by_edition(0x0917F218u, 0x091ED528u),
-          by_edition(0x09173018u, 0x091E1328u), by_edition(0x09173318u, 0x091E1628u)};
+  return {game_addr(game::sprite_entries),  game_addr(game::packet_buffer_ptr), game_addr(game::render_counters),
+          game_addr(game::clut_words),      game_addr(game::restricted_mode),   game_addr(game::screen_x),
+          game_addr(game::screen_y),        game_addr(game::fill_request),      game_addr(game::tile_layers),
+          game_addr(game::tile_layer_17)};
 }
 
 void clear_sprite_entries() {
@@ -288,7 +278,7 @@ void render_sprite_entries(u32 hook_record) {
   const u8* entries = guest_span(a.sprite_entries, sprite_entry_count * sprite_entry_size);
   if (!entries || !pv.open(a, "render_sprite_entries")) return;
   store_sprite_cursors(pv);
-  store_window(k_sp_window);
+  store_window(game_addr(game::sprite_window));
   if (full_screen_fill(pv, a)) return;
 
   const bool restricted = guest_read32(a.restricted_mode) != 0;
@@ -312,12 +302,12 @@ void render_tile_layer() {
   packet_view pv;
   u8* layers = guest_span(a.tile_layers, tile_layer_count * tile_layer_record_size);
   if (!layers || !pv.open(a, "render_tile_layer")) return;
-  guest_write32(k_tl_ot, pv.base + packet_ot_offset);
-  guest_write32(k_tl_next_sprt16, pv.next_or_end(pool_sprt16));
-  guest_write32(k_tl_next_mode, pv.next_or_end(pool_draw_mode));
-  store_window(k_tl_window);
-  const u8* window = guest_ptr(k_tl_window);
-  u8* spr = guest_ptr(k_tl_sprite);
+  guest_write32(game_addr(game::tile_ot_word), pv.base + packet_ot_offset);
+  guest_write32(game_addr(game::tile_next_sprt16), pv.next_or_end(pool_sprt16));
+  guest_write32(game_addr(game::tile_next_draw_mode), pv.next_or_end(pool_draw_mode));
+  store_window(game_addr(game::tile_window));
+  const u8* window = guest_ptr(game_addr(game::tile_window));
+  u8* spr = guest_ptr(game_addr(game::tile_sprite));
   std::memset(spr, 0, pool_sprt16.size);
   header(spr, 3, prim_sprt16);
   u8 mode[16];
@@ -397,9 +387,9 @@ int hook_render_tile_layer() {
   return 1;
 }
 
-guest_addr clear_sprite_entries_addr() { return by_edition(0x090D0900u, 0x090E0C68u); }
-guest_addr render_sprite_entries_addr() { return by_edition(0x090D0C90u, 0x090E0FF8u); }
-guest_addr render_tile_layer_addr() { return by_edition(0x090EF330u, 0x09103318u); }
+guest_addr clear_sprite_entries_addr() { return game_addr(game::clear_sprite_entries_fn); }
+guest_addr render_sprite_entries_addr() { return game_addr(game::render_sprite_entries_fn); }
+guest_addr render_tile_layer_addr() { return game_addr(game::render_tile_layer_fn); }
 
 void render_replace_install_hooks() {
   mips_add_hook(clear_sprite_entries_addr(), hook_clear_sprite_entries, 0);

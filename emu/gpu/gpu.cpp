@@ -160,10 +160,6 @@ void set_kind(u32 call, u32 len, u8 code) {
 
 }  // namespace
 
-guest_addr gpu_tpage_patch_word_addr() { return by_edition<guest_addr>(0x0918E130u, 0x091FC440u); }
-guest_addr gpu_palette_mirror_addr() { return by_edition<guest_addr>(0x09187AE8u, 0x091F5DF8u); }
-guest_addr gpu_offscreen_flag_addr() { return by_edition<guest_addr>(0x08C5E6E4u, 0x08C62AA4u); }
-
 void vram_load_image(vram_rect& rect, const u8* pixels) {
   if (rect.x >= 1024) {
     rect.x = static_cast<i16>(rect.x - 1024);

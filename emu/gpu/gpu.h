@@ -10,6 +10,7 @@
 // do nothing but log a "WARNING: " line; rectangles are clipped to video
 // memory, so nothing outside it is read or written.
 #include "emu/cpu/guest_memory.h"
+#include "emu/game/game_addresses.h"
 
 int gpu_library_call(u32 n);
 
@@ -58,7 +59,7 @@ void set_shade_tex(u8* rec, u32 flag);
 void set_draw_mode(u8* rec, u32 dfe, u32 dtd, u32 tpage, const u8* window);
 
 // Guest addresses the calls use, for the current edition.
-guest_addr gpu_tpage_patch_word_addr();   // the game word that asks for the page patch
-guest_addr gpu_palette_mirror_addr();     // first of the three palette mirror tables
-guest_addr gpu_offscreen_flag_addr();     // the off-screen copy word
+inline guest_addr gpu_tpage_patch_word_addr() { return game_addr(game::tpage_patch_word); }
+inline guest_addr gpu_palette_mirror_addr() { return game_addr(game::palette_mirror); }
+inline guest_addr gpu_offscreen_flag_addr() { return game_addr(game::offscreen_copy_flag); }
 inline constexpr u32 palette_mirror_table_bytes = 0x2000;
