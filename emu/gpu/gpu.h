@@ -17,8 +17,8 @@ struct vram_rect {
   i16 x, y, w, h;
 };
 inline vram_rect load_vram_rect(const u8* p) {
-  return {static_cast<i16>(klvr::load_le16(p + rect_layout::x)), static_cast<i16>(klvr::load_le16(p + rect_layout::y)),
-          static_cast<i16>(klvr::load_le16(p + rect_layout::w)), static_cast<i16>(klvr::load_le16(p + rect_layout::h))};
+  return {prim_s16(p, rect_layout::x), prim_s16(p, rect_layout::y), prim_s16(p, rect_layout::w),
+          prim_s16(p, rect_layout::h)};
 }
 inline void store_vram_rect(u8* p, const vram_rect& r) {
   klvr::store_le16(p + rect_layout::x, static_cast<u16>(r.x));
