@@ -8,7 +8,7 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/gpu/gpu_calls.h"
 #include "emu/gpu/gpu_prim.h"
-#include "emu/gpu/raster/texel_fetch.h"
+#include "emu/gpu/raster/clut_cache.h"
 #include "emu/gpu/vram.h"
 #include "emu/hle/syscall_args.h"
 

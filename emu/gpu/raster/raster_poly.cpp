@@ -5,7 +5,7 @@
 
 #include "emu/hle/overlay.h"
 #include "emu/gpu/raster/raster_private.h"
-#include "emu/gpu/raster/texel_fetch.h"
+#include "emu/gpu/raster/clut_cache.h"
 #include "emu/gpu/raster/texel_fetch_span.h"
 #include "emu/gpu/vram.h"
 
