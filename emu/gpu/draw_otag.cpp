@@ -139,39 +139,44 @@ void apply_draw_env(const u8* rec, clip_rect& out) {
   }
 }
 
-void DrawOTag(guest_addr first) {
-  if (first == 0xFFFFFFFFu) return;
+namespace {
 
-  if (screenshot_request.pending) {
-    screenshot_request.pending = 0;
-    if (screenshot_request.x == 0 && screenshot_request.y == 256) {
-      u16* t = render_target(1);
-      for (i32 y = 0; y < 256; ++y) std::memset(t + y * render_target_stride, 0, 256 * 2);
-    } else {
-      screenshot_copy(screenshot_request.x, screenshot_request.y);
-    }
+// Step 1: a pending screen-shot request. (0, 256) clears the top-left
+// 256 x 256 of target 1; any other position copies the previous frame
+// there.
+void serve_screenshot_request() {
+  if (!screenshot_request.pending) return;
+  screenshot_request.pending = 0;
+  if (screenshot_request.x == 0 && screenshot_request.y == 256) {
+    u16* t = render_target(1);
+    for (i32 y = 0; y < 256; ++y) std::memset(t + y * render_target_stride, 0, 256 * 2);
+  } else {
+    screenshot_copy(screenshot_request.x, screenshot_request.y);
   }
+}
 
-  if (offscreen_copy_flag && klvr::load_le32(offscreen_copy_flag) != 0) {
-    klvr::store_le32(offscreen_copy_flag, 0);
-    const u16* t = render_target(1);
-    for (i32 y = 0; y < 256; ++y) vram_write_row({0, 256 + y}, t + y * render_target_stride, 64);
-  }
+// The game's off-screen copy word: when set, the first 64 columns of target
+// 1 go into vram rows 256-511 and the word is cleared.
+void serve_offscreen_copy() {
+  if (!offscreen_copy_flag || klvr::load_le32(offscreen_copy_flag) == 0) return;
+  klvr::store_le32(offscreen_copy_flag, 0);
+  const u16* t = render_target(1);
+  for (i32 y = 0; y < 256; ++y) vram_write_row({0, 256 + y}, t + y * render_target_stride, 64);
+}
 
-  draw_half = 1 - draw_half;
+// The clip of the current draw environment's own rectangle.
+clip_rect draw_env_clip() {
+  const u8* env_clip = draw_env + draw_env_layout::clip;
+  const i32 cx = prim_s16(env_clip, rect_layout::x);
+  const i32 cy = prim_s16(env_clip, rect_layout::y);
+  const i32 cw = prim_s16(env_clip, rect_layout::w);
+  const i32 ch = prim_s16(env_clip, rect_layout::h);
+  return clip_to_current_target({cx, cy, cx + cw, cy + ch});
+}
 
-  clip_rect clip;
-  apply_draw_env(draw_env_prim(), clip);
-  {
-    const u8* env_clip = draw_env + draw_env_layout::clip;
-    i32 cx = prim_s16(env_clip, rect_layout::x);
-    i32 cy = prim_s16(env_clip, rect_layout::y);
-    i32 cw = prim_s16(env_clip, rect_layout::w);
-    i32 ch = prim_s16(env_clip, rect_layout::h);
-    clip = clip_to_current_target({cx, cy, cx + cw, cy + ch});
-  }
-  draw_point offset = draw_offset;
-
+// Hands every record from first on to its walker; draw modes and draw
+// environments change the state of the records after them.
+void walk_list(guest_addr first, clip_rect clip, draw_point offset) {
   prim_walker* walkers = otag_walkers();
   guest_addr cur = first;
   for (u32 n = 0;; ++n) {
@@ -198,14 +203,33 @@ void DrawOTag(guest_addr first) {
     if (next == 0xFFFFFFFFu) break;
     cur = next;
   }
+}
 
-  if (current_target == 2) {
-    i32 w = std::min<i32>(disp_width(), current_target_extent().w);
-    const u16* src = current_render_target();
-    u16* dst = render_target(0);
-    if (w > 0)
-      for (i32 y = 0; y < 240; ++y)
-        std::memcpy(dst + y * render_target_stride, src + y * render_target_stride, static_cast<size_t>(w) * 2);
-  }
+// A frame drawn into target 2 becomes the display image: its 240 rows, as
+// wide as the display (at most the drawable width).
+void show_draw_area() {
+  if (current_target != 2) return;
+  i32 w = std::min<i32>(disp_width(), current_target_extent().w);
+  const u16* src = current_render_target();
+  u16* dst = render_target(0);
+  if (w > 0)
+    for (i32 y = 0; y < 240; ++y)
+      std::memcpy(dst + y * render_target_stride, src + y * render_target_stride, static_cast<size_t>(w) * 2);
+}
+
+}  // namespace
+
+void DrawOTag(guest_addr first) {
+  if (first == 0xFFFFFFFFu) return;
+  serve_screenshot_request();
+  serve_offscreen_copy();
+  draw_half = 1 - draw_half;
+
+  clip_rect clip;
+  apply_draw_env(draw_env_prim(), clip);
+  clip = draw_env_clip();
+  walk_list(first, clip, draw_offset);
+
+  show_draw_area();
   current_target = 0;
 }

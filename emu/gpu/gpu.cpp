@@ -507,15 +507,18 @@ u32 LoadGamePaletteDirect() {
 }  // namespace gpu_call
 
 // Calls 28 to 68 are the table's first rows, 95 to 97 its last three.
-static_assert(gpu_call_handler_count == 44);
+namespace {
+constexpr u32 k_library_rows = 68 - 28 + 1;
+}  // namespace
+static_assert(gpu_call_handler_count == k_library_rows + 3);
 static_assert([] {
   for (u32 i = 0; i < gpu_call_handler_count; ++i)
-    if (gpu_call_handlers[i].number != (i <= 40 ? 28 + i : 95 + (i - 41))) return false;
+    if (gpu_call_handlers[i].number != (i < k_library_rows ? 28 + i : 95 + (i - k_library_rows))) return false;
   return true;
 }());
 
 int gpu_library_call(u32 n) {
   if (n >= 28 && n <= 68) return static_cast<int>(gpu_call_handlers[n - 28].handler());
-  if (n >= 95 && n <= 97) return static_cast<int>(gpu_call_handlers[41 + (n - 95)].handler());
+  if (n >= 95 && n <= 97) return static_cast<int>(gpu_call_handlers[k_library_rows + (n - 95)].handler());
   return 0;
 }
