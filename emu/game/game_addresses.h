@@ -58,18 +58,21 @@ inline constexpr edition_addr tile_layer_17{0x09173318u, 0x091E1628u};      // t
 
 // Scratchpad words the render routines leave behind (the same in both
 // editions).
-inline constexpr edition_addr sprite_ot_word{0x10000u, 0x10000u};        // ordering table, then 8 pool cursors
-inline constexpr edition_addr sprite_record{0x10024u, 0x10024u};         // each record is built here
-inline constexpr edition_addr sprite_window{0x1012Cu, 0x1012Cu};          // texture window rectangle
-inline constexpr edition_addr tile_sprite{0x10000u, 0x10000u};           // the 16 x 16 sprite record
-inline constexpr edition_addr tile_ot_word{0x10038u, 0x10038u};          // ordering table
-inline constexpr edition_addr tile_next_sprt16{0x1003Cu, 0x1003Cu};      // next free 16 x 16 sprite
-inline constexpr edition_addr tile_next_draw_mode{0x10040u, 0x10040u};   // next free draw mode
-inline constexpr edition_addr tile_window{0x10044u, 0x10044u};           // texture window rectangle
+inline constexpr edition_addr sprite_ot_word{0x10000u, 0x10000u};       // ordering table, then 8 pool cursors
+inline constexpr edition_addr sprite_record{0x10024u, 0x10024u};        // each record is built here
+inline constexpr edition_addr sprite_window{0x1012Cu, 0x1012Cu};        // texture window rectangle
+inline constexpr edition_addr tile_sprite{0x10000u, 0x10000u};          // the 16 x 16 sprite record
+inline constexpr edition_addr tile_ot_word{0x10038u, 0x10038u};         // ordering table
+inline constexpr edition_addr tile_next_sprt16{0x1003Cu, 0x1003Cu};     // next free 16 x 16 sprite
+inline constexpr edition_addr tile_next_draw_mode{0x10040u, 0x10040u};  // next free draw mode
+inline constexpr edition_addr tile_window{0x10044u, 0x10044u};          // texture window rectangle
 
-// Data the code patches change.
-inline constexpr edition_addr lib_shift_table{0x0921A1C0u, 0x092A4D08u};  // its bytes 14-61 turn by a halfword
-inline constexpr edition_addr no3_cleared_words{0x0917EF90u, 0x091ED2A0u}; // 8 bytes zeroed after area 2
+// Data the module code patches change (the instruction lists stay with the
+// patches themselves).
+// A table of the lib module whose bytes 14 to 61 turn left by a halfword.
+inline constexpr edition_addr lib_shift_table{0x0921A1C0u, 0x092A4D08u};
+// 8 bytes the no3 module's patch zeroes when it follows module 2 in slot 2.
+inline constexpr edition_addr no3_cleared_words{0x0917EF90u, 0x091ED2A0u};
 
 
 // --- Game shell: boot, player and touch-layout words -----------------------
