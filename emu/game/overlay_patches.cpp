@@ -5,18 +5,30 @@
 #include <cstring>
 
 #include "emu/cpu/assembler.h"
+#include "emu/game/game_addresses.h"
 #include "emu/hle/overlay.h"
 
 namespace {
 
 void (*g_st0_done_clear)() = nullptr;
 
+// One instruction, the same in both editions, at its two addresses.
 struct code_patch {
-  guest_addr jp, other;
+  edition_addr at;
   const char* text;
 };
 
-void assemble(const code_patch& p) { mips_assemble_at(by_edition(p.jp, p.other), p.text); }
+// One instruction whose registers differ between the editions.
+struct code_patch_pair {
+  edition_addr at;
+  const char* jp_text;
+  const char* other_text;
+};
+
+void assemble(const code_patch& p) { mips_assemble_at(game_addr(p.at), p.text); }
+void assemble(const code_patch_pair& p) {
+  mips_assemble_at(game_addr(p.at), is_jp_edition ? p.jp_text : p.other_text);
+}
 
 // Overwrites the first occurrence of text in guest RAM with replacement
 // and its terminator.
@@ -43,19 +55,19 @@ void patch_main_program(i32) {
 
 void patch_sel(i32) {
   static constexpr code_patch k[] = {
-      {0x091D4DC0u, 0x09247B6Cu, "noop"},
-      {0x091D52BCu, 0x09248094u, "noop"},
-      {0x091D231Cu, 0x09243EC0u, "slti R1, R3, -$10"},
-      {0x091D26E4u, 0x0924430Cu, "slti R1, R3, -$10"},
-      {0x091D28CCu, 0x09244550u, "slti R3, R3, -$10"},
+      {{0x091D4DC0u, 0x09247B6Cu}, "noop"},
+      {{0x091D52BCu, 0x09248094u}, "noop"},
+      {{0x091D231Cu, 0x09243EC0u}, "slti R1, R3, -$10"},
+      {{0x091D26E4u, 0x0924430Cu}, "slti R1, R3, -$10"},
+      {{0x091D28CCu, 0x09244550u}, "slti R3, R3, -$10"},
   };
   for (const code_patch& p : k) assemble(p);
 }
 
 void patch_st0(i32) {
   static constexpr code_patch k[] = {
-      {0x091D19A0u, 0x092432B4u, "noop"},
-      {0x091D1D58u, 0x09243748u, "noop"},
+      {{0x091D19A0u, 0x092432B4u}, "noop"},
+      {{0x091D1D58u, 0x09243748u}, "noop"},
   };
   for (const code_patch& p : k) assemble(p);
   if (g_st0_done_clear) g_st0_done_clear();
@@ -64,28 +76,24 @@ void patch_st0(i32) {
 void patch_lib(i32) {
   // Bytes 14 to 61 of the table turn left by one halfword: the halfword
   // at 14 ends at 60.
-  u8* table = guest_ptr(by_edition(0x0921A1C0u, 0x092A4D08u));
+  u8* table = guest_ptr(game_addr(game::lib_shift_table));
   std::rotate(table + 14, table + 16, table + 62);
-  static constexpr const char* k_jp[5] = {"slti    R1, R2, $16", "slti    R1, R2, $16",
-                                          "slti    R1, R2, $17", "addiu   R2, R0, $16",
-                                          "slti    R1, R2, $16"};
-  static constexpr guest_addr k_jp_at[5] = {0x091ED008u, 0x091ED0C4u, 0x091ED0F0u, 0x091ED0FCu, 0x091ED264u};
-  static constexpr const char* k_other[5] = {"slti    R1, R3, $16", "slti    R1, R3, $16",
-                                             "slti    R1, R3, $17", "addiu   R4, R0, $16",
-                                             "slti    R1, R3, $16"};
-  static constexpr guest_addr k_other_at[5] = {0x0926C634u, 0x0926C760u, 0x0926C7A0u, 0x0926C7ACu,
-                                               0x0926C9E4u};
-  for (int i = 0; i < 5; ++i) {
-    if (is_jp_edition) mips_assemble_at(k_jp_at[i], k_jp[i]);
-    else mips_assemble_at(k_other_at[i], k_other[i]);
-  }
+  static constexpr code_patch_pair k[] = {
+      {{0x091ED008u, 0x0926C634u}, "slti    R1, R2, $16", "slti    R1, R3, $16"},
+      {{0x091ED0C4u, 0x0926C760u}, "slti    R1, R2, $16", "slti    R1, R3, $16"},
+      {{0x091ED0F0u, 0x0926C7A0u}, "slti    R1, R2, $17", "slti    R1, R3, $17"},
+      {{0x091ED0FCu, 0x0926C7ACu}, "addiu   R2, R0, $16", "addiu   R4, R0, $16"},
+      {{0x091ED264u, 0x0926C9E4u}, "slti    R1, R2, $16", "slti    R1, R3, $16"},
+  };
+  for (const code_patch_pair& p : k) assemble(p);
 }
 
 void patch_no3(i32) {
-  if (get_slot_previous(2) == 2) std::memset(guest_ptr(by_edition(0x0917EF90u, 0x091ED2A0u)), 0, 8);
+  if (get_slot_previous(2) == 2) std::memset(guest_ptr(game_addr(game::no3_cleared_words)), 0, 8);
 }
 
 void patch_tt(i32 index) {
+  // Japanese edition only: one word per module index 56 to 62.
   static constexpr guest_addr k_jp[7] = {0x09260034u, 0x0925EA84u, 0x09264D6Cu, 0x09263ACCu,
                                          0x0926401Cu, 0x09264D7Cu, 0x09263884u};
   if (!is_jp_edition || index < 56 || index > 62) return;

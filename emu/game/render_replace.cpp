@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/cpu/hooks.h"
@@ -12,17 +13,17 @@
 
 namespace {
 
-// Scratchpad words the game's routines keep and leave behind.
-constexpr guest_addr k_sp_ot = 0x10000;
-constexpr guest_addr k_sp_record = 0x10024;  // each record is built here
-constexpr guest_addr k_sp_window = 0x1012C;
-constexpr guest_addr k_tl_sprite = 0x10000;
-constexpr guest_addr k_tl_ot = 0x10038;
-constexpr guest_addr k_tl_next_sprt16 = 0x1003C;
-constexpr guest_addr k_tl_next_mode = 0x10040;
-constexpr guest_addr k_tl_window = 0x10044;
+using E = sprite_entry_layout;
 
-constexpr u32 k_counter_count = 9;
+// The largest record an entry becomes; the build area is cleared to it.
+constexpr u32 k_largest_record = poly_gt4_layout::size;
+
+// The full-screen fill request: 4 x i32.
+struct fill_request_layout {
+  static constexpr u32 r = 0, g = 4, b = 8;
+  static constexpr u32 frames = 12;  // frames still to fill
+  static constexpr u32 size = 16;
+};
 
 i16 s16_at(const u8* p, u32 off) { return static_cast<i16>(klvr::load_le16(p + off)); }
 void put16(u8* p, u32 off, i32 v) { klvr::store_le16(p + off, static_cast<u16>(v)); }
@@ -37,7 +38,7 @@ struct packet_view {
     bool ok = true;
     base = guest_read32(a.packet_buffer_ptr, &ok);
     host = ok ? guest_span(base, packet_buffer_size) : nullptr;
-    counters = guest_span(a.counters, 4 * k_counter_count);
+    counters = guest_span(a.counters, 4 * render_counter_count);
     if (!host || !counters) {
       std::printf("WARNING: %s: packet buffer 0x%08X or its counters outside guest memory\n", who, base);
       return false;
@@ -52,6 +53,7 @@ struct packet_view {
     return base + p.offset + n * p.size;
   }
   u8* host_of(guest_addr a) const { return host + (a - base); }
+  const u8* draw_env() const { return host + packet_draw_env_offset; }
 
   // Copies a built record into the pool's next free place, links it to
   // node n and counts it. The caller has checked room; a node past the
@@ -61,24 +63,19 @@ struct packet_view {
     const guest_addr at = next(p);
     u8* dst = host_of(at);
     std::memcpy(dst, rec, p.size);
-    u8* n = host + packet_ot_offset + 12 * node;
-    klvr::store_le32(dst, klvr::load_le32(n));
-    klvr::store_le32(n, at);
+    u8* n = host + packet_ot_offset + ot_node_size * node;
+    klvr::store_le32(dst + prim_header_layout::next, klvr::load_le32(n + prim_header_layout::next));
+    klvr::store_le32(n + prim_header_layout::next, at);
     klvr::store_le32(counters + 4 * p.counter, count(p) + 1);
   }
 };
 
-void store_window(guest_addr at) {
-  u8* w = guest_ptr(at);
-  put16(w, 0, 0);
-  put16(w, 2, 0);
-  put16(w, 4, 255);
-  put16(w, 6, 255);
-}
+// The routines' texture window: the whole page.
+void store_window(guest_addr at) { store_vram_rect(guest_ptr(at), {0, 0, 255, 255}); }
 
 void link_draw_mode(packet_view& pv, u8* rec, const u8* window, u32 dtd, u32 tpage, u32 node) {
   if (!pv.has_room(pool_draw_mode) || node >= ordering_table_nodes) return;
-  std::memset(rec, 0, 16);
+  std::memset(rec, 0, draw_mode_layout::size);
   set_draw_mode(rec, 0, dtd, tpage, window);
   pv.link(pool_draw_mode, rec, node);
 }
@@ -90,144 +87,196 @@ bool clut_word(guest_addr table, u32 index, u16& out) {
   return true;
 }
 
-// Colour triple c (0 to 3) and point c of an entry into the record at the
-// given offsets, the point moved by the screen offset.
-void put_colour(u8* rec, u32 off, const u8* e, u32 c) {
-  static constexpr u32 k_colour[4] = {8, 20, 32, 44};
-  std::memcpy(rec + off, e + k_colour[c], 3);
-  if (off != 8) rec[off + 3] = 0;
-}
-void put_point(u8* rec, u32 off, const u8* e, u32 c, i32 dx, i32 dy) {
-  static constexpr u32 k_point[4] = {12, 24, 36, 48};
-  put16(rec, off, s16_at(e, k_point[c]) + dx);
-  put16(rec, off + 2, s16_at(e, k_point[c] + 2) + dy);
-}
-void put_uv(u8* rec, u32 off, const u8* e, u32 c) {
-  static constexpr u32 k_uv[4] = {16, 28, 40, 52};
-  rec[off] = e[k_uv[c]];
-  rec[off + 1] = e[k_uv[c] + 1];
-}
-
 void header(u8* rec, u32 len, u32 kind) {
-  klvr::store_le32(rec + 4, len);
-  rec[11] = static_cast<u8>(kind);
+  klvr::store_le32(rec + prim_header_layout::len, len);
+  rec[prim_header_layout::code] = static_cast<u8>(kind);
 }
 
-void semi_and_shade(u8* rec, u32 flags) {
-  set_semi_trans(rec, flags & 1);
-  set_shade_tex(rec, (flags & 4) ? 0 : 1);
+// ---- Sprite entries -----------------------------------------------------------
+
+// One entry being turned into a record: the entry, where the record is
+// built, and the entry's node, flags and screen offset.
+struct entry_job {
+  const u8* e;
+  u8* rec;
+  u32 node;
+  u32 flags;
+  i32 dx, dy;
+};
+
+// Colour c of the entry into the record at off; a colour after the header
+// gets a zero fourth byte.
+void put_colour(const entry_job& j, u32 off, u32 c) {
+  std::memcpy(j.rec + off, j.e + E::colour_of(c), 3);
+  if (off != prim_header_layout::colour) j.rec[off + 3] = 0;
 }
+// Point c of the entry, moved by the screen offset.
+void put_point(const entry_job& j, u32 x_off, u32 y_off, u32 c) {
+  put16(j.rec, x_off, s16_at(j.e, E::x_of(c)) + j.dx);
+  put16(j.rec, y_off, s16_at(j.e, E::y_of(c)) + j.dy);
+}
+void put_uv(const entry_job& j, u32 u_off, u32 v_off, u32 c) {
+  j.rec[u_off] = j.e[E::u_of(c)];
+  j.rec[v_off] = j.e[E::v_of(c)];
+}
+
+void semi_and_shade(const entry_job& j) {
+  set_semi_trans(j.rec, j.flags & sprite_flag_semi_trans);
+  set_shade_tex(j.rec, (j.flags & sprite_flag_shade) ? 0 : 1);
+}
+
+bool build_tile(packet_view& pv, const entry_job& j) {
+  using L = tile_layout;
+  if (!pv.has_room(pool_tile)) return false;
+  header(j.rec, 3, prim_tile);
+  set_semi_trans(j.rec, j.flags & sprite_flag_semi_trans);
+  put_colour(j, L::colour, 0);
+  put_point(j, L::x, L::y, 0);
+  put16(j.rec, L::w, j.e[E::tile_w]);
+  put16(j.rec, L::h, j.e[E::tile_h]);
+  pv.link(pool_tile, j.rec, j.node);
+  return true;
+}
+
+bool build_line(packet_view& pv, const entry_job& j) {
+  using L = line_g2_layout;
+  if (!pv.has_room(pool_line_g)) return false;
+  header(j.rec, 4, prim_line_g);
+  put_colour(j, L::colour, 0);
+  put_point(j, L::x0, L::y0, 0);
+  put_colour(j, L::colour1, 1);
+  put_point(j, L::x1, L::y1, 1);
+  semi_and_shade(j);
+  pv.link(pool_line_g, j.rec, j.node);
+  return true;
+}
+
+bool build_shaded_quad(packet_view& pv, const entry_job& j) {
+  using L = poly_g4_layout;
+  if (!pv.has_room(pool_poly_g4)) return false;
+  header(j.rec, 8, prim_poly_g4);
+  for (u32 c = 0; c < 4; ++c) {
+    put_colour(j, L::colour_of(c), c);
+    put_point(j, L::x_of(c), L::y_of(c), c);
+  }
+  semi_and_shade(j);
+  pv.link(pool_poly_g4, j.rec, j.node);
+  return true;
+}
+
+// A textured quad (4 corners) or triangle (3) on the entry's page.
+bool build_textured(packet_view& pv, const render_data_addrs& a, const entry_job& j, u32 corners, u32 page) {
+  using L = poly_gt_layout;
+  const bool quad = corners == 4;
+  const render_pool& pool = quad ? pool_poly_gt4 : pool_poly_gt3;
+  u16 clut = 0;
+  if (!pv.has_room(pool) || !clut_word(a.clut_words, klvr::load_le16(j.e + E::colour_index), clut)) return false;
+  header(j.rec, quad ? 12 : 9, quad ? prim_poly_gt4 : prim_poly_gt3);
+  for (u32 c = 0; c < corners; ++c) {
+    put_colour(j, L::colour_of(c), c);
+    put_point(j, L::x_of(c), L::y_of(c), c);
+    put_uv(j, L::u_of(c), L::v_of(c), c);
+  }
+  put16(j.rec, L::clut, clut);
+  put16(j.rec, L::tpage, static_cast<i32>((j.flags & sprite_flag_rate) + page));
+  semi_and_shade(j);
+  pv.link(pool, j.rec, j.node);
+  return true;
+}
+
+bool build_sprite(packet_view& pv, const render_data_addrs& a, const entry_job& j) {
+  using L = sprt_layout;
+  u16 clut = 0;
+  if (!pv.has_room(pool_sprt) || !clut_word(a.clut_words, klvr::load_le16(j.e + E::colour_index), clut))
+    return false;
+  header(j.rec, 4, prim_sprt);
+  put_colour(j, L::colour, 0);
+  put_point(j, L::x, L::y, 0);
+  put_uv(j, L::u, L::v, 0);
+  put16(j.rec, L::clut, clut);
+  put16(j.rec, L::w, j.e[E::sprite_w]);
+  put16(j.rec, L::h, j.e[E::sprite_h]);
+  semi_and_shade(j);
+  pv.link(pool_sprt, j.rec, j.node);
+  return true;
+}
+
+// A copy of the draw-environment record the entry points at, its x offset
+// or the whole environment taken from the packet buffer's own when the
+// flags ask.
+bool build_draw_env(packet_view& pv, const entry_job& j) {
+  using L = draw_env_rec_layout;
+  if (!pv.has_room(pool_draw_env)) return false;
+  const u8* src = guest_span(klvr::load_le32(j.e + E::draw_env_record), L::size);
+  if (!src) return false;
+  std::memcpy(j.rec, src, L::size);
+  if (j.flags & sprite_flag_buffer_env_x) {
+    const i16 x = s16_at(pv.draw_env(), draw_env_layout::offset_x);
+    put16(j.rec, L::clip_x, x);
+    put16(j.rec, L::offset_x, x);
+  }
+  if (j.flags & sprite_flag_buffer_env) {
+    u8 env[draw_env_size];
+    std::memcpy(env, pv.draw_env(), draw_env_size);
+    env[draw_env_layout::isbg] = 0;
+    set_draw_env(j.rec, env);
+  }
+  pv.link(pool_draw_env, j.rec, j.node);
+  return true;
+}
+
+// Where the sprite routine builds each record, and its texture window.
+struct sprite_scratch {
+  u8* rec;
+  const u8* window;
+};
 
 // Converts one entry; false when it was passed over.
-bool convert_entry(packet_view& pv, const render_data_addrs& a, const u8* e, u32 prev, i32 ox, i32 oy) {
-  const u32 kind = e[11];
-  const u32 flags = klvr::load_le16(e + 54);
-  const u32 node = klvr::load_le16(e + 42);
-  const u32 page = klvr::load_le16(e + 30);
-  const u32 rate = flags & 0x60;
-  const u8* window = guest_ptr(k_sp_window);
-  u8* rec = guest_ptr(k_sp_record);
+bool convert_entry(packet_view& pv, const render_data_addrs& a, const sprite_scratch& sc, const u8* e, u32 prev,
+                   i32 ox, i32 oy) {
+  const u32 kind = e[E::kind];
+  const u32 flags = klvr::load_le16(e + E::flags);
+  const u32 node = klvr::load_le16(e + E::ot_node);
+  const u32 page = klvr::load_le16(e + E::tpage);
+  const u32 rate = flags & sprite_flag_rate;
+  const bool dither = (flags & sprite_flag_dither) != 0;
   if (node >= ordering_table_nodes) return false;
-  const i32 dx = (flags & 0x2080) ? 0 : ox;
-  const i32 dy = (flags & 0x2080) ? 0 : oy;
+  const bool unscrolled = (flags & (sprite_flag_unscrolled | sprite_flag_fixed)) != 0;
+  const entry_job j{e, sc.rec, node, flags, unscrolled ? 0 : ox, unscrolled ? 0 : oy};
 
-  if ((flags & 0x400) && prev == 0) link_draw_mode(pv, rec, window, 0, 0, node);
+  if (dither && prev == 0) link_draw_mode(pv, sc.rec, sc.window, 0, 0, node);
 
-  std::memset(rec, 0, 56);
-  u16 clut = 0;
+  std::memset(sc.rec, 0, k_largest_record);
+  constexpr u32 keep = sprite_entry_keep_mode;
+  bool built = true;
   switch (kind) {
-    case 1:
-    case 17:
-      if (!pv.has_room(pool_tile)) return false;
-      header(rec, 3, prim_tile);
-      set_semi_trans(rec, flags & 1);
-      put_colour(rec, 8, e, 0);
-      put_point(rec, 12, e, 0, dx, dy);
-      put16(rec, 16, e[16]);
-      put16(rec, 18, e[17]);
-      pv.link(pool_tile, rec, node);
-      break;
-    case 2:
-    case 18:
-      if (!pv.has_room(pool_line_g)) return false;
-      header(rec, 4, prim_line_g);
-      put_colour(rec, 8, e, 0);
-      put_point(rec, 12, e, 0, dx, dy);
-      put_colour(rec, 16, e, 1);
-      put_point(rec, 20, e, 1, dx, dy);
-      semi_and_shade(rec, flags);
-      pv.link(pool_line_g, rec, node);
-      break;
-    case 3:
-    case 19:
-      if (!pv.has_room(pool_poly_g4)) return false;
-      header(rec, 8, prim_poly_g4);
-      for (u32 c = 0; c < 4; ++c) {
-        put_colour(rec, 8 + 8 * c, e, c);
-        put_point(rec, 12 + 8 * c, e, c, dx, dy);
-      }
-      semi_and_shade(rec, flags);
-      pv.link(pool_poly_g4, rec, node);
-      break;
-    case 4:
-    case 5: {
-      const render_pool& pool = kind == 4 ? pool_poly_gt4 : pool_poly_gt3;
-      if (!pv.has_room(pool) || !clut_word(a.clut_words, klvr::load_le16(e + 18), clut)) return false;
-      header(rec, kind == 4 ? 12 : 9, kind == 4 ? prim_poly_gt4 : prim_poly_gt3);
-      for (u32 c = 0; c < (kind == 4 ? 4u : 3u); ++c) {
-        put_colour(rec, 8 + 12 * c, e, c);
-        put_point(rec, 12 + 12 * c, e, c, dx, dy);
-        put_uv(rec, 16 + 12 * c, e, c);
-      }
-      put16(rec, 18, clut);
-      put16(rec, 30, static_cast<i32>(rate + page));
-      semi_and_shade(rec, flags);
-      pv.link(pool, rec, node);
-      break;
-    }
-    case 6:
-    case 22:
-      if (!pv.has_room(pool_sprt) || !clut_word(a.clut_words, klvr::load_le16(e + 18), clut)) return false;
-      header(rec, 4, prim_sprt);
-      put_colour(rec, 8, e, 0);
-      put_point(rec, 12, e, 0, dx, dy);
-      put_uv(rec, 16, e, 0);
-      put16(rec, 18, clut);
-      put16(rec, 20, e[28]);
-      put16(rec, 22, e[29]);
-      semi_and_shade(rec, flags);
-      pv.link(pool_sprt, rec, node);
-      break;
-    case 7: {
-      if (!pv.has_room(pool_draw_env)) return false;
-      const u8* src = guest_span(klvr::load_le32(e + 20), 40);
-      if (!src) return false;
-      std::memcpy(rec, src, 40);
-      if (flags & 0x1000) {
-        // The x offset of the packet buffer's own draw environment.
-        const i16 x = s16_at(pv.host, packet_draw_env_offset + 8);
-        put16(rec, 12, x);
-        put16(rec, 20, x);
-      }
-      if (flags & 0x800) {
-        u8 env[draw_env_size];
-        std::memcpy(env, pv.host + packet_draw_env_offset, draw_env_size);
-        env[24] = 0;  // isbg
-        set_draw_env(rec, env);
-      }
-      pv.link(pool_draw_env, rec, node);
-      break;
-    }
-    default:
-      break;
+    case sprite_entry_tile:
+    case sprite_entry_tile | keep: built = build_tile(pv, j); break;
+    case sprite_entry_line:
+    case sprite_entry_line | keep: built = build_line(pv, j); break;
+    case sprite_entry_shaded_quad:
+    case sprite_entry_shaded_quad | keep: built = build_shaded_quad(pv, j); break;
+    case sprite_entry_textured_quad: built = build_textured(pv, a, j, 4, page); break;
+    case sprite_entry_textured_triangle: built = build_textured(pv, a, j, 3, page); break;
+    case sprite_entry_sprite:
+    case sprite_entry_sprite | keep: built = build_sprite(pv, a, j); break;
+    case sprite_entry_draw_env: built = build_draw_env(pv, j); break;
+    default: break;
   }
+  if (!built) return false;
 
-  if (kind >= 1 && kind <= 3) {
-    link_draw_mode(pv, rec, window, (flags & 0x400) != 0, rate, node);
-  } else if (kind == 6) {
-    link_draw_mode(pv, rec, window, (flags & 0x400) != 0, rate + page, node);
-  } else if ((kind == 4 || kind == 5) && (flags & 0x400)) {
-    link_draw_mode(pv, rec, window, 1, 0, node);
+  // The draw mode after the primitive (linked first, so drawn before it);
+  // the keep-mode kinds have none.
+  switch (kind) {
+    case sprite_entry_tile:
+    case sprite_entry_line:
+    case sprite_entry_shaded_quad: link_draw_mode(pv, sc.rec, sc.window, dither, rate, node); break;
+    case sprite_entry_sprite: link_draw_mode(pv, sc.rec, sc.window, dither, rate + page, node); break;
+    case sprite_entry_textured_quad:
+    case sprite_entry_textured_triangle:
+      if (dither) link_draw_mode(pv, sc.rec, sc.window, 1, 0, node);
+      break;
+    default: break;
   }
   return true;
 }
@@ -238,42 +287,126 @@ void store_sprite_cursors(const packet_view& pv) {
   static constexpr const render_pool* k_order[] = {&pool_poly_gt4, &pool_poly_g4, &pool_poly_gt3,
                                                    &pool_line_g,   &pool_tile,    &pool_draw_mode,
                                                    &pool_sprt,     &pool_draw_env};
-  guest_write32(k_sp_ot, pv.base + packet_ot_offset);
-  for (u32 i = 0; i < 8; ++i) guest_write32(k_sp_ot + 4 + 4 * i, pv.next_or_end(*k_order[i]));
+  const guest_addr at = game_addr(game::sprite_ot_word);
+  guest_write32(at, pv.base + packet_ot_offset);
+  for (u32 i = 0; i < 8; ++i) guest_write32(at + 4 + 4 * i, pv.next_or_end(*k_order[i]));
 }
 
 // Step 3 of the sprite routine: true when the frame is a fill frame.
-bool full_screen_fill(packet_view& pv, const render_data_addrs& a) {
-  u8* req = guest_span(a.fill_request, 16);
+bool full_screen_fill(packet_view& pv, const render_data_addrs& a, u8* rec) {
+  using F = fill_request_layout;
+  using L = tile_layout;
+  u8* req = guest_span(a.fill_request, F::size);
   if (!req) return false;
-  const i32 frames = static_cast<i32>(klvr::load_le32(req + 12));
+  const i32 frames = static_cast<i32>(klvr::load_le32(req + F::frames));
   if (frames == 0) return false;
   if (pv.has_room(pool_tile)) {
-    u8* rec = guest_ptr(k_sp_record);
     // Length and code stay as the pool's record holds them.
     std::memcpy(rec, pv.host_of(pv.next(pool_tile)), pool_tile.size);
     set_semi_trans(rec, 0);
-    rec[8] = req[0];
-    rec[9] = req[4];
-    rec[10] = req[8];
-    put16(rec, 12, 0);
-    put16(rec, 14, 0);
-    put16(rec, 16, 256);
-    put16(rec, 18, 240);
+    rec[L::colour] = req[F::r];
+    rec[L::colour + 1] = req[F::g];
+    rec[L::colour + 2] = req[F::b];
+    put16(rec, L::x, 0);
+    put16(rec, L::y, 0);
+    put16(rec, L::w, 256);
+    put16(rec, L::h, 240);
     pv.link(pool_tile, rec, 0);
-    klvr::store_le32(req + 12, static_cast<u32>(frames - 1));
+    klvr::store_le32(req + F::frames, static_cast<u32>(frames - 1));
   }
   return true;
+}
+
+// ---- Tile layers ----------------------------------------------------------------
+
+// What the tile-layer routine keeps across its layers.
+struct tile_job {
+  packet_view& pv;
+  guest_addr clut_words;
+  u8* spr;           // the 16 x 16 sprite record, built in place
+  const u8* window;
+  i32 ox, oy;        // screen offset
+};
+
+// The three tables of one layer.
+struct layer_tables {
+  guest_addr pages, positions, colours;
+};
+
+// Links the sprite of cell value `tile` at (x, y); a cell whose table
+// entries or colour word lie outside guest memory is passed over.
+void link_cell(tile_job& t, const layer_tables& tb, u32 tile, u32 flags, u32 first, i32 x, i32 y) {
+  using L = sprt16_layout;
+  const u8* pg = guest_span(tb.pages + tile, 1);
+  const u8* ps = guest_span(tb.positions + tile, 1);
+  const u8* ci = guest_span(tb.colours + tile, 1);
+  u16 clut = 0;
+  if (!pg || !ps || !ci || !clut_word(t.clut_words, *ci + ((flags & tile_flag_second_bank) ? 256u : 0u), clut))
+    return;
+  put16(t.spr, L::x, x);
+  put16(t.spr, L::y, y);
+  t.spr[L::u] = static_cast<u8>((*ps & 15) * 16);
+  t.spr[L::v] = static_cast<u8>(*ps & 0xF0);
+  put16(t.spr, L::clut, clut);
+  t.pv.link(pool_sprt16, t.spr, first + *pg);
+}
+
+// One layer: its 16 x 17 cells on screen, then a draw mode at each of its
+// 24 nodes.
+void render_layer(tile_job& t, u8* layer) {
+  using T = tile_layer_layout;
+  const i32 delay = static_cast<i32>(klvr::load_le32(layer + T::delay));
+  if (delay != 0) {
+    klvr::store_le32(layer + T::delay, static_cast<u32>(delay - 1));
+    return;
+  }
+  const u32 flags = klvr::load_le32(layer + T::flags);
+  if (!(flags & tile_flag_on)) return;
+  const u8* tables = guest_span(klvr::load_le32(layer + T::tables), tile_tables_layout::size);
+  if (!tables) return;
+  const guest_addr map = klvr::load_le32(layer + T::map);
+  const layer_tables tb{klvr::load_le32(tables + tile_tables_layout::pages),
+                        klvr::load_le32(tables + tile_tables_layout::positions),
+                        klvr::load_le32(tables + tile_tables_layout::colours)};
+  const bool wrap = (flags & tile_flag_wrap) != 0;
+  const u32 rate = (flags & tile_flag_semi_trans) ? (flags & tile_flag_rate) : 0;
+  const i64 width = static_cast<i64>(static_cast<i32>(klvr::load_le32(layer + T::width))) * 16;
+  const i64 height = static_cast<i64>(static_cast<i32>(klvr::load_le32(layer + T::height))) * 16;
+  const i32 sx = s16_at(layer, T::scroll_x), sy = s16_at(layer, T::scroll_y);
+  const u32 first = klvr::load_le16(layer + T::first_node);
+  const i32 c0 = wrap ? (sx >> 4) & 15 : sx >> 4;
+  const i32 r0 = wrap ? (sy >> 4) & 15 : sy >> 4;
+  set_semi_trans(t.spr, (flags & tile_flag_semi_trans) ? 1 : 0);
+  set_shade_tex(t.spr, 1);
+  for (i32 i = 0; i < 16; ++i) {
+    const i32 row = wrap ? (r0 + i) & 15 : r0 + i;
+    if (row < 0) continue;
+    if (row >= height) break;
+    const i32 y = t.oy - (sy & 15) + 16 * i;
+    for (i32 j = 0; j < 17; ++j) {
+      const i32 col = wrap ? (c0 + j) & 15 : c0 + j;
+      if (col < 0) continue;
+      if (col >= width) break;
+      const i64 cell = static_cast<i64>(row) * width + col;
+      if (cell > 0x7FFFFFFF) continue;
+      const u8* c = guest_span(map + 2 * static_cast<u32>(cell), 2);
+      const u32 tile = c ? klvr::load_le16(c) : 0;
+      if (tile == 0 || !t.pv.has_room(pool_sprt16)) continue;
+      link_cell(t, tb, tile, flags, first, t.ox - (sx & 15) + 16 * j, y);
+    }
+  }
+  u8 mode[draw_mode_layout::size];
+  const u32 depth = (flags & tile_flag_8bit) ? 0x80u : 0u;
+  for (u32 k = 0; k < 24; ++k) link_draw_mode(t.pv, mode, t.window, 0, rate + k + 8 + depth, first + k);
 }
 
 }  // namespace
 
 render_data_addrs render_data() {
-  return {by_edition(0x091617E8u, 0x091CFAF8u), by_edition(0x0918E1D0u, 0x091FC4E0u),
-          by_edition(0x0918E1A8u, 0x091FC4B8u), by_edition(0x0918DAE8u, 0x091FBDF8u),
-          by_edition(0x0918E118u, 0x091FC428u), by_edition(0x09172FF0u, 0x091E1300u),
-          by_edition(0x09172FE8u, 0x091E12F8u), by_edition(0x0917F218u, 0x091ED528u),
-          by_edition(0x09173018u, 0x091E1328u), by_edition(0x09173318u, 0x091E1628u)};
+  return {game_addr(game::sprite_entries),  game_addr(game::packet_buffer_ptr), game_addr(game::render_counters),
+          game_addr(game::clut_words),      game_addr(game::restricted_mode),   game_addr(game::screen_x),
+          game_addr(game::screen_y),        game_addr(game::fill_request),      game_addr(game::tile_layers),
+          game_addr(game::tile_layer_17)};
 }
 
 void clear_sprite_entries() {
@@ -288,8 +421,9 @@ void render_sprite_entries(u32 hook_record) {
   const u8* entries = guest_span(a.sprite_entries, sprite_entry_count * sprite_entry_size);
   if (!entries || !pv.open(a, "render_sprite_entries")) return;
   store_sprite_cursors(pv);
-  store_window(k_sp_window);
-  if (full_screen_fill(pv, a)) return;
+  store_window(game_addr(game::sprite_window));
+  const sprite_scratch sc{guest_ptr(game_addr(game::sprite_record)), guest_ptr(game_addr(game::sprite_window))};
+  if (full_screen_fill(pv, a, sc.rec)) return;
 
   const bool restricted = guest_read32(a.restricted_mode) != 0;
   const i32 ox = static_cast<i16>(guest_read32(a.screen_x));
@@ -297,12 +431,13 @@ void render_sprite_entries(u32 hook_record) {
   u32 prev = 0;
   for (u32 i = 0; i < sprite_entry_count; ++i) {
     const u8* e = entries + i * sprite_entry_size;
-    const u32 kind = e[11];
-    const u32 flags = klvr::load_le16(e + 54);
-    const i32 x0 = s16_at(e, 12), y0 = s16_at(e, 14);
-    if (kind == 0 || (flags & 0x8) || (restricted && !(flags & 0x80))) continue;
+    const u32 kind = e[E::kind];
+    const u32 flags = klvr::load_le16(e + E::flags);
+    const i32 x0 = s16_at(e, E::x_of(0)), y0 = s16_at(e, E::y_of(0));
+    if (kind == sprite_entry_none || (flags & sprite_flag_hidden) || (restricted && !(flags & sprite_flag_fixed)))
+      continue;
     if (x0 < -512 || x0 > 512 || y0 < -512 || y0 > 512) continue;
-    if (convert_entry(pv, a, e, prev, ox, oy)) prev = (kind >> 4) & 1;
+    if (convert_entry(pv, a, sc, e, prev, ox, oy)) prev = (kind & sprite_entry_keep_mode) ? 1 : 0;
   }
   if (const text_capture_service* text = installed_text_capture_service()) text->corner_message_check(hook_record);
 }
@@ -312,72 +447,17 @@ void render_tile_layer() {
   packet_view pv;
   u8* layers = guest_span(a.tile_layers, tile_layer_count * tile_layer_record_size);
   if (!layers || !pv.open(a, "render_tile_layer")) return;
-  guest_write32(k_tl_ot, pv.base + packet_ot_offset);
-  guest_write32(k_tl_next_sprt16, pv.next_or_end(pool_sprt16));
-  guest_write32(k_tl_next_mode, pv.next_or_end(pool_draw_mode));
-  store_window(k_tl_window);
-  const u8* window = guest_ptr(k_tl_window);
-  u8* spr = guest_ptr(k_tl_sprite);
-  std::memset(spr, 0, pool_sprt16.size);
-  header(spr, 3, prim_sprt16);
-  u8 mode[16];
-  const i32 ox = static_cast<i16>(guest_read32(a.screen_x));
-  const i32 oy = static_cast<i16>(guest_read32(a.screen_y));
-
-  for (u32 n = 0; n < tile_layer_count; ++n) {
-    u8* L = layers + (n == 0 ? 16 : n - 1) * tile_layer_record_size;
-    const i32 delay = static_cast<i32>(klvr::load_le32(L + 40));
-    if (delay != 0) {
-      klvr::store_le32(L + 40, static_cast<u32>(delay - 1));
-      continue;
-    }
-    const u32 flags = klvr::load_le32(L + 28);
-    if (!(flags & 1)) continue;
-    const u8* tables = guest_span(klvr::load_le32(L + 4), 12);
-    if (!tables) continue;
-    const guest_addr map = klvr::load_le32(L);
-    const guest_addr pages = klvr::load_le32(tables), positions = klvr::load_le32(tables + 4),
-                     colours = klvr::load_le32(tables + 8);
-    const bool wrap = (flags & 0x1000) != 0;
-    const u32 rate = (flags & 0x80) ? (flags & 0x60) : 0;
-    const i64 width = static_cast<i64>(static_cast<i32>(klvr::load_le32(L + 32))) * 16;
-    const i64 height = static_cast<i64>(static_cast<i32>(klvr::load_le32(L + 36))) * 16;
-    const i32 sx = s16_at(L, 10), sy = s16_at(L, 14);
-    const u32 first = klvr::load_le16(L + 24);
-    const i32 c0 = wrap ? (sx >> 4) & 15 : sx >> 4;
-    const i32 r0 = wrap ? (sy >> 4) & 15 : sy >> 4;
-    set_semi_trans(spr, (flags & 0x80) ? 1 : 0);
-    set_shade_tex(spr, 1);
-    for (i32 i = 0; i < 16; ++i) {
-      const i32 row = wrap ? (r0 + i) & 15 : r0 + i;
-      if (row < 0) continue;
-      if (row >= height) break;
-      const i32 y = oy - (sy & 15) + 16 * i;
-      for (i32 j = 0; j < 17; ++j) {
-        const i32 col = wrap ? (c0 + j) & 15 : c0 + j;
-        if (col < 0) continue;
-        if (col >= width) break;
-        const i64 cell = static_cast<i64>(row) * width + col;
-        if (cell > 0x7FFFFFFF) continue;
-        const u8* t = guest_span(map + 2 * static_cast<u32>(cell), 2);
-        const u32 tile = t ? klvr::load_le16(t) : 0;
-        if (tile == 0 || !pv.has_room(pool_sprt16)) continue;
-        const u8* pg = guest_span(pages + tile, 1);
-        const u8* ps = guest_span(positions + tile, 1);
-        const u8* ci = guest_span(colours + tile, 1);
-        u16 clut = 0;
-        if (!pg || !ps || !ci || !clut_word(a.clut_words, *ci + ((flags & 0x200) ? 256u : 0u), clut)) continue;
-        put16(spr, 12, ox - (sx & 15) + 16 * j);
-        put16(spr, 14, y);
-        spr[16] = static_cast<u8>((*ps & 15) * 16);
-        spr[17] = static_cast<u8>(*ps & 0xF0);
-        put16(spr, 18, clut);
-        pv.link(pool_sprt16, spr, first + *pg);
-      }
-    }
-    for (u32 k = 0; k < 24; ++k)
-      link_draw_mode(pv, mode, window, 0, rate + k + 8 + ((flags & 0x100) ? 0x80u : 0u), first + k);
-  }
+  guest_write32(game_addr(game::tile_ot_word), pv.base + packet_ot_offset);
+  guest_write32(game_addr(game::tile_next_sprt16), pv.next_or_end(pool_sprt16));
+  guest_write32(game_addr(game::tile_next_draw_mode), pv.next_or_end(pool_draw_mode));
+  store_window(game_addr(game::tile_window));
+  tile_job t{pv, a.clut_words, guest_ptr(game_addr(game::tile_sprite)), guest_ptr(game_addr(game::tile_window)),
+             static_cast<i16>(guest_read32(a.screen_x)), static_cast<i16>(guest_read32(a.screen_y))};
+  std::memset(t.spr, 0, pool_sprt16.size);
+  header(t.spr, 3, prim_sprt16);
+  // The 17th record first, then the 16 in order.
+  for (u32 n = 0; n < tile_layer_count; ++n)
+    render_layer(t, layers + (n == 0 ? tile_layer_count - 1 : n - 1) * tile_layer_record_size);
 }
 
 // Hooks: run the routine, then return to the guest caller.
@@ -397,9 +477,9 @@ int hook_render_tile_layer() {
   return 1;
 }
 
-guest_addr clear_sprite_entries_addr() { return by_edition(0x090D0900u, 0x090E0C68u); }
-guest_addr render_sprite_entries_addr() { return by_edition(0x090D0C90u, 0x090E0FF8u); }
-guest_addr render_tile_layer_addr() { return by_edition(0x090EF330u, 0x09103318u); }
+guest_addr clear_sprite_entries_addr() { return game_addr(game::clear_sprite_entries_fn); }
+guest_addr render_sprite_entries_addr() { return game_addr(game::render_sprite_entries_fn); }
+guest_addr render_tile_layer_addr() { return game_addr(game::render_tile_layer_fn); }
 
 void render_replace_install_hooks() {
   mips_add_hook(clear_sprite_entries_addr(), hook_clear_sprite_entries, 0);

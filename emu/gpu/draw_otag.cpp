@@ -6,7 +6,6 @@
 
 #include "emu/gpu/gpu_prim.h"
 #include "emu/gpu/raster/raster.h"
-#include "emu/gpu/raster/raster_other.h"
 #include "emu/gpu/vram.h"
 
 u32 cur_tpage = 0;
@@ -46,17 +45,17 @@ void warn_walk(const char* what, guest_addr a) {
 
 u32 gpu_prim_size(u32 kind) {
   switch (kind) {
-    case prim_sprt: return 24;
-    case prim_sprt16: return 20;
-    case prim_poly_gt3: return 44;
-    case prim_poly_gt4: return 56;
-    case prim_poly_g4: return 40;
-    case prim_line: return 20;
-    case prim_line_g: return 24;
-    case prim_tile: return 20;
-    case prim_draw_mode: return 16;
-    case prim_draw_env: return 40;
-    default: return 12;
+    case prim_sprt: return sprt_layout::size;
+    case prim_sprt16: return sprt16_layout::size;
+    case prim_poly_gt3: return poly_gt3_layout::size;
+    case prim_poly_gt4: return poly_gt4_layout::size;
+    case prim_poly_g4: return poly_g4_layout::size;
+    case prim_line: return line_f2_layout::size;
+    case prim_line_g: return line_g2_layout::size;
+    case prim_tile: return tile_layout::size;
+    case prim_draw_mode: return draw_mode_layout::size;
+    case prim_draw_env: return draw_env_rec_layout::size;
+    default: return prim_header_layout::size;
   }
 }
 
@@ -86,34 +85,38 @@ void otag_walkers_reset() {
 }
 
 void set_draw_env(u8* rec, const u8* env) {
-  klvr::store_le32(rec + 4, 8);
-  rec[11] = prim_draw_env;
+  using R = draw_env_rec_layout;
+  using E = draw_env_layout;
+  klvr::store_le32(rec + R::len, 8);
+  rec[R::code] = prim_draw_env;
   if (!env) return;
-  std::memcpy(rec + 8, env + 25, 3);    // background r, g, b
-  std::memcpy(rec + 12, env + 0, 8);    // clip
-  std::memcpy(rec + 20, env + 8, 4);    // offset
-  std::memcpy(rec + 24, env + 12, 8);   // texture window
-  std::memcpy(rec + 32, env + 20, 2);   // tpage
-  rec[34] = env[22];                    // dtd
-  rec[35] = env[23];                    // dfe
-  rec[36] = env[24];                    // isbg
+  std::memcpy(rec + R::bg_colour, env + E::bg_colour, 3);
+  std::memcpy(rec + R::clip, env + E::clip, rect_layout::size);
+  std::memcpy(rec + R::offset_x, env + E::offset_x, 4);  // x and y
+  std::memcpy(rec + R::tex_window, env + E::tex_window, rect_layout::size);
+  std::memcpy(rec + R::tpage, env + E::tpage, 2);
+  rec[R::dtd] = env[E::dtd];
+  rec[R::dfe] = env[E::dfe];
+  rec[R::isbg] = env[E::isbg];
 }
 
 void put_draw_env(const u8* env) {
   std::memmove(draw_env, env, draw_env_size);
   set_draw_env(draw_env_prim(), draw_env);
-  draw_offset = {static_cast<i16>(klvr::load_le16(draw_env + 8)),
-                 static_cast<i16>(klvr::load_le16(draw_env + 10))};
-  cur_tpage = klvr::load_le16(draw_env + 20);
+  draw_offset = {static_cast<i16>(klvr::load_le16(draw_env + draw_env_layout::offset_x)),
+                 static_cast<i16>(klvr::load_le16(draw_env + draw_env_layout::offset_y))};
+  cur_tpage = klvr::load_le16(draw_env + draw_env_layout::tpage);
 }
 
 void put_disp_env(const u8* env) { std::memmove(disp_env, env, disp_env_size); }
 
 void apply_draw_env(const u8* rec, clip_rect& out) {
+  using R = draw_env_rec_layout;
   u8* p = draw_env_prim();
-  if (rec != p) std::memmove(p, rec, 40);
-  i32 cx = prim_s16(p, 12), cy = prim_s16(p, 14), cw = prim_s16(p, 16), ch = prim_s16(p, 18);
-  u16 ox = prim_u16(p, 20), oy = prim_u16(p, 22);
+  if (rec != p) std::memmove(p, rec, R::size);
+  i32 cx = prim_s16(p, R::clip_x), cy = prim_s16(p, R::clip_y);
+  i32 cw = prim_s16(p, R::clip_w), ch = prim_s16(p, R::clip_h);
+  u16 ox = prim_u16(p, R::offset_x), oy = prim_u16(p, R::offset_y);
   draw_offset = {cx == 64 && ox == 64 ? 64 : 0, 0};
   clip_rect r{cx, cy, cx + cw, cy + ch};
   if (oy == 256) {
@@ -128,45 +131,52 @@ void apply_draw_env(const u8* rec, clip_rect& out) {
   }
   r = clip_to_current_target(r);
   out = r;
-  if (p[36] == 1 && r.x1 > r.x0 && r.y1 > r.y0) {
-    u16 c = rgb_to_555(p[8], p[9], p[10]);
+  if (p[R::isbg] == 1 && r.x1 > r.x0 && r.y1 > r.y0) {
+    const u8* bg = p + R::bg_colour;
+    u16 c = rgb_to_555(bg[0], bg[1], bg[2]);
     u16* t = current_render_target();
     for (i32 y = r.y0; y < r.y1; ++y) std::fill(t + y * render_target_stride + r.x0, t + y * render_target_stride + r.x1, c);
   }
 }
 
-void DrawOTag(guest_addr first) {
-  if (first == 0xFFFFFFFFu) return;
+namespace {
 
-  if (screenshot_request.pending) {
-    screenshot_request.pending = 0;
-    if (screenshot_request.x == 0 && screenshot_request.y == 256) {
-      u16* t = render_target(1);
-      for (i32 y = 0; y < 256; ++y) std::memset(t + y * render_target_stride, 0, 256 * 2);
-    } else {
-      screenshot_copy(screenshot_request.x, screenshot_request.y);
-    }
+// Step 1: a pending screen-shot request. (0, 256) clears the top-left
+// 256 x 256 of target 1; any other position copies the previous frame
+// there.
+void serve_screenshot_request() {
+  if (!screenshot_request.pending) return;
+  screenshot_request.pending = 0;
+  if (screenshot_request.x == 0 && screenshot_request.y == 256) {
+    u16* t = render_target(1);
+    for (i32 y = 0; y < 256; ++y) std::memset(t + y * render_target_stride, 0, 256 * 2);
+  } else {
+    screenshot_copy(screenshot_request.x, screenshot_request.y);
   }
+}
 
-  if (offscreen_copy_flag && klvr::load_le32(offscreen_copy_flag) != 0) {
-    klvr::store_le32(offscreen_copy_flag, 0);
-    const u16* t = render_target(1);
-    for (i32 y = 0; y < 256; ++y) vram_write_row({0, 256 + y}, t + y * render_target_stride, 64);
-  }
+// The game's off-screen copy word: when set, the first 64 columns of target
+// 1 go into vram rows 256-511 and the word is cleared.
+void serve_offscreen_copy() {
+  if (!offscreen_copy_flag || klvr::load_le32(offscreen_copy_flag) == 0) return;
+  klvr::store_le32(offscreen_copy_flag, 0);
+  const u16* t = render_target(1);
+  for (i32 y = 0; y < 256; ++y) vram_write_row({0, 256 + y}, t + y * render_target_stride, 64);
+}
 
-  draw_half = 1 - draw_half;
+// The clip of the current draw environment's own rectangle.
+clip_rect draw_env_clip() {
+  const u8* env_clip = draw_env + draw_env_layout::clip;
+  const i32 cx = prim_s16(env_clip, rect_layout::x);
+  const i32 cy = prim_s16(env_clip, rect_layout::y);
+  const i32 cw = prim_s16(env_clip, rect_layout::w);
+  const i32 ch = prim_s16(env_clip, rect_layout::h);
+  return clip_to_current_target({cx, cy, cx + cw, cy + ch});
+}
 
-  clip_rect clip;
-  apply_draw_env(draw_env_prim(), clip);
-  {
-    i32 cx = static_cast<i16>(klvr::load_le16(draw_env + 0));
-    i32 cy = static_cast<i16>(klvr::load_le16(draw_env + 2));
-    i32 cw = static_cast<i16>(klvr::load_le16(draw_env + 4));
-    i32 ch = static_cast<i16>(klvr::load_le16(draw_env + 6));
-    clip = clip_to_current_target({cx, cy, cx + cw, cy + ch});
-  }
-  draw_point offset = draw_offset;
-
+// Hands every record from first on to its walker; draw modes and draw
+// environments change the state of the records after them.
+void walk_list(guest_addr first, clip_rect clip, draw_point offset) {
   prim_walker* walkers = otag_walkers();
   guest_addr cur = first;
   for (u32 n = 0;; ++n) {
@@ -174,7 +184,7 @@ void DrawOTag(guest_addr first) {
       warn_walk("too many records (a cycle?)", cur);
       break;
     }
-    const u8* head = guest_span(cur, 12);
+    const u8* head = guest_span(cur, prim_header_layout::size);
     const u8* rec = head ? guest_span(cur, gpu_prim_size(prim_kind(head))) : nullptr;
     if (!rec) {
       warn_walk("record outside guest memory", cur);
@@ -184,23 +194,42 @@ void DrawOTag(guest_addr first) {
     if (kind < prim_walker_count && walkers[kind]) {
       walkers[kind](rec, clip, offset);
     } else if (kind == prim_draw_mode) {
-      cur_tpage = klvr::load_le32(rec + 8);
+      cur_tpage = klvr::load_le32(rec + draw_mode_layout::mode);
     } else if (kind == prim_draw_env) {
       apply_draw_env(rec, clip);
       offset = draw_offset;
     }
-    guest_addr next = klvr::load_le32(rec);
+    guest_addr next = klvr::load_le32(rec + prim_header_layout::next);
     if (next == 0xFFFFFFFFu) break;
     cur = next;
   }
+}
 
-  if (current_target == 2) {
-    i32 w = std::min<i32>(disp_width(), current_target_extent().w);
-    const u16* src = current_render_target();
-    u16* dst = render_target(0);
-    if (w > 0)
-      for (i32 y = 0; y < 240; ++y)
-        std::memcpy(dst + y * render_target_stride, src + y * render_target_stride, static_cast<size_t>(w) * 2);
-  }
+// A frame drawn into target 2 becomes the display image: its 240 rows, as
+// wide as the display (at most the drawable width).
+void show_draw_area() {
+  if (current_target != 2) return;
+  i32 w = std::min<i32>(disp_width(), current_target_extent().w);
+  const u16* src = current_render_target();
+  u16* dst = render_target(0);
+  if (w > 0)
+    for (i32 y = 0; y < 240; ++y)
+      std::memcpy(dst + y * render_target_stride, src + y * render_target_stride, static_cast<size_t>(w) * 2);
+}
+
+}  // namespace
+
+void DrawOTag(guest_addr first) {
+  if (first == 0xFFFFFFFFu) return;
+  serve_screenshot_request();
+  serve_offscreen_copy();
+  draw_half = 1 - draw_half;
+
+  clip_rect clip;
+  apply_draw_env(draw_env_prim(), clip);
+  clip = draw_env_clip();
+  walk_list(first, clip, draw_offset);
+
+  show_draw_area();
   current_target = 0;
 }

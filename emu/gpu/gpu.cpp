@@ -3,37 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
-#include "emu/gpu/gpu_prim.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/raster/texel_fetch.h"
+#include "emu/gpu/gpu_calls.h"
+#include "emu/gpu/gpu_prim.h"
+#include "emu/gpu/raster/clut_cache.h"
 #include "emu/gpu/vram.h"
+#include "emu/hle/syscall_args.h"
 
 namespace {
-
-inline u32 arg(u32 i) { return mips_cpu.gpr[MIPS_A0 + i]; }  // a0..a3, t0..t3
-inline i32 iarg(u32 i) { return static_cast<i32>(arg(i)); }
-inline void set_v0(u32 v) { mips_cpu.gpr[MIPS_V0] = v; }
-
-// Checks the guest pointers of one call; the first bad one is logged and
-// the call then does nothing.
-struct ptr_check {
-  u32 call;
-  bool failed = false;
-
-  u8* operator()(guest_addr a, u64 len) {
-    u8* h = len <= guest_ram_size ? guest_span(a, static_cast<u32>(len)) : nullptr;
-    if (!h && !failed) {
-      failed = true;
-      std::printf("WARNING: graphics call %u: bad guest pointer 0x%08X (%llu bytes)\n", call, a,
-                  static_cast<unsigned long long>(len));
-    }
-    return h;
-  }
-  bool ok() const { return !failed; }
-};
 
 inline u8* vram_bytes_at(i64 x, i64 y) {
   return reinterpret_cast<u8*>(vram_pixel_ptr(static_cast<i32>(x), static_cast<i32>(y)));
@@ -120,7 +99,7 @@ void game_palette(u32 n) {
   const i32 w = n == 95 ? 256 : 16;
   const u32 bytes = static_cast<u32>(w) * 2;
 
-  ptr_check chk{n};
+  arg_check chk{n};
   u8* src = chk(arg(1), bytes);
   const u32 entry = (id & 0xFF) * 32;
   // The mirror copy stops at its table's end.
@@ -141,28 +120,23 @@ void game_palette(u32 n) {
   std::memmove(mirror, src, mirror_len);
 }
 
-float f12() {
-  float f;
-  u32 bits = mips_cpu.fpr[12];
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
-void set_f0(float f) { std::memcpy(&mips_cpu.fpr[0], &f, 4); }
-
 // The Set calls that fix a kind: len word and code byte.
-void set_kind(u32 call, u32 len, u8 code) {
-  ptr_check chk{call};
-  u8* p = chk(arg(0), 12);
-  if (!p) return;
-  klvr::store_le32(p + 4, len);
-  p[11] = code;
+u32 set_kind(u32 call, u32 len, u8 code) {
+  arg_check chk{call};
+  u8* p = chk(arg(0), prim_header_layout::size);
+  if (!p) return 0;
+  klvr::store_le32(p + prim_header_layout::len, len);
+  p[prim_header_layout::code] = code;
+  return 0;
+}
+
+// A RECT from four s16 arguments starting at argument i.
+vram_rect rect_args(u32 i) {
+  return {static_cast<i16>(arg(i)), static_cast<i16>(arg(i + 1)), static_cast<i16>(arg(i + 2)),
+          static_cast<i16>(arg(i + 3))};
 }
 
 }  // namespace
-
-guest_addr gpu_tpage_patch_word_addr() { return by_edition<guest_addr>(0x0918E130u, 0x091FC440u); }
-guest_addr gpu_palette_mirror_addr() { return by_edition<guest_addr>(0x09187AE8u, 0x091F5DF8u); }
-guest_addr gpu_offscreen_flag_addr() { return by_edition<guest_addr>(0x08C5E6E4u, 0x08C62AA4u); }
 
 void vram_load_image(vram_rect& rect, const u8* pixels) {
   if (rect.x >= 1024) {
@@ -208,7 +182,7 @@ u32 load_tpage(guest_addr pixels, i32 tp, i32 abr, i32 x, i32 y, i32 w, i32 h) {
   if (tp < 0 || tp > 2) return result;
   vram_rect r{static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(w >> (2 - tp)), static_cast<i16>(h)};
   sr.store(r);
-  ptr_check chk{44};
+  arg_check chk{44};
   u8* src = chk(pixels, rect_bytes(r.w, r.h));
   if (!src) return result;
   // Game patch: one 4-bit upload loses its colour-15 texels.
@@ -235,191 +209,316 @@ void gpu_reset() {
 }
 
 void set_semi_trans(u8* rec, u32 flag) {
-  rec[11] = static_cast<u8>((flag & 1) ? rec[11] | 0x40 : rec[11] & ~0x40);
+  u8& code = rec[prim_header_layout::code];
+  code = static_cast<u8>((flag & 1) ? code | prim_code_semi_trans : code & ~prim_code_semi_trans);
 }
 
 void set_shade_tex(u8* rec, u32 flag) {
-  rec[11] = static_cast<u8>((flag & 1) ? rec[11] & ~0x80 : rec[11] | 0x80);
+  u8& code = rec[prim_header_layout::code];
+  code = static_cast<u8>((flag & 1) ? code & ~prim_code_shade_texture : code | prim_code_shade_texture);
 }
 
 void set_draw_mode(u8* rec, u32 dfe, u32 dtd, u32 tpage, const u8* window) {
-  klvr::store_le32(rec + 4, 2);
-  klvr::store_le32(rec + 8, 0x0C000000u | (dtd != 0 ? 1u : 0u) << 9 | (dfe != 0 ? 1u : 0u) << 10 | (tpage & 0x9FF));
+  klvr::store_le32(rec + draw_mode_layout::len, 2);
+  klvr::store_le32(rec + draw_mode_layout::mode,
+                   0x0C000000u | (dtd != 0 ? 1u : 0u) << 9 | (dfe != 0 ? 1u : 0u) << 10 | (tpage & 0x9FF));
   u32 win = 0;
   if (window) {
     const vram_rect r = load_vram_rect(window);
     win = 0xE2000000u | static_cast<u32>((r.y >> 3) & 31) << 15 | static_cast<u32>((r.x >> 3) & 31) << 10 |
           static_cast<u32>((-r.h >> 3) & 31) << 5 | static_cast<u32>((-r.w >> 3) & 31);
   }
-  klvr::store_le32(rec + 12, win);
+  klvr::store_le32(rec + draw_mode_layout::window, win);
 }
 
-int gpu_library_call(u32 n) {
-  ptr_check chk{n};
-  switch (n) {
-    case 28: game_over_cache = 1; break;  // StartGameOverTextureCache
-    case 29: game_over_cache = 0; break;  // EndGameOverTextureCache
-    case 30: break;                       // EnableTransColor
-    case 31: screenshot_request = {1, iarg(0), iarg(1)}; break;  // MakeScreenShotOnFrameBuffer
-    case 32:                                                     // DrawSync
-    case 33:                                                     // VSync
-    case 34: set_v0(0); break;                                   // ResetGraph
-    case 35: clut_cache_empty(); break;                          // Init256ClutTable
-    case 36: {  // LoadImage
-      set_v0(0);
-      u8* rp = chk(arg(0), 8);
-      if (!rp) break;
-      vram_rect r = load_vram_rect(rp);
-      const u8* src = chk(arg(1), rect_bytes(r.w, r.h));
-      if (!src) break;
-      vram_load_image(r, src);
-      store_vram_rect(rp, r);
-      break;
-    }
-    case 37: {  // StoreImage
-      set_v0(0);
-      const u8* rp = chk(arg(0), 8);
-      if (!rp) break;
-      const vram_rect r = load_vram_rect(rp);
-      u8* dst = chk(arg(1), r.w == 256 && r.h == 1 ? 512 : rect_bytes(r.w, r.h));
-      if (!dst) break;
-      vram_store_image(r, dst);
-      break;
-    }
-    case 38: {  // ClearImage
-      set_v0(0);
-      const u8* rp = chk(arg(0), 8);
-      if (!rp) break;
-      u16 c = rgb_to_555(static_cast<u8>(arg(1)), static_cast<u8>(arg(2)), static_cast<u8>(arg(3)));
-      if (c) c |= 0x8000;
-      clear_image(load_vram_rect(rp), c);
-      break;
-    }
-    case 39: {  // MoveImage
-      set_v0(0);
-      const u8* rp = chk(arg(0), 8);
-      if (!rp) break;
-      const vram_rect r = load_vram_rect(rp);
-      move_image(r.x, r.y, r.w, r.h, iarg(1), iarg(2));
-      break;
-    }
-    case 40:  // MoveImageXYWH
-      set_v0(0);
-      move_image(static_cast<i16>(arg(0)), static_cast<i16>(arg(1)), static_cast<i16>(arg(2)),
-                 static_cast<i16>(arg(3)), iarg(4), iarg(5));
-      break;
-    case 41:    // LoadClut
-    case 42: {  // LoadClut16colors
-      const i32 x = iarg(1), y = iarg(2);
-      set_v0(static_cast<u32>(((y & 0x3FF) << 6) | ((x >> 4) & 0x3F)));
-      const i16 w = n == 41 ? 256 : 16;
-      const u8* src = chk(arg(0), static_cast<u64>(w) * 2);
-      if (!src) break;
-      vram_rect r{static_cast<i16>(x), static_cast<i16>(y), w, 1};
-      vram_load_image(r, src);
-      break;
-    }
-    case 43: ForceEntryClut256(iarg(0), iarg(1)); break;
-    case 44:  // LoadTPage
-      set_v0(load_tpage(arg(0), iarg(1), iarg(2), iarg(3), iarg(4), iarg(5), iarg(6)) & 0xFFFF);
-      break;
-    case 45: {  // AddPrim
-      u8* node = chk(arg(0), 4);
-      u8* prim = chk(arg(1), 4);
-      if (!chk.ok()) break;
-      klvr::store_le32(prim, klvr::load_le32(node));
-      klvr::store_le32(node, arg(1));
-      break;
-    }
-    case 46: break;  // VSyncCallback
-    case 47: {       // ClearOTag
-      const guest_addr ot = arg(0);
-      const i32 count = iarg(1);
-      set_v0(ot);
-      if (count < 1) break;
-      u8* p = chk(ot, static_cast<u64>(count) * 12);
-      if (!p) break;
-      for (i32 i = 0; i < count; ++i, p += 12) {
-        klvr::store_le32(p, i + 1 == count ? 0xFFFFFFFFu : ot + 12u * static_cast<u32>(i + 1));
-        klvr::store_le32(p + 4, 0);
-        p[11] = 0;
-      }
-      break;
-    }
-    case 48: {  // SetSemiTrans
-      if (u8* p = chk(arg(0), 12)) set_semi_trans(p, arg(1) != 0);
-      break;
-    }
-    case 49: {  // SetShadeTex
-      if (u8* p = chk(arg(0), 12)) set_shade_tex(p, arg(1) != 0);
-      break;
-    }
-    case 50: {  // SetDrawMode
-      u8* p = chk(arg(0), 16);
-      // Address 0 is no window.
-      const u8* win = arg(4) ? chk(arg(4), 8) : nullptr;
-      if (!chk.ok()) break;
-      set_draw_mode(p, arg(1), arg(2), arg(3), win);
-      break;
-    }
-    case 51: {  // SetDrawEnv
-      u8* p = chk(arg(0), 40);
-      const u8* env = arg(1) ? chk(arg(1), 28) : nullptr;
-      if (!chk.ok()) break;
-      set_draw_env(p, env);
-      break;
-    }
-    case 52: {  // PutDrawEnv
-      set_v0(arg(0));
-      if (const u8* env = chk(arg(0), draw_env_size)) put_draw_env(env);
-      break;
-    }
-    case 53: {  // PutDispEnv
-      set_v0(arg(0));
-      if (const u8* env = chk(arg(0), disp_env_size)) put_disp_env(env);
-      break;
-    }
-    case 54: {  // SetDefDrawEnv
-      set_v0(arg(0));
-      u8* env = chk(arg(0), 28);
-      if (!env) break;
-      const vram_rect r{static_cast<i16>(arg(1)), static_cast<i16>(arg(2)), static_cast<i16>(arg(3)),
-                        static_cast<i16>(arg(4))};
-      store_vram_rect(env, r);
-      klvr::store_le16(env + 8, static_cast<u16>(r.x));
-      klvr::store_le16(env + 10, static_cast<u16>(r.y));
-      std::memset(env + 12, 0, 10);  // texture window, tpage
-      env[22] = 1;                    // dtd
-      env[23] = 1;                    // dfe
-      std::memset(env + 24, 0, 4);    // isbg, background colour
-      break;
-    }
-    case 55: {  // SetDefDispEnv
-      set_v0(arg(0));
-      u8* env = chk(arg(0), 18);
-      if (!env) break;
-      store_vram_rect(env, {static_cast<i16>(arg(1)), static_cast<i16>(arg(2)), static_cast<i16>(arg(3)),
-                            static_cast<i16>(arg(4))});
-      std::memset(env + 8, 0, 10);  // screen, isinter, isrgb24
-      break;
-    }
-    case 56: DrawOTag(arg(0)); break;
-    case 57: break;  // SetDispMask
-    case 58: set_kind(n, 4, prim_line_g); break;    // SetLineG2
-    case 59: set_kind(n, 8, prim_poly_g4); break;   // SetPolyG4
-    case 60: set_kind(n, 9, prim_poly_gt3); break;  // SetPolyGT3
-    case 61: set_kind(n, 12, prim_poly_gt4); break; // SetPolyGT4
-    case 62: set_kind(n, 4, prim_sprt); break;      // SetSprt
-    case 63: set_kind(n, 3, prim_sprt16); break;    // SetSprt16
-    case 64: set_kind(n, 3, prim_tile); break;      // SetTile
-    case 65: break;                                 // FntPrint
-    case 66: frame_image_most_bit_on(iarg(0), iarg(1), iarg(2), iarg(3)); break;
-    case 67: set_f0(sinf(f12())); break;  // _Sin
-    case 68: set_f0(cosf(f12())); break;  // _Cos
-    case 95:
-    case 96:
-    case 97: game_palette(n); break;
-    default: break;
+
+// ---- The calls ----------------------------------------------------------------
+
+namespace gpu_call {
+
+u32 StartGameOverTextureCache() {
+  game_over_cache = 1;
+  return 0;
+}
+
+u32 EndGameOverTextureCache() {
+  game_over_cache = 0;
+  return 0;
+}
+
+u32 EnableTransColor() { return 0; }
+
+u32 MakeScreenShotOnFrameBuffer() {
+  screenshot_request = {1, iarg(0), iarg(1)};
+  return 0;
+}
+
+u32 DrawSync() {
+  set_v0(0);
+  return 0;
+}
+
+u32 VSync() {
+  set_v0(0);
+  return 0;
+}
+
+u32 ResetGraph() {
+  set_v0(0);
+  return 0;
+}
+
+u32 Init256ClutTable() {
+  clut_cache_empty();
+  return 0;
+}
+
+u32 LoadImage() {
+  set_v0(0);
+  arg_check chk{36};
+  u8* rp = chk(arg(0), rect_layout::size);
+  if (!rp) return 0;
+  vram_rect r = load_vram_rect(rp);
+  const u8* src = chk(arg(1), rect_bytes(r.w, r.h));
+  if (!src) return 0;
+  vram_load_image(r, src);
+  store_vram_rect(rp, r);
+  return 0;
+}
+
+u32 StoreImage() {
+  set_v0(0);
+  arg_check chk{37};
+  const u8* rp = chk(arg(0), rect_layout::size);
+  if (!rp) return 0;
+  const vram_rect r = load_vram_rect(rp);
+  u8* dst = chk(arg(1), r.w == 256 && r.h == 1 ? 512 : rect_bytes(r.w, r.h));
+  if (!dst) return 0;
+  vram_store_image(r, dst);
+  return 0;
+}
+
+u32 ClearImage() {
+  set_v0(0);
+  arg_check chk{38};
+  const u8* rp = chk(arg(0), rect_layout::size);
+  if (!rp) return 0;
+  u16 c = rgb_to_555(static_cast<u8>(arg(1)), static_cast<u8>(arg(2)), static_cast<u8>(arg(3)));
+  if (c) c |= 0x8000;
+  clear_image(load_vram_rect(rp), c);
+  return 0;
+}
+
+u32 MoveImage() {
+  set_v0(0);
+  arg_check chk{39};
+  const u8* rp = chk(arg(0), rect_layout::size);
+  if (!rp) return 0;
+  const vram_rect r = load_vram_rect(rp);
+  move_image(r.x, r.y, r.w, r.h, iarg(1), iarg(2));
+  return 0;
+}
+
+u32 MoveImageXYWH() {
+  set_v0(0);
+  const vram_rect r = rect_args(0);
+  move_image(r.x, r.y, r.w, r.h, iarg(4), iarg(5));
+  return 0;
+}
+
+namespace {
+// LoadClut and LoadClut16colors: one row of w colours; v0 is the colour-table
+// word of (x, y).
+u32 load_clut(u32 call, i16 w) {
+  const i32 x = iarg(1), y = iarg(2);
+  set_v0(static_cast<u32>(((y & 0x3FF) << 6) | ((x >> 4) & 0x3F)));
+  arg_check chk{call};
+  const u8* src = chk(arg(0), static_cast<u64>(w) * 2);
+  if (!src) return 0;
+  vram_rect r{static_cast<i16>(x), static_cast<i16>(y), w, 1};
+  vram_load_image(r, src);
+  return 0;
+}
+}  // namespace
+
+u32 LoadClut() { return load_clut(41, 256); }
+u32 LoadClut16colors() { return load_clut(42, 16); }
+
+u32 ForceEntryClut256() {
+  ::ForceEntryClut256(iarg(0), iarg(1));
+  return 0;
+}
+
+u32 LoadTPage() {
+  set_v0(load_tpage(arg(0), iarg(1), iarg(2), iarg(3), iarg(4), iarg(5), iarg(6)) & 0xFFFF);
+  return 0;
+}
+
+u32 AddPrim() {
+  arg_check chk{45};
+  u8* node = chk(arg(0), 4);
+  u8* prim = chk(arg(1), 4);
+  if (!chk.ok()) return 0;
+  klvr::store_le32(prim + prim_header_layout::next, klvr::load_le32(node + prim_header_layout::next));
+  klvr::store_le32(node + prim_header_layout::next, arg(1));
+  return 0;
+}
+
+u32 VSyncCallback() { return 0; }
+
+u32 ClearOTag() {
+  const guest_addr ot = arg(0);
+  const i32 count = iarg(1);
+  set_v0(ot);
+  if (count < 1) return 0;
+  constexpr u32 node_size = prim_header_layout::size;
+  arg_check chk{47};
+  u8* p = chk(ot, static_cast<u64>(count) * node_size);
+  if (!p) return 0;
+  for (i32 i = 0; i < count; ++i, p += node_size) {
+    klvr::store_le32(p + prim_header_layout::next,
+                     i + 1 == count ? 0xFFFFFFFFu : ot + node_size * static_cast<u32>(i + 1));
+    klvr::store_le32(p + prim_header_layout::len, 0);
+    p[prim_header_layout::code] = 0;
   }
+  return 0;
+}
+
+u32 SetSemiTrans() {
+  arg_check chk{48};
+  if (u8* p = chk(arg(0), prim_header_layout::size)) set_semi_trans(p, arg(1) != 0);
+  return 0;
+}
+
+u32 SetShadeTex() {
+  arg_check chk{49};
+  if (u8* p = chk(arg(0), prim_header_layout::size)) set_shade_tex(p, arg(1) != 0);
+  return 0;
+}
+
+u32 SetDrawMode() {
+  arg_check chk{50};
+  u8* p = chk(arg(0), draw_mode_layout::size);
+  // Address 0 is no window.
+  const u8* win = arg(4) ? chk(arg(4), rect_layout::size) : nullptr;
+  if (!chk.ok()) return 0;
+  set_draw_mode(p, arg(1), arg(2), arg(3), win);
+  return 0;
+}
+
+u32 SetDrawEnv() {
+  arg_check chk{51};
+  u8* p = chk(arg(0), draw_env_rec_layout::size);
+  const u8* env = arg(1) ? chk(arg(1), draw_env_layout::fields_size) : nullptr;
+  if (!chk.ok()) return 0;
+  set_draw_env(p, env);
+  return 0;
+}
+
+u32 PutDrawEnv() {
+  set_v0(arg(0));
+  arg_check chk{52};
+  if (const u8* env = chk(arg(0), draw_env_size)) put_draw_env(env);
+  return 0;
+}
+
+u32 PutDispEnv() {
+  set_v0(arg(0));
+  arg_check chk{53};
+  if (const u8* env = chk(arg(0), disp_env_size)) put_disp_env(env);
+  return 0;
+}
+
+u32 SetDefDrawEnv() {
+  set_v0(arg(0));
+  arg_check chk{54};
+  u8* env = chk(arg(0), draw_env_layout::fields_size);
+  if (!env) return 0;
+  using L = draw_env_layout;
+  const vram_rect r = rect_args(1);
+  store_vram_rect(env + L::clip, r);
+  klvr::store_le16(env + L::offset_x, static_cast<u16>(r.x));
+  klvr::store_le16(env + L::offset_y, static_cast<u16>(r.y));
+  std::memset(env + L::tex_window, 0, L::dtd - L::tex_window);  // texture window, tpage
+  env[L::dtd] = 1;
+  env[L::dfe] = 1;
+  std::memset(env + L::isbg, 0, L::fields_size - L::isbg);  // isbg, background colour
+  return 0;
+}
+
+u32 SetDefDispEnv() {
+  set_v0(arg(0));
+  arg_check chk{55};
+  u8* env = chk(arg(0), disp_env_layout::fields_size);
+  if (!env) return 0;
+  using L = disp_env_layout;
+  store_vram_rect(env + L::disp, rect_args(1));
+  std::memset(env + L::screen, 0, L::fields_size - L::screen);  // screen, isinter, isrgb24
+  return 0;
+}
+
+u32 DrawOTag() {
+  ::DrawOTag(arg(0));
+  return 0;
+}
+
+u32 SetDispMask() { return 0; }
+
+u32 SetLineG2() { return set_kind(58, 4, prim_line_g); }
+u32 SetPolyG4() { return set_kind(59, 8, prim_poly_g4); }
+u32 SetPolyGT3() { return set_kind(60, 9, prim_poly_gt3); }
+u32 SetPolyGT4() { return set_kind(61, 12, prim_poly_gt4); }
+u32 SetSprt() { return set_kind(62, 4, prim_sprt); }
+u32 SetSprt16() { return set_kind(63, 3, prim_sprt16); }
+u32 SetTile() { return set_kind(64, 3, prim_tile); }
+
+u32 FntPrint() { return 0; }
+
+u32 FrameImageMostBitOn() {
+  frame_image_most_bit_on(iarg(0), iarg(1), iarg(2), iarg(3));
+  return 0;
+}
+
+u32 _Sin() {
+  set_f0(sinf(farg()));
+  return 0;
+}
+
+u32 _Cos() {
+  set_f0(cosf(farg()));
+  return 0;
+}
+
+u32 LoadGamePalette256() {
+  game_palette(95);
+  return 0;
+}
+
+u32 LoadGamePalette() {
+  game_palette(96);
+  return 0;
+}
+
+u32 LoadGamePaletteDirect() {
+  game_palette(97);
+  return 0;
+}
+
+}  // namespace gpu_call
+
+// Calls 28 to 68 are the table's first rows, 95 to 97 its last three.
+namespace {
+constexpr u32 k_library_rows = 68 - 28 + 1;
+}  // namespace
+static_assert(gpu_call_handler_count == k_library_rows + 3);
+static_assert([] {
+  for (u32 i = 0; i < gpu_call_handler_count; ++i)
+    if (gpu_call_handlers[i].number != (i < k_library_rows ? 28 + i : 95 + (i - k_library_rows))) return false;
+  return true;
+}());
+
+int gpu_library_call(u32 n) {
+  if (n >= 28 && n <= 68) return static_cast<int>(gpu_call_handlers[n - 28].handler());
+  if (n >= 95 && n <= 97) return static_cast<int>(gpu_call_handlers[k_library_rows + (n - 95)].handler());
   return 0;
 }

@@ -1,16 +1,15 @@
 #pragma once
 // Graphics-library calls: image transfers into video memory, colour tables
 // and texture pages, primitive set-up, draw and display environments,
-// ordering tables and drawing, and the game's palette calls.
-//
-// gpu_library_call(n) answers system calls 28 to 68 and 95 to 97. It reads
-// its arguments from the guest registers (a0-a3, t0-t2; F12 for _Sin and
-// _Cos) and writes its result to v0 (F0) itself; it never yields (returns
-// 0). A guest pointer that does not lie inside guest memory makes the call
-// do nothing but log a "WARNING: " line; rectangles are clipped to video
-// memory, so nothing outside it is read or written.
+// ordering tables and drawing, and the game's palette calls. The calls
+// themselves are the named handlers of emu/gpu/gpu_calls.h; this header
+// holds what they share with native code.
 #include "emu/cpu/guest_memory.h"
+#include "emu/game/game_addresses.h"
+#include "emu/gpu/gpu_prim.h"
 
+// System call n (28 to 68, 95 to 97) through its named handler; other
+// numbers do nothing. Returns 0 (no call yields).
 int gpu_library_call(u32 n);
 
 // The console library's RECT: four s16 x, y, w, h.
@@ -18,14 +17,14 @@ struct vram_rect {
   i16 x, y, w, h;
 };
 inline vram_rect load_vram_rect(const u8* p) {
-  return {static_cast<i16>(klvr::load_le16(p)), static_cast<i16>(klvr::load_le16(p + 2)),
-          static_cast<i16>(klvr::load_le16(p + 4)), static_cast<i16>(klvr::load_le16(p + 6))};
+  return {prim_s16(p, rect_layout::x), prim_s16(p, rect_layout::y), prim_s16(p, rect_layout::w),
+          prim_s16(p, rect_layout::h)};
 }
 inline void store_vram_rect(u8* p, const vram_rect& r) {
-  klvr::store_le16(p, static_cast<u16>(r.x));
-  klvr::store_le16(p + 2, static_cast<u16>(r.y));
-  klvr::store_le16(p + 4, static_cast<u16>(r.w));
-  klvr::store_le16(p + 6, static_cast<u16>(r.h));
+  klvr::store_le16(p + rect_layout::x, static_cast<u16>(r.x));
+  klvr::store_le16(p + rect_layout::y, static_cast<u16>(r.y));
+  klvr::store_le16(p + rect_layout::w, static_cast<u16>(r.w));
+  klvr::store_le16(p + rect_layout::h, static_cast<u16>(r.h));
 }
 
 // Uploads rect.w x rect.h pixels (little-endian u16, row after row) into
@@ -52,13 +51,13 @@ void gpu_reset();
 // set_semi_trans: code bit 6 := bit 0 of flag. set_shade_tex: code bit 7 :=
 // not bit 0 of flag. set_draw_mode: a kind-12 record (16 bytes) from dfe,
 // dtd, tpage and the window rectangle (8 bytes, or null for none).
-// set_draw_env is declared with the environments (emu/gpu_prim.h).
+// set_draw_env is declared with the environments (emu/gpu/gpu_prim.h).
 void set_semi_trans(u8* rec, u32 flag);
 void set_shade_tex(u8* rec, u32 flag);
 void set_draw_mode(u8* rec, u32 dfe, u32 dtd, u32 tpage, const u8* window);
 
 // Guest addresses the calls use, for the current edition.
-guest_addr gpu_tpage_patch_word_addr();   // the game word that asks for the page patch
-guest_addr gpu_palette_mirror_addr();     // first of the three palette mirror tables
-guest_addr gpu_offscreen_flag_addr();     // the off-screen copy word
+inline guest_addr gpu_tpage_patch_word_addr() { return game_addr(game::tpage_patch_word); }
+inline guest_addr gpu_palette_mirror_addr() { return game_addr(game::palette_mirror); }
+inline guest_addr gpu_offscreen_flag_addr() { return game_addr(game::offscreen_copy_flag); }
 inline constexpr u32 palette_mirror_table_bytes = 0x2000;

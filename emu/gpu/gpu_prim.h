@@ -2,9 +2,11 @@
 // Primitive records, ordering tables, draw and display environments, and
 // DrawOTag, the walk that hands each primitive to its rasterizer.
 //
-// A `gpu_prim` lives in guest memory, little-endian: +0 next (guest address,
-// 0xFFFFFFFF ends the list), +4 len (words after the header), +8 r g b,
-// +11 code (bits 0-5 kind, bit 6 semi-transparent, bit 7 shade the texture).
+// A `gpu_prim` lives in guest memory, little-endian: a 12-byte header (next
+// record's guest address, 0xFFFFFFFF ends the list; the length in words
+// after the header; the first colour r g b; the code byte: bits 0-5 kind,
+// bit 6 semi-transparent, bit 7 shade the texture), then the fields of its
+// kind. The `*_layout` structs below name every field's byte offset.
 // An `ordering_table` is an array of 12-byte kind-0 nodes.
 #include "emu/cpu/guest_memory.h"
 
@@ -21,12 +23,102 @@ enum gpu_prim_kind : u32 {
   prim_draw_env = 16,   // 40
 };
 
+// ---- Record layouts (byte offsets) ------------------------------------------
+
+// Every record starts so; an ordering-table node is the header alone.
+struct prim_header_layout {
+  static constexpr u32 next = 0;    // u32 guest address of the next record
+  static constexpr u32 len = 4;     // u32 words after the header
+  static constexpr u32 colour = 8;  // r, g, b of the first (or only) colour
+  static constexpr u32 code = 11;   // kind and mode bits
+  static constexpr u32 size = 12;
+};
+inline constexpr u8 prim_code_kind_mask = 0x3F;
+inline constexpr u8 prim_code_semi_trans = 0x40;
+inline constexpr u8 prim_code_shade_texture = 0x80;
+
+// Kind 1: a textured w x h sprite; kind 2 the same without w and h (16 x 16).
+struct sprt_layout : prim_header_layout {
+  static constexpr u32 x = 12, y = 14;  // s16
+  static constexpr u32 u = 16, v = 17;  // u8 texel of the top-left pixel
+  static constexpr u32 clut = 18;       // u16 colour-table word
+  static constexpr u32 w = 20, h = 22;  // s16
+  static constexpr u32 size = 24;
+};
+struct sprt16_layout : prim_header_layout {
+  static constexpr u32 x = sprt_layout::x, y = sprt_layout::y;
+  static constexpr u32 u = sprt_layout::u, v = sprt_layout::v;
+  static constexpr u32 clut = sprt_layout::clut;
+  static constexpr u32 size = 20;
+};
+// Kind 11: a w x h rectangle of one colour.
+struct tile_layout : prim_header_layout {
+  static constexpr u32 x = 12, y = 14, w = 16, h = 18;  // s16
+  static constexpr u32 size = 20;
+};
+// Kind 7: a line of one colour; kind 9: a colour at each end.
+struct line_f2_layout : prim_header_layout {
+  static constexpr u32 x0 = 12, y0 = 14, x1 = 16, y1 = 18;  // s16
+  static constexpr u32 size = 20;
+};
+struct line_g2_layout : prim_header_layout {
+  static constexpr u32 x0 = 12, y0 = 14;  // s16, after the first colour
+  static constexpr u32 colour1 = 16;      // r, g, b of the second end
+  static constexpr u32 x1 = 20, y1 = 22;  // s16
+  static constexpr u32 size = 24;
+};
+// Kind 6: a quad with a colour at each corner; the corners follow one
+// another every 8 bytes (colour, then s16 x, y).
+struct poly_g4_layout : prim_header_layout {
+  static constexpr u32 corner_stride = 8;
+  static constexpr u32 colour_of(u32 i) { return 8 + corner_stride * i; }
+  static constexpr u32 x_of(u32 i) { return 12 + corner_stride * i; }
+  static constexpr u32 y_of(u32 i) { return 14 + corner_stride * i; }
+  static constexpr u32 size = 40;
+};
+// Kinds 4 and 5: textured triangle and quad; the corners follow one another
+// every 12 bytes (colour, s16 x, y, u8 u, v, and a u16 that is the colour
+// table at corner 0 and the texture page at corner 1).
+struct poly_gt_layout : prim_header_layout {
+  static constexpr u32 corner_stride = 12;
+  static constexpr u32 colour_of(u32 i) { return 8 + corner_stride * i; }
+  static constexpr u32 x_of(u32 i) { return 12 + corner_stride * i; }
+  static constexpr u32 y_of(u32 i) { return 14 + corner_stride * i; }
+  static constexpr u32 u_of(u32 i) { return 16 + corner_stride * i; }
+  static constexpr u32 v_of(u32 i) { return 17 + corner_stride * i; }
+  static constexpr u32 clut = 18;   // u16
+  static constexpr u32 tpage = 30;  // u16
+};
+struct poly_gt3_layout : poly_gt_layout {
+  static constexpr u32 size = 44;
+};
+struct poly_gt4_layout : poly_gt_layout {
+  static constexpr u32 size = 56;
+};
+// Kind 12: the texture-page word and the texture-window word.
+struct draw_mode_layout : prim_header_layout {
+  static constexpr u32 mode = 8;     // u32: 0x0C000000 | dtd << 9 | dfe << 10 | page
+  static constexpr u32 window = 12;  // u32: 0xE2000000 | window fields, or 0
+  static constexpr u32 size = 16;
+};
+// Kind 16: a draw environment as a record.
+struct draw_env_rec_layout : prim_header_layout {
+  static constexpr u32 bg_colour = 8;    // r, g, b
+  static constexpr u32 clip = 12;        // RECT
+  static constexpr u32 clip_x = 12, clip_y = 14, clip_w = 16, clip_h = 18;
+  static constexpr u32 offset_x = 20, offset_y = 22;  // u16
+  static constexpr u32 tex_window = 24;  // RECT
+  static constexpr u32 tpage = 32;       // u16
+  static constexpr u32 dtd = 34, dfe = 35, isbg = 36;
+  static constexpr u32 size = 40;
+};
+
 // Bytes of a record of the kind (code & 0x3F); 12 for kinds the walk passes
 // over.
 u32 gpu_prim_size(u32 kind);
 
-inline u8 prim_code(const u8* rec) { return rec[11]; }
-inline u32 prim_kind(const u8* rec) { return rec[11] & 0x3Fu; }
+inline u8 prim_code(const u8* rec) { return rec[prim_header_layout::code]; }
+inline u32 prim_kind(const u8* rec) { return rec[prim_header_layout::code] & prim_code_kind_mask; }
 inline i16 prim_s16(const u8* rec, u32 off) { return static_cast<i16>(klvr::load_le16(rec + off)); }
 inline u16 prim_u16(const u8* rec, u32 off) { return klvr::load_le16(rec + off); }
 
@@ -34,7 +126,7 @@ inline u16 prim_u16(const u8* rec, u32 off) { return klvr::load_le16(rec + off);
 // is set, else 0 (opaque). Modes: 0 opaque, 1 average, 2 add, 3 subtract,
 // 4 add a quarter.
 inline u8 prim_blend_mode(u8 code, u32 tpage) {
-  return (code & 0x40) ? static_cast<u8>(1 + ((tpage >> 5) & 3)) : 0;
+  return (code & prim_code_semi_trans) ? static_cast<u8>(1 + ((tpage >> 5) & 3)) : 0;
 }
 
 // Half-open clip rectangle in target coordinates: x0 <= x < x1, y0 <= y < y1.
@@ -62,13 +154,37 @@ extern screenshot_request_t screenshot_request;
 extern u8* offscreen_copy_flag;
 
 // Environments in the console library's layouts.
-inline constexpr u32 draw_env_size = 68;   // +28 holds draw_env_prim
-inline constexpr u32 disp_env_size = 20;
+struct rect_layout {
+  static constexpr u32 x = 0, y = 2, w = 4, h = 6;  // s16
+  static constexpr u32 size = 8;
+};
+struct draw_env_layout {
+  static constexpr u32 clip = 0;                     // RECT
+  static constexpr u32 offset_x = 8, offset_y = 10;  // s16
+  static constexpr u32 tex_window = 12;              // RECT
+  static constexpr u32 tpage = 20;                   // u16
+  static constexpr u32 dtd = 22, dfe = 23, isbg = 24;
+  static constexpr u32 bg_colour = 25;               // r, g, b
+  static constexpr u32 fields_size = 28;             // what the program fills in
+  static constexpr u32 prim = 28;                    // the kind-16 record made from them
+  static constexpr u32 size = 68;
+};
+struct disp_env_layout {
+  static constexpr u32 disp = 0;     // RECT
+  static constexpr u32 screen = 8;   // RECT
+  static constexpr u32 isinter = 16, isrgb24 = 17;
+  static constexpr u32 fields_size = 18;
+  static constexpr u32 size = 20;
+};
+inline constexpr u32 draw_env_size = draw_env_layout::size;
+inline constexpr u32 disp_env_size = disp_env_layout::size;
 extern u8 draw_env[draw_env_size];
 extern u8 disp_env[disp_env_size];
-inline u8* draw_env_prim() { return draw_env + 28; }
-inline u16 disp_width() { return klvr::load_le16(disp_env + 4); }   // disp.w
-inline i16 disp_height() { return static_cast<i16>(klvr::load_le16(disp_env + 6)); }
+inline u8* draw_env_prim() { return draw_env + draw_env_layout::prim; }
+inline u16 disp_width() { return klvr::load_le16(disp_env + disp_env_layout::disp + rect_layout::w); }
+inline i16 disp_height() {
+  return static_cast<i16>(klvr::load_le16(disp_env + disp_env_layout::disp + rect_layout::h));
+}
 
 // Host-pointer forms of the environment calls: env points at the 68 (draw)
 // or 20 (display) bytes.

@@ -14,6 +14,7 @@
 #include <bit>
 
 #include "emu/cpu/guest_memory.h"
+#include "emu/game/game_addresses.h"
 
 static_assert(std::endian::native == std::endian::little,
               "vram and render targets are accessed as host u16 pixels");
@@ -25,7 +26,7 @@ inline constexpr i32 render_target_stride = 1024;  // pixels per row
 inline constexpr u32 render_target_count = 4;
 
 // Guest address of vram in the current edition.
-inline guest_addr vram_addr() { return by_edition<guest_addr>(0x08B3DCC0u, 0x08B42080u); }
+inline guest_addr vram_addr() { return game_addr(game::vram); }
 
 // Selection state.
 extern u32 current_target;  // 0-3: the target drawing goes to

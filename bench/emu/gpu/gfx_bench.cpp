@@ -11,7 +11,6 @@
 #include "emu/gpu/gpu_prim.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/gpu/raster/raster.h"
-#include "emu/gpu/raster/raster_other.h"
 #include "emu/gpu/raster/texel_fetch.h"
 #include "emu/gpu/vram.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "emu/hle/overlay.h"
-#include "emu/gpu/raster/raster_other.h"
 #include "emu/gpu/raster/raster_private.h"
-#include "emu/gpu/raster/texel_fetch.h"
+#include "emu/gpu/raster/clut_cache.h"
+#include "emu/gpu/raster/texel_fetch_span.h"
 #include "emu/gpu/vram.h"
 
 i32 (*poly_slot_overlay)(u32 slot) = get_slot_overlay;
@@ -78,100 +78,6 @@ void draw_quad(poly_setup& p, const corner (&c)[4], bool shade) {
   set_vertex(q, 1, c[1], shade);
   set_vertex(q, 2, c[2], shade);
   raster_triangle(q);
-}
-
-// ---- Texel fetch of one span ----------------------------------------------
-
-inline u16 texel_at(const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v) {
-  i64 row = (v >> 16) * 1024;
-  i64 idx;
-  switch (depth) {
-    case 0: idx = row + (u >> 18); break;
-    case 1: idx = row + (u >> 17); break;
-    default: idx = row + (u >> 16); break;
-  }
-  if (idx < 0 || idx >= static_cast<i64>(src.room)) return 0;
-  u16 w = src.page[idx];
-  switch (depth) {
-    case 0: return clut[(w >> ((u >> 14) & 12)) & 15];
-    case 1: return clut[(w >> ((u >> 13) & 8)) & 255];
-    default: return w;
-  }
-}
-
-void fetch_ref(u16* out, const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v, i32 du, i32 dv,
-               i32 n) {
-  for (i32 i = 0; i < n; ++i, u += du, v += dv) out[i] = texel_at(src, clut, depth, u, v);
-}
-
-// One texel per pixel: whole words at a time.
-template <u32 Depth>
-void fetch_row_unit(u16* out, const u16* row, const u16* clut, i32 k, i32 n) {
-  if constexpr (Depth == 2) {
-    std::memcpy(out, row + k, static_cast<size_t>(n) * 2);
-  } else {
-    constexpr int per = Depth == 0 ? 4 : 2, bits = 16 / per, mask = (1 << bits) - 1;
-    i32 i = 0;
-    for (; i < n && (k + i) % per; ++i) out[i] = clut[(row[(k + i) / per] >> (bits * ((k + i) % per))) & mask];
-    const u16* w = row + (k + i) / per;
-    for (; i + per <= n; i += per, ++w) {
-      u32 x = *w;
-      for (int j = 0; j < per; ++j) out[i + j] = clut[(x >> (bits * j)) & mask];
-    }
-    for (; i < n; ++i) out[i] = clut[(row[(k + i) / per] >> (bits * ((k + i) % per))) & mask];
-  }
-}
-
-template <u32 Depth>
-void fetch_row(u16* out, const u16* row, const u16* clut, i32 u, i32 du, i32 n) {
-  if (du == 0x10000) {
-    fetch_row_unit<Depth>(out, row, clut, u >> 16, n);
-    return;
-  }
-  for (i32 i = 0; i < n; ++i, u += du) {
-    if constexpr (Depth == 0) out[i] = clut[(row[u >> 18] >> ((u >> 14) & 12)) & 15];
-    else if constexpr (Depth == 1) out[i] = clut[(row[u >> 17] >> ((u >> 13) & 8)) & 255];
-    else out[i] = row[u >> 16];
-  }
-}
-
-template <u32 Depth>
-void fetch_uv(u16* out, const u16* page, const u16* clut, i32 u, i32 v, i32 du, i32 dv, i32 n) {
-  for (i32 i = 0; i < n; ++i, u += du, v += dv) {
-    const u16* row = page + (v >> 16) * 1024;
-    if constexpr (Depth == 0) out[i] = clut[(row[u >> 18] >> ((u >> 14) & 12)) & 15];
-    else if constexpr (Depth == 1) out[i] = clut[(row[u >> 17] >> ((u >> 13) & 8)) & 255];
-    else out[i] = row[u >> 16];
-  }
-}
-
-// Same texels as fetch_ref: when every index of the span lies inside the
-// source, without per-texel checks.
-void fetch_fast(u16* out, const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v, i32 du, i32 dv,
-                i32 n) {
-  i64 ul = u + static_cast<i64>(du) * (n - 1), vl = v + static_cast<i64>(dv) * (n - 1);
-  i64 umin = std::min(u, ul), umax = std::max(u, ul), vmin = std::min(v, vl), vmax = std::max(v, vl);
-  int sh = depth == 0 ? 18 : depth == 1 ? 17 : 16;
-  if (umin < 0 || vmin < 0 || umax > 0x7FFFFFFF || vmax > 0x7FFFFFFF ||
-      (vmax >> 16) * 1024 + (umax >> sh) >= static_cast<i64>(src.room)) {
-    fetch_ref(out, src, clut, depth, u, v, du, dv, n);
-    return;
-  }
-  i32 u32v = static_cast<i32>(u), v32 = static_cast<i32>(v);
-  if (dv == 0) {
-    const u16* row = src.page + (v32 >> 16) * 1024;
-    switch (depth) {
-      case 0: fetch_row<0>(out, row, clut, u32v, du, n); break;
-      case 1: fetch_row<1>(out, row, clut, u32v, du, n); break;
-      default: fetch_row<2>(out, row, clut, u32v, du, n); break;
-    }
-    return;
-  }
-  switch (depth) {
-    case 0: fetch_uv<0>(out, src.page, clut, u32v, v32, du, dv, n); break;
-    case 1: fetch_uv<1>(out, src.page, clut, u32v, v32, du, dv, n); break;
-    default: fetch_uv<2>(out, src.page, clut, u32v, v32, du, dv, n); break;
-  }
 }
 
 // ---- Scan conversion --------------------------------------------------------
@@ -248,8 +154,8 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
             const i32 dv = Fast ? div_width(at(p.v, er, tr) - vl, width) : (at(p.v, er, tr) - vl) / width;
             i64 u = ul + static_cast<i64>(du) * skip + 0x8000;
             i64 v = vl + static_cast<i64>(dv) * skip + 0x8000;
-            if (Fast) fetch_fast(texels, src, p.clut, depth, u, v, du, dv, count);
-            else fetch_ref(texels, src, p.clut, depth, u, v, du, dv, count);
+            if (Fast) texel_span::fetch_span_fast(texels, src, p.clut, depth, u, v, du, dv, count);
+            else texel_span::fetch_span_ref(texels, src, p.clut, depth, u, v, du, dv, count);
           }
           fn(s, skip, count);
         }
@@ -353,22 +259,110 @@ void raster_triangle(poly_setup& p) {
 
 // ---- Set-ups ----------------------------------------------------------------
 
+namespace {
+
+// Corner i of a textured record (kinds 4 and 5).
+corner gt_corner(const u8* rec, u32 i) {
+  using L = poly_gt_layout;
+  return {prim_s16(rec, L::x_of(i)), prim_s16(rec, L::y_of(i)), rec[L::u_of(i)], rec[L::v_of(i)],
+          rec + L::colour_of(i)};
+}
+
+// Corner i of a kind-6 record (no texture).
+corner g4_corner(const u8* rec, u32 i) {
+  using L = poly_g4_layout;
+  return {prim_s16(rec, L::x_of(i)), prim_s16(rec, L::y_of(i)), 0, 0, rec + L::colour_of(i)};
+}
+
+void put_xy(u8* rec, u32 corner, i32 x, i32 y) {
+  klvr::store_le16(rec + poly_gt_layout::x_of(corner), static_cast<u16>(x));
+  klvr::store_le16(rec + poly_gt_layout::y_of(corner), static_cast<u16>(y));
+}
+
+// Quads on a 15-bit page other than page 16 may show a picture wider than
+// one page: one from u 6 to 249 is an upright rectangle drawn as strips cut
+// at every column that is a multiple of 64, one from u 0 to 255 as four
+// quarters; each strip or quarter takes the next page.
+bool is_wide_picture(u16 tpage) { return (tpage & 0x180) == 0x100 && (tpage & 0x1F) != 0x10; }
+
+void draw_wide_strips(const u8* rec, const clip_rect& clip, draw_point offset, u16 tpage) {
+  using L = poly_gt4_layout;
+  const i32 x0 = prim_s16(rec, L::x_of(0)), x1 = prim_s16(rec, L::x_of(1));
+  u16 strips = 0;
+  for (i32 x = x0; x < x1; ++strips) {
+    i32 f = x % 64, g = 64 - f;
+    if (x + g > x1) g = x1 - x;
+    u8 s[L::size];
+    std::memcpy(s, rec, L::size);
+    klvr::store_le16(s + L::x_of(0), static_cast<u16>(x));
+    klvr::store_le16(s + L::x_of(2), static_cast<u16>(x));
+    klvr::store_le16(s + L::x_of(1), static_cast<u16>(x + g));
+    klvr::store_le16(s + L::x_of(3), static_cast<u16>(x + g));
+    s[L::u_of(0)] = s[L::u_of(2)] = static_cast<u8>(f);
+    s[L::u_of(1)] = s[L::u_of(3)] = static_cast<u8>(f + g - 1);
+    klvr::store_le16(s + L::tpage, static_cast<u16>(tpage + strips));
+    draw_poly_gt4(s, clip, offset);
+    x += g;
+  }
+}
+
+void draw_wide_quarters(const u8* rec, const clip_rect& clip, draw_point offset, u16 tpage) {
+  using L = poly_gt4_layout;
+  const i32 x0 = prim_s16(rec, L::x_of(0)), y0 = prim_s16(rec, L::y_of(0));
+  const i32 x1 = prim_s16(rec, L::x_of(1)), y1 = prim_s16(rec, L::y_of(1));
+  const i32 x2 = prim_s16(rec, L::x_of(2)), y2 = prim_s16(rec, L::y_of(2));
+  const i32 x3 = prim_s16(rec, L::x_of(3)), y3 = prim_s16(rec, L::y_of(3));
+  const i32 t = (x1 - x0 + 1) / 4, s = (y1 - y0 + 1) / 4, t2 = (x3 - x2 + 1) / 4, s2 = (y3 - y2 + 1) / 4;
+  for (i32 k = 0; k < 4; ++k) {
+    u8 q[L::size];
+    std::memcpy(q, rec, L::size);
+    put_xy(q, 0, x0 + k * t, y0 + k * s);
+    put_xy(q, 1, x0 + (k + 1) * t, y0 + (k + 1) * s);
+    put_xy(q, 2, x2 + k * t2, y2 + k * s2);
+    put_xy(q, 3, x2 + (k + 1) * t2, y2 + (k + 1) * s2);
+    q[L::u_of(0)] = q[L::u_of(2)] = 0;
+    q[L::u_of(1)] = q[L::u_of(3)] = 63;
+    klvr::store_le16(q + L::tpage, static_cast<u16>(tpage + k));
+    draw_poly_gt4(q, clip, offset);
+  }
+}
+
+// A quad whose page word carries the 0x2000 marker: drawn as a sprite from
+// corner 0 to corner 3 with its code, uv and colour table, unshaded.
+void draw_gt4_as_sprite(const u8* rec, const clip_rect& clip, draw_point offset, u16 tpage) {
+  using L = poly_gt4_layout;
+  using S = sprt_layout;
+  u8 s[S::size] = {};
+  s[S::colour] = s[S::colour + 1] = s[S::colour + 2] = 128;
+  s[S::code] = rec[L::code];
+  std::memcpy(s + S::x, rec + L::x_of(0), 4);  // x0, y0
+  s[S::u] = rec[L::u_of(0)];
+  s[S::v] = rec[L::v_of(0)];
+  std::memcpy(s + S::clut, rec + L::clut, 2);
+  const i32 w = prim_s16(rec, L::x_of(3)) - prim_s16(rec, L::x_of(0));
+  const i32 h = prim_s16(rec, L::y_of(3)) - prim_s16(rec, L::y_of(0));
+  klvr::store_le16(s + S::w, static_cast<u16>(w));
+  klvr::store_le16(s + S::h, static_cast<u16>(h));
+  cur_tpage = tpage & 0x9FF;
+  raster_sprite(s, clip, offset, w, h);
+}
+
+}  // namespace
+
 void draw_poly_gt3(const u8* rec, const clip_rect& clip) {
+  using L = poly_gt3_layout;
   poly_setup p{};
-  u16 tpage = prim_u16(rec, 30);
+  u16 tpage = prim_u16(rec, L::tpage);
   cur_tpage = tpage;
   p.tpage = tpage;
-  p.clut = clut_lookup(prim_u16(rec, 18), (tpage >> 7) & 3);
+  p.clut = clut_lookup(prim_u16(rec, L::clut), (tpage >> 7) & 3);
   p.textured = 1;
   p.darken = 0;
   p.count = 3;
   p.mode = prim_blend_mode(prim_code(rec), tpage);
   p.clip = clip;
-  bool shade = prim_code(rec) & 0x80;
-  const u32 pos[3] = {12, 24, 36}, col[3] = {8, 20, 32};
-  for (int i = 0; i < 3; ++i)
-    set_vertex(p, i, {prim_s16(rec, pos[i]), prim_s16(rec, pos[i] + 2), rec[pos[i] + 4], rec[pos[i] + 5], rec + col[i]},
-               shade);
+  bool shade = prim_code(rec) & prim_code_shade_texture;
+  for (u32 i = 0; i < 3; ++i) set_vertex(p, static_cast<int>(i), gt_corner(rec, i), shade);
   raster_triangle(p);
 }
 
@@ -377,93 +371,36 @@ void draw_poly_g4(const u8* rec, const clip_rect& clip) {
   p.mode = prim_blend_mode(prim_code(rec), cur_tpage);
   p.clip = clip;
   corner c[4];
-  const u32 pos[4] = {12, 20, 28, 36}, col[4] = {8, 16, 24, 32};
-  for (int i = 0; i < 4; ++i) c[i] = {prim_s16(rec, pos[i]), prim_s16(rec, pos[i] + 2), 0, 0, rec + col[i]};
+  for (u32 i = 0; i < 4; ++i) c[i] = g4_corner(rec, i);
   draw_quad(p, c, true);
 }
 
 void draw_poly_gt4(const u8* rec, const clip_rect& clip, draw_point offset) {
-  const u32 pos[4] = {12, 24, 36, 48}, col[4] = {8, 20, 32, 44};
+  using L = poly_gt4_layout;
   bool any = false;
-  for (u32 o : pos) any = any || prim_u16(rec, o) != 0 || prim_u16(rec, o + 2) != 0;
+  for (u32 i = 0; i < 4; ++i) any = any || prim_u16(rec, L::x_of(i)) != 0 || prim_u16(rec, L::y_of(i)) != 0;
   if (!any) return;
 
-  u16 tpage = prim_u16(rec, 30);
+  u16 tpage = prim_u16(rec, L::tpage);
   cur_tpage = tpage;
   u32 depth = (tpage >> 7) & 3;
-  const u16* clut = clut_lookup(prim_u16(rec, 18), depth);
+  const u16* clut = clut_lookup(prim_u16(rec, L::clut), depth);
 
-  if ((tpage & 0x180) == 0x100 && (tpage & 0x1F) != 0x10) {
-    u8 u0 = rec[16], u1 = rec[28];
-    if (u1 == 249 && u0 == 6) {
-      // Upright rectangle: strips at every column that is a multiple of 64.
-      i32 x0 = prim_s16(rec, 12), x1 = prim_s16(rec, 24);
-      u16 strips = 0;
-      for (i32 x = x0; x < x1; ++strips) {
-        i32 f = x % 64, g = 64 - f;
-        if (x + g > x1) g = x1 - x;
-        u8 s[56];
-        std::memcpy(s, rec, 56);
-        klvr::store_le16(s + 12, static_cast<u16>(x));
-        klvr::store_le16(s + 36, static_cast<u16>(x));
-        klvr::store_le16(s + 24, static_cast<u16>(x + g));
-        klvr::store_le16(s + 48, static_cast<u16>(x + g));
-        s[16] = s[40] = static_cast<u8>(f);
-        s[28] = s[52] = static_cast<u8>(f + g - 1);
-        klvr::store_le16(s + 30, static_cast<u16>(tpage + strips));
-        draw_poly_gt4(s, clip, offset);
-        x += g;
-      }
-      return;
-    }
-    if (u1 == 255 && u0 == 0) {
-      i32 x0 = prim_s16(rec, 12), y0 = prim_s16(rec, 14), x1 = prim_s16(rec, 24), y1 = prim_s16(rec, 26);
-      i32 x2 = prim_s16(rec, 36), y2 = prim_s16(rec, 38), x3 = prim_s16(rec, 48), y3 = prim_s16(rec, 50);
-      i32 t = (x1 - x0 + 1) / 4, s = (y1 - y0 + 1) / 4, t2 = (x3 - x2 + 1) / 4, s2 = (y3 - y2 + 1) / 4;
-      for (i32 k = 0; k < 4; ++k) {
-        u8 q[56];
-        std::memcpy(q, rec, 56);
-        auto put = [&](u32 o, i32 x, i32 y) {
-          klvr::store_le16(q + o, static_cast<u16>(x));
-          klvr::store_le16(q + o + 2, static_cast<u16>(y));
-        };
-        put(12, x0 + k * t, y0 + k * s);
-        put(24, x0 + (k + 1) * t, y0 + (k + 1) * s);
-        put(36, x2 + k * t2, y2 + k * s2);
-        put(48, x2 + (k + 1) * t2, y2 + (k + 1) * s2);
-        q[16] = q[40] = 0;
-        q[28] = q[52] = 63;
-        klvr::store_le16(q + 30, static_cast<u16>(tpage + k));
-        draw_poly_gt4(q, clip, offset);
-      }
-      return;
-    }
+  if (is_wide_picture(tpage)) {
+    const u8 u0 = rec[L::u_of(0)], u1 = rec[L::u_of(1)];
+    if (u1 == 249 && u0 == 6) return draw_wide_strips(rec, clip, offset, tpage);
+    if (u1 == 255 && u0 == 0) return draw_wide_quarters(rec, clip, offset, tpage);
   }
 
   poly_setup p{};
   p.clut = clut;
   p.textured = 1;
   if ((tpage & 0xF000) == 0x1000) p.darken = 1;
-  if ((tpage & 0xF000) == 0x2000) {
-    u8 s[24] = {};
-    s[8] = s[9] = s[10] = 128;
-    s[11] = rec[11];
-    std::memcpy(s + 12, rec + 12, 4);  // x0, y0
-    s[16] = rec[16];
-    s[17] = rec[17];
-    std::memcpy(s + 18, rec + 18, 2);  // clut
-    i32 w = prim_s16(rec, 48) - prim_s16(rec, 12), h = prim_s16(rec, 50) - prim_s16(rec, 14);
-    klvr::store_le16(s + 20, static_cast<u16>(w));
-    klvr::store_le16(s + 22, static_cast<u16>(h));
-    cur_tpage = tpage & 0x9FF;
-    raster_sprite(s, clip, offset, w, h);
-    return;
-  }
+  if ((tpage & 0xF000) == 0x2000) return draw_gt4_as_sprite(rec, clip, offset, tpage);
   p.tpage = tpage;
   p.mode = prim_blend_mode(prim_code(rec), tpage);
   p.clip = clip;
   corner c[4];
-  for (int i = 0; i < 4; ++i)
-    c[i] = {prim_s16(rec, pos[i]), prim_s16(rec, pos[i] + 2), rec[pos[i] + 4], rec[pos[i] + 5], rec + col[i]};
-  draw_quad(p, c, prim_code(rec) & 0x80);
+  for (u32 i = 0; i < 4; ++i) c[i] = gt_corner(rec, i);
+  draw_quad(p, c, prim_code(rec) & prim_code_shade_texture);
 }

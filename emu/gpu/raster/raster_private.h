@@ -1,6 +1,8 @@
 #pragma once
-// Internals of the polygon rasterizer and span functions.
+// Internals of the rasterizer shared between its files: the polygon
+// scan-conversion state, the span tables and the span helpers.
 #include "emu/gpu/raster/raster.h"
+#include "emu/gpu/vram.h"
 
 // Division by a span width with a multiplication: for 2 <= d < 2048,
 // floor(m * 2^64 / d) + 1 times |a| (below 2^32), high 64 bits, is
@@ -67,3 +69,8 @@ extern const span_fn span_fn_table_fast[span_kinds][blend_modes];
 
 // Stack buffer of fetched texels per span (a row of the widest target).
 inline constexpr i32 max_span_texels = 1024;
+
+// The first written pixel of a span in the current render target.
+inline u16* span_row(const raster_span& s, i32 skip) {
+  return current_render_target() + s.y * render_target_stride + s.x + skip;
+}

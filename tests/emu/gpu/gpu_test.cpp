@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "emu/gpu/gpu.h"
+#include "emu/gpu/gpu_calls.h"
+#include "emu/hle/syscalls.h"
 #include "emu/gfx_fixture.h"
 
 namespace {
@@ -485,6 +487,71 @@ TEST_F(GpuCallTest, BadPointersDoNothing) {
   call(52, {guest_ram_end - 8});
   EXPECT_EQ(vram(0, 0), 0);
   EXPECT_EQ(cur_tpage, 0u);
+}
+
+// Each handler sits in the number table under the number whose system call
+// bears its name, once.
+TEST(GpuCallTable, HandlersStandUnderTheirCallsNumbers) {
+  struct row {
+    const char* name;
+    gpu_call_fn handler;
+  } rows[] = {
+      {"StartGameOverTextureCache", gpu_call::StartGameOverTextureCache},
+      {"EndGameOverTextureCache", gpu_call::EndGameOverTextureCache},
+      {"EnableTransColor", gpu_call::EnableTransColor},
+      {"MakeScreenShotOnFrameBuffer", gpu_call::MakeScreenShotOnFrameBuffer},
+      {"DrawSync", gpu_call::DrawSync},
+      {"VSync", gpu_call::VSync},
+      {"ResetGraph", gpu_call::ResetGraph},
+      {"Init256ClutTable", gpu_call::Init256ClutTable},
+      {"LoadImage", gpu_call::LoadImage},
+      {"StoreImage", gpu_call::StoreImage},
+      {"ClearImage", gpu_call::ClearImage},
+      {"MoveImage", gpu_call::MoveImage},
+      {"MoveImageXYWH", gpu_call::MoveImageXYWH},
+      {"LoadClut", gpu_call::LoadClut},
+      {"LoadClut16colors", gpu_call::LoadClut16colors},
+      {"ForceEntryClut256", gpu_call::ForceEntryClut256},
+      {"LoadTPage", gpu_call::LoadTPage},
+      {"AddPrim", gpu_call::AddPrim},
+      {"VSyncCallback", gpu_call::VSyncCallback},
+      {"ClearOTag", gpu_call::ClearOTag},
+      {"SetSemiTrans", gpu_call::SetSemiTrans},
+      {"SetShadeTex", gpu_call::SetShadeTex},
+      {"SetDrawMode", gpu_call::SetDrawMode},
+      {"SetDrawEnv", gpu_call::SetDrawEnv},
+      {"PutDrawEnv", gpu_call::PutDrawEnv},
+      {"PutDispEnv", gpu_call::PutDispEnv},
+      {"SetDefDrawEnv", gpu_call::SetDefDrawEnv},
+      {"SetDefDispEnv", gpu_call::SetDefDispEnv},
+      {"DrawOTag", gpu_call::DrawOTag},
+      {"SetDispMask", gpu_call::SetDispMask},
+      {"SetLineG2", gpu_call::SetLineG2},
+      {"SetPolyG4", gpu_call::SetPolyG4},
+      {"SetPolyGT3", gpu_call::SetPolyGT3},
+      {"SetPolyGT4", gpu_call::SetPolyGT4},
+      {"SetSprt", gpu_call::SetSprt},
+      {"SetSprt16", gpu_call::SetSprt16},
+      {"SetTile", gpu_call::SetTile},
+      {"FntPrint", gpu_call::FntPrint},
+      {"FrameImageMostBitOn", gpu_call::FrameImageMostBitOn},
+      {"_Sin", gpu_call::_Sin},
+      {"_Cos", gpu_call::_Cos},
+      {"LoadGamePalette256", gpu_call::LoadGamePalette256},
+      {"LoadGamePalette", gpu_call::LoadGamePalette},
+      {"LoadGamePaletteDirect", gpu_call::LoadGamePaletteDirect},
+  };
+  ASSERT_EQ(std::size(rows), gpu_call_handler_count);
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    u32 found = 0, number = 0;
+    for (const gpu_call_handler& h : gpu_call_handlers)
+      if (h.handler == r.handler) ++found, number = h.number;
+    ASSERT_EQ(found, 1u);
+    ASSERT_GE(number, 1u);
+    ASSERT_LE(number, syscall_count);
+    EXPECT_STREQ(syscall_table[number - 1].name, r.name);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <set>
 #include <tuple>
 
-#include "emu/gpu/raster/raster_other.h"
+#include "emu/gpu/raster/raster.h"
 #include "emu/gfx_fixture.h"
 
 namespace {

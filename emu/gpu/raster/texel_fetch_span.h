@@ -1,0 +1,108 @@
+#pragma once
+// Texel fetch along one polygon span: u and v (16.16) step by du and dv per
+// pixel. fetch_span_ref checks every texel against the source (a texel
+// outside it reads as 0); fetch_span_fast gives the same texels, without
+// the per-texel checks when the whole span lies inside the source, and a
+// whole word at a time when the span steps one texel per pixel. Only the
+// polygon rasterizer includes this.
+#include <algorithm>
+#include <cstring>
+
+#include "emu/gpu/vram.h"
+
+namespace texel_span {
+
+// The texel at (u, v) (16.16), or 0 when its word lies outside the source.
+inline u16 texel_at(const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v) {
+  i64 row = (v >> 16) * 1024;
+  i64 idx;
+  switch (depth) {
+    case 0: idx = row + (u >> 18); break;
+    case 1: idx = row + (u >> 17); break;
+    default: idx = row + (u >> 16); break;
+  }
+  if (idx < 0 || idx >= static_cast<i64>(src.room)) return 0;
+  u16 w = src.page[idx];
+  switch (depth) {
+    case 0: return clut[(w >> ((u >> 14) & 12)) & 15];
+    case 1: return clut[(w >> ((u >> 13) & 8)) & 255];
+    default: return w;
+  }
+}
+
+inline void fetch_span_ref(u16* out, const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v, i32 du,
+                           i32 dv, i32 n) {
+  for (i32 i = 0; i < n; ++i, u += du, v += dv) out[i] = texel_at(src, clut, depth, u, v);
+}
+
+// One texel per pixel: whole words at a time.
+template <u32 Depth>
+inline void fetch_row_unit(u16* out, const u16* row, const u16* clut, i32 k, i32 n) {
+  if constexpr (Depth == 2) {
+    std::memcpy(out, row + k, static_cast<size_t>(n) * 2);
+  } else {
+    constexpr int per = Depth == 0 ? 4 : 2, bits = 16 / per, mask = (1 << bits) - 1;
+    i32 i = 0;
+    for (; i < n && (k + i) % per; ++i) out[i] = clut[(row[(k + i) / per] >> (bits * ((k + i) % per))) & mask];
+    const u16* w = row + (k + i) / per;
+    for (; i + per <= n; i += per, ++w) {
+      u32 x = *w;
+      for (int j = 0; j < per; ++j) out[i + j] = clut[(x >> (bits * j)) & mask];
+    }
+    for (; i < n; ++i) out[i] = clut[(row[(k + i) / per] >> (bits * ((k + i) % per))) & mask];
+  }
+}
+
+template <u32 Depth>
+inline void fetch_row(u16* out, const u16* row, const u16* clut, i32 u, i32 du, i32 n) {
+  if (du == 0x10000) {
+    fetch_row_unit<Depth>(out, row, clut, u >> 16, n);
+    return;
+  }
+  for (i32 i = 0; i < n; ++i, u += du) {
+    if constexpr (Depth == 0) out[i] = clut[(row[u >> 18] >> ((u >> 14) & 12)) & 15];
+    else if constexpr (Depth == 1) out[i] = clut[(row[u >> 17] >> ((u >> 13) & 8)) & 255];
+    else out[i] = row[u >> 16];
+  }
+}
+
+template <u32 Depth>
+inline void fetch_uv(u16* out, const u16* page, const u16* clut, i32 u, i32 v, i32 du, i32 dv, i32 n) {
+  for (i32 i = 0; i < n; ++i, u += du, v += dv) {
+    const u16* row = page + (v >> 16) * 1024;
+    if constexpr (Depth == 0) out[i] = clut[(row[u >> 18] >> ((u >> 14) & 12)) & 15];
+    else if constexpr (Depth == 1) out[i] = clut[(row[u >> 17] >> ((u >> 13) & 8)) & 255];
+    else out[i] = row[u >> 16];
+  }
+}
+
+// Same texels as fetch_span_ref: when every index of the span lies inside the
+// source, without per-texel checks.
+inline void fetch_span_fast(u16* out, const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v, i32 du,
+                            i32 dv, i32 n) {
+  i64 ul = u + static_cast<i64>(du) * (n - 1), vl = v + static_cast<i64>(dv) * (n - 1);
+  i64 umin = std::min(u, ul), umax = std::max(u, ul), vmin = std::min(v, vl), vmax = std::max(v, vl);
+  int sh = depth == 0 ? 18 : depth == 1 ? 17 : 16;
+  if (umin < 0 || vmin < 0 || umax > 0x7FFFFFFF || vmax > 0x7FFFFFFF ||
+      (vmax >> 16) * 1024 + (umax >> sh) >= static_cast<i64>(src.room)) {
+    fetch_span_ref(out, src, clut, depth, u, v, du, dv, n);
+    return;
+  }
+  i32 u32v = static_cast<i32>(u), v32 = static_cast<i32>(v);
+  if (dv == 0) {
+    const u16* row = src.page + (v32 >> 16) * 1024;
+    switch (depth) {
+      case 0: fetch_row<0>(out, row, clut, u32v, du, n); break;
+      case 1: fetch_row<1>(out, row, clut, u32v, du, n); break;
+      default: fetch_row<2>(out, row, clut, u32v, du, n); break;
+    }
+    return;
+  }
+  switch (depth) {
+    case 0: fetch_uv<0>(out, src.page, clut, u32v, v32, du, dv, n); break;
+    case 1: fetch_uv<1>(out, src.page, clut, u32v, v32, du, dv, n); break;
+    default: fetch_uv<2>(out, src.page, clut, u32v, v32, du, dv, n); break;
+  }
+}
+
+}  // namespace texel_span
