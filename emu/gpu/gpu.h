@@ -8,7 +8,8 @@
 #include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu_prim.h"
 
-// System call n (28 to 68, 95 to 97) through its named handler; other
+// System call n (28 to 68, 95 to 97) through its named handler, for tests
+// (the system-call table names each handler itself); other
 // numbers do nothing. Returns 0 (no call yields).
 int gpu_library_call(u32 n);
 

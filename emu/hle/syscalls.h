@@ -24,9 +24,9 @@
 // overlay_call:: (overlay.h), file_call:: (files.h), and the calls that
 // other subsystems answer through the interfaces of emu/services/:
 // card_call::, movie_call::, music_call::, sound_call::, play_call:: and
-// text_call:: (service_calls.h), gte_call:: (emu/gte/gte_calls.h) for the
-// geometry calls 99 to 163. The graphics calls (28 to 68, 95 to 97)
-// forward to gpu_library_call.
+// text_call:: (service_calls.h), and gpu_call:: (emu/gpu/gpu_calls.h) and
+// gte_call:: (emu/gte/gte_calls.h) for the graphics calls 28 to 68 and 95
+// to 97 and the geometry calls 99 to 163.
 //
 // Changing a call means changing its row (syscall_table.cpp) and its
 // handler, nothing else: the dispatcher knows no call numbers. The calls

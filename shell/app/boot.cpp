@@ -11,6 +11,7 @@
 #include "emu/hle/files.h"
 #include "emu/hle/game_tables.h"
 #include "emu/gpu/gpu.h"
+#include "emu/gpu/gpu_calls.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/hle/overlay.h"
@@ -91,7 +92,7 @@ void init_game() {
   fill(game_addr(game::work_area), 0, game_value(game::work_area_size));
 
   write_boot_block(language);
-  gpu_library_call(35);  // Init256ClutTable: the colour-table cache emptied
+  gpu_call::Init256ClutTable();  // the colour-table cache emptied
   put32(game_addr(game::boot_block) - 0xC, 0);
   put32(game_addr(game::cleared_pair), 0);
   put32(game_addr(game::cleared_pair) + 4, 0);
