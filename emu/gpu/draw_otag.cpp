@@ -26,15 +26,16 @@ constexpr u16 k_row_mask = 0x8000u;
 // Step 2: the previous frame (current half of target 2) into vram at (x, y)
 // with bit 15 set; rows and columns outside vram are left out.
 void screenshot_copy(i32 x, i32 y) {
+  // The position is the guest's: the edges are taken in 64 bits.
   const u16* src = render_target(2) + draw_half * 512;
-  i32 c0 = std::max(x, 0), c1 = std::min(x + 256, vram_width);
+  const i64 c0 = std::max<i64>(x, 0), c1 = std::min<i64>(i64{x} + 256, vram_width);
   if (c0 >= c1) return;
-  for (i32 i = 0; i < 240; ++i) {
-    i32 vy = y + i;
+  for (i64 i = 0; i < 240; ++i) {
+    const i64 vy = i64{y} + i;
     if (vy < 0 || vy >= vram_height) continue;
     const u16* s = src + i * render_target_stride + (c0 - x);
-    u16* d = vram_pixel_ptr(c0, vy);
-    for (i32 c = 0; c < c1 - c0; ++c) d[c] = s[c] | k_row_mask;
+    u16* d = vram_pixel_ptr(static_cast<i32>(c0), static_cast<i32>(vy));
+    for (i64 c = 0; c < c1 - c0; ++c) d[c] = s[c] | k_row_mask;
   }
 }
 
@@ -179,9 +180,15 @@ clip_rect draw_env_clip() {
 void walk_list(guest_addr first, clip_rect clip, draw_point offset) {
   prim_walker* walkers = otag_walkers();
   guest_addr cur = first;
+  // A list that comes back to a record is cut there (Brent's cycle test: the
+  // record met at each power of two of steps is kept, and meeting it again
+  // is a cycle), so a record that points to itself costs two records' work,
+  // not a million.
+  guest_addr kept = first;
+  u32 power = 1, since_kept = 0;
   for (u32 n = 0;; ++n) {
     if (n == otag_walk_cap) {
-      warn_walk("too many records (a cycle?)", cur);
+      warn_walk("too many records", cur);
       break;
     }
     const u8* head = guest_span(cur, prim_header_layout::size);
@@ -201,6 +208,15 @@ void walk_list(guest_addr first, clip_rect clip, draw_point offset) {
     }
     guest_addr next = klvr::load_le32(rec + prim_header_layout::next);
     if (next == 0xFFFFFFFFu) break;
+    if (next == kept) {
+      warn_walk("list comes back to the record", next);
+      break;
+    }
+    if (++since_kept == power) {
+      kept = next;
+      power *= 2;
+      since_kept = 0;
+    }
     cur = next;
   }
 }

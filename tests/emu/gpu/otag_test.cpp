@@ -225,6 +225,20 @@ TEST_F(OtagTest, ScreenshotNearVramEndStaysInside) {
   EXPECT_EQ(guest_read32(guard), 0xCAFEF00Du);
 }
 
+// The screenshot position is the guest's: positions near the ends of the
+// 32-bit range copy nothing and overflow nothing.
+TEST_F(OtagTest, ScreenshotAtExtremePositionsCopiesNothing) {
+  for (i32 x = 0; x < 256; ++x) render_target(2)[x] = 1;
+  const u16 before = *vram_pixel_ptr(0, 0);
+  for (const auto& [x, y] : {std::pair<i32, i32>{0x7FFFFFFF, 0}, {0x7FFFFF80, 0}, {0, 0x7FFFFFFF},
+                             {INT32_MIN, 0}, {0, INT32_MIN + 10}}) {
+    screenshot_request = {1, x, y};
+    clear_otag(k_ot, 1);
+    DrawOTag(k_ot);
+    EXPECT_EQ(*vram_pixel_ptr(0, 0), before) << x << ", " << y;
+  }
+}
+
 TEST_F(OtagTest, OffscreenCopyWhenTheGameAsks) {
   for (i32 y = 0; y < 256; ++y)
     for (i32 x = 0; x < 65; ++x) render_target(1)[y * 1024 + x] = static_cast<u16>(y * 2 + x + 1);
@@ -277,17 +291,32 @@ TEST_F(OtagTest, EndingOnTarget1SkipsDisplayCopy) {
   EXPECT_EQ(render_target(1)[0], 0x7FFF);
 }
 
-TEST_F(OtagTest, CycleEndsWithOneWarning) {
-  guest_addr a = put_prim(0, prim_tile, 'A'), b = put_prim(1, prim_tile, 'B');
-  guest_write32(a, b);
-  guest_write32(b, a);
-  testing::internal::CaptureStdout();
-  DrawOTag(a);
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(g_walk.size(), otag_walk_cap);
-  EXPECT_EQ(out.find("WARNING: DrawOTag"), 0u) << out;
-  EXPECT_EQ(out.find("WARNING", 1), std::string::npos);
-  EXPECT_EQ(current_target, 0u);
+// A list that comes back to one of its records is cut with one warning
+// once each record of the cycle was drawn at most a few times: a record
+// that points to itself costs a record's work, not a million records'.
+TEST_F(OtagTest, CycleEndsWithOneWarningAfterFewRecords) {
+  struct row {
+    const char* name;
+    u32 lead_in, cycle;  // records before the cycle, records in it
+  } rows[] = {{"a record that points to itself", 0, 1}, {"two records", 0, 2},
+              {"a long lead-in, then three", 200, 3}, {"a long cycle", 0, 150}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    g_walk.clear();
+    const u32 n = r.lead_in + r.cycle;
+    std::vector<guest_addr> recs;
+    for (u32 i = 0; i < n; ++i) recs.push_back(put_prim(i, prim_tile, static_cast<u8>('A' + i % 26)));
+    for (u32 i = 0; i + 1 < n; ++i) guest_write32(recs[i], recs[i + 1]);
+    guest_write32(recs[n - 1], recs[r.lead_in]);
+    testing::internal::CaptureStdout();
+    DrawOTag(recs[0]);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_GE(g_walk.size(), n);
+    EXPECT_LE(g_walk.size(), 3 * n + 2);
+    EXPECT_EQ(out.find("WARNING: DrawOTag"), 0u) << out;
+    EXPECT_EQ(out.find("WARNING", 1), std::string::npos);
+    EXPECT_EQ(current_target, 0u);
+  }
 }
 
 TEST_F(OtagTest, NextOutsideMemoryStops) {
