@@ -1,12 +1,17 @@
 // Stand-in for the sound-effect banks and voices until they land: no bank
 // loads and no sound effect plays; the synthesizer still starts and stops.
+// The bank blob of the suspend snapshot is kept as it was last restored, so
+// that saving gives back what the snapshot handed over.
 #include <cstring>
 
 #include "audio/audio_sources.h"
 #include "audio/sas.h"
+#include "audio/sound_bank_blob.h"
 #include "emu/services/audio_calls.h"
 
 namespace {
+
+std::vector<u8> g_bank_blob;
 
 void nothing() {}
 void load_spk(const char*, i32) {}
@@ -34,3 +39,6 @@ const sound_effect_service k_sound_effects = {
 
 void se_init() { sas_init(); }
 void se_shutdown() { sas_shutdown(); }
+
+void sound_banks_save(std::vector<u8>& blob) { blob = g_bank_blob; }
+void sound_banks_restore(const std::vector<u8>& blob) { g_bank_blob = blob; }

@@ -1,10 +1,9 @@
-// Stand-in for the memory card and the suspend snapshot until they land:
-// an empty card that cannot be written, the area-save link, and nothing
-// read or written at boot or at the end of the run.
+// Stand-in of the memory card for the programs that run the emulation core
+// without the game shell (tools, the core's own tests and benchmarks): an
+// empty card that cannot be written, and the area-save link.
 #include <cstring>
 
 #include "emu/services/card.h"
-#include "shell/saves/saves.h"
 
 namespace {
 
@@ -48,7 +47,3 @@ const card_service k_card = {
 [[maybe_unused]] const bool k_installed = (set_card_service(&k_card), true);
 
 }  // namespace
-
-void load_saves() {}
-void term_memory_card() {}
-void write_snapshot() {}

@@ -1,0 +1,170 @@
+#include "shell/saves/memory_card.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "emu/services/card.h"
+#include "klvr/safe_write.h"
+#include "shell/paths.h"
+#include "shell/player.h"
+#include "shell/saves/snapshot.h"
+
+namespace {
+
+u8* name_at(u32 index) { return card_image() + card_name_size * index; }
+u8* block_at(u32 index) { return card_image() + card_blocks_offset + card_block_size * index; }
+
+i32 get_link() { return static_cast<i32>(klvr::load_le32(card_image() + card_link_offset)); }
+void set_link(i32 link) { klvr::store_le32(card_image() + card_link_offset, static_cast<u32>(link)); }
+
+// Writes the image to the file; when that fails the image goes back to the
+// copy taken before the change (the old file is whole, so the two agree).
+bool commit_or_undo(const std::vector<u8>& before) {
+  if (ProcSaveLoad(3) == 1) return true;
+  std::memcpy(card_image(), before.data(), card_image_size);
+  return false;
+}
+
+std::vector<u8> image_copy() { return std::vector<u8>(card_image(), card_image() + card_image_size); }
+
+const card_service k_card = {
+    .PsSearchCardFile = PsSearchCardFile,
+    .PsGetCardFreeBlocks = PsGetCardFreeBlocks,
+    .PsDeleteCardFile = PsDeleteCardFile,
+    .PsWriteCardFile = PsWriteCardFile,
+    .PsReadCardFile = PsReadCardFile,
+    .PsGetAreaSaveLinkTarget = PsGetAreaSaveLinkTarget,
+    .PsDeleteAreaSave = PsDeleteAreaSave,
+    .PsRestoreAreaSave = PsRestoreAreaSave,
+    .PsWriteAreaSave = PsWriteAreaSave,
+    .PsReadAreaSave = PsReadAreaSave,
+    .ProcSaveLoad = ProcSaveLoad,
+};
+[[maybe_unused]] const bool k_installed = (set_card_service(&k_card), true);
+
+}  // namespace
+
+guest_addr card_image_addr() { return by_edition<guest_addr>(0x08B1DA2Cu, 0x08B21DECu); }
+u8* card_image() { return guest_ptr(card_image_addr()); }
+std::string card_file_path() { return get_save_dir() + "klvr.sav"; }
+
+i32 PsSearchCardFile(const char* name) {
+  if (!name) return -1;
+  const size_t n = std::strlen(name);
+  if (n >= card_name_size) return -1;  // no entry can hold it
+  for (u32 k = 0; k < card_file_count; ++k)
+    if (std::memcmp(name_at(k), name, n + 1) == 0) return static_cast<i32>(k);
+  return -1;
+}
+
+i32 PsGetCardFreeBlocks() {
+  i32 free = 0;
+  for (u32 k = 0; k < card_file_count; ++k) free += name_at(k)[0] == 0;
+  return free;
+}
+
+i32 find_free_card_file() {
+  for (u32 k = 0; k < card_file_count; ++k)
+    if (name_at(k)[0] == 0) return static_cast<i32>(k);
+  return -1;
+}
+
+i32 PsDeleteCardFile(const char* name, i32 flag) {
+  const i32 index = PsSearchCardFile(name);
+  if (index < 0) return -1;
+  const std::vector<u8> before = image_copy();
+  const u32 k = static_cast<u32>(index);
+  name_at(k)[0] = 0;
+  std::memset(block_at(k), 0, card_block_size);
+  if (flag != 0 && get_link() == index) set_link(card_no_link);
+  return commit_or_undo(before) ? 0 : -1;
+}
+
+i32 PsWriteCardFile(const u8* data, const char* name, u32 length, i32 flag) {
+  if (!name || (length > 0 && !data)) return -1;
+  const size_t n = std::strlen(name);
+  if (n == 0 || n >= card_name_size || length > card_block_size) return -1;
+  i32 index = PsSearchCardFile(name);
+  if (index < 0) index = find_free_card_file();
+  if (index < 0) return -1;
+  const std::vector<u8> before = image_copy();
+  const u32 k = static_cast<u32>(index);
+  std::memcpy(name_at(k), name, n + 1);
+  if (length > 0) std::memmove(block_at(k), data, length);
+  if (flag != 0 && get_link() >= 0) set_link(card_no_link);
+  return commit_or_undo(before) ? static_cast<i32>(length) : -1;
+}
+
+i32 PsReadCardFile(u8* dest, const char* name, u32 length) {
+  if (!dest && length > 0) return -1;
+  if (length > card_block_size) return -1;
+  const i32 index = PsSearchCardFile(name);
+  if (index < 0) return -1;
+  if (length > 0) std::memmove(dest, block_at(static_cast<u32>(index)), length);
+  return static_cast<i32>(length);
+}
+
+i32 PsGetAreaSaveLinkTarget() { return get_link(); }
+
+i32 PsDeleteAreaSave() {
+  const i32 old = get_link();
+  set_link(card_no_link);
+  return old;
+}
+
+void PsRestoreAreaSave(i32 link) { set_link(link); }
+
+i32 PsWriteAreaSave(const u8* data, u32 length, i32 link) {
+  if ((length > 0 && !data) || length > card_block_size) return -1;
+  set_link(link);
+  u8* area = card_image() + card_area_offset;
+  if (length > 0) std::memmove(area, data, length);
+  card_image()[card_image_size - 1] = 0;
+  klvr::store_le32(area + card_area_form, static_cast<u32>(get_active_form()));
+  klvr::store_le32(area + card_area_spell, static_cast<u32>(get_active_spell(0)));
+  return static_cast<i32>(length);
+}
+
+i32 PsReadAreaSave(u8* dest, u32 length) {
+  if ((length > 0 && !dest) || length > card_block_size) return -1;
+  const u8* area = card_image() + card_area_offset;
+  if (length > 0) std::memmove(dest, area, length);
+  set_active_form(static_cast<i32>(klvr::load_le32(area + card_area_form)));
+  set_active_spell(static_cast<i32>(klvr::load_le32(area + card_area_spell)));
+  return static_cast<i32>(length);
+}
+
+i32 ProcSaveLoad(i32 mode) {
+  if (mode == 3) {
+    if (!safe_write_file(card_file_path(), card_image(), card_image_size)) return 0;
+    // The snapshot's copy of guest memory takes the card just written, so
+    // that continuing never brings back an older card than the file.
+    sync_snapshot_card();
+    write_snapshot();
+    return 1;
+  }
+  if (mode == 4) {
+    std::vector<u8> file(card_image_size);
+    FILE* f = std::fopen(card_file_path().c_str(), "rb");
+    if (!f) return 0;
+    const bool whole = std::fread(file.data(), card_image_size, 1, f) == 1;
+    std::fclose(f);
+    if (!whole) return 0;
+    std::memcpy(card_image(), file.data(), card_image_size);
+    return 1;
+  }
+  return 0;
+}
+
+void format_memory_card() {
+  std::memset(card_image(), 0, card_image_size);
+  set_link(card_no_link);
+}
+
+void term_memory_card() { ProcSaveLoad(3); }
+
+void load_memory_card() {
+  if (ProcSaveLoad(4) != 1) format_memory_card();
+}

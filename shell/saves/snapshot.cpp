@@ -1,0 +1,390 @@
+#include "shell/saves/snapshot.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "audio/sound_bank_blob.h"
+#include "emu/cpu/hooks.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/gpu/gpu.h"
+#include "emu/hle/overlay.h"
+#include "emu/services/audio_calls.h"
+#include "klvr/safe_write.h"
+#include "klvr/string_format.h"
+#include "shell/language.h"
+#include "shell/paths.h"
+#include "shell/player.h"
+#include "shell/saves/saves.h"
+
+namespace {
+
+using klvr::load_le16;
+using klvr::load_le32;
+using klvr::store_le32;
+
+// The file as this program writes it, kept whole in memory so that a
+// write is one call of the safe-write helper: the header, then each block
+// head followed by its data.
+constexpr u32 k_scratch_head = snapshot_header_size;
+constexpr u32 k_scratch_data = k_scratch_head + snapshot_block_head_size;
+constexpr u32 k_ram_head = k_scratch_data + guest_scratchpad_size;
+constexpr u32 k_ram_data = k_ram_head + snapshot_block_head_size;
+constexpr u32 k_blob_head = k_ram_data + guest_ram_size;
+constexpr u32 k_blob_data = k_blob_head + snapshot_block_head_size;
+// A larger file is not one of ours: refused before anything is read.
+constexpr u64 k_max_file_size = u64{k_blob_data} + 0x4000000u;
+
+std::vector<u8> g_file;
+std::string g_path;
+snapshot_bgm g_current_bgm[2] = {};
+
+u8* file() {
+  if (g_file.empty()) g_file.assign(k_blob_data, 0);
+  return g_file.data();
+}
+u8* header() { return file(); }
+u8* scratch_copy() { return file() + k_scratch_data; }
+u8* ram_copy() { return file() + k_ram_data; }
+
+u32 header_word(u32 offset) { return load_le32(header() + offset); }
+void set_header_word(u32 offset, u32 v) { store_le32(header() + offset, v); }
+
+void put_block_head(u32 at, guest_addr address, u32 length) {
+  store_le32(file() + at, snapshot_block_tag);
+  store_le32(file() + at + 4, address);
+  store_le32(file() + at + 8, length);
+}
+
+void set_blob(const u8* data, size_t n) {
+  file();
+  g_file.resize(k_blob_data + n);
+  if (n > 0) std::memcpy(g_file.data() + k_blob_data, data, n);
+}
+
+// The game's sound-state words S1 to S6 and the two routines that put the
+// sound state back.
+guest_addr sound_state_base() { return by_edition<guest_addr>(0x091C9290u, 0x092375A0u); }
+constexpr u32 k_sound_state_offsets[6] = {0x10, 0x08, 0x00, 0x28, 0x20, 0x18};
+guest_addr sound_restore_routine() { return by_edition<guest_addr>(0x09121330u, 0x09144280u); }
+guest_addr sound_resume_routine() { return by_edition<guest_addr>(0x091205F8u, 0x09143548u); }
+
+void bgm_to_bytes(const snapshot_bgm& b, u8* out) {
+  std::memset(out, 0, snapshot_bgm_size);
+  std::memcpy(out, b.name, snapshot_bgm_name_size);
+  out[snapshot_bgm_name_size] = b.loop;
+  store_le32(out + 68, b.address);
+  store_le32(out + 72, b.size);
+}
+// The name is made to end within its 64 bytes.
+snapshot_bgm bgm_from_bytes(const u8* in) {
+  snapshot_bgm b{};
+  std::memcpy(b.name, in, snapshot_bgm_name_size);
+  b.name[snapshot_bgm_name_size - 1] = 0;
+  b.loop = in[snapshot_bgm_name_size];
+  b.address = load_le32(in + 68);
+  b.size = load_le32(in + 72);
+  return b;
+}
+
+void slot_info_to_bytes(const overlay_slot_info& i, u8* out) {
+  const u32 w[8] = {i.text_start, i.text_size, i.data_start, i.data_size, i.bss_start, i.bss_size, i.source, i.source_length};
+  for (u32 k = 0; k < 8; ++k) store_le32(out + 4 * k, w[k]);
+}
+overlay_slot_info slot_info_from_bytes(const u8* in) {
+  overlay_slot_info i{};
+  i.text_start = load_le32(in + 0);
+  i.text_size = load_le32(in + 4);
+  i.data_start = load_le32(in + 8);
+  i.data_size = load_le32(in + 12);
+  i.bss_start = load_le32(in + 16);
+  i.bss_size = load_le32(in + 20);
+  i.source = load_le32(in + 24);
+  i.source_length = load_le32(in + 28);
+  return i;
+}
+
+void clear_slot_records() {
+  for (u32 k = 0; k < overlay_slot_count; ++k) {
+    u8* r = header() + snapshot_field::slots + snapshot_field::slot_record_size * k;
+    store_le32(r, static_cast<u32>(-1));
+    std::memset(r + 4, 0, sizeof(overlay_slot_info));
+  }
+}
+
+void make_invalid() {
+  set_header_word(snapshot_field::magic, 0);
+  set_header_word(snapshot_field::version, 0);
+  set_header_word(snapshot_field::language, static_cast<u32>(get_language()));
+}
+
+// One block of a file being read: where its data is and where it goes.
+enum class block_dest { scratch, ram, blob };
+struct file_block {
+  block_dest dest;
+  u32 address;
+  u64 offset;
+  u32 length;
+};
+
+// True when the ranges cover [begin, end) without a gap.
+bool covers(std::vector<std::pair<u64, u64>> ranges, u64 begin, u64 end) {
+  std::sort(ranges.begin(), ranges.end());
+  u64 reached = begin;
+  for (const auto& [b, e] : ranges) {
+    if (b > reached) break;
+    reached = std::max(reached, e);
+  }
+  return reached >= end;
+}
+
+// The blocks of a whole file image, or false when the file is not a
+// complete snapshot: every length within the file, no address that wraps
+// past 4 GB, nothing left over, and the scratchpad and the RAM each read
+// whole.
+bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out) {
+  u64 remaining = f.size() - snapshot_header_size;
+  u64 pos = snapshot_header_size;
+  std::vector<std::pair<u64, u64>> scratch, ram;
+  while (remaining >= snapshot_block_head_size) {
+    const u8* h = f.data() + pos;
+    if (load_le32(h) != snapshot_block_tag) return false;
+    const u32 address = load_le32(h + 4);
+    const u32 length = load_le32(h + 8);
+    pos += snapshot_block_head_size;
+    remaining -= snapshot_block_head_size;
+    if (length > remaining) return false;
+    const u64 end = u64{address} + length;
+    file_block b{block_dest::blob, address, pos, length};
+    if (address == 0) {
+      b.dest = block_dest::blob;
+    } else if (address >= guest_scratchpad_start && end <= guest_scratchpad_end) {
+      b.dest = block_dest::scratch;
+      scratch.emplace_back(address, end);
+    } else if (address >= guest_ram_start && end <= guest_ram_end) {
+      b.dest = block_dest::ram;
+      ram.emplace_back(address, end);
+    } else if (end > 0xFFFFFFFFull) {
+      return false;  // the range wraps past the top of the address space
+    }
+    out.push_back(b);
+    pos += length;
+    remaining -= length;
+  }
+  if (remaining != 0) return false;
+  return covers(scratch, guest_scratchpad_start, guest_scratchpad_end) && covers(ram, guest_ram_start, guest_ram_end);
+}
+
+bool read_whole_file(const std::string& path, std::vector<u8>& out) {
+  std::error_code ec;
+  const u64 size = std::filesystem::file_size(path, ec);
+  if (ec || size < 1 || size > k_max_file_size) return false;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  out.resize(size);
+  const bool whole = std::fread(out.data(), 1, size, f) == size && std::fgetc(f) == EOF;
+  std::fclose(f);
+  return whole;
+}
+
+// A header and its blocks that have been checked, taken over whole.
+bool load_file(const std::string& path) {
+  std::vector<u8> f;
+  if (!read_whole_file(path, f) || f.size() < snapshot_header_size) return false;
+  if (load_le32(f.data() + snapshot_field::magic) != snapshot_magic) return false;
+  if (load_le32(f.data() + snapshot_field::version) != snapshot_version) return false;
+  if (static_cast<i32>(load_le32(f.data() + snapshot_field::language)) != get_language()) return false;
+  std::vector<file_block> blocks;
+  if (!parse_blocks(f, blocks)) return false;
+
+  std::memcpy(header(), f.data(), snapshot_header_size);
+  for (const file_block& b : blocks) {
+    const u8* src = f.data() + b.offset;
+    switch (b.dest) {
+      case block_dest::scratch:
+        std::memcpy(scratch_copy() + (b.address - guest_scratchpad_start), src, b.length);
+        break;
+      case block_dest::ram:
+        std::memcpy(ram_copy() + (b.address - guest_ram_start), src, b.length);
+        break;
+      case block_dest::blob:
+        set_blob(src, b.length);
+        break;
+    }
+  }
+  for (i32 c = 0; c < 2; ++c) g_current_bgm[c] = bgm_from_bytes(header() + snapshot_field::bgm + snapshot_bgm_size * c);
+  return true;
+}
+
+const music_service* music() { return installed_music_service(); }
+
+void call_guest(guest_addr routine, bool set_args) {
+  if (!guest_ram_words_ok(routine, 4)) {
+    std::printf("WARNING: restore_snapshot(): sound routine %08X outside guest RAM\n", routine);
+    return;
+  }
+  cpu_context ctx;
+  mips_save_context(ctx);
+  if (set_args) {
+    const u8* s = header() + snapshot_field::sound_state;
+    mips_set_reg(4, static_cast<u32>(static_cast<i32>(static_cast<i16>(load_le16(s + 0)))));
+    mips_set_reg(5, load_le16(s + 2));
+    mips_set_reg(6, static_cast<u32>(static_cast<i32>(static_cast<i16>(load_le16(s + 4)))));
+  }
+  mips_call(routine);
+  mips_restore_context(ctx);
+}
+
+}  // namespace
+
+std::string snapshot_file_path() {
+  if (g_path.empty()) return string_format("%sauto.sav", get_save_dir());
+  return g_path;
+}
+
+const u8* snapshot_header_bytes() { return header(); }
+snapshot_bgm current_bgm(i32 channel) { return channel == 0 || channel == 1 ? g_current_bgm[channel] : snapshot_bgm{}; }
+std::vector<u8> snapshot_sound_blob() {
+  file();
+  return std::vector<u8>(g_file.begin() + k_blob_data, g_file.end());
+}
+
+bool snapshot_valid() {
+  return header_word(snapshot_field::magic) == snapshot_magic && header_word(snapshot_field::version) == snapshot_version;
+}
+
+void take_snapshot() {
+  set_header_word(snapshot_field::magic, snapshot_magic);
+  set_header_word(snapshot_field::version, snapshot_version);
+  for (u32 k = 1; k <= overlay_slot_count; ++k) {
+    u8* r = header() + snapshot_field::slots + snapshot_field::slot_record_size * (k - 1);
+    overlay_slot_info info{};
+    get_slot_info(k, info);
+    store_le32(r, static_cast<u32>(get_slot_overlay(k)));
+    slot_info_to_bytes(info, r + 4);
+  }
+  set_header_word(snapshot_field::active_form, static_cast<u32>(get_active_form()));
+  set_header_word(snapshot_field::active_spell, static_cast<u32>(get_active_spell(0)));
+  std::memcpy(scratch_copy(), guest_ptr(guest_scratchpad_start), guest_scratchpad_size);
+  std::memcpy(ram_copy(), guest_ptr(guest_ram_start), guest_ram_size);
+  // The copy holds the game's own code: every planted hook gives back the
+  // word it replaced.
+  std::vector<hook_word> hooks;
+  mips_list_hooks(0, hooks);
+  for (const hook_word& h : hooks) {
+    const guest_addr a = h.address & ~3u;
+    if (guest_ram_words_ok(a, 4)) store_le32(ram_copy() + (a - guest_ram_start), h.saved_word);
+  }
+  for (i32 c = 0; c < 2; ++c) bgm_to_bytes(g_current_bgm[c], header() + snapshot_field::bgm + snapshot_bgm_size * c);
+  std::vector<u8> blob;
+  sound_banks_save(blob);
+  set_blob(blob.data(), blob.size());
+  u8* s = header() + snapshot_field::sound_state;
+  for (u32 i = 0; i < 6; ++i) klvr::store_le16(s + 2 * i, guest_read16(sound_state_base() + k_sound_state_offsets[i]));
+}
+
+bool write_snapshot() {
+  const std::string path = snapshot_file_path();
+  if (header_word(snapshot_field::magic) != snapshot_magic) {
+    return std::remove(path.c_str()) == 0 || errno == ENOENT;
+  }
+  put_block_head(k_scratch_head, guest_scratchpad_start, guest_scratchpad_size);
+  put_block_head(k_ram_head, guest_ram_start, guest_ram_size);
+  put_block_head(k_blob_head, 0, static_cast<u32>(g_file.size() - k_blob_data));
+  return safe_write_file(path, g_file.data(), g_file.size());
+}
+
+bool restore_snapshot() {
+  if (header_word(snapshot_field::magic) != snapshot_magic) return false;
+  if (static_cast<i32>(header_word(snapshot_field::language)) != get_language()) return false;
+
+  // The live card came from "klvr.sav", which is never older than the
+  // snapshot's copy of it: it stays.
+  std::vector<u8> card(card_image(), card_image() + card_image_size);
+  std::memcpy(guest_ptr(guest_scratchpad_start), scratch_copy(), guest_scratchpad_size);
+  std::memcpy(guest_ptr(guest_ram_start), ram_copy(), guest_ram_size);
+  std::memcpy(card_image(), card.data(), card_image_size);
+
+  set_active_form(static_cast<i32>(header_word(snapshot_field::active_form)));
+  set_active_spell(static_cast<i32>(header_word(snapshot_field::active_spell)));
+  for (u32 k = 1; k <= overlay_slot_count; ++k) {
+    const u8* r = header() + snapshot_field::slots + snapshot_field::slot_record_size * (k - 1);
+    const i32 index = static_cast<i32>(load_le32(r));
+    if (index < -1 || index >= overlay_count) {
+      std::printf("WARNING: restore_snapshot(): slot %u names overlay %d; record dropped\n", k, index);
+      continue;
+    }
+    set_slot_info(k, index, slot_info_from_bytes(r + 4));
+  }
+  mips_reinstall_hooks(guest_ram_start, guest_ram_size);
+  gpu_library_call(35);  // Init256ClutTable: the colour-table cache emptied
+
+  for (i32 c = 0; c < 2; ++c) {
+    const snapshot_bgm b = bgm_from_bytes(header() + snapshot_field::bgm + snapshot_bgm_size * c);
+    if (b.name[0] == 0) continue;
+    if (b.address != 0 && !(b.address >= guest_ram_start && guest_range_ok(b.address, b.size))) {
+      std::printf("WARNING: restore_snapshot(): music \"%s\" at %08X (%u bytes) outside guest RAM; record dropped\n",
+                  b.name, b.address, b.size);
+      continue;
+    }
+    if (music()) music()->PlayAT3(c, b.name, b.loop, 0, b.address, b.size);
+  }
+  sound_banks_restore(snapshot_sound_blob());
+
+  const u8* s = header() + snapshot_field::sound_state;
+  if (load_le16(s + 0) != 0) call_guest(sound_restore_routine(), true);
+  if (load_le16(s + 6) != 0) call_guest(sound_resume_routine(), false);
+  if (music()) music()->atrac3_set_volume(0);
+  return true;
+}
+
+void discard_snapshot() {
+  set_header_word(snapshot_field::magic, 0);
+  set_header_word(snapshot_field::language, static_cast<u32>(-1));
+  clear_slot_records();
+  for (i32 c = 0; c < 2; ++c) {
+    header()[snapshot_field::bgm + snapshot_bgm_size * c] = 0;
+    g_current_bgm[c].name[0] = 0;
+  }
+  write_snapshot();
+}
+
+void sync_snapshot_card() {
+  if (header_word(snapshot_field::magic) != snapshot_magic) return;
+  std::memcpy(ram_copy() + (card_image_addr() - guest_ram_start), card_image(), card_image_size);
+}
+
+void load_snapshot() {
+  file();
+  g_path = string_format("%sauto.sav", get_save_dir());
+  if (!load_file(g_path)) make_invalid();
+}
+
+void snapshot_set_bgm(i32 channel, const char* name, i32 loop, guest_addr address, u32 size) {
+  if (channel != 0 && channel != 1) return;
+  snapshot_bgm& b = g_current_bgm[channel];
+  if (!name) {
+    b.name[0] = 0;
+    return;
+  }
+  std::memset(b.name, 0, sizeof b.name);
+  std::strncpy(b.name, name, snapshot_bgm_name_size - 1);
+  b.loop = static_cast<u8>(loop & 1);
+  b.address = address;
+  b.size = size;
+}
+
+bool is_regular_bgm(const char* name) {
+  const i32 stage = get_slot_overlay(2);
+  if (stage >= 36 && stage <= 52) return false;
+  if (!name) return true;
+  return std::strcmp(name, "/ps_rboss.ogg") != 0 && std::strcmp(name, "/ps_lboss.ogg") != 0;
+}
+
+void load_saves() {
+  load_memory_card();
+  load_snapshot();
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The suspend snapshot: one copy of the whole guest memory (scratchpad and
+// RAM, with the native hooks taken out), the overlay slots, the two music
+// records, the sound-effect banks as an opaque blob, a few values of the
+// game's sound state and the player's form and spell shortcut. Taken inside
+// the guest frame when the game asks, written to "%sauto.sav" in the save
+// folder through the safe-write helper (the previous file stays until a new
+// one is complete), read back at every boot and restored by continuing.
+//
+// File: the 424-byte header, then blocks of a 12-byte head (tag "colb",
+// guest address, length) and their data: the scratchpad, the RAM and the
+// sound blob (address 0), in that order when this program writes it.
+#include <string>
+#include <vector>
+
+#include "emu/cpu/guest_memory.h"
+
+inline constexpr u32 snapshot_magic = 0x6175746Fu;    // "otua"
+inline constexpr u32 snapshot_version = 0x00010000u;
+inline constexpr u32 snapshot_block_tag = 0x626C6F63u;  // "colb"
+inline constexpr u32 snapshot_header_size = 424;
+inline constexpr u32 snapshot_block_head_size = 12;
+inline constexpr u32 snapshot_bgm_size = 76;
+inline constexpr u32 snapshot_bgm_name_size = 64;
+
+// Header offsets.
+namespace snapshot_field {
+inline constexpr u32 magic = 0;
+inline constexpr u32 version = 4;
+inline constexpr u32 language = 8;
+inline constexpr u32 slots = 36;      // six records of {i32 overlay, overlay_slot_info}
+inline constexpr u32 slot_record_size = 36;
+inline constexpr u32 bgm = 252;       // two snapshot_bgm records
+inline constexpr u32 sound_state = 404;  // S1 to S6, u16 each
+inline constexpr u32 active_form = 416;
+inline constexpr u32 active_spell = 420;
+}  // namespace snapshot_field
+
+// A music record: the name (empty = no music on that channel), the loop
+// flag, and the guest address and size of the music data when it plays
+// from guest memory (0 otherwise).
+struct snapshot_bgm {
+  char name[snapshot_bgm_name_size];
+  u8 loop;
+  guest_addr address;
+  u32 size;
+};
+
+void take_snapshot();
+// True when the file is complete; false (the previous file kept) when the
+// write failed. A snapshot that is not held removes the file and gives
+// true when no file is left.
+bool write_snapshot();
+// Puts a valid snapshot of the current language back into the running
+// guest; returns false and changes nothing otherwise.
+bool restore_snapshot();
+// Forgets the snapshot and removes the file.
+void discard_snapshot();
+// True when the header holds the magic and the version.
+bool snapshot_valid();
+// When a snapshot is held, copies the live card image over the same
+// addresses of the snapshot's RAM copy.
+void sync_snapshot_card();
+// The snapshot half of the boot: reads "%sauto.sav" when it is whole and of
+// the current language, else the snapshot is invalid.
+void load_snapshot();
+
+// The music now playing on channel 0 or 1, as the music player records it:
+// a null name clears the record; a name is kept up to 63 characters.
+void snapshot_set_bgm(i32 channel, const char* name, i32 loop, guest_addr address, u32 size);
+// Whether music that starts may be recorded: not on the boss stages (slot 2
+// holding overlay 36 to 52) and not the two boss tunes.
+bool is_regular_bgm(const char* name);
+
+// For tests and tools: the header as it stands, the music records now, the
+// snapshot file's path and the sound blob held.
+const u8* snapshot_header_bytes();
+snapshot_bgm current_bgm(i32 channel);
+std::string snapshot_file_path();
+std::vector<u8> snapshot_sound_blob();

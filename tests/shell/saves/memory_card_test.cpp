@@ -1,0 +1,199 @@
+// The memory card against its image and "klvr.sav": the card calls, the
+// area save, ProcSaveLoad's modes, a failed write, and the boot's card half.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "emu/cpu/guest_memory.h"
+#include "emu/cpu/mips_cpu.h"
+#include "shell/player.h"
+#include "shell/saves/saves.h"
+#include "shell/shell_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class memory_card : public shell_data_dir {
+ protected:
+  void SetUp() override {
+    shell_data_dir::SetUp();
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    discard_snapshot();
+  }
+
+  // A card with "ALPHA" at 0 and "GAMMA" at 2 (1 free), the area save
+  // linked to 2, in the image and in the file.
+  void make_card() {
+    format_memory_card();
+    std::vector<u8> a(100, 0xA1), g(100, 0xC3);
+    ASSERT_EQ(PsWriteCardFile(a.data(), "ALPHA", 100, 0), 100);
+    ASSERT_EQ(PsWriteCardFile(a.data(), "BETA", 100, 0), 100);
+    ASSERT_EQ(PsWriteCardFile(g.data(), "GAMMA", 100, 0), 100);
+    ASSERT_EQ(PsDeleteCardFile("BETA", 0), 0);
+    PsRestoreAreaSave(2);
+    ASSERT_EQ(ProcSaveLoad(3), 1);
+  }
+  std::vector<u8> image() const { return std::vector<u8>(card_image(), card_image() + card_image_size); }
+  std::vector<u8> card_file() const { return read_file(card_file_path()); }
+  static std::string name(u32 k) { return reinterpret_cast<const char*>(card_image() + 21 * k); }
+  static const u8* block(u32 k) { return card_image() + 315 + 8192 * k; }
+};
+
+TEST_F(memory_card, OperationsAgainstImageAndFile) {
+  struct row {
+    const char* what;
+    std::function<i32()> op;
+    i32 result;
+    i32 link;            // the area-save link afterwards
+    bool file_follows;   // the file equals the image afterwards
+    bool file_untouched; // the file is as make_card left it
+    std::function<bool()> check;
+  };
+  static std::vector<u8> dest;
+  const std::vector<u8> data(300, 0x5A);
+  const row rows[] = {
+      {"a new name takes the lowest free index", [&] { return PsWriteCardFile(data.data(), "DELTA", 300, 0); }, 300, 2,
+       true, false, [] { return name(1) == "DELTA" && block(1)[299] == 0x5A && block(1)[300] == 0; }},
+      {"an existing name is replaced in place", [&] { return PsWriteCardFile(data.data(), "GAMMA", 300, 0); }, 300, 2,
+       true, false, [] { return name(2) == "GAMMA" && block(2)[0] == 0x5A && name(1).empty(); }},
+      {"write with the flag drops any link", [&] { return PsWriteCardFile(data.data(), "ALPHA", 300, 1); }, 300, -2,
+       true, false, [] { return true; }},
+      {"delete with the flag and the matching link", [] { return PsDeleteCardFile("GAMMA", 1); }, 0, -2, true, false,
+       [] { return name(2).empty() && block(2)[0] == 0 && block(2)[99] == 0; }},
+      {"delete with the flag and another link keeps it", [] { return PsDeleteCardFile("ALPHA", 1); }, 0, 2, true,
+       false, [] { return name(0).empty(); }},
+      {"delete of a missing name", [] { return PsDeleteCardFile("NOPE", 1); }, -1, 2, true, true,
+       [] { return true; }},
+      {"a missing read leaves the destination untouched",
+       [] { dest.assign(64, 0xEE); return PsReadCardFile(dest.data(), "NOPE", 64); }, -1, 2, true, true,
+       [] { return dest == std::vector<u8>(64, 0xEE); }},
+      {"a read copies the length asked for",
+       [] { dest.assign(120, 0xEE); return PsReadCardFile(dest.data(), "GAMMA", 110); }, 110, 2, true, true,
+       [] { return dest[0] == 0xC3 && dest[99] == 0xC3 && dest[100] == 0 && dest[110] == 0xEE; }},
+      {"search and free blocks", [] { return PsSearchCardFile("GAMMA") * 100 + PsGetCardFreeBlocks(); }, 213, 2, true,
+       true, [] { return PsSearchCardFile("GAMM") == -1 && find_free_card_file() == 1; }},
+      {"a name longer than 20 characters is refused",
+       [&] { return PsWriteCardFile(data.data(), "ABCDEFGHIJKLMNOPQRSTU", 10, 0); }, -1, 2, true, true,
+       [] { return name(1).empty(); }},
+      {"a name of 20 characters fits",
+       [&] { return PsWriteCardFile(data.data(), "ABCDEFGHIJKLMNOPQRST", 10, 0); }, 10, 2, true, false,
+       [] { return name(1) == "ABCDEFGHIJKLMNOPQRST" && card_image()[21 + 20] == 0; }},
+      {"data longer than a block is refused", [] {
+         std::vector<u8> big(8193, 1);
+         return PsWriteCardFile(big.data(), "BIG", 8193, 0);
+       }, -1, 2, true, true, [] { return name(1).empty() && block(2)[8191] == 0; }},
+      {"a read longer than a block is refused",
+       [] { dest.assign(8193, 0xEE); return PsReadCardFile(dest.data(), "GAMMA", 8193); }, -1, 2, true, true,
+       [] { return dest[0] == 0xEE; }},
+      {"area-save data longer than its block is refused", [] {
+         std::vector<u8> big(8193, 1);
+         return PsWriteAreaSave(big.data(), 8193, 5);
+       }, -1, 2, false, true, [] { return card_image()[card_image_size - 1] == 0; }},
+      {"the area-save calls leave the file alone", [] { return PsDeleteAreaSave() * 10 + PsGetAreaSaveLinkTarget(); },
+       18, -2, false, true, [] { return true; }},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    make_card();
+    const std::vector<u8> file_before = card_file();
+    EXPECT_EQ(r.op(), r.result);
+    EXPECT_EQ(PsGetAreaSaveLinkTarget(), r.link);
+    if (r.file_follows) {
+      EXPECT_EQ(card_file(), image());
+    }
+    if (r.file_untouched) {
+      EXPECT_EQ(card_file(), file_before);
+    }
+    EXPECT_TRUE(r.check());
+  }
+}
+
+TEST_F(memory_card, ModesOtherThanSaveAndLoadTouchNoFile) {
+  make_card();
+  const auto stamp = fs::last_write_time(card_file_path());
+  const std::vector<u8> before = card_file();
+  for (i32 mode : {0, 1, 2, 5, -1, 6}) {
+    std::memset(card_image(), 0x77, 64);
+    EXPECT_EQ(ProcSaveLoad(mode), 0) << mode;
+    EXPECT_EQ(card_image()[0], 0x77) << mode;
+  }
+  EXPECT_EQ(card_file(), before);
+  EXPECT_EQ(fs::last_write_time(card_file_path()), stamp);
+}
+
+TEST_F(memory_card, FailedWriteKeepsOldFileAndImage) {
+  make_card();
+  const std::vector<u8> file_before = card_file();
+  const std::vector<u8> image_before = image();
+  // The helper's temporary file cannot be made: every write fails.
+  fs::create_directory(card_file_path() + ".tmp");
+  const std::vector<u8> data(50, 0x11);
+  EXPECT_EQ(PsWriteCardFile(data.data(), "DELTA", 50, 1), -1);
+  EXPECT_EQ(image(), image_before);
+  EXPECT_EQ(PsDeleteCardFile("ALPHA", 1), -1);
+  EXPECT_EQ(image(), image_before);
+  EXPECT_EQ(ProcSaveLoad(3), 0);
+  EXPECT_EQ(card_file(), file_before);
+}
+
+TEST_F(memory_card, LoadReadsOnlyAWholeFile) {
+  make_card();
+  const std::vector<u8> saved = image();
+  struct row {
+    const char* what;
+    size_t size;  // bytes of the saved image kept in the file, or ~0 for no file
+    bool loaded;
+  };
+  const row rows[] = {{"whole file", card_image_size, true},
+                      {"short file", card_image_size - 1, false},
+                      {"empty file", 0, false},
+                      {"no file", ~size_t{0}, false}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fs::remove(card_file_path());
+    if (r.size != ~size_t{0}) write_file(card_file_path(), std::vector<u8>(saved.begin(), saved.begin() + r.size));
+    std::memset(card_image(), 0x66, card_image_size);
+    EXPECT_EQ(ProcSaveLoad(4), r.loaded ? 1 : 0);
+    if (!r.loaded) {
+      EXPECT_EQ(card_image()[0], 0x66);  // left as it was
+    }
+    load_memory_card();
+    if (r.loaded) {
+      EXPECT_EQ(image(), saved);
+    } else {
+      // A boot without a whole card file formats the card: no area save.
+      EXPECT_EQ(PsGetAreaSaveLinkTarget(), -2);
+      EXPECT_EQ(PsGetCardFreeBlocks(), 15);
+    }
+  }
+}
+
+TEST_F(memory_card, AreaSaveKeepsFormAndSpell) {
+  format_memory_card();
+  std::vector<u8> area(5000, 0x42);
+  set_active_form(2);
+  set_active_spell(5);
+  EXPECT_EQ(PsWriteAreaSave(area.data(), 5000, 3), 5000);
+  EXPECT_EQ(PsGetAreaSaveLinkTarget(), 3);
+  const u8* a = card_image() + card_area_offset;
+  EXPECT_EQ(klvr::load_le32(a + 4564), 2u);
+  EXPECT_EQ(klvr::load_le32(a + 4568), 5u);
+  EXPECT_EQ(a[4999], 0x42);
+  EXPECT_EQ(card_image()[card_image_size - 1], 0);
+
+  set_active_form(3);
+  set_active_spell(1);
+  std::vector<u8> back(5000, 0);
+  EXPECT_EQ(PsReadAreaSave(back.data(), 5000), 5000);
+  EXPECT_EQ(get_active_form(), 2);
+  EXPECT_EQ(get_active_spell(0), 5);
+  EXPECT_EQ(back[0], 0x42);
+  EXPECT_EQ(klvr::load_le32(back.data() + 4564), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,436 @@
+// The suspend snapshot: a round trip through the file, the files the boot
+// reader refuses and the shapes it takes, the restore's checks of the
+// header records, a failed write, and a writer killed at random moments.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "audio/sound_bank_blob.h"
+#include "emu/cpu/guest_memory.h"
+#include "emu/cpu/hooks.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/hle/overlay.h"
+#include "emu/hle/packs.h"
+#include "emu/services/audio_calls.h"
+#include "shell/language.h"
+#include "shell/player.h"
+#include "shell/saves/saves.h"
+#include "shell/shell_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using klvr::load_le32;
+using klvr::store_le32;
+
+// Music calls as the restore makes them.
+struct play_call {
+  i32 channel;
+  std::string name;
+  i32 loop;
+  guest_addr address;
+  u32 size;
+};
+std::vector<play_call> g_plays;
+std::vector<i32> g_volumes;
+i32 record_play(i32 c, const char* name, i32 loop, u32, guest_addr a, u32 size) {
+  g_plays.push_back({c, name, loop, a, size});
+  return 0;
+}
+i32 ok_for(i32, i32) { return 0; }
+i32 minus_one(i32) { return -1; }
+i32 zero(i32) { return 0; }
+void nothing() {}
+void nothing_for(i32) {}
+void record_volume(i32 v) { g_volumes.push_back(v); }
+const music_service k_recording_music = {record_play, ok_for, minus_one, minus_one, zero, nothing,
+                                         nothing,     nothing_for, nothing, record_volume};
+
+int hook_callback() { return 0; }
+
+// Fills guest memory with a pattern that differs in every word.
+void fill_pattern(u32 seed) {
+  u8* s = guest_ptr(guest_scratchpad_start);
+  for (u32 i = 0; i < guest_scratchpad_size; i += 4) store_le32(s + i, (i * 2654435761u) ^ seed);
+  u8* r = guest_ptr(guest_ram_start);
+  for (u32 i = 0; i < guest_ram_size; i += 4) store_le32(r + i, (i * 40503u + 0x9E3779B9u) ^ seed);
+  // The game's sound state idle (S1 and S4 zero): the restore calls no
+  // guest routine.
+  std::memset(guest_span(0x092375A0u, 0x30), 0, 0x30);
+}
+std::vector<u8> guest_bytes() {
+  std::vector<u8> out(guest_scratchpad_size + guest_ram_size);
+  std::memcpy(out.data(), guest_span(guest_scratchpad_start, guest_scratchpad_size), guest_scratchpad_size);
+  std::memcpy(out.data() + guest_scratchpad_size, guest_span(guest_ram_start, guest_ram_size), guest_ram_size);
+  return out;
+}
+
+class snapshot : public shell_data_dir {
+ protected:
+  void SetUp() override {
+    shell_data_dir::SetUp();
+    set_language(1);
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    reset_overlay_slots();
+    discard_snapshot();
+    load_saves();  // no files: an empty card, no snapshot
+    g_plays.clear();
+    g_volumes.clear();
+    saved_music = installed_music_service();
+  }
+  void TearDown() override {
+    set_music_service(saved_music);
+    sound_banks_restore({});
+    for (const guest_addr a : hooks) mips_remove_hook(a, -1);
+    discard_snapshot();
+    set_language(-1);
+    shell_data_dir::TearDown();
+  }
+
+  // A valid file of the current language, as this program writes it.
+  std::vector<u8> valid_file() {
+    fill_pattern(0x1234);
+    format_memory_card();
+    take_snapshot();
+    EXPECT_TRUE(write_snapshot());
+    return read_file(snapshot_file_path());
+  }
+
+  const music_service* saved_music = nullptr;
+  std::vector<guest_addr> hooks;
+};
+
+TEST_F(snapshot, RoundTripThroughTheFile) {
+  fill_pattern(0xC0FFEE);
+  format_memory_card();
+  const std::vector<u8> pattern = guest_bytes();
+  // Hooks planted over the pattern.
+  for (const guest_addr a : {0x08A00000u, 0x08A00010u, 0x09000004u}) {
+    ASSERT_NE(mips_add_hook(a, hook_callback, -1), 0u);
+    hooks.push_back(a);
+  }
+  std::vector<u32> break_words;
+  for (const guest_addr a : hooks) {
+    break_words.push_back(guest_read32(a));
+    ASSERT_NE(break_words.back(), load_le32(pattern.data() + guest_scratchpad_size + (a - guest_ram_start)));
+  }
+  // Slots, a pack with one sub-file, music on both channels, sound banks.
+  const overlay_slot_info info{0x08A00040u, 0x100, 0x08A00140u, 0x20, 0x08A00160u, 0x10, 0, 0};
+  set_slot_info(2, 40, info);
+  init_pack_slots();
+  const guest_addr pb = pack_buffer_addr(pack_stp), ps = pack_slot_addr(pack_stp);
+  guest_write32(pb + 8, 0x20);
+  guest_write32(pb + 12, 0x40);
+  guest_write32(ps + pack_slot_loaded, 3);
+  guest_write32(ps + pack_slot_requested, 3);
+  const std::vector<u8> with_pack = guest_bytes();
+  snapshot_set_bgm(1, "/ps_stage1.ogg", 1, 0, 0);
+  snapshot_set_bgm(0, "/ps_castle.ogg", 1, 0x08C00000u, 0x1000);
+  sound_banks_restore({1, 2, 3, 4, 5});
+  set_active_form(2);
+  set_active_spell(6);
+
+  take_snapshot();
+  EXPECT_TRUE(snapshot_valid());
+  ASSERT_TRUE(write_snapshot());
+  EXPECT_EQ(fs::file_size(snapshot_file_path()), 424u + 12 + 0x4000 + 12 + 0xA00000 + 12 + 5);
+
+  // A fresh boot in between: other memory, slots, banks and form.
+  fill_pattern(0x5555);
+  init_pack_slots();
+  guest_write32(ps + pack_slot_requested, 7);
+  set_slot_info(2, -1, overlay_slot_info{});
+  sound_banks_restore({});
+  set_active_form(1);
+  set_active_spell(1);
+  load_saves();
+  ASSERT_TRUE(snapshot_valid());
+  EXPECT_EQ(current_bgm(0).name, std::string("/ps_castle.ogg"));
+  set_music_service(&k_recording_music);
+  ASSERT_TRUE(restore_snapshot());
+
+  // Memory bit-exact but for the hooks, which are planted again.
+  std::vector<u8> now = guest_bytes();
+  for (size_t k = 0; k < hooks.size(); ++k) {
+    const size_t at = guest_scratchpad_size + (hooks[k] - guest_ram_start);
+    EXPECT_EQ(load_le32(now.data() + at), break_words[k]) << std::hex << hooks[k];
+    std::memcpy(now.data() + at, with_pack.data() + at, 4);
+  }
+  EXPECT_TRUE(now == with_pack);
+  // The file and the restored memory hold the game's own words under the
+  // hooks.
+  const std::vector<u8> f = read_file(snapshot_file_path());
+  for (const guest_addr a : hooks) {
+    const size_t at = guest_scratchpad_size + (a - guest_ram_start);
+    EXPECT_EQ(load_le32(f.data() + 424 + 12 + at + 12), load_le32(pattern.data() + at)) << std::hex << a;
+    mips_remove_hook(a, -1);
+    EXPECT_EQ(guest_read32(a), load_le32(pattern.data() + at)) << std::hex << a;
+  }
+  hooks.clear();
+  overlay_slot_info back{};
+  get_slot_info(2, back);
+  EXPECT_EQ(get_slot_overlay(2), 40);
+  EXPECT_EQ(std::memcmp(&back, &info, sizeof info), 0);
+  EXPECT_EQ(pack_subfile_addr(pack_stp, 0), pb + 128 + 0x20);
+  EXPECT_EQ(pack_subfile_size(pack_stp, 0), 0x40u);
+  ASSERT_EQ(g_plays.size(), 2u);
+  EXPECT_EQ(g_plays[0].channel, 0);
+  EXPECT_EQ(g_plays[0].name, "/ps_castle.ogg");
+  EXPECT_EQ(g_plays[0].address, 0x08C00000u);
+  EXPECT_EQ(g_plays[0].size, 0x1000u);
+  EXPECT_EQ(g_plays[1].channel, 1);
+  EXPECT_EQ(g_plays[1].name, "/ps_stage1.ogg");
+  EXPECT_EQ(g_volumes, std::vector<i32>{0});
+  std::vector<u8> blob;
+  sound_banks_save(blob);
+  EXPECT_EQ(blob, (std::vector<u8>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(get_active_form(), 2);
+  EXPECT_EQ(get_active_spell(0), 6);
+}
+
+TEST_F(snapshot, DamagedFilesAreRefused) {
+  const std::vector<u8> good = valid_file();
+  constexpr u32 ram_head = 424 + 12 + 0x4000;
+  constexpr u32 blob_head = ram_head + 12 + 0xA00000;
+  auto head = [](std::vector<u8>& f, u32 at, u32 tag, u32 address, u32 length) {
+    store_le32(f.data() + at, tag);
+    store_le32(f.data() + at + 4, address);
+    store_le32(f.data() + at + 8, length);
+  };
+  struct row {
+    const char* what;
+    std::function<void(std::vector<u8>&)> damage;
+  };
+  const row rows[] = {
+      {"size 0", [](std::vector<u8>& f) { f.clear(); }},
+      {"423 bytes", [](std::vector<u8>& f) { f.resize(423); }},
+      {"wrong magic", [](std::vector<u8>& f) { f[0] ^= 1; }},
+      {"wrong version", [](std::vector<u8>& f) { store_le32(f.data() + 4, 0x00020000u); }},
+      {"other language", [](std::vector<u8>& f) { store_le32(f.data() + 8, 2); }},
+      {"wrong block tag", [](std::vector<u8>& f) { f[ram_head] ^= 0x20; }},
+      {"length past the end", [&](std::vector<u8>& f) { head(f, blob_head, snapshot_block_tag, 0, 1); }},
+      {"trailing bytes", [](std::vector<u8>& f) { f.resize(f.size() + 5, 0); }},
+      {"a trailing block head cut short", [](std::vector<u8>& f) { f.resize(f.size() + 11, 0x63); }},
+      {"a fourth block past the end", [&](std::vector<u8>& f) {
+         std::vector<u8> extra(12);
+         head(extra, 0, snapshot_block_tag, 0x08900000u, 0x100);
+         f.insert(f.end(), extra.begin(), extra.end());
+       }},
+      {"blocks out of order, the scratchpad cut short", [&](std::vector<u8>& f) {
+         // RAM first, then a scratchpad block of 0x3F00 bytes and the blob.
+         std::vector<u8> g(f.begin(), f.begin() + 424);
+         g.insert(g.end(), f.begin() + ram_head, f.begin() + blob_head);
+         std::vector<u8> s(12 + 0x3F00);
+         head(s, 0, snapshot_block_tag, 0x10000, 0x3F00);
+         g.insert(g.end(), s.begin(), s.end());
+         g.insert(g.end(), f.begin() + blob_head, f.end());
+         f = g;
+       }},
+      {"a block that straddles the scratchpad's end", [&](std::vector<u8>& f) {
+         head(f, 424, snapshot_block_tag, 0x10100, 0x4000);
+       }},
+      {"a wrapping address", [&](std::vector<u8>& f) { head(f, ram_head, snapshot_block_tag, 0xFFFFF000u, 0xA00000); }},
+      {"header only", [](std::vector<u8>& f) { f.resize(424); }},
+      {"header and the sound block only", [&](std::vector<u8>& f) {
+         std::vector<u8> g(f.begin(), f.begin() + 424);
+         g.insert(g.end(), f.begin() + blob_head, f.end());
+         f = g;
+       }},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<u8> f = good;
+    r.damage(f);
+    write_file(snapshot_file_path(), f);
+    fill_pattern(0xABCD);
+    const std::vector<u8> before = guest_bytes();
+    load_snapshot();
+    EXPECT_FALSE(snapshot_valid());
+    EXPECT_EQ(static_cast<i32>(load_le32(snapshot_header_bytes() + 8)), get_language());
+    EXPECT_FALSE(restore_snapshot());
+    EXPECT_TRUE(guest_bytes() == before);
+  }
+}
+
+TEST_F(snapshot, OtherShapesAreReadByAddress) {
+  const std::vector<u8> good = valid_file();
+  constexpr u32 ram_head = 424 + 12 + 0x4000;
+  constexpr u32 blob_head = ram_head + 12 + 0xA00000;
+  struct row {
+    const char* what;
+    std::function<void(std::vector<u8>&)> shape;
+  };
+  const row rows[] = {
+      {"as written, an empty sound block", [](std::vector<u8>&) {}},
+      {"blocks in another order", [&](std::vector<u8>& f) {
+         std::vector<u8> g(f.begin(), f.begin() + 424);
+         g.insert(g.end(), f.begin() + blob_head, f.end());
+         g.insert(g.end(), f.begin() + ram_head, f.begin() + blob_head);
+         g.insert(g.end(), f.begin() + 424, f.begin() + ram_head);
+         f = g;
+       }},
+      {"a fourth block over part of RAM", [&](std::vector<u8>& f) {
+         std::vector<u8> extra(12 + 8, 0xEE);
+         store_le32(extra.data(), snapshot_block_tag);
+         store_le32(extra.data() + 4, 0x08A00000u);
+         store_le32(extra.data() + 8, 8);
+         f.insert(f.end(), extra.begin(), extra.end());
+       }},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<u8> f = good;
+    r.shape(f);
+    write_file(snapshot_file_path(), f);
+    fill_pattern(0x7777);
+    load_saves();
+    EXPECT_TRUE(snapshot_valid());
+    EXPECT_TRUE(restore_snapshot());
+    EXPECT_EQ(guest_read32(0x08A00100u), (0x100100u * 40503u + 0x9E3779B9u) ^ 0x1234u);
+    EXPECT_EQ(guest_read32(0x00010010u), (0x10u * 2654435761u) ^ 0x1234u);
+  }
+  EXPECT_EQ(guest_read32(0x08A00000u), 0xEEEEEEEEu);  // the fourth block wins over the RAM block
+}
+
+TEST_F(snapshot, RestoreDropsBadRecords) {
+  set_slot_info(3, 12, overlay_slot_info{0x08A00040u, 4, 0, 0, 0, 0, 0, 0});
+  const std::vector<u8> good = valid_file();
+  struct row {
+    const char* what;
+    std::function<void(std::vector<u8>&)> edit;
+    i32 slot1;
+    size_t plays;
+    std::string name0;
+  };
+  auto bgm = [](std::vector<u8>& f, u32 c, const char* name, u32 address, u32 size) {
+    u8* b = f.data() + 252 + 76 * c;
+    std::memset(b, 0, 64);
+    std::memcpy(b, name, std::min<size_t>(std::strlen(name), 64));
+    b[64] = 1;
+    store_le32(b + 68, address);
+    store_le32(b + 72, size);
+  };
+  const std::string long_name(70, 'm');
+  const row rows[] = {
+      {"good records", [&](std::vector<u8>& f) { bgm(f, 0, "/a.ogg", 0, 0); store_le32(f.data() + 36, 5); }, 5, 1,
+       "/a.ogg"},
+      {"overlay index 181", [](std::vector<u8>& f) { store_le32(f.data() + 36, 181); }, -1, 0, ""},
+      {"overlay index -2", [](std::vector<u8>& f) { store_le32(f.data() + 36, static_cast<u32>(-2)); }, -1, 0, ""},
+      {"a music name without its end", [&](std::vector<u8>& f) { bgm(f, 0, long_name.c_str(), 0, 0); }, -1, 1,
+       std::string(63, 'm')},
+      {"music data outside RAM", [&](std::vector<u8>& f) { bgm(f, 0, "/b.ogg", 0x00010000u, 16); }, -1, 0, ""},
+      {"music data past RAM's end", [&](std::vector<u8>& f) { bgm(f, 0, "/b.ogg", 0x092FFFF0u, 0x20); }, -1, 0, ""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<u8> f = good;
+    r.edit(f);
+    write_file(snapshot_file_path(), f);
+    set_slot_info(1, -1, overlay_slot_info{});
+    set_slot_info(3, -1, overlay_slot_info{});
+    load_saves();
+    ASSERT_TRUE(snapshot_valid());
+    g_plays.clear();
+    set_music_service(&k_recording_music);
+    EXPECT_TRUE(restore_snapshot());
+    EXPECT_EQ(get_slot_overlay(1), r.slot1);
+    EXPECT_EQ(get_slot_overlay(3), 12);  // the good records stay
+    ASSERT_EQ(g_plays.size(), r.plays);
+    if (r.plays) {
+      EXPECT_EQ(g_plays[0].name, r.name0);
+    }
+  }
+}
+
+TEST_F(snapshot, FailedWriteKeepsThePreviousFile) {
+  const std::vector<u8> old = valid_file();
+  fill_pattern(0x9999);
+  take_snapshot();
+  fs::create_directory(snapshot_file_path() + ".tmp");
+  EXPECT_FALSE(write_snapshot());
+  EXPECT_TRUE(read_file(snapshot_file_path()) == old);
+  fs::remove(snapshot_file_path() + ".tmp");
+  EXPECT_TRUE(write_snapshot());
+  EXPECT_FALSE(read_file(snapshot_file_path()) == old);
+}
+
+TEST_F(snapshot, DiscardForgetsAndRemoves) {
+  valid_file();
+  snapshot_set_bgm(0, "/x.ogg", 1, 0, 0);
+  discard_snapshot();
+  EXPECT_FALSE(snapshot_valid());
+  EXPECT_FALSE(fs::exists(snapshot_file_path()));
+  EXPECT_EQ(current_bgm(0).name[0], 0);
+  EXPECT_FALSE(restore_snapshot());
+}
+
+TEST_F(snapshot, MusicRecords) {
+  struct row {
+    const char* name;
+    i32 stage;  // overlay in slot 2
+    bool regular;
+  };
+  const row rows[] = {{"/ps_castle.ogg", -1, true},  {"/ps_rboss.ogg", -1, false}, {"/ps_lboss.ogg", 3, false},
+                      {"/ps_rboss.ogg2", -1, true}, {"/ps_castle.ogg", 36, false}, {"/ps_castle.ogg", 52, false},
+                      {"/ps_castle.ogg", 53, true}, {"/ps_castle.ogg", 35, true}};
+  for (const row& r : rows) {
+    set_slot_info(2, r.stage, overlay_slot_info{});
+    EXPECT_EQ(is_regular_bgm(r.name), r.regular) << r.name << " " << r.stage;
+  }
+  const std::string n63(63, 'q'), n70(70, 'q');
+  snapshot_set_bgm(1, n63.c_str(), 3, 0x08A00000u, 9);
+  EXPECT_EQ(current_bgm(1).name, n63);
+  EXPECT_EQ(current_bgm(1).loop, 1);
+  snapshot_set_bgm(1, n70.c_str(), 1, 0, 0);
+  EXPECT_EQ(current_bgm(1).name, n63);
+  snapshot_set_bgm(1, nullptr, 0, 0, 0);
+  EXPECT_EQ(current_bgm(1).name[0], 0);
+}
+
+// A writer killed at any moment leaves each file whole: the old one or the
+// new one.
+TEST_F(snapshot, KilledWriterLeavesOldOrNew) {
+  auto prepare = [](u32 v) {
+    fill_pattern(0x1000 + v);
+    card_image()[5] = static_cast<u8>(v);
+    take_snapshot();
+  };
+  std::vector<u8> snap[2], card[2];
+  for (u32 v = 0; v < 2; ++v) {
+    prepare(v);
+    ASSERT_EQ(ProcSaveLoad(3), 1);
+    snap[v] = read_file(snapshot_file_path());
+    card[v] = read_file(card_file_path());
+  }
+  ASSERT_NE(snap[0], snap[1]);
+  ASSERT_NE(card[0], card[1]);
+  std::mt19937 rng(21);
+  for (int round = 0; round < 200; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (u32 v = 0;; v ^= 1) {
+        prepare(v);
+        write_snapshot();
+        ProcSaveLoad(3);
+      }
+    }
+    usleep(rng() % 60000);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::vector<u8> s = read_file(snapshot_file_path()), c = read_file(card_file_path());
+    ASSERT_TRUE(s == snap[0] || s == snap[1]) << "round " << round << ", " << s.size() << " bytes";
+    ASSERT_TRUE(c == card[0] || c == card[1]) << "round " << round << ", " << c.size() << " bytes";
+  }
+}
+
+}  // namespace
