@@ -312,7 +312,7 @@ bool full_screen_fill(packet_view& pv, const render_data_addrs& a, u8* rec) {
     put16(rec, L::w, 256);
     put16(rec, L::h, 240);
     pv.link(pool_tile, rec, 0);
-    klvr::store_le32(req + F::frames, static_cast<u32>(frames - 1));
+    klvr::store_le32(req + F::frames, static_cast<u32>(frames) - 1u);  // the guest's count, wrapping
   }
   return true;
 }
@@ -357,7 +357,7 @@ void render_layer(tile_job& t, u8* layer) {
   using T = tile_layer_layout;
   const i32 delay = static_cast<i32>(klvr::load_le32(layer + T::delay));
   if (delay != 0) {
-    klvr::store_le32(layer + T::delay, static_cast<u32>(delay - 1));
+    klvr::store_le32(layer + T::delay, static_cast<u32>(delay) - 1u);  // the guest's count, wrapping
     return;
   }
   const u32 flags = klvr::load_le32(layer + T::flags);

@@ -468,6 +468,26 @@ TEST(RenderTileLayer, FlagsAndScroll) {
   }
 }
 
+// The fill frame count and a layer's delay are the guest's words: counting
+// either down from the lowest value wraps (no overflow that the sanitizer
+// build rejects).
+TEST(RenderSpriteEntries, CountsDownFromTheLowestValueWrap) {
+  fresh();
+  const render_data_addrs a = render_data();
+  guest_write32(a.fill_request + 12, 0x80000000u);
+  guest_write32(k_packet + pool_tile.offset + 4, 3);
+  guest_write8(k_packet + pool_tile.offset + 11, 11);
+  new_frame();
+  render_sprite_entries(0);
+  EXPECT_EQ(guest_read32(a.fill_request + 12), 0x7FFFFFFFu);
+  fresh();
+  make_layer(3, 0x1, 0, 0, 0);
+  guest_write32(layer(3) + 40, 0x80000000u);
+  new_frame();
+  render_tile_layer();
+  EXPECT_EQ(guest_read32(layer(3) + 40), 0x7FFFFFFFu);
+}
+
 TEST(RenderTileLayer, DelayOrderAndLimits) {
   fresh();
   make_layer(3, 0x1, 0, 0, 0);
