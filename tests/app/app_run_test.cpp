@@ -36,8 +36,10 @@ struct run_result {
 run_result run_klvr(const std::vector<std::string>& args, const std::string& video, const fs::path& dir,
                     const std::vector<std::string>& more_env = {}) {
   const std::string exe = std::string(KLVR_BINARY_DIR) + "/app/klvr";
+  // Under the sanitizer build, leaks of the system libraries are not ours.
   std::vector<std::string> env_text = {"SDL_VIDEODRIVER=" + video, "SDL_AUDIODRIVER=dummy",
-                                       "KLVR_LANGUAGE=en", "HOME=" + dir.string()};
+                                       "KLVR_LANGUAGE=en", "HOME=" + dir.string(),
+                                       "LSAN_OPTIONS=suppressions=" KLVR_SOURCE_DIR "/tests/app/lsan.supp"};
   env_text.insert(env_text.end(), more_env.begin(), more_env.end());
   std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
