@@ -463,7 +463,7 @@ int mips_assemble(MIPS_machine&, const char* text, mips_code_ptr target) {
 
 int mips_assemble_at(guest_addr address, const char* text) {
   const char* shown = text ? text : "";
-  u8* host = guest_span(address, 4);
+  u8* host = (address & 3) == 0 ? guest_span(address, 4) : nullptr;
   if (!host) {
     std::printf("WARNING: cannot assemble \"%s\" at %08X: not a guest word\n", shown, address);
     return -1;

@@ -196,6 +196,21 @@ void execute(MIPS_machine& c) {
     }                                                            \
   }
 
+// A not-taken branch-likely: go on at the word after the delay slot. That
+// word must lie in RAM like any other: past the last word (or past the end
+// marker, in the delay slot of a jump to 0) is a fault, never the marker
+// words or the host memory after them.
+#define SKIP_DELAY_SLOT()                                        \
+  {                                                              \
+    if (__builtin_expect(npc >= ram + guest_ram_size, 0)) {      \
+      bad_addr = npc == end_ptr + 4 ? 4 : guest_of(npc);         \
+      bad_what = "branch-likely skip past the end of guest RAM"; \
+      goto fault;                                                \
+    }                                                            \
+    pc = npc;                                                    \
+    npc = pc + 4;                                                \
+  }
+
   // Handler labels in handler order, and the dispatch table by opcode.
   static const void* const k_handlers[] = {
 #define MIPS_HANDLER_LABEL(name) &&do_##name,
@@ -371,8 +386,7 @@ void execute(MIPS_machine& c) {
             if (rt_of(w) & regimm_link_bit) R[31] = guest_of(ip) + 8;
             BRANCH_TO(branch_target(guest_of(ip), w));
           } else if (rt_of(w) & regimm_likely_bit) {
-            pc = npc;
-            npc = pc + 4;
+            SKIP_DELAY_SLOT();
           }
           NEXT();
         }
@@ -394,8 +408,7 @@ void execute(MIPS_machine& c) {
           if (cond) {
             BRANCH_TO(branch_target(guest_of(ip), w));
           } else if (w & op_field(op_likely_bit)) {  // likely: skip the delay slot
-            pc = npc;
-            npc = pc + 4;
+            SKIP_DELAY_SLOT();
           }
           NEXT();
         }
@@ -546,6 +559,7 @@ fault:
   c.pc = ip ? guest_of(ip) : c.pc;
 #undef DATA_PTR
 #undef BRANCH_TO
+#undef SKIP_DELAY_SLOT
 #undef NEXT
 }
 

@@ -173,6 +173,10 @@ TEST_F(AssembleAt, RefusalsWarnAndWriteNothing) {
       {"end of RAM", guest_ram_end, "noop"},
       {"address 0", 0, "noop"},
       {"past the scratchpad", guest_scratchpad_end - 2, "noop"},
+      {"RAM halfword between two words", 0x08900012, ".word -1"},
+      {"RAM byte 1 of a word", 0x08900015, ".word -1"},
+      {"RAM byte 3 of a word", 0x0890001B, ".word -1"},
+      {"scratchpad halfword between two words", 0x00010002, ".word -1"},
   };
   for (const row& r : rows) {
     testing::internal::CaptureStdout();
@@ -182,8 +186,10 @@ TEST_F(AssembleAt, RefusalsWarnAndWriteNothing) {
     EXPECT_NE(out.find(r.text), std::string::npos) << r.what << ": " << out;
     EXPECT_NE(out.find(hex(r.at)), std::string::npos) << r.what << ": " << out;
   }
-  EXPECT_EQ(hex(guest_read32(0x08900010)), "0000000D");
+  for (guest_addr a = 0x08900010; a < 0x08900020; a += 4) EXPECT_EQ(hex(guest_read32(a)), "0000000D") << hex(a);
   EXPECT_EQ(hex(guest_read32(0x092FFFFC)), "0000000D");
+  EXPECT_EQ(hex(guest_read32(0x00010000)), "00000000");
+  EXPECT_EQ(hex(guest_read32(0x00010004)), "00000000");
   EXPECT_EQ(hex(guest_read32(guest_scratchpad_end - 4)), "00000000");
 }
 
