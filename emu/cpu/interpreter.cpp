@@ -270,6 +270,7 @@ void execute(MIPS_machine& c) {
                 goto fault;
               }
               int r = h(c, code_of(w));
+              c.reached_zero = 0;  // a run nested in the handler may have set it
               if (c.fault) return;
               u32 ra = R[31];
               if ((r & 1) || ra == 0) {
@@ -308,6 +309,7 @@ void execute(MIPS_machine& c) {
               const u32 hsaved = c.hooks[lo].saved_word;
               const hook_callback cb = c.hooks[lo].callback;
               int r = cb ? cb() : 0;
+              c.reached_zero = 0;  // a run nested in the callback may have set it
               if (c.fault) return;
               if (r & 1) {
                 if (c.pc == 0) return;
@@ -567,7 +569,16 @@ fault:
 
 #undef MIPS_HANDLERS
 
-void mips_execute(MIPS_machine& c) { execute<true>(c); }
+void mips_execute(MIPS_machine& c) {
+  if (c.run_depth >= mips_max_run_depth) {
+    c.reached_zero = 0;
+    mips_fault(c.pc, c.pc, "guest runs nested too deep");
+    return;
+  }
+  ++c.run_depth;
+  execute<true>(c);
+  --c.run_depth;
+}
 
 // The same loop without the address checks, for measuring what they cost.
 // Never used to run a program.

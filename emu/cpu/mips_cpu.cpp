@@ -60,13 +60,14 @@ void mips_run() {
   mips_execute(mips_cpu);
 }
 
-void mips_call(guest_addr func) {
+bool mips_call(guest_addr func) {
   MIPS_machine& c = mips_cpu;
   u32 ra = c.gpr[MIPS_RA];
   c.pc = func;
   c.gpr[MIPS_RA] = 0;
   if (!c.fault) mips_execute(c);
   c.gpr[MIPS_RA] = ra;
+  return !c.fault;
 }
 
 u32 mips_get_reg(u32 i) {

@@ -32,8 +32,11 @@ struct MIPS_machine {
   // by mips_reset.
   u32 fault = 0;
   // Set when the last run ended by a jump to address 0 (the end of a
-  // mips_call, or of a program started with RA = 0).
+  // mips_call, or of a program started with RA = 0). Each run starts and
+  // ends with its own: a nested run's flag never outlives it.
   u8 reached_zero = 0;
+  // Runs in progress (a mips_call inside a system call inside a run ...).
+  u32 run_depth = 0;
   // Guest instructions executed since the last reset.
   u64 insn_count = 0;
 
@@ -61,7 +64,12 @@ void mips_set_break0_handler(break0_handler h);
 void mips_reset(u8* scratchpad, u8* ram);
 void mips_term();
 void mips_run();
-void mips_call(guest_addr func);
+// Runs nest at most this deep; a run past it is a guest fault.
+inline constexpr u32 mips_max_run_depth = 16;
+
+// Runs the guest function at func to its return; false when the run (or
+// one nested in it) ended on a guest fault, or could not start.
+bool mips_call(guest_addr func);
 u32 mips_get_reg(u32 index);
 void mips_set_reg(u32 index, u32 value);
 void mips_save_context(cpu_context& ctx);

@@ -373,7 +373,7 @@ bool load_overlay(i32 index, guest_addr source, u32 length) {
                 e.name, h.init_begin, h.init_end);
   if (e.patch) e.patch(index);
   mips_reinstall_hooks(text_start, h.text);
-  if (const guest_addr entry = overlay_entry_address(index)) mips_call(entry);
+  if (const guest_addr entry = overlay_entry_address(index)) return mips_call(entry);
   return true;
 }
 

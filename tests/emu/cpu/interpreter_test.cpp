@@ -1,4 +1,5 @@
 // The interpreter over a table of instruction cases, and the ways a run ends.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <map>
@@ -273,6 +274,112 @@ TEST(RunEnd, UnimplementedWordIsReportedAndSkipped) {
   EXPECT_EQ(mips_get_reg(2), 4u);
   EXPECT_EQ(out.rfind("08A00000: 60000000      ", 0), 0u) << out;
   EXPECT_FALSE(mips_faulted());
+}
+
+// ---- nested runs ----------------------------------------------------------
+
+// A function whose system call runs the same function again, through
+// mips_call, until `g_nest_wanted` runs are in progress.
+u32 g_nest_wanted = 0;
+u32 g_nest_level = 0;
+u32 g_nest_deepest = 0;
+bool g_nest_inner_failed = false;
+int nesting_syscall(MIPS_machine&, u32) {
+  ++g_nest_level;
+  g_nest_deepest = std::max(g_nest_deepest, g_nest_level);
+  if (g_nest_level < g_nest_wanted && !mips_call(k_code_base)) g_nest_inner_failed = true;
+  --g_nest_level;
+  return 0;
+}
+
+TEST(NestedRuns, DepthLimit) {
+  struct row {
+    const char* what;
+    u32 wanted;  // runs in progress at the deepest point
+    bool fault;
+    u32 deepest;  // system calls in progress at the deepest point
+  };
+  const row rows[] = {
+      {"one run", 1, false, 1},
+      {"two runs", 2, false, 2},
+      {"at the limit", mips_max_run_depth, false, mips_max_run_depth},
+      {"one past the limit", mips_max_run_depth + 1, true, mips_max_run_depth},
+      {"a function that runs itself for ever", 0xFFFFFFFFu, true, mips_max_run_depth},
+  };
+  for (const row& r : rows) {
+    fresh_cpu();
+    assemble_snippet({"addiu r2, r2, 1", "syscall 3"});
+    mips_set_syscall_handler(nesting_syscall);
+    g_nest_wanted = r.wanted;
+    g_nest_level = g_nest_deepest = 0;
+    g_nest_inner_failed = false;
+    mips_set_reg(2, 0);
+    testing::internal::CaptureStdout();
+    const bool ok = mips_call(k_code_base);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ok, !r.fault) << r.what;
+    EXPECT_EQ(mips_faulted(), r.fault) << r.what;
+    EXPECT_EQ(g_nest_inner_failed, r.fault) << r.what;
+    EXPECT_EQ(g_nest_deepest, r.deepest) << r.what;
+    EXPECT_EQ(mips_cpu.run_depth, 0u) << r.what;
+    if (r.fault) {
+      EXPECT_EQ(out.rfind("ERROR: ", 0), 0u) << r.what << ": " << out;
+      EXPECT_NE(out.find("nested"), std::string::npos) << r.what << ": " << out;
+      EXPECT_FALSE(mips_cpu.reached_zero) << r.what;
+    } else {
+      EXPECT_EQ(out, "") << r.what;
+      EXPECT_EQ(mips_get_reg(2), r.wanted) << r.what;  // every level ran its function
+    }
+  }
+}
+
+// The "reached address 0" flag belongs to each run: a run nested in a
+// system call or hook ends at 0, the enclosing run goes on and yields, and
+// a frame loop that reads the flag after each run must not see an end.
+int nested_call_then_yield(MIPS_machine&, u32 code) {
+  if (code & 1) mips_call(k_code_base + 0x100);  // the "load": a function that returns
+  return (code & 2) ? 1 : 0;                     // the frame step
+}
+int nested_call_hook() {
+  mips_call(k_code_base + 0x100);
+  return 0;
+}
+
+TEST(NestedRuns, ReachedZeroStaysWithItsOwnRun) {
+  struct row {
+    const char* what;
+    std::vector<std::string> frame;  // the guest's frame loop; stubs are called with jal
+    int hook_word;                   // word whose hook loads, or -1
+  };
+  const row rows[] = {
+      {"load, then the frame step",
+       {"jal @6", "noop", "jal @7", "noop", "j @0", "noop", "syscall 1", "syscall 2"}, -1},
+      {"load and frame step in one call", {"jal @4", "noop", "j @0", "noop", "syscall 3"}, -1},
+      {"hook that loads, then the frame step",
+       {"jal @6", "noop", "jal @8", "noop", "j @0", "noop", "jr r31", "noop", "syscall 2"}, 6},
+  };
+  for (const row& r : rows) {
+    fresh_cpu();
+    mips_set_syscall_handler(nested_call_then_yield);
+    assemble_snippet(r.frame);
+    assemble_snippet({"addiu r3, r3, 1", "jr r31", "noop"}, k_code_base + 0x100);
+    if (r.hook_word >= 0) {
+      const guest_addr at = k_code_base + 4 * static_cast<u32>(r.hook_word);
+      mips_hook h{at, 0, -1, nested_call_hook, mips_cpu.next_hook_index++, klvr::load_le32(guest_ptr(at))};
+      mips_cpu.hooks.push_back(h);
+      klvr::store_le32(guest_ptr(at), hook_break_word(h.index));
+    }
+    mips_set_reg(MIPS_RA, 0);
+    mips_set_reg(MIPS_PC, k_code_base);
+    u32 frames = 0;
+    for (; frames < 3; ++frames) {
+      mips_run();
+      ASSERT_FALSE(mips_faulted()) << r.what;
+      if (mips_cpu.reached_zero || mips_get_reg(MIPS_PC) == 0) break;
+    }
+    EXPECT_EQ(frames, 3u) << r.what << ": the loop saw the program end";
+    EXPECT_GE(mips_get_reg(3), 3u) << r.what;  // the nested function ran each frame
+  }
 }
 
 // ---- guest faults -------------------------------------------------------
