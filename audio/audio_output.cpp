@@ -80,16 +80,15 @@ void audio_stop() {
   se_shutdown();
 }
 
-void audio_mix_block(u8* stream, int len, u16 format, u64 frame_size, bool muted,
-                     const audio_sources& src) {
+void audio_mix_block(u8* stream, int len, u16 format, u64 frame_size, bool muted, const audio_sources& src) {
   if (!stream || len <= 0) return;
   std::memset(stream, 0, static_cast<size_t>(len));
   std::memset(mix_accumulator, 0, sizeof(mix_accumulator));
 
   // The device delivers 1024-frame blocks; never go past either buffer.
-  i32 frames = frame_size ? static_cast<i32>(std::min<u64>(static_cast<u64>(len) / frame_size,
-                                                           AUDIO_BLOCK_FRAMES))
-                          : 0;
+  i32 frames = frame_size
+                   ? static_cast<i32>(std::min<u64>(static_cast<u64>(len) / frame_size, AUDIO_BLOCK_FRAMES))
+                   : 0;
 
   src.movie_mix(mix_accumulator, frames);
 

@@ -48,8 +48,8 @@ i32 RingBuffer::write(const void* pSrc, i32 nWriteSize) {
     return 0;
   }
   if (count < nWriteSize)
-    SDL_Log("RingBuffer::write() asked for %d bytes. Only %d bytes were available",
-            nWriteSize * 4, count * 4);
+    SDL_Log("RingBuffer::write() asked for %d bytes. Only %d bytes were available", nWriteSize * 4,
+            count * 4);
   if (count > 0) {
     const u8* src = static_cast<const u8*>(pSrc);
     u8* buf = reinterpret_cast<u8*>(m_pBuffer.get());
@@ -98,8 +98,7 @@ i32 RingBuffer::read(void* pDst, i32 nReadSize) {
     return 0;
   }
   if (count < nReadSize)
-    SDL_Log("RingBuffer::read() asked for %d bytes. Only %d bytes were available", nReadSize * 4,
-            count * 4);
+    SDL_Log("RingBuffer::read() asked for %d bytes. Only %d bytes were available", nReadSize * 4, count * 4);
   if (count > 0) {
     u8* dst = static_cast<u8*>(pDst);
     const u8* buf = reinterpret_cast<const u8*>(m_pBuffer.get());

@@ -47,8 +47,8 @@ class RingBuffer {
   std::mutex m_lock;
   std::unique_ptr<u32[]> m_pBuffer;
   i32 m_nSize = 0;
-  i32 m_nReadPos = 0;       // reader only
-  i32 m_nWritePos = 0;      // writer only
-  i32 m_nSizeAvailable = 0; // under m_lock
-  i32 m_nDrop = 0;          // under m_lock: readable frames a reset dropped
+  i32 m_nReadPos = 0;        // reader only
+  i32 m_nWritePos = 0;       // writer only
+  i32 m_nSizeAvailable = 0;  // under m_lock
+  i32 m_nDrop = 0;           // under m_lock: readable frames a reset dropped
 };

@@ -39,12 +39,12 @@ enum sas_phase : i32 {
 
 // Envelope curve modes (rate r, level L).
 enum sas_curve : i32 {
-  SAS_CURVE_LINEAR_UP = 0,        // L + r
-  SAS_CURVE_LINEAR_DOWN = 1,      // L - r
-  SAS_CURVE_BENT_UP = 2,          // L + r, then L + r / 4 above 0x30000000
-  SAS_CURVE_EXPONENTIAL_DOWN = 3, // towards 0
-  SAS_CURVE_EXPONENTIAL_UP = 4,   // towards full
-  SAS_CURVE_DIRECT = 5,           // L = r
+  SAS_CURVE_LINEAR_UP = 0,         // L + r
+  SAS_CURVE_LINEAR_DOWN = 1,       // L - r
+  SAS_CURVE_BENT_UP = 2,           // L + r, then L + r / 4 above 0x30000000
+  SAS_CURVE_EXPONENTIAL_DOWN = 3,  // towards 0
+  SAS_CURVE_EXPONENTIAL_UP = 4,    // towards full
+  SAS_CURVE_DIRECT = 5,            // L = r
 };
 
 struct SasEnvelope {

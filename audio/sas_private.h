@@ -13,15 +13,9 @@ inline void envelope_apply_curve(SasEnvelope& e, i32 mode, i32 rate) {
   const i64 r = rate;
   const i64 l = e.level;
   switch (mode) {
-    case SAS_CURVE_LINEAR_UP:
-      e.level = l + r;
-      break;
-    case SAS_CURVE_LINEAR_DOWN:
-      e.level = l - r;
-      break;
-    case SAS_CURVE_BENT_UP:
-      e.level = l <= 0x30000000 ? l + r : l + r / 4;
-      break;
+    case SAS_CURVE_LINEAR_UP: e.level = l + r; break;
+    case SAS_CURVE_LINEAR_DOWN: e.level = l - r; break;
+    case SAS_CURVE_BENT_UP: e.level = l <= 0x30000000 ? l + r : l + r / 4; break;
     case SAS_CURVE_EXPONENTIAL_DOWN: {
       // The curves towards 0 and towards full start from full at most: a
       // level that a linear rise took past full (a held note) would make
@@ -38,12 +32,8 @@ inline void envelope_apply_curve(SasEnvelope& e, i32 mode, i32 rate) {
       e.level = lf + (((SAS_ENVELOPE_FULL - lf) * r) >> 32) + 0x4000;
       break;
     }
-    case SAS_CURVE_DIRECT:
-      e.level = r;
-      break;
-    default:
-      sas_assert_fail("false", "Unsopported Curve Mode");
-      break;
+    case SAS_CURVE_DIRECT: e.level = r; break;
+    default: sas_assert_fail("false", "Unsopported Curve Mode"); break;
   }
 }
 
@@ -88,8 +78,6 @@ inline void envelope_step(SasEnvelope& e) {
         e.phase = SAS_PHASE_OFF;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
-

@@ -100,8 +100,7 @@ bool VagDecoder::next_block(i16* target) {
 
 void VagDecoder::decode(i16* dst, i32 n) {
   if (m_nSample_Curr > SCE_SAS_DECODER_VAG_BLOCK_SAMPLES || m_nSample_Curr < 0) {
-    sas_assert_fail("m_nSample_Curr <= SCE_SAS_DECODER_VAG_BLOCK_SAMPLES",
-                    "Invalid current Sample.");
+    sas_assert_fail("m_nSample_Curr <= SCE_SAS_DECODER_VAG_BLOCK_SAMPLES", "Invalid current Sample.");
     m_nSample_Curr = SCE_SAS_DECODER_VAG_BLOCK_SAMPLES;
   }
   i32 written = 0;

@@ -59,16 +59,32 @@ enum {
 
 typedef char nk_glyph[NK_UTF_SIZE];  // room for one UTF-8 sequence
 
-struct nk_vec2 { float x, y; };
-struct nk_vec2i { nk_short x, y; };
-struct nk_rect { float x, y, w, h; };    // top-left corner and size
-struct nk_recti { nk_short x, y, w, h; };
-struct nk_color { nk_byte r, g, b, a; };  // as a word: r low byte, a high
-struct nk_colorf { float r, g, b, a; };   // channels nominally 0..1
+struct nk_vec2 {
+  float x, y;
+};
+struct nk_vec2i {
+  nk_short x, y;
+};
+struct nk_rect {
+  float x, y, w, h;
+};  // top-left corner and size
+struct nk_recti {
+  nk_short x, y, w, h;
+};
+struct nk_color {
+  nk_byte r, g, b, a;
+};  // as a word: r low byte, a high
+struct nk_colorf {
+  float r, g, b, a;
+};  // channels nominally 0..1
 
 // A pointer, or a 32-bit id in the low half with the high half 0. Texture
 // comparisons look only at the low 32 bits.
-union nk_handle { void *ptr; int id; uint64_t bits; };
+union nk_handle {
+  void* ptr;
+  int id;
+  uint64_t bits;
+};
 
 // Texture handle, the texture's size in texels, and the sub-region drawn (in
 // texels). It is a sub-image when w or h is not 0; else the whole texture.
@@ -84,8 +100,8 @@ enum nk_heading { NK_UP = 0, NK_RIGHT = 1, NK_DOWN = 2, NK_LEFT = 3 };
  *  Memory: allocator and buffers
  * ========================================================================== */
 
-typedef void *(*nk_plugin_alloc)(union nk_handle userdata, void *old, nk_size size);
-typedef void (*nk_plugin_free)(union nk_handle userdata, void *block);
+typedef void* (*nk_plugin_alloc)(union nk_handle userdata, void* old, nk_size size);
+typedef void (*nk_plugin_free)(union nk_handle userdata, void* block);
 
 struct nk_allocator {
   union nk_handle userdata;
@@ -96,8 +112,14 @@ struct nk_allocator {
 enum nk_allocation_type { NK_BUFFER_FIXED = 0, NK_BUFFER_DYNAMIC = 1 };
 enum nk_buffer_allocation_type { NK_BUFFER_FRONT = 0, NK_BUFFER_BACK = 1, NK_BUFFER_MAX = 2 };
 
-struct nk_buffer_marker { int active; nk_size offset; };
-struct nk_memory { void *ptr; nk_size size; };
+struct nk_buffer_marker {
+  int active;
+  nk_size offset;
+};
+struct nk_memory {
+  void* ptr;
+  nk_size size;
+};
 
 // A block handed out from its front (growing upward) and its back (growing
 // downward). The free space is [allocated, size); the back part is
@@ -115,7 +137,7 @@ struct nk_buffer {
 };
 
 struct nk_memory_status {
-  void *memory;
+  void* memory;
   unsigned int type;
   nk_size size, allocated, needed, calls;
 };
@@ -131,15 +153,15 @@ struct nk_str {
  * ========================================================================== */
 
 struct nk_user_font_glyph {
-  struct nk_vec2 uv[2];    // texture coordinates of the top-left, bottom-right
-  struct nk_vec2 offset;   // from the pen position to the glyph's top-left
+  struct nk_vec2 uv[2];   // texture coordinates of the top-left, bottom-right
+  struct nk_vec2 offset;  // from the pen position to the glyph's top-left
   float width, height;
   float xadvance;
 };
 
-typedef float (*nk_text_width_f)(union nk_handle userdata, float height, const char *text, int len);
+typedef float (*nk_text_width_f)(union nk_handle userdata, float height, const char* text, int len);
 typedef void (*nk_query_font_glyph_f)(union nk_handle userdata, float font_height,
-                                      struct nk_user_font_glyph *glyph, nk_rune codepoint,
+                                      struct nk_user_font_glyph* glyph, nk_rune codepoint,
                                       nk_rune next_codepoint);
 
 struct nk_user_font {
@@ -185,7 +207,11 @@ struct nk_command {
   nk_size next;
 };
 
-struct nk_command_scissor { struct nk_command header; nk_short x, y; nk_ushort w, h; };
+struct nk_command_scissor {
+  struct nk_command header;
+  nk_short x, y;
+  nk_ushort w, h;
+};
 struct nk_command_line {
   struct nk_command header;
   nk_ushort line_thickness;
@@ -283,7 +309,7 @@ struct nk_command_polyline {
 // The text runs past the declared bytes: length bytes and a NUL.
 struct nk_command_text {
   struct nk_command header;
-  const struct nk_user_font *font;
+  const struct nk_user_font* font;
   struct nk_color background, foreground;
   nk_short x, y;
   nk_ushort w, h;
@@ -306,8 +332,8 @@ struct nk_command_quad {
 };
 
 struct nk_draw_list;
-typedef void (*nk_command_custom_callback)(void *canvas, nk_short x, nk_short y, nk_ushort w,
-                                           nk_ushort h, union nk_handle callback_data);
+typedef void (*nk_command_custom_callback)(void* canvas, nk_short x, nk_short y, nk_ushort w, nk_ushort h,
+                                           union nk_handle callback_data);
 struct nk_command_custom {
   struct nk_command header;
   nk_short x, y;
@@ -321,7 +347,7 @@ enum nk_command_clipping { NK_CLIPPING_OFF = 0, NK_CLIPPING_ON = 1 };
 // One window's drawing target: a chain of records in the context's command
 // memory (used at its front only).
 struct nk_command_buffer {
-  struct nk_buffer *base;
+  struct nk_buffer* base;
   struct nk_rect clip;  // current clip, set by nk_push_scissor
   int use_clipping;     // enum nk_command_clipping
   union nk_handle userdata;
@@ -361,17 +387,17 @@ enum nk_draw_vertex_layout_format {
   NK_FORMAT_DOUBLE = 7,
   // Colours; channels clamped to 0..1 first.
   NK_FORMAT_COLOR_BEGIN = 8,
-  NK_FORMAT_R8G8B8 = 8,         // 3 bytes
-  NK_FORMAT_R16G15B16 = 9,      // 3 unsigned 16-bit
-  NK_FORMAT_R32G32B32 = 10,     // 3 unsigned 32-bit
+  NK_FORMAT_R8G8B8 = 8,      // 3 bytes
+  NK_FORMAT_R16G15B16 = 9,   // 3 unsigned 16-bit
+  NK_FORMAT_R32G32B32 = 10,  // 3 unsigned 32-bit
   NK_FORMAT_R8G8B8A8 = 11,
   NK_FORMAT_B8G8R8A8 = 12,
   NK_FORMAT_R16G15B16A16 = 13,
   NK_FORMAT_R32G32B32A32 = 14,
   NK_FORMAT_R32G32B32A32_FLOAT = 15,
   NK_FORMAT_R32G32B32A32_DOUBLE = 16,
-  NK_FORMAT_RGB32 = 17,         // 4 bytes r, g, b, a
-  NK_FORMAT_RGBA32 = 18,        // 4 bytes r, g, b, a
+  NK_FORMAT_RGB32 = 17,   // 4 bytes r, g, b, a
+  NK_FORMAT_RGBA32 = 18,  // 4 bytes r, g, b, a
   NK_FORMAT_COLOR_END = 18,
   NK_FORMAT_COUNT = 19,
 };
@@ -383,7 +409,8 @@ struct nk_draw_vertex_layout_element {
   enum nk_draw_vertex_layout_format format;
   nk_size offset;  // bytes from the vertex start
 };
-#define NK_VERTEX_LAYOUT_END {NK_VERTEX_ATTRIBUTE_COUNT, NK_FORMAT_COUNT, 0}
+#define NK_VERTEX_LAYOUT_END \
+  { NK_VERTEX_ATTRIBUTE_COUNT, NK_FORMAT_COUNT, 0 }
 
 // Texture and uv of one opaque white texel, used by untextured geometry.
 struct nk_draw_null_texture {
@@ -399,7 +426,7 @@ struct nk_convert_config {
   unsigned arc_segment_count;
   unsigned curve_segment_count;
   struct nk_draw_null_texture null;
-  const struct nk_draw_vertex_layout_element *vertex_layout;
+  const struct nk_draw_vertex_layout_element* vertex_layout;
   nk_size vertex_size;
   nk_size vertex_alignment;
 };
@@ -430,9 +457,9 @@ struct nk_draw_list {
   struct nk_rect clip_rect;
   struct nk_vec2 circle_vtx[12];
   struct nk_convert_config config;
-  struct nk_buffer *buffer;
-  struct nk_buffer *vertices;
-  struct nk_buffer *elements;
+  struct nk_buffer* buffer;
+  struct nk_buffer* vertices;
+  struct nk_buffer* elements;
   nk_uint element_count;
   nk_uint vertex_count;
   nk_uint cmd_count;
@@ -624,7 +651,7 @@ struct nk_cursor {
 };
 
 // Optional hooks a widget calls around its drawing (null: none).
-typedef void (*nk_style_draw_f)(struct nk_command_buffer *, union nk_handle userdata);
+typedef void (*nk_style_draw_f)(struct nk_command_buffer*, union nk_handle userdata);
 
 struct nk_style_text {
   struct nk_color color;
@@ -783,10 +810,10 @@ struct nk_style_window {
 };
 
 struct nk_style {
-  const struct nk_user_font *font;  // null when none
-  const struct nk_cursor *cursors[NK_CURSOR_COUNT];
-  const struct nk_cursor *cursor_active;  // drawn this frame
-  const struct nk_cursor *cursor_last;
+  const struct nk_user_font* font;  // null when none
+  const struct nk_cursor* cursors[NK_CURSOR_COUNT];
+  const struct nk_cursor* cursor_active;  // drawn this frame
+  const struct nk_cursor* cursor_last;
   int cursor_visible;
   struct nk_style_text text;
   struct nk_style_button button, contextual_button, menu_button;
@@ -818,12 +845,15 @@ enum {
 };
 
 #define NK_CONFIG_STACK(name, type, capacity)                   \
-  struct nk_config_stack_##name##_element { type *address; type old_value; }; \
+  struct nk_config_stack_##name##_element {                     \
+    type* address;                                              \
+    type old_value;                                             \
+  };                                                            \
   struct nk_config_stack_##name {                               \
     int head;                                                   \
     struct nk_config_stack_##name##_element elements[capacity]; \
   }
-typedef const struct nk_user_font *nk_user_font_ptr;
+typedef const struct nk_user_font* nk_user_font_ptr;
 NK_CONFIG_STACK(style_item, struct nk_style_item, NK_STYLE_ITEM_STACK_SIZE);
 NK_CONFIG_STACK(float, float, NK_FLOAT_STACK_SIZE);
 NK_CONFIG_STACK(vec2, struct nk_vec2, NK_VECTOR_STACK_SIZE);
@@ -913,7 +943,9 @@ enum nk_widget_states {
 
 enum nk_chart_type { NK_CHART_LINES = 0, NK_CHART_COLUMN = 1, NK_CHART_MAX };
 
-struct nk_scroll { nk_uint x, y; };
+struct nk_scroll {
+  nk_uint x, y;
+};
 
 struct nk_row_layout {
   int type;  // enum nk_panel_row_layout_type
@@ -921,7 +953,7 @@ struct nk_row_layout {
   float height;
   float min_height;
   int columns;
-  const float *ratio;
+  const float* ratio;
   float item_width;
   float item_height;
   float item_offset;
@@ -956,8 +988,8 @@ struct nk_panel {
   enum nk_panel_type type;
   nk_flags flags;
   struct nk_rect bounds;
-  nk_uint *offset_x;
-  nk_uint *offset_y;
+  nk_uint* offset_x;
+  nk_uint* offset_y;
   float at_x, at_y, max_x;
   float footer_height;
   float header_height;
@@ -967,7 +999,7 @@ struct nk_panel {
   struct nk_menu_state menu;
   struct nk_row_layout row;
   struct nk_chart chart;
-  struct nk_panel *parent;
+  struct nk_panel* parent;
 };
 
 struct nk_popup_buffer {
@@ -977,7 +1009,7 @@ struct nk_popup_buffer {
 
 struct nk_window;
 struct nk_popup_state {
-  struct nk_window *win;
+  struct nk_window* win;
   enum nk_panel_type type;
   struct nk_popup_buffer buf;
   nk_hash name;
@@ -1023,16 +1055,16 @@ struct nk_window {
   struct nk_rect bounds;
   struct nk_scroll scrollbar;
   struct nk_command_buffer buffer;
-  struct nk_panel *layout;
+  struct nk_panel* layout;
   float scrollbar_hiding_timer;
   struct nk_property_state property;
   struct nk_popup_state popup;
   struct nk_edit_state edit;
   unsigned int scrolled;
-  struct nk_table *tables;
-  struct nk_window *next;
-  struct nk_window *prev;
-  struct nk_window *parent;
+  struct nk_table* tables;
+  struct nk_window* next;
+  struct nk_window* prev;
+  struct nk_window* parent;
 };
 
 // A page of 59 keyed 32-bit values of a window.
@@ -1053,13 +1085,13 @@ union nk_page_data {
 
 struct nk_page_element {
   union nk_page_data data;
-  struct nk_page_element *next;
-  struct nk_page_element *prev;
+  struct nk_page_element* next;
+  struct nk_page_element* prev;
 };
 
 struct nk_page {
   unsigned int size;
-  struct nk_page *next;
+  struct nk_page* next;
   struct nk_page_element win[1];
 };
 
@@ -1067,8 +1099,8 @@ struct nk_pool {
   struct nk_allocator alloc;
   enum nk_allocation_type type;
   unsigned int page_count;
-  struct nk_page *pages;
-  struct nk_page_element *freelist;
+  struct nk_page* pages;
+  struct nk_page_element* freelist;
   unsigned capacity;
   nk_size size;
   nk_size cap;
@@ -1079,9 +1111,9 @@ struct nk_pool {
  * ========================================================================== */
 
 struct nk_text_edit;
-typedef int (*nk_plugin_filter)(const struct nk_text_edit *, nk_rune unicode);
-typedef void (*nk_plugin_paste)(union nk_handle, struct nk_text_edit *);
-typedef void (*nk_plugin_copy)(union nk_handle, const char *, int len);
+typedef int (*nk_plugin_filter)(const struct nk_text_edit*, nk_rune unicode);
+typedef void (*nk_plugin_paste)(union nk_handle, struct nk_text_edit*);
+typedef void (*nk_plugin_copy)(union nk_handle, const char*, int len);
 
 struct nk_clipboard {
   union nk_handle userdata;
@@ -1150,11 +1182,11 @@ struct nk_context {
   int build;                         // command chain built this frame
   int use_pool;
   struct nk_pool pool;
-  struct nk_window *begin;  // window list, back to front
-  struct nk_window *end;
-  struct nk_window *active;
-  struct nk_window *current;
-  struct nk_page_element *freelist;
+  struct nk_window* begin;  // window list, back to front
+  struct nk_window* end;
+  struct nk_window* active;
+  struct nk_window* current;
+  struct nk_page_element* freelist;
   unsigned int count;
   unsigned int seq;  // frame number, 1 after set-up
 };
@@ -1167,15 +1199,15 @@ struct nk_rect nk_get_null_rect(void);  // (-8192, -8192, 16384, 16384): no clip
 struct nk_rect nk_rect(float x, float y, float w, float h);
 struct nk_rect nk_recti(int x, int y, int w, int h);
 struct nk_rect nk_recta(struct nk_vec2 pos, struct nk_vec2 size);
-struct nk_rect nk_rectv(const float *xywh);
-struct nk_rect nk_rectiv(const int *xywh);
+struct nk_rect nk_rectv(const float* xywh);
+struct nk_rect nk_rectiv(const int* xywh);
 struct nk_vec2 nk_rect_pos(struct nk_rect r);
 struct nk_vec2 nk_rect_size(struct nk_rect r);
 struct nk_vec2 nk_vec2(float x, float y);
 struct nk_vec2 nk_vec2_from_ints(int x, int y);
-struct nk_vec2 nk_vec2v(const float *xy);
-struct nk_vec2 nk_vec2iv(const int *xy);
-void nk_triangle_from_direction(struct nk_vec2 *result, struct nk_rect r, float pad_x, float pad_y,
+struct nk_vec2 nk_vec2v(const float* xy);
+struct nk_vec2 nk_vec2iv(const int* xy);
+void nk_triangle_from_direction(struct nk_vec2* result, struct nk_rect r, float pad_x, float pad_y,
                                 enum nk_heading direction);
 
 // Approximations used by the geometry (no range reduction for sin and cos).
@@ -1186,145 +1218,144 @@ float nk_inv_sqrt(float n);
 // Integer channels clamp to 0..255; float channels clamp to 0..1 (NaN: 0)
 // and become (int)(c * 255). Byte to float is byte * 0.003921569.
 struct nk_color nk_rgb(int r, int g, int b);
-struct nk_color nk_rgb_iv(const int *rgb);
-struct nk_color nk_rgb_bv(const nk_byte *rgb);
+struct nk_color nk_rgb_iv(const int* rgb);
+struct nk_color nk_rgb_bv(const nk_byte* rgb);
 struct nk_color nk_rgb_f(float r, float g, float b);
-struct nk_color nk_rgb_fv(const float *rgb);
+struct nk_color nk_rgb_fv(const float* rgb);
 struct nk_color nk_rgb_cf(struct nk_colorf c);
-struct nk_color nk_rgb_hex(const char *rgb);
+struct nk_color nk_rgb_hex(const char* rgb);
 struct nk_color nk_rgba(int r, int g, int b, int a);
 struct nk_color nk_rgba_u32(nk_uint in);
-struct nk_color nk_rgba_iv(const int *rgba);
-struct nk_color nk_rgba_bv(const nk_byte *rgba);
+struct nk_color nk_rgba_iv(const int* rgba);
+struct nk_color nk_rgba_bv(const nk_byte* rgba);
 struct nk_color nk_rgba_f(float r, float g, float b, float a);
-struct nk_color nk_rgba_fv(const float *rgba);
+struct nk_color nk_rgba_fv(const float* rgba);
 struct nk_color nk_rgba_cf(struct nk_colorf c);
-struct nk_color nk_rgba_hex(const char *rgba);
+struct nk_color nk_rgba_hex(const char* rgba);
 // Hexadecimal text: an optional '#', two digits per channel. A text that
 // ends early reads the missing digits as 0.
 
 struct nk_colorf nk_hsva_colorf(float h, float s, float v, float a);
-struct nk_colorf nk_hsva_colorfv(const float *c);
-void nk_colorf_hsva_f(float *out_h, float *out_s, float *out_v, float *out_a, struct nk_colorf in);
-void nk_colorf_hsva_fv(float *hsva, struct nk_colorf in);
+struct nk_colorf nk_hsva_colorfv(const float* c);
+void nk_colorf_hsva_f(float* out_h, float* out_s, float* out_v, float* out_a, struct nk_colorf in);
+void nk_colorf_hsva_fv(float* hsva, struct nk_colorf in);
 
 struct nk_color nk_hsv(int h, int s, int v);
-struct nk_color nk_hsv_iv(const int *hsv);
-struct nk_color nk_hsv_bv(const nk_byte *hsv);
+struct nk_color nk_hsv_iv(const int* hsv);
+struct nk_color nk_hsv_bv(const nk_byte* hsv);
 struct nk_color nk_hsv_f(float h, float s, float v);
-struct nk_color nk_hsv_fv(const float *hsv);
+struct nk_color nk_hsv_fv(const float* hsv);
 struct nk_color nk_hsva(int h, int s, int v, int a);
-struct nk_color nk_hsva_iv(const int *hsva);
-struct nk_color nk_hsva_bv(const nk_byte *hsva);
+struct nk_color nk_hsva_iv(const int* hsva);
+struct nk_color nk_hsva_bv(const nk_byte* hsva);
 struct nk_color nk_hsva_f(float h, float s, float v, float a);
-struct nk_color nk_hsva_fv(const float *hsva);
+struct nk_color nk_hsva_fv(const float* hsva);
 
-void nk_color_f(float *r, float *g, float *b, float *a, struct nk_color);
-void nk_color_fv(float *rgba_out, struct nk_color);
+void nk_color_f(float* r, float* g, float* b, float* a, struct nk_color);
+void nk_color_fv(float* rgba_out, struct nk_color);
 struct nk_colorf nk_color_cf(struct nk_color);
-void nk_color_d(double *r, double *g, double *b, double *a, struct nk_color);
-void nk_color_dv(double *rgba_out, struct nk_color);
+void nk_color_d(double* r, double* g, double* b, double* a, struct nk_color);
+void nk_color_dv(double* rgba_out, struct nk_color);
 nk_uint nk_color_u32(struct nk_color);
-void nk_color_hex_rgba(char *output, struct nk_color);  // 9 bytes with the NUL
-void nk_color_hex_rgb(char *output, struct nk_color);   // 7 bytes with the NUL
+void nk_color_hex_rgba(char* output, struct nk_color);  // 9 bytes with the NUL
+void nk_color_hex_rgb(char* output, struct nk_color);   // 7 bytes with the NUL
 
-void nk_color_hsv_i(int *out_h, int *out_s, int *out_v, struct nk_color);
-void nk_color_hsv_b(nk_byte *out_h, nk_byte *out_s, nk_byte *out_v, struct nk_color);
-void nk_color_hsv_iv(int *hsv_out, struct nk_color);
-void nk_color_hsv_bv(nk_byte *hsv_out, struct nk_color);
-void nk_color_hsv_f(float *out_h, float *out_s, float *out_v, struct nk_color);
-void nk_color_hsv_fv(float *hsv_out, struct nk_color);
-void nk_color_hsva_i(int *h, int *s, int *v, int *a, struct nk_color);
-void nk_color_hsva_b(nk_byte *h, nk_byte *s, nk_byte *v, nk_byte *a, struct nk_color);
-void nk_color_hsva_iv(int *hsva_out, struct nk_color);
-void nk_color_hsva_bv(nk_byte *hsva_out, struct nk_color);
-void nk_color_hsva_f(float *out_h, float *out_s, float *out_v, float *out_a, struct nk_color);
-void nk_color_hsva_fv(float *hsva_out, struct nk_color);
+void nk_color_hsv_i(int* out_h, int* out_s, int* out_v, struct nk_color);
+void nk_color_hsv_b(nk_byte* out_h, nk_byte* out_s, nk_byte* out_v, struct nk_color);
+void nk_color_hsv_iv(int* hsv_out, struct nk_color);
+void nk_color_hsv_bv(nk_byte* hsv_out, struct nk_color);
+void nk_color_hsv_f(float* out_h, float* out_s, float* out_v, struct nk_color);
+void nk_color_hsv_fv(float* hsv_out, struct nk_color);
+void nk_color_hsva_i(int* h, int* s, int* v, int* a, struct nk_color);
+void nk_color_hsva_b(nk_byte* h, nk_byte* s, nk_byte* v, nk_byte* a, struct nk_color);
+void nk_color_hsva_iv(int* hsva_out, struct nk_color);
+void nk_color_hsva_bv(nk_byte* hsva_out, struct nk_color);
+void nk_color_hsva_f(float* out_h, float* out_s, float* out_v, float* out_a, struct nk_color);
+void nk_color_hsva_fv(float* hsva_out, struct nk_color);
 
-union nk_handle nk_handle_ptr(void *ptr);
+union nk_handle nk_handle_ptr(void* ptr);
 union nk_handle nk_handle_id(int id);
 struct nk_image nk_image_handle(union nk_handle);
-struct nk_image nk_image_ptr(void *ptr);
+struct nk_image nk_image_ptr(void* ptr);
 struct nk_image nk_image_id(int id);
 struct nk_image nk_subimage_handle(union nk_handle, float w, float h, struct nk_rect sub_region);
-struct nk_image nk_subimage_ptr(void *ptr, float w, float h, struct nk_rect sub_region);
+struct nk_image nk_subimage_ptr(void* ptr, float w, float h, struct nk_rect sub_region);
 struct nk_image nk_subimage_id(int id, float w, float h, struct nk_rect sub_region);
-int nk_image_is_subimage(const struct nk_image *img);
+int nk_image_is_subimage(const struct nk_image* img);
 
 /* UTF-8 (RFC 3629) and hashing */
-int nk_utf_decode(const char *text, nk_rune *out, int len);  // bytes used; 0: none or cut off
-int nk_utf_encode(nk_rune u, char *out, int capacity);       // bytes written; 0: no room
-int nk_utf_len(const char *text, int len);
-const char *nk_utf_at(const char *text, int len, int index, nk_rune *out, int *glyph_len);
-nk_hash nk_murmur_hash(const void *key, int len, nk_hash seed);  // MurmurHash3 x86_32; 0 for len 0
+int nk_utf_decode(const char* text, nk_rune* out, int len);  // bytes used; 0: none or cut off
+int nk_utf_encode(nk_rune u, char* out, int capacity);       // bytes written; 0: no room
+int nk_utf_len(const char* text, int len);
+const char* nk_utf_at(const char* text, int len, int index, nk_rune* out, int* glyph_len);
+nk_hash nk_murmur_hash(const void* key, int len, nk_hash seed);  // MurmurHash3 x86_32; 0 for len 0
 
 /* ==========================================================================
  *  Functions: memory, buffers, strings
  * ========================================================================== */
 
-void *nk_malloc(union nk_handle unused, void *old, nk_size size);
-void nk_mfree(union nk_handle unused, void *ptr);
-void nk_memcopy(void *dst, const void *src, nk_size n);  // overlap-safe
+void* nk_malloc(union nk_handle unused, void* old, nk_size size);
+void nk_mfree(union nk_handle unused, void* ptr);
+void nk_memcopy(void* dst, const void* src, nk_size n);  // overlap-safe
 
-void nk_buffer_init_default(struct nk_buffer *b);  // dynamic, 4096 bytes, malloc/free
-void nk_buffer_init(struct nk_buffer *b, const struct nk_allocator *a, nk_size initial_size);
-void nk_buffer_init_fixed(struct nk_buffer *b, void *memory, nk_size size);
-void nk_buffer_info(struct nk_memory_status *s, const struct nk_buffer *b);
-void *nk_buffer_alloc(struct nk_buffer *b, enum nk_buffer_allocation_type type, nk_size size,
-                      nk_size align);
-void nk_buffer_push(struct nk_buffer *b, enum nk_buffer_allocation_type type, const void *memory,
+void nk_buffer_init_default(struct nk_buffer* b);  // dynamic, 4096 bytes, malloc/free
+void nk_buffer_init(struct nk_buffer* b, const struct nk_allocator* a, nk_size initial_size);
+void nk_buffer_init_fixed(struct nk_buffer* b, void* memory, nk_size size);
+void nk_buffer_info(struct nk_memory_status* s, const struct nk_buffer* b);
+void* nk_buffer_alloc(struct nk_buffer* b, enum nk_buffer_allocation_type type, nk_size size, nk_size align);
+void nk_buffer_push(struct nk_buffer* b, enum nk_buffer_allocation_type type, const void* memory,
                     nk_size size, nk_size align);
-void nk_buffer_mark(struct nk_buffer *b, enum nk_buffer_allocation_type type);
-void nk_buffer_reset(struct nk_buffer *b, enum nk_buffer_allocation_type type);
-void nk_buffer_clear(struct nk_buffer *b);
-void nk_buffer_free(struct nk_buffer *b);
-void *nk_buffer_memory(struct nk_buffer *b);
-const void *nk_buffer_memory_const(const struct nk_buffer *b);
-nk_size nk_buffer_total(const struct nk_buffer *b);
+void nk_buffer_mark(struct nk_buffer* b, enum nk_buffer_allocation_type type);
+void nk_buffer_reset(struct nk_buffer* b, enum nk_buffer_allocation_type type);
+void nk_buffer_clear(struct nk_buffer* b);
+void nk_buffer_free(struct nk_buffer* b);
+void* nk_buffer_memory(struct nk_buffer* b);
+const void* nk_buffer_memory_const(const struct nk_buffer* b);
+nk_size nk_buffer_total(const struct nk_buffer* b);
 
-int nk_strlen(const char *str);
-int nk_stricmp(const char *s1, const char *s2);
-int nk_stricmpn(const char *s1, const char *s2, int n);
-int nk_strtoi(const char *str, const char **endptr);
-float nk_strtof(const char *str, const char **endptr);
-double nk_strtod(const char *str, const char **endptr);
-int nk_strfilter(const char *text, const char *regexp);  // literals . * ^ $
-int nk_strmatch_fuzzy_string(char const *str, char const *pattern, int *out_score);
-int nk_strmatch_fuzzy_text(const char *txt, int txt_len, const char *pattern, int *out_score);
+int nk_strlen(const char* str);
+int nk_stricmp(const char* s1, const char* s2);
+int nk_stricmpn(const char* s1, const char* s2, int n);
+int nk_strtoi(const char* str, const char** endptr);
+float nk_strtof(const char* str, const char** endptr);
+double nk_strtod(const char* str, const char** endptr);
+int nk_strfilter(const char* text, const char* regexp);  // literals . * ^ $
+int nk_strmatch_fuzzy_string(char const* str, char const* pattern, int* out_score);
+int nk_strmatch_fuzzy_text(const char* txt, int txt_len, const char* pattern, int* out_score);
 
 // nk_str: _char forms count bytes, _utf8 and _runes forms count runes.
-void nk_str_init_default(struct nk_str *s);
-void nk_str_init(struct nk_str *s, const struct nk_allocator *a, nk_size size);
-void nk_str_init_fixed(struct nk_str *s, void *memory, nk_size size);
-void nk_str_clear(struct nk_str *s);
-void nk_str_free(struct nk_str *s);
-int nk_str_append_text_char(struct nk_str *s, const char *text, int len);
-int nk_str_append_str_char(struct nk_str *s, const char *str);
-int nk_str_append_text_utf8(struct nk_str *s, const char *text, int runes);
-int nk_str_append_str_utf8(struct nk_str *s, const char *str);
-int nk_str_append_text_runes(struct nk_str *s, const nk_rune *runes, int len);
-int nk_str_append_str_runes(struct nk_str *s, const nk_rune *runes);
-int nk_str_insert_at_char(struct nk_str *s, int pos, const char *str, int len);
-int nk_str_insert_at_rune(struct nk_str *s, int pos, const char *str, int len);
-int nk_str_insert_text_char(struct nk_str *s, int pos, const char *text, int len);
-int nk_str_insert_str_char(struct nk_str *s, int pos, const char *str);
-int nk_str_insert_text_utf8(struct nk_str *s, int pos, const char *text, int runes);
-int nk_str_insert_str_utf8(struct nk_str *s, int pos, const char *str);
-int nk_str_insert_text_runes(struct nk_str *s, int pos, const nk_rune *runes, int len);
-int nk_str_insert_str_runes(struct nk_str *s, int pos, const nk_rune *runes);
-void nk_str_remove_chars(struct nk_str *s, int len);
-void nk_str_remove_runes(struct nk_str *str, int len);
-void nk_str_delete_chars(struct nk_str *s, int pos, int len);
-void nk_str_delete_runes(struct nk_str *s, int pos, int len);
-char *nk_str_at_char(struct nk_str *s, int pos);
-char *nk_str_at_rune(struct nk_str *s, int pos, nk_rune *unicode, int *len);
-nk_rune nk_str_rune_at(const struct nk_str *s, int pos);
-const char *nk_str_at_char_const(const struct nk_str *s, int pos);
-const char *nk_str_at_const(const struct nk_str *s, int pos, nk_rune *unicode, int *len);
-char *nk_str_get(struct nk_str *s);
-const char *nk_str_get_const(const struct nk_str *s);
-int nk_str_len(const struct nk_str *s);
-int nk_str_len_char(const struct nk_str *s);
+void nk_str_init_default(struct nk_str* s);
+void nk_str_init(struct nk_str* s, const struct nk_allocator* a, nk_size size);
+void nk_str_init_fixed(struct nk_str* s, void* memory, nk_size size);
+void nk_str_clear(struct nk_str* s);
+void nk_str_free(struct nk_str* s);
+int nk_str_append_text_char(struct nk_str* s, const char* text, int len);
+int nk_str_append_str_char(struct nk_str* s, const char* str);
+int nk_str_append_text_utf8(struct nk_str* s, const char* text, int runes);
+int nk_str_append_str_utf8(struct nk_str* s, const char* str);
+int nk_str_append_text_runes(struct nk_str* s, const nk_rune* runes, int len);
+int nk_str_append_str_runes(struct nk_str* s, const nk_rune* runes);
+int nk_str_insert_at_char(struct nk_str* s, int pos, const char* str, int len);
+int nk_str_insert_at_rune(struct nk_str* s, int pos, const char* str, int len);
+int nk_str_insert_text_char(struct nk_str* s, int pos, const char* text, int len);
+int nk_str_insert_str_char(struct nk_str* s, int pos, const char* str);
+int nk_str_insert_text_utf8(struct nk_str* s, int pos, const char* text, int runes);
+int nk_str_insert_str_utf8(struct nk_str* s, int pos, const char* str);
+int nk_str_insert_text_runes(struct nk_str* s, int pos, const nk_rune* runes, int len);
+int nk_str_insert_str_runes(struct nk_str* s, int pos, const nk_rune* runes);
+void nk_str_remove_chars(struct nk_str* s, int len);
+void nk_str_remove_runes(struct nk_str* str, int len);
+void nk_str_delete_chars(struct nk_str* s, int pos, int len);
+void nk_str_delete_runes(struct nk_str* s, int pos, int len);
+char* nk_str_at_char(struct nk_str* s, int pos);
+char* nk_str_at_rune(struct nk_str* s, int pos, nk_rune* unicode, int* len);
+nk_rune nk_str_rune_at(const struct nk_str* s, int pos);
+const char* nk_str_at_char_const(const struct nk_str* s, int pos);
+const char* nk_str_at_const(const struct nk_str* s, int pos, nk_rune* unicode, int* len);
+char* nk_str_get(struct nk_str* s);
+const char* nk_str_get_const(const struct nk_str* s);
+int nk_str_len(const struct nk_str* s);
+int nk_str_len_char(const struct nk_str* s);
 
 /* ==========================================================================
  *  Functions: drawing commands
@@ -1334,50 +1365,47 @@ int nk_str_len_char(const struct nk_str *s);
  *  on, shapes outside buffer->clip push nothing (touching edges overlap).
  * ========================================================================== */
 
-void nk_push_scissor(struct nk_command_buffer *b, struct nk_rect r);
-void nk_stroke_line(struct nk_command_buffer *b, float x0, float y0, float x1, float y1,
-                    float line_thickness, struct nk_color);
-void nk_stroke_curve(struct nk_command_buffer *b, float ax, float ay, float ctrl0x, float ctrl0y,
-                     float ctrl1x, float ctrl1y, float bx, float by, float line_thickness,
-                     struct nk_color);
-void nk_stroke_rect(struct nk_command_buffer *b, struct nk_rect r, float rounding,
-                    float line_thickness, struct nk_color);
-void nk_stroke_circle(struct nk_command_buffer *b, struct nk_rect r, float line_thickness,
-                      struct nk_color);
-void nk_stroke_arc(struct nk_command_buffer *b, float cx, float cy, float radius, float a_min,
-                   float a_max, float line_thickness, struct nk_color);
-void nk_stroke_triangle(struct nk_command_buffer *b, float x0, float y0, float x1, float y1,
-                        float x2, float y2, float line_thickness, struct nk_color);
-void nk_stroke_polyline(struct nk_command_buffer *b, const float *points, int point_count,
+void nk_push_scissor(struct nk_command_buffer* b, struct nk_rect r);
+void nk_stroke_line(struct nk_command_buffer* b, float x0, float y0, float x1, float y1, float line_thickness,
+                    struct nk_color);
+void nk_stroke_curve(struct nk_command_buffer* b, float ax, float ay, float ctrl0x, float ctrl0y,
+                     float ctrl1x, float ctrl1y, float bx, float by, float line_thickness, struct nk_color);
+void nk_stroke_rect(struct nk_command_buffer* b, struct nk_rect r, float rounding, float line_thickness,
+                    struct nk_color);
+void nk_stroke_circle(struct nk_command_buffer* b, struct nk_rect r, float line_thickness, struct nk_color);
+void nk_stroke_arc(struct nk_command_buffer* b, float cx, float cy, float radius, float a_min, float a_max,
+                   float line_thickness, struct nk_color);
+void nk_stroke_triangle(struct nk_command_buffer* b, float x0, float y0, float x1, float y1, float x2,
+                        float y2, float line_thickness, struct nk_color);
+void nk_stroke_polyline(struct nk_command_buffer* b, const float* points, int point_count,
                         float line_thickness, struct nk_color col);
-void nk_stroke_polygon(struct nk_command_buffer *b, const float *points, int point_count,
+void nk_stroke_polygon(struct nk_command_buffer* b, const float* points, int point_count,
                        float line_thickness, struct nk_color);
-void nk_fill_rect(struct nk_command_buffer *b, struct nk_rect r, float rounding, struct nk_color);
-void nk_fill_rect_multi_color(struct nk_command_buffer *b, struct nk_rect r, struct nk_color left,
+void nk_fill_rect(struct nk_command_buffer* b, struct nk_rect r, float rounding, struct nk_color);
+void nk_fill_rect_multi_color(struct nk_command_buffer* b, struct nk_rect r, struct nk_color left,
                               struct nk_color top, struct nk_color right, struct nk_color bottom);
-void nk_fill_circle(struct nk_command_buffer *b, struct nk_rect r, struct nk_color);
-void nk_fill_arc(struct nk_command_buffer *b, float cx, float cy, float radius, float a_min,
-                 float a_max, struct nk_color);
-void nk_fill_triangle(struct nk_command_buffer *b, float x0, float y0, float x1, float y1, float x2,
-                      float y2, struct nk_color);
-void nk_fill_polygon(struct nk_command_buffer *b, const float *points, int point_count,
-                     struct nk_color);
-void nk_draw_image(struct nk_command_buffer *b, struct nk_rect r, const struct nk_image *img,
+void nk_fill_circle(struct nk_command_buffer* b, struct nk_rect r, struct nk_color);
+void nk_fill_arc(struct nk_command_buffer* b, float cx, float cy, float radius, float a_min, float a_max,
+                 struct nk_color);
+void nk_fill_triangle(struct nk_command_buffer* b, float x0, float y0, float x1, float y1, float x2, float y2,
+                      struct nk_color);
+void nk_fill_polygon(struct nk_command_buffer* b, const float* points, int point_count, struct nk_color);
+void nk_draw_image(struct nk_command_buffer* b, struct nk_rect r, const struct nk_image* img,
                    struct nk_color col);
-void nk_draw_quad(struct nk_command_buffer *b, const struct nk_vec2 *points,
-                  const struct nk_color *colors, const struct nk_image *img);
-void nk_draw_text(struct nk_command_buffer *b, struct nk_rect r, const char *string, int length,
-                  const struct nk_user_font *font, struct nk_color bg, struct nk_color fg);
-void nk_push_custom(struct nk_command_buffer *b, struct nk_rect r, nk_command_custom_callback cb,
+void nk_draw_quad(struct nk_command_buffer* b, const struct nk_vec2* points, const struct nk_color* colors,
+                  const struct nk_image* img);
+void nk_draw_text(struct nk_command_buffer* b, struct nk_rect r, const char* string, int length,
+                  const struct nk_user_font* font, struct nk_color bg, struct nk_color fg);
+void nk_push_custom(struct nk_command_buffer* b, struct nk_rect r, nk_command_custom_callback cb,
                     union nk_handle usr);
 // Bytes of text that fit into space (cut after the last separator passed).
-int nk_text_clamp(const struct nk_user_font *font, const char *text, int text_len, float space,
-                  int *glyphs, float *text_width, const nk_rune *sep_list, int sep_count);
+int nk_text_clamp(const struct nk_user_font* font, const char* text, int text_len, float space, int* glyphs,
+                  float* text_width, const nk_rune* sep_list, int sep_count);
 
 // The frame's records in drawing order (windows back to front, popups,
 // overlay); builds the chain on first use in a frame.
-const struct nk_command *nk__begin(struct nk_context *ctx);
-const struct nk_command *nk__next(struct nk_context *ctx, const struct nk_command *cmd);
+const struct nk_command* nk__begin(struct nk_context* ctx);
+const struct nk_command* nk__next(struct nk_context* ctx, const struct nk_command* cmd);
 
 /* ==========================================================================
  *  Functions: vertex conversion
@@ -1386,96 +1414,86 @@ const struct nk_command *nk__next(struct nk_context *ctx, const struct nk_comman
 // Converts every record of the frame into vertices, indices and draw
 // commands. When the vertex or element block runs full, the frame's geometry
 // ends at the last record that fit whole (the flags still report it).
-nk_flags nk_convert(struct nk_context *ctx, struct nk_buffer *cmds, struct nk_buffer *vertices,
-                    struct nk_buffer *elements, const struct nk_convert_config *config);
+nk_flags nk_convert(struct nk_context* ctx, struct nk_buffer* cmds, struct nk_buffer* vertices,
+                    struct nk_buffer* elements, const struct nk_convert_config* config);
 
-const struct nk_draw_command *nk__draw_begin(const struct nk_context *ctx,
-                                             const struct nk_buffer *buffer);
-const struct nk_draw_command *nk__draw_end(const struct nk_context *ctx,
-                                           const struct nk_buffer *buffer);
-const struct nk_draw_command *nk__draw_next(const struct nk_draw_command *cmd,
-                                            const struct nk_buffer *buffer,
-                                            const struct nk_context *ctx);
-const struct nk_draw_command *nk__draw_list_begin(const struct nk_draw_list *list,
-                                                  const struct nk_buffer *buffer);
-const struct nk_draw_command *nk__draw_list_end(const struct nk_draw_list *list,
-                                                const struct nk_buffer *buffer);
-const struct nk_draw_command *nk__draw_list_next(const struct nk_draw_command *cmd,
-                                                 const struct nk_buffer *buffer,
-                                                 const struct nk_draw_list *list);
+const struct nk_draw_command* nk__draw_begin(const struct nk_context* ctx, const struct nk_buffer* buffer);
+const struct nk_draw_command* nk__draw_end(const struct nk_context* ctx, const struct nk_buffer* buffer);
+const struct nk_draw_command* nk__draw_next(const struct nk_draw_command* cmd, const struct nk_buffer* buffer,
+                                            const struct nk_context* ctx);
+const struct nk_draw_command* nk__draw_list_begin(const struct nk_draw_list* list,
+                                                  const struct nk_buffer* buffer);
+const struct nk_draw_command* nk__draw_list_end(const struct nk_draw_list* list,
+                                                const struct nk_buffer* buffer);
+const struct nk_draw_command* nk__draw_list_next(const struct nk_draw_command* cmd,
+                                                 const struct nk_buffer* buffer,
+                                                 const struct nk_draw_list* list);
 
 /* Draw list, for custom command callbacks and tests. */
-void nk_draw_list_init(struct nk_draw_list *list);
-void nk_draw_list_setup(struct nk_draw_list *list, const struct nk_convert_config *config,
-                        struct nk_buffer *cmds, struct nk_buffer *vertices,
-                        struct nk_buffer *elements, enum nk_anti_aliasing line_aa,
-                        enum nk_anti_aliasing shape_aa);
-void nk_draw_list_clear(struct nk_draw_list *list);
+void nk_draw_list_init(struct nk_draw_list* list);
+void nk_draw_list_setup(struct nk_draw_list* list, const struct nk_convert_config* config,
+                        struct nk_buffer* cmds, struct nk_buffer* vertices, struct nk_buffer* elements,
+                        enum nk_anti_aliasing line_aa, enum nk_anti_aliasing shape_aa);
+void nk_draw_list_clear(struct nk_draw_list* list);
 
-void nk_draw_list_push_command(struct nk_draw_list *list, struct nk_rect clip,
-                               union nk_handle texture);
-void nk_draw_list_add_clip(struct nk_draw_list *list, struct nk_rect rect);
-void nk_draw_list_push_image(struct nk_draw_list *list, union nk_handle texture);
-struct nk_draw_command *nk_draw_list_command_last(struct nk_draw_list *list);
-void *nk_draw_list_alloc_vertices(struct nk_draw_list *list, nk_size count);
-nk_draw_index *nk_draw_list_alloc_elements(struct nk_draw_list *list, nk_size count);
-void *nk_draw_vertex(void *dst, const struct nk_convert_config *config, struct nk_vec2 pos,
-                     struct nk_vec2 uv, struct nk_colorf color);
-void nk_draw_vertex_element(void *dst, const float *values, int value_count,
+void nk_draw_list_push_command(struct nk_draw_list* list, struct nk_rect clip, union nk_handle texture);
+void nk_draw_list_add_clip(struct nk_draw_list* list, struct nk_rect rect);
+void nk_draw_list_push_image(struct nk_draw_list* list, union nk_handle texture);
+struct nk_draw_command* nk_draw_list_command_last(struct nk_draw_list* list);
+void* nk_draw_list_alloc_vertices(struct nk_draw_list* list, nk_size count);
+nk_draw_index* nk_draw_list_alloc_elements(struct nk_draw_list* list, nk_size count);
+void* nk_draw_vertex(void* dst, const struct nk_convert_config* config, struct nk_vec2 pos, struct nk_vec2 uv,
+                     struct nk_colorf color);
+void nk_draw_vertex_element(void* dst, const float* values, int value_count,
                             enum nk_draw_vertex_layout_format format);
 
-void nk_draw_list_push_rect_uv(struct nk_draw_list *list, struct nk_vec2 a, struct nk_vec2 c,
+void nk_draw_list_push_rect_uv(struct nk_draw_list* list, struct nk_vec2 a, struct nk_vec2 c,
                                struct nk_vec2 uva, struct nk_vec2 uvc, struct nk_color color);
-void nk_draw_list_push_quad_uv(struct nk_draw_list *list, const struct nk_vec2 *points,
-                               const struct nk_colorf *colors, float u_min, float v_min,
-                               float u_max, float v_max);
-void nk_draw_list_add_image(struct nk_draw_list *list, struct nk_image texture, struct nk_rect rect,
+void nk_draw_list_push_quad_uv(struct nk_draw_list* list, const struct nk_vec2* points,
+                               const struct nk_colorf* colors, float u_min, float v_min, float u_max,
+                               float v_max);
+void nk_draw_list_add_image(struct nk_draw_list* list, struct nk_image texture, struct nk_rect rect,
                             struct nk_color color);
-void nk_draw_list_add_quad(struct nk_draw_list *list, const struct nk_image *img,
-                           const struct nk_vec2 *points, const struct nk_colorf *colors);
-void nk_draw_list_add_text(struct nk_draw_list *list, const struct nk_user_font *font,
-                           struct nk_rect rect, const char *text, int len, float font_height,
-                           struct nk_color fg);
+void nk_draw_list_add_quad(struct nk_draw_list* list, const struct nk_image* img,
+                           const struct nk_vec2* points, const struct nk_colorf* colors);
+void nk_draw_list_add_text(struct nk_draw_list* list, const struct nk_user_font* font, struct nk_rect rect,
+                           const char* text, int len, float font_height, struct nk_color fg);
 
 /* Paths, strokes and fills (untextured geometry, null texture). */
-void nk_draw_list_path_clear(struct nk_draw_list *list);
-void nk_draw_list_path_line_to(struct nk_draw_list *list, struct nk_vec2 pos);
-void nk_draw_list_path_arc_to_fast(struct nk_draw_list *list, struct nk_vec2 center, float radius,
-                                   int a_min, int a_max);
-void nk_draw_list_path_arc_to(struct nk_draw_list *list, struct nk_vec2 center, float radius,
-                              float a_min, float a_max, unsigned int segments);
-void nk_draw_list_path_rect_to(struct nk_draw_list *list, struct nk_vec2 a, struct nk_vec2 b,
-                               float rounding);
-void nk_draw_list_path_curve_to(struct nk_draw_list *list, struct nk_vec2 p2, struct nk_vec2 p3,
+void nk_draw_list_path_clear(struct nk_draw_list* list);
+void nk_draw_list_path_line_to(struct nk_draw_list* list, struct nk_vec2 pos);
+void nk_draw_list_path_arc_to_fast(struct nk_draw_list* list, struct nk_vec2 center, float radius, int a_min,
+                                   int a_max);
+void nk_draw_list_path_arc_to(struct nk_draw_list* list, struct nk_vec2 center, float radius, float a_min,
+                              float a_max, unsigned int segments);
+void nk_draw_list_path_rect_to(struct nk_draw_list* list, struct nk_vec2 a, struct nk_vec2 b, float rounding);
+void nk_draw_list_path_curve_to(struct nk_draw_list* list, struct nk_vec2 p2, struct nk_vec2 p3,
                                 struct nk_vec2 p4, unsigned int num_segments);
-void nk_draw_list_path_fill(struct nk_draw_list *list, struct nk_color);
-void nk_draw_list_path_stroke(struct nk_draw_list *list, struct nk_color,
-                              enum nk_draw_list_stroke closed, float thickness);
-void nk_draw_list_stroke_poly_line(struct nk_draw_list *list, const struct nk_vec2 *points,
-                                   unsigned int count, struct nk_color,
-                                   enum nk_draw_list_stroke closed, float thickness,
-                                   enum nk_anti_aliasing aa);
-void nk_draw_list_fill_poly_convex(struct nk_draw_list *list, const struct nk_vec2 *points,
+void nk_draw_list_path_fill(struct nk_draw_list* list, struct nk_color);
+void nk_draw_list_path_stroke(struct nk_draw_list* list, struct nk_color, enum nk_draw_list_stroke closed,
+                              float thickness);
+void nk_draw_list_stroke_poly_line(struct nk_draw_list* list, const struct nk_vec2* points,
+                                   unsigned int count, struct nk_color, enum nk_draw_list_stroke closed,
+                                   float thickness, enum nk_anti_aliasing aa);
+void nk_draw_list_fill_poly_convex(struct nk_draw_list* list, const struct nk_vec2* points,
                                    unsigned int count, struct nk_color, enum nk_anti_aliasing aa);
-void nk_draw_list_stroke_line(struct nk_draw_list *list, struct nk_vec2 a, struct nk_vec2 b,
-                              struct nk_color, float thickness);
-void nk_draw_list_stroke_rect(struct nk_draw_list *list, struct nk_rect rect, struct nk_color,
-                              float rounding, float thickness);
-void nk_draw_list_stroke_triangle(struct nk_draw_list *list, struct nk_vec2 a, struct nk_vec2 b,
+void nk_draw_list_stroke_line(struct nk_draw_list* list, struct nk_vec2 a, struct nk_vec2 b, struct nk_color,
+                              float thickness);
+void nk_draw_list_stroke_rect(struct nk_draw_list* list, struct nk_rect rect, struct nk_color, float rounding,
+                              float thickness);
+void nk_draw_list_stroke_triangle(struct nk_draw_list* list, struct nk_vec2 a, struct nk_vec2 b,
                                   struct nk_vec2 c, struct nk_color, float thickness);
-void nk_draw_list_stroke_circle(struct nk_draw_list *list, struct nk_vec2 center, float radius,
+void nk_draw_list_stroke_circle(struct nk_draw_list* list, struct nk_vec2 center, float radius,
                                 struct nk_color, unsigned int segs, float thickness);
-void nk_draw_list_stroke_curve(struct nk_draw_list *list, struct nk_vec2 p0, struct nk_vec2 cp0,
-                               struct nk_vec2 cp1, struct nk_vec2 p1, struct nk_color,
-                               unsigned int segments, float thickness);
-void nk_draw_list_fill_rect(struct nk_draw_list *list, struct nk_rect rect, struct nk_color,
-                            float rounding);
-void nk_draw_list_fill_rect_multi_color(struct nk_draw_list *list, struct nk_rect rect,
-                                        struct nk_color left, struct nk_color top,
-                                        struct nk_color right, struct nk_color bottom);
-void nk_draw_list_fill_triangle(struct nk_draw_list *list, struct nk_vec2 a, struct nk_vec2 b,
+void nk_draw_list_stroke_curve(struct nk_draw_list* list, struct nk_vec2 p0, struct nk_vec2 cp0,
+                               struct nk_vec2 cp1, struct nk_vec2 p1, struct nk_color, unsigned int segments,
+                               float thickness);
+void nk_draw_list_fill_rect(struct nk_draw_list* list, struct nk_rect rect, struct nk_color, float rounding);
+void nk_draw_list_fill_rect_multi_color(struct nk_draw_list* list, struct nk_rect rect, struct nk_color left,
+                                        struct nk_color top, struct nk_color right, struct nk_color bottom);
+void nk_draw_list_fill_triangle(struct nk_draw_list* list, struct nk_vec2 a, struct nk_vec2 b,
                                 struct nk_vec2 c, struct nk_color);
-void nk_draw_list_fill_circle(struct nk_draw_list *list, struct nk_vec2 center, float radius,
+void nk_draw_list_fill_circle(struct nk_draw_list* list, struct nk_vec2 center, float radius,
                               struct nk_color col, unsigned int segs);
 
 /* ==========================================================================
@@ -1485,66 +1503,65 @@ void nk_draw_list_fill_circle(struct nk_draw_list *list, struct nk_vec2 center, 
  *  indexes outside their enums are ignored (queries give 0).
  * ========================================================================== */
 
-void nk_input_begin(struct nk_context *);
-void nk_input_motion(struct nk_context *, int x, int y);
-void nk_input_key(struct nk_context *, enum nk_keys, int down);
-void nk_input_button(struct nk_context *, enum nk_buttons, int x, int y, int down);
-void nk_input_scroll(struct nk_context *, struct nk_vec2 val);
-void nk_input_char(struct nk_context *, char);
-void nk_input_glyph(struct nk_context *, const nk_glyph);
-void nk_input_unicode(struct nk_context *, nk_rune);
-void nk_input_end(struct nk_context *);
+void nk_input_begin(struct nk_context*);
+void nk_input_motion(struct nk_context*, int x, int y);
+void nk_input_key(struct nk_context*, enum nk_keys, int down);
+void nk_input_button(struct nk_context*, enum nk_buttons, int x, int y, int down);
+void nk_input_scroll(struct nk_context*, struct nk_vec2 val);
+void nk_input_char(struct nk_context*, char);
+void nk_input_glyph(struct nk_context*, const nk_glyph);
+void nk_input_unicode(struct nk_context*, nk_rune);
+void nk_input_end(struct nk_context*);
 
-int nk_input_has_mouse_click(const struct nk_input *, enum nk_buttons);
-int nk_input_has_mouse_click_in_rect(const struct nk_input *, enum nk_buttons, struct nk_rect);
-int nk_input_has_mouse_click_down_in_rect(const struct nk_input *, enum nk_buttons,
-                                          struct nk_rect, int down);
-int nk_input_is_mouse_click_in_rect(const struct nk_input *, enum nk_buttons, struct nk_rect);
-int nk_input_is_mouse_click_down_in_rect(const struct nk_input *i, enum nk_buttons id,
-                                         struct nk_rect b, int down);
-int nk_input_any_mouse_click_in_rect(const struct nk_input *, struct nk_rect);
-int nk_input_is_mouse_prev_hovering_rect(const struct nk_input *, struct nk_rect);
-int nk_input_is_mouse_hovering_rect(const struct nk_input *, struct nk_rect);
-int nk_input_mouse_clicked(const struct nk_input *, enum nk_buttons, struct nk_rect);
-int nk_input_is_mouse_down(const struct nk_input *, enum nk_buttons);
-int nk_input_is_mouse_pressed(const struct nk_input *, enum nk_buttons);
-int nk_input_is_mouse_released(const struct nk_input *, enum nk_buttons);
-int nk_input_is_key_pressed(const struct nk_input *, enum nk_keys);
-int nk_input_is_key_released(const struct nk_input *, enum nk_keys);
-int nk_input_is_key_down(const struct nk_input *, enum nk_keys);
+int nk_input_has_mouse_click(const struct nk_input*, enum nk_buttons);
+int nk_input_has_mouse_click_in_rect(const struct nk_input*, enum nk_buttons, struct nk_rect);
+int nk_input_has_mouse_click_down_in_rect(const struct nk_input*, enum nk_buttons, struct nk_rect, int down);
+int nk_input_is_mouse_click_in_rect(const struct nk_input*, enum nk_buttons, struct nk_rect);
+int nk_input_is_mouse_click_down_in_rect(const struct nk_input* i, enum nk_buttons id, struct nk_rect b,
+                                         int down);
+int nk_input_any_mouse_click_in_rect(const struct nk_input*, struct nk_rect);
+int nk_input_is_mouse_prev_hovering_rect(const struct nk_input*, struct nk_rect);
+int nk_input_is_mouse_hovering_rect(const struct nk_input*, struct nk_rect);
+int nk_input_mouse_clicked(const struct nk_input*, enum nk_buttons, struct nk_rect);
+int nk_input_is_mouse_down(const struct nk_input*, enum nk_buttons);
+int nk_input_is_mouse_pressed(const struct nk_input*, enum nk_buttons);
+int nk_input_is_mouse_released(const struct nk_input*, enum nk_buttons);
+int nk_input_is_key_pressed(const struct nk_input*, enum nk_keys);
+int nk_input_is_key_released(const struct nk_input*, enum nk_keys);
+int nk_input_is_key_down(const struct nk_input*, enum nk_keys);
 
 /* ==========================================================================
  *  Functions: style
  * ========================================================================== */
 
-void nk_style_default(struct nk_context *);
-void nk_style_from_table(struct nk_context *, const struct nk_color *table);  // 28 colours or null
-const char *nk_style_get_color_by_name(enum nk_style_colors);  // null outside 0..27
-void nk_style_load_cursor(struct nk_context *, enum nk_style_cursor, const struct nk_cursor *);
-void nk_style_load_all_cursors(struct nk_context *, struct nk_cursor *);
-void nk_style_set_font(struct nk_context *, const struct nk_user_font *);
-int nk_style_set_cursor(struct nk_context *, enum nk_style_cursor);
-void nk_style_show_cursor(struct nk_context *);
-void nk_style_hide_cursor(struct nk_context *);
-void nk_layout_reset_min_row_height(struct nk_context *);
+void nk_style_default(struct nk_context*);
+void nk_style_from_table(struct nk_context*, const struct nk_color* table);  // 28 colours or null
+const char* nk_style_get_color_by_name(enum nk_style_colors);                // null outside 0..27
+void nk_style_load_cursor(struct nk_context*, enum nk_style_cursor, const struct nk_cursor*);
+void nk_style_load_all_cursors(struct nk_context*, struct nk_cursor*);
+void nk_style_set_font(struct nk_context*, const struct nk_user_font*);
+int nk_style_set_cursor(struct nk_context*, enum nk_style_cursor);
+void nk_style_show_cursor(struct nk_context*);
+void nk_style_hide_cursor(struct nk_context*);
+void nk_layout_reset_min_row_height(struct nk_context*);
 
 struct nk_style_item nk_style_item_image(struct nk_image img);
 struct nk_style_item nk_style_item_color(struct nk_color);
 struct nk_style_item nk_style_item_hide(void);
 
 // Push: 1 when saved and set, 0 for a full stack. Pop: 1 when restored.
-int nk_style_push_font(struct nk_context *, const struct nk_user_font *);
-int nk_style_push_float(struct nk_context *, float *, float);
-int nk_style_push_vec2(struct nk_context *, struct nk_vec2 *, struct nk_vec2);
-int nk_style_push_style_item(struct nk_context *, struct nk_style_item *, struct nk_style_item);
-int nk_style_push_flags(struct nk_context *, nk_flags *, nk_flags);
-int nk_style_push_color(struct nk_context *, struct nk_color *, struct nk_color);
-int nk_style_pop_font(struct nk_context *);
-int nk_style_pop_float(struct nk_context *);
-int nk_style_pop_vec2(struct nk_context *);
-int nk_style_pop_style_item(struct nk_context *);
-int nk_style_pop_flags(struct nk_context *);
-int nk_style_pop_color(struct nk_context *);
+int nk_style_push_font(struct nk_context*, const struct nk_user_font*);
+int nk_style_push_float(struct nk_context*, float*, float);
+int nk_style_push_vec2(struct nk_context*, struct nk_vec2*, struct nk_vec2);
+int nk_style_push_style_item(struct nk_context*, struct nk_style_item*, struct nk_style_item);
+int nk_style_push_flags(struct nk_context*, nk_flags*, nk_flags);
+int nk_style_push_color(struct nk_context*, struct nk_color*, struct nk_color);
+int nk_style_pop_font(struct nk_context*);
+int nk_style_pop_float(struct nk_context*);
+int nk_style_pop_vec2(struct nk_context*);
+int nk_style_pop_style_item(struct nk_context*);
+int nk_style_pop_flags(struct nk_context*);
+int nk_style_pop_color(struct nk_context*);
 
 /* ==========================================================================
  *  Functions: context and frame
@@ -1555,27 +1572,27 @@ int nk_style_pop_color(struct nk_context *);
  *  frame's nk_clear; pages and the command memory are kept for reuse.
  * ========================================================================== */
 
-int nk_init_default(struct nk_context *, const struct nk_user_font *);
-int nk_init_fixed(struct nk_context *, void *memory, nk_size size, const struct nk_user_font *);
-int nk_init(struct nk_context *, const struct nk_allocator *, const struct nk_user_font *);
-int nk_init_custom(struct nk_context *, struct nk_buffer *cmds, struct nk_buffer *pool,
-                   const struct nk_user_font *);
-void nk_free(struct nk_context *);
-void nk_clear(struct nk_context *);
+int nk_init_default(struct nk_context*, const struct nk_user_font*);
+int nk_init_fixed(struct nk_context*, void* memory, nk_size size, const struct nk_user_font*);
+int nk_init(struct nk_context*, const struct nk_allocator*, const struct nk_user_font*);
+int nk_init_custom(struct nk_context*, struct nk_buffer* cmds, struct nk_buffer* pool,
+                   const struct nk_user_font*);
+void nk_free(struct nk_context*);
+void nk_clear(struct nk_context*);
 
 /* Page elements, value tables and the window list. */
-struct nk_page_element *nk_create_page_element(struct nk_context *);
-void nk_free_page_element(struct nk_context *, struct nk_page_element *);
+struct nk_page_element* nk_create_page_element(struct nk_context*);
+void nk_free_page_element(struct nk_context*, struct nk_page_element*);
 // The slot of a value added to the window's newest table (null on failure).
-nk_uint *nk_add_value(struct nk_context *, struct nk_window *, nk_hash key, nk_uint value);
+nk_uint* nk_add_value(struct nk_context*, struct nk_window*, nk_hash key, nk_uint value);
 // The first slot with that key, newest table first; marks its table used.
-nk_uint *nk_find_value(struct nk_window *, nk_hash key);
+nk_uint* nk_find_value(struct nk_window*, nk_hash key);
 
 enum nk_window_insert_location { NK_INSERT_BACK = 0, NK_INSERT_FRONT = 1 };
-void nk_insert_window(struct nk_context *, struct nk_window *, enum nk_window_insert_location);
-void nk_remove_window(struct nk_context *, struct nk_window *);
-void nk_free_window(struct nk_context *, struct nk_window *);
-struct nk_window *nk_find_window(struct nk_context *, nk_hash hash, const char *name);
+void nk_insert_window(struct nk_context*, struct nk_window*, enum nk_window_insert_location);
+void nk_remove_window(struct nk_context*, struct nk_window*);
+void nk_free_window(struct nk_context*, struct nk_window*);
+struct nk_window* nk_find_window(struct nk_context*, nk_hash hash, const char* name);
 
 /* ==========================================================================
  *  Functions: windows and panels
@@ -1583,54 +1600,53 @@ struct nk_window *nk_find_window(struct nk_context *, nk_hash hash, const char *
 
 // Finds or creates the window of that name, makes it current and begins its
 // panel. Nonzero when the body is open. Every call is followed by nk_end.
-int nk_begin_titled(struct nk_context *, const char *name, const char *title,
-                    struct nk_rect bounds, nk_flags flags);
-int nk_begin(struct nk_context *, const char *title, struct nk_rect bounds, nk_flags flags);
-void nk_end(struct nk_context *);
-int nk_panel_begin(struct nk_context *, const char *title, enum nk_panel_type);
+int nk_begin_titled(struct nk_context*, const char* name, const char* title, struct nk_rect bounds,
+                    nk_flags flags);
+int nk_begin(struct nk_context*, const char* title, struct nk_rect bounds, nk_flags flags);
+void nk_end(struct nk_context*);
+int nk_panel_begin(struct nk_context*, const char* title, enum nk_panel_type);
 
-struct nk_vec2 nk_panel_get_padding(const struct nk_style *, enum nk_panel_type);
-float nk_panel_get_border(const struct nk_style *, nk_flags flags, enum nk_panel_type);
-struct nk_color nk_panel_get_border_color(const struct nk_style *, enum nk_panel_type);
+struct nk_vec2 nk_panel_get_padding(const struct nk_style*, enum nk_panel_type);
+float nk_panel_get_border(const struct nk_style*, nk_flags flags, enum nk_panel_type);
+struct nk_color nk_panel_get_border_color(const struct nk_style*, enum nk_panel_type);
 int nk_panel_is_sub(enum nk_panel_type);
 int nk_panel_is_nonblock(enum nk_panel_type);
 
 /* Current-window getters (zeros without a current window). */
-struct nk_rect nk_window_get_bounds(const struct nk_context *);
-struct nk_vec2 nk_window_get_position(const struct nk_context *);
-struct nk_vec2 nk_window_get_size(const struct nk_context *);
-float nk_window_get_width(const struct nk_context *);
-float nk_window_get_height(const struct nk_context *);
-struct nk_panel *nk_window_get_panel(struct nk_context *);
-struct nk_rect nk_window_get_content_region(struct nk_context *);
-struct nk_vec2 nk_window_get_content_region_min(struct nk_context *);
-struct nk_vec2 nk_window_get_content_region_max(struct nk_context *);
-struct nk_vec2 nk_window_get_content_region_size(struct nk_context *);
-struct nk_command_buffer *nk_window_get_canvas(struct nk_context *);
-int nk_window_has_focus(const struct nk_context *);
-int nk_window_is_hovered(struct nk_context *);
-int nk_window_is_any_hovered(struct nk_context *);
-int nk_item_is_any_active(struct nk_context *);
+struct nk_rect nk_window_get_bounds(const struct nk_context*);
+struct nk_vec2 nk_window_get_position(const struct nk_context*);
+struct nk_vec2 nk_window_get_size(const struct nk_context*);
+float nk_window_get_width(const struct nk_context*);
+float nk_window_get_height(const struct nk_context*);
+struct nk_panel* nk_window_get_panel(struct nk_context*);
+struct nk_rect nk_window_get_content_region(struct nk_context*);
+struct nk_vec2 nk_window_get_content_region_min(struct nk_context*);
+struct nk_vec2 nk_window_get_content_region_max(struct nk_context*);
+struct nk_vec2 nk_window_get_content_region_size(struct nk_context*);
+struct nk_command_buffer* nk_window_get_canvas(struct nk_context*);
+int nk_window_has_focus(const struct nk_context*);
+int nk_window_is_hovered(struct nk_context*);
+int nk_window_is_any_hovered(struct nk_context*);
+int nk_item_is_any_active(struct nk_context*);
 
 /* Named windows (names compared exactly; case matters). Flag queries give
  * the bit value itself. */
 enum nk_collapse_states { NK_MINIMIZED = 0, NK_MAXIMIZED = 1 };
 enum nk_show_states { NK_HIDDEN = 0, NK_SHOWN = 1 };
-struct nk_window *nk_window_find(struct nk_context *, const char *name);
-int nk_window_is_collapsed(struct nk_context *, const char *name);  // 0 when not found
-int nk_window_is_closed(struct nk_context *, const char *name);     // 1 when not found
-int nk_window_is_hidden(struct nk_context *, const char *name);     // 1 when not found
-int nk_window_is_active(struct nk_context *, const char *name);     // 0 when not found
-void nk_window_close(struct nk_context *, const char *name);  // not the current window
-void nk_window_set_bounds(struct nk_context *, const char *name, struct nk_rect bounds);
-void nk_window_set_position(struct nk_context *, const char *name, struct nk_vec2 pos);
-void nk_window_set_size(struct nk_context *, const char *name, struct nk_vec2 size);
-void nk_window_set_focus(struct nk_context *, const char *name);  // null active when absent
-void nk_window_collapse(struct nk_context *, const char *name, enum nk_collapse_states);
-void nk_window_collapse_if(struct nk_context *, const char *name, enum nk_collapse_states,
-                           int cond);
-void nk_window_show(struct nk_context *, const char *name, enum nk_show_states);
-void nk_window_show_if(struct nk_context *, const char *name, enum nk_show_states, int cond);
+struct nk_window* nk_window_find(struct nk_context*, const char* name);
+int nk_window_is_collapsed(struct nk_context*, const char* name);  // 0 when not found
+int nk_window_is_closed(struct nk_context*, const char* name);     // 1 when not found
+int nk_window_is_hidden(struct nk_context*, const char* name);     // 1 when not found
+int nk_window_is_active(struct nk_context*, const char* name);     // 0 when not found
+void nk_window_close(struct nk_context*, const char* name);        // not the current window
+void nk_window_set_bounds(struct nk_context*, const char* name, struct nk_rect bounds);
+void nk_window_set_position(struct nk_context*, const char* name, struct nk_vec2 pos);
+void nk_window_set_size(struct nk_context*, const char* name, struct nk_vec2 size);
+void nk_window_set_focus(struct nk_context*, const char* name);  // null active when absent
+void nk_window_collapse(struct nk_context*, const char* name, enum nk_collapse_states);
+void nk_window_collapse_if(struct nk_context*, const char* name, enum nk_collapse_states, int cond);
+void nk_window_show(struct nk_context*, const char* name, enum nk_show_states);
+void nk_window_show_if(struct nk_context*, const char* name, enum nk_show_states, int cond);
 
 /* ==========================================================================
  *  Functions: layout
@@ -1640,53 +1656,50 @@ void nk_window_show_if(struct nk_context *, const char *name, enum nk_show_state
  *  new row of the same kind when the row is full.
  * ========================================================================== */
 
-void nk_layout_set_min_row_height(struct nk_context *, float height);
-float nk_layout_ratio_from_pixel(struct nk_context *, float pixel_width);
-void nk_layout_row_dynamic(struct nk_context *, float height, int cols);
-void nk_layout_row_static(struct nk_context *, float height, int item_width, int cols);
-void nk_layout_row_begin(struct nk_context *, enum nk_layout_format, float row_height, int cols);
-void nk_layout_row_push(struct nk_context *, float value);
-void nk_layout_row_end(struct nk_context *);
-void nk_layout_row(struct nk_context *, enum nk_layout_format, float height, int cols,
-                   const float *ratio);
-void nk_layout_row_template_begin(struct nk_context *, float row_height);
-void nk_layout_row_template_push_dynamic(struct nk_context *);
-void nk_layout_row_template_push_variable(struct nk_context *, float min_width);
-void nk_layout_row_template_push_static(struct nk_context *, float width);
-void nk_layout_row_template_end(struct nk_context *);
-void nk_layout_space_begin(struct nk_context *, enum nk_layout_format, float height,
-                           int widget_count);
-void nk_layout_space_push(struct nk_context *, struct nk_rect bounds);
-void nk_layout_space_end(struct nk_context *);
-struct nk_rect nk_layout_space_bounds(struct nk_context *);
-struct nk_rect nk_layout_widget_bounds(struct nk_context *);
-struct nk_vec2 nk_layout_space_to_screen(struct nk_context *, struct nk_vec2);
-struct nk_vec2 nk_layout_space_to_local(struct nk_context *, struct nk_vec2);
-struct nk_rect nk_layout_space_rect_to_screen(struct nk_context *, struct nk_rect);
-struct nk_rect nk_layout_space_rect_to_local(struct nk_context *, struct nk_rect);
-void nk_spacing(struct nk_context *, int cols);
+void nk_layout_set_min_row_height(struct nk_context*, float height);
+float nk_layout_ratio_from_pixel(struct nk_context*, float pixel_width);
+void nk_layout_row_dynamic(struct nk_context*, float height, int cols);
+void nk_layout_row_static(struct nk_context*, float height, int item_width, int cols);
+void nk_layout_row_begin(struct nk_context*, enum nk_layout_format, float row_height, int cols);
+void nk_layout_row_push(struct nk_context*, float value);
+void nk_layout_row_end(struct nk_context*);
+void nk_layout_row(struct nk_context*, enum nk_layout_format, float height, int cols, const float* ratio);
+void nk_layout_row_template_begin(struct nk_context*, float row_height);
+void nk_layout_row_template_push_dynamic(struct nk_context*);
+void nk_layout_row_template_push_variable(struct nk_context*, float min_width);
+void nk_layout_row_template_push_static(struct nk_context*, float width);
+void nk_layout_row_template_end(struct nk_context*);
+void nk_layout_space_begin(struct nk_context*, enum nk_layout_format, float height, int widget_count);
+void nk_layout_space_push(struct nk_context*, struct nk_rect bounds);
+void nk_layout_space_end(struct nk_context*);
+struct nk_rect nk_layout_space_bounds(struct nk_context*);
+struct nk_rect nk_layout_widget_bounds(struct nk_context*);
+struct nk_vec2 nk_layout_space_to_screen(struct nk_context*, struct nk_vec2);
+struct nk_vec2 nk_layout_space_to_local(struct nk_context*, struct nk_vec2);
+struct nk_rect nk_layout_space_rect_to_screen(struct nk_context*, struct nk_rect);
+struct nk_rect nk_layout_space_rect_to_local(struct nk_context*, struct nk_rect);
+void nk_spacing(struct nk_context*, int cols);
 
 // Row machinery, shared with the widgets.
-void nk_panel_layout(const struct nk_context *, struct nk_window *, float height, int cols);
-void nk_panel_alloc_row(const struct nk_context *, struct nk_window *);
-void nk_panel_alloc_space(struct nk_rect *bounds, const struct nk_context *);
-void nk_layout_widget_space(struct nk_rect *bounds, const struct nk_context *, struct nk_window *,
-                            int modify);
-void nk_layout_peek(struct nk_rect *bounds, struct nk_context *);
+void nk_panel_layout(const struct nk_context*, struct nk_window*, float height, int cols);
+void nk_panel_alloc_row(const struct nk_context*, struct nk_window*);
+void nk_panel_alloc_space(struct nk_rect* bounds, const struct nk_context*);
+void nk_layout_widget_space(struct nk_rect* bounds, const struct nk_context*, struct nk_window*, int modify);
+void nk_layout_peek(struct nk_rect* bounds, struct nk_context*);
 
-enum nk_widget_layout_states nk_widget(struct nk_rect *bounds, const struct nk_context *);
-enum nk_widget_layout_states nk_widget_fitting(struct nk_rect *bounds, struct nk_context *,
+enum nk_widget_layout_states nk_widget(struct nk_rect* bounds, const struct nk_context*);
+enum nk_widget_layout_states nk_widget_fitting(struct nk_rect* bounds, struct nk_context*,
                                                struct nk_vec2 item_padding);
 
 /* Next-widget queries (nothing is allocated). */
-struct nk_rect nk_widget_bounds(struct nk_context *);
-struct nk_vec2 nk_widget_position(struct nk_context *);
-struct nk_vec2 nk_widget_size(struct nk_context *);
-float nk_widget_width(struct nk_context *);
-float nk_widget_height(struct nk_context *);
-int nk_widget_is_hovered(struct nk_context *);
-int nk_widget_is_mouse_clicked(struct nk_context *, enum nk_buttons);
-int nk_widget_has_mouse_click_down(struct nk_context *, enum nk_buttons, int down);
+struct nk_rect nk_widget_bounds(struct nk_context*);
+struct nk_vec2 nk_widget_position(struct nk_context*);
+struct nk_vec2 nk_widget_size(struct nk_context*);
+float nk_widget_width(struct nk_context*);
+float nk_widget_height(struct nk_context*);
+int nk_widget_is_hovered(struct nk_context*);
+int nk_widget_is_mouse_clicked(struct nk_context*, enum nk_buttons);
+int nk_widget_has_mouse_click_down(struct nk_context*, enum nk_buttons, int down);
 
 /* ==========================================================================
  *  Functions: groups and list views
@@ -1696,26 +1709,24 @@ int nk_widget_has_mouse_click_down(struct nk_context *, enum nk_buttons, int dow
  *  1 is matched by one end.
  * ========================================================================== */
 
-int nk_group_scrolled_offset_begin(struct nk_context *, nk_uint *x_offset, nk_uint *y_offset,
-                                   const char *title, nk_flags flags);
-int nk_group_scrolled_begin(struct nk_context *, struct nk_scroll *offset, const char *title,
-                            nk_flags flags);
-void nk_group_scrolled_end(struct nk_context *);
-int nk_group_begin_titled(struct nk_context *, const char *name, const char *title,
-                          nk_flags flags);
-int nk_group_begin(struct nk_context *, const char *title, nk_flags flags);
-void nk_group_end(struct nk_context *);
+int nk_group_scrolled_offset_begin(struct nk_context*, nk_uint* x_offset, nk_uint* y_offset,
+                                   const char* title, nk_flags flags);
+int nk_group_scrolled_begin(struct nk_context*, struct nk_scroll* offset, const char* title, nk_flags flags);
+void nk_group_scrolled_end(struct nk_context*);
+int nk_group_begin_titled(struct nk_context*, const char* name, const char* title, nk_flags flags);
+int nk_group_begin(struct nk_context*, const char* title, nk_flags flags);
+void nk_group_end(struct nk_context*);
 
 struct nk_list_view {
   int begin, end, count;  // first visible row, one past the last, visible rows
   int total_height;
-  struct nk_context *ctx;
-  nk_uint *scroll_pointer;
+  struct nk_context* ctx;
+  nk_uint* scroll_pointer;
   nk_uint scroll_value;
 };
-int nk_list_view_begin(struct nk_context *, struct nk_list_view *out, const char *id,
-                       nk_flags flags, int row_height, int row_count);
-void nk_list_view_end(struct nk_list_view *);
+int nk_list_view_begin(struct nk_context*, struct nk_list_view* out, const char* id, nk_flags flags,
+                       int row_height, int row_count);
+void nk_list_view_end(struct nk_list_view*);
 
 /* ==========================================================================
  *  Functions: scrollbars
@@ -1726,23 +1737,22 @@ void nk_list_view_end(struct nk_list_view *);
 
 enum nk_orientation { NK_VERTICAL = 0, NK_HORIZONTAL = 1 };
 
-float nk_do_scrollbarv(nk_flags *state, struct nk_command_buffer *out, struct nk_rect body,
-                       struct nk_rect scroll, int has_scrolling, float offset, float target,
-                       float step, float button_pixel_inc, const struct nk_style_scrollbar *style,
-                       const struct nk_style *whole_style, struct nk_input *in,
-                       const struct nk_user_font *font);
-float nk_do_scrollbarh(nk_flags *state, struct nk_command_buffer *out, struct nk_rect body,
-                       struct nk_rect scroll, int has_scrolling, float offset, float target,
-                       float step, float button_pixel_inc, const struct nk_style_scrollbar *style,
-                       struct nk_input *in, const struct nk_user_font *font);
-float nk_scrollbar_behavior(nk_flags *state, struct nk_input *in, int has_scrolling,
-                            const struct nk_rect *body, const struct nk_rect *scroll,
-                            const struct nk_rect *cursor, const struct nk_rect *empty0,
-                            const struct nk_rect *empty1, float scroll_offset, float target,
+float nk_do_scrollbarv(nk_flags* state, struct nk_command_buffer* out, struct nk_rect body,
+                       struct nk_rect scroll, int has_scrolling, float offset, float target, float step,
+                       float button_pixel_inc, const struct nk_style_scrollbar* style,
+                       const struct nk_style* whole_style, struct nk_input* in,
+                       const struct nk_user_font* font);
+float nk_do_scrollbarh(nk_flags* state, struct nk_command_buffer* out, struct nk_rect body,
+                       struct nk_rect scroll, int has_scrolling, float offset, float target, float step,
+                       float button_pixel_inc, const struct nk_style_scrollbar* style, struct nk_input* in,
+                       const struct nk_user_font* font);
+float nk_scrollbar_behavior(nk_flags* state, struct nk_input* in, int has_scrolling,
+                            const struct nk_rect* body, const struct nk_rect* scroll,
+                            const struct nk_rect* cursor, const struct nk_rect* empty0,
+                            const struct nk_rect* empty1, float scroll_offset, float target,
                             float scroll_step, enum nk_orientation o);
-void nk_draw_scrollbar(struct nk_command_buffer *out, nk_flags state,
-                       const struct nk_style_scrollbar *style, const struct nk_rect *bounds,
-                       const struct nk_rect *scroll);
+void nk_draw_scrollbar(struct nk_command_buffer* out, nk_flags state, const struct nk_style_scrollbar* style,
+                       const struct nk_rect* bounds, const struct nk_rect* scroll);
 
 /* ==========================================================================
  *  Functions: buttons, text and images
@@ -1751,106 +1761,92 @@ void nk_draw_scrollbar(struct nk_command_buffer *out, nk_flags state,
  *  it (the host runs without one; images and colours still draw).
  * ========================================================================== */
 
-int nk_button_behavior(nk_flags *state, struct nk_rect r, const struct nk_input *in,
+int nk_button_behavior(nk_flags* state, struct nk_rect r, const struct nk_input* in,
                        enum nk_button_behavior_kind behavior);
-void nk_draw_symbol(struct nk_command_buffer *out, enum nk_symbol_type type,
-                    struct nk_rect content, struct nk_color background,
-                    struct nk_color foreground, float border_width,
-                    const struct nk_user_font *font);
+void nk_draw_symbol(struct nk_command_buffer* out, enum nk_symbol_type type, struct nk_rect content,
+                    struct nk_color background, struct nk_color foreground, float border_width,
+                    const struct nk_user_font* font);
 
 struct nk_text_style {
   struct nk_vec2 padding;
   struct nk_color background;
   struct nk_color text;
 };
-void nk_widget_text(struct nk_command_buffer *out, struct nk_rect b, const char *string, int len,
-                    const struct nk_text_style *t, nk_flags alignment,
-                    const struct nk_user_font *font);
+void nk_widget_text(struct nk_command_buffer* out, struct nk_rect b, const char* string, int len,
+                    const struct nk_text_style* t, nk_flags alignment, const struct nk_user_font* font);
 
-const struct nk_style_item *nk_draw_button(struct nk_command_buffer *out,
-                                           const struct nk_rect *bounds, nk_flags state,
-                                           const struct nk_style_button *style);
-int nk_do_button_text(nk_flags *state, struct nk_command_buffer *out, struct nk_rect bounds,
-                      const char *string, int len, nk_flags align,
-                      enum nk_button_behavior_kind behavior, const struct nk_style_button *style,
-                      const struct nk_input *in, const struct nk_user_font *font);
-int nk_do_button_symbol(nk_flags *state, struct nk_command_buffer *out, struct nk_rect bounds,
+const struct nk_style_item* nk_draw_button(struct nk_command_buffer* out, const struct nk_rect* bounds,
+                                           nk_flags state, const struct nk_style_button* style);
+int nk_do_button_text(nk_flags* state, struct nk_command_buffer* out, struct nk_rect bounds,
+                      const char* string, int len, nk_flags align, enum nk_button_behavior_kind behavior,
+                      const struct nk_style_button* style, const struct nk_input* in,
+                      const struct nk_user_font* font);
+int nk_do_button_symbol(nk_flags* state, struct nk_command_buffer* out, struct nk_rect bounds,
                         enum nk_symbol_type symbol, enum nk_button_behavior_kind behavior,
-                        const struct nk_style_button *style, const struct nk_input *in,
-                        const struct nk_user_font *font);
-int nk_do_button_image(nk_flags *state, struct nk_command_buffer *out, struct nk_rect bounds,
+                        const struct nk_style_button* style, const struct nk_input* in,
+                        const struct nk_user_font* font);
+int nk_do_button_image(nk_flags* state, struct nk_command_buffer* out, struct nk_rect bounds,
                        struct nk_image img, enum nk_button_behavior_kind behavior,
-                       const struct nk_style_button *style, const struct nk_input *in);
-int nk_do_button_text_symbol(nk_flags *state, struct nk_command_buffer *out,
-                             struct nk_rect bounds, enum nk_symbol_type symbol, const char *str,
-                             int len, nk_flags align, enum nk_button_behavior_kind behavior,
-                             const struct nk_style_button *style, const struct nk_user_font *font,
-                             const struct nk_input *in);
-int nk_do_button_text_image(nk_flags *state, struct nk_command_buffer *out, struct nk_rect bounds,
-                            struct nk_image img, const char *str, int len, nk_flags align,
-                            enum nk_button_behavior_kind behavior,
-                            const struct nk_style_button *style, const struct nk_user_font *font,
-                            const struct nk_input *in);
+                       const struct nk_style_button* style, const struct nk_input* in);
+int nk_do_button_text_symbol(nk_flags* state, struct nk_command_buffer* out, struct nk_rect bounds,
+                             enum nk_symbol_type symbol, const char* str, int len, nk_flags align,
+                             enum nk_button_behavior_kind behavior, const struct nk_style_button* style,
+                             const struct nk_user_font* font, const struct nk_input* in);
+int nk_do_button_text_image(nk_flags* state, struct nk_command_buffer* out, struct nk_rect bounds,
+                            struct nk_image img, const char* str, int len, nk_flags align,
+                            enum nk_button_behavior_kind behavior, const struct nk_style_button* style,
+                            const struct nk_user_font* font, const struct nk_input* in);
 
-void nk_button_set_behavior(struct nk_context *, enum nk_button_behavior_kind);
-int nk_button_push_behavior(struct nk_context *, enum nk_button_behavior_kind);
-int nk_button_pop_behavior(struct nk_context *);
+void nk_button_set_behavior(struct nk_context*, enum nk_button_behavior_kind);
+int nk_button_push_behavior(struct nk_context*, enum nk_button_behavior_kind);
+int nk_button_pop_behavior(struct nk_context*);
 
-int nk_button_text(struct nk_context *, const char *title, int len);
-int nk_button_label(struct nk_context *, const char *title);
-int nk_button_text_styled(struct nk_context *, const struct nk_style_button *, const char *title,
-                          int len);
-int nk_button_label_styled(struct nk_context *, const struct nk_style_button *,
-                           const char *title);
-int nk_button_color(struct nk_context *, struct nk_color);
-int nk_button_symbol(struct nk_context *, enum nk_symbol_type);
-int nk_button_symbol_styled(struct nk_context *, const struct nk_style_button *,
-                            enum nk_symbol_type);
-int nk_button_image(struct nk_context *, struct nk_image img);
-int nk_button_image_styled(struct nk_context *, const struct nk_style_button *,
-                           struct nk_image img);
-int nk_button_symbol_text(struct nk_context *, enum nk_symbol_type, const char *, int,
-                          nk_flags alignment);
-int nk_button_symbol_label(struct nk_context *, enum nk_symbol_type, const char *,
-                           nk_flags alignment);
-int nk_button_symbol_text_styled(struct nk_context *, const struct nk_style_button *,
-                                 enum nk_symbol_type, const char *, int, nk_flags alignment);
-int nk_button_symbol_label_styled(struct nk_context *, const struct nk_style_button *,
-                                  enum nk_symbol_type, const char *, nk_flags alignment);
-int nk_button_image_text(struct nk_context *, struct nk_image img, const char *, int,
-                         nk_flags alignment);
-int nk_button_image_label(struct nk_context *, struct nk_image img, const char *,
-                          nk_flags alignment);
-int nk_button_image_text_styled(struct nk_context *, const struct nk_style_button *,
-                                struct nk_image img, const char *, int, nk_flags alignment);
-int nk_button_image_label_styled(struct nk_context *, const struct nk_style_button *,
-                                 struct nk_image img, const char *, nk_flags alignment);
+int nk_button_text(struct nk_context*, const char* title, int len);
+int nk_button_label(struct nk_context*, const char* title);
+int nk_button_text_styled(struct nk_context*, const struct nk_style_button*, const char* title, int len);
+int nk_button_label_styled(struct nk_context*, const struct nk_style_button*, const char* title);
+int nk_button_color(struct nk_context*, struct nk_color);
+int nk_button_symbol(struct nk_context*, enum nk_symbol_type);
+int nk_button_symbol_styled(struct nk_context*, const struct nk_style_button*, enum nk_symbol_type);
+int nk_button_image(struct nk_context*, struct nk_image img);
+int nk_button_image_styled(struct nk_context*, const struct nk_style_button*, struct nk_image img);
+int nk_button_symbol_text(struct nk_context*, enum nk_symbol_type, const char*, int, nk_flags alignment);
+int nk_button_symbol_label(struct nk_context*, enum nk_symbol_type, const char*, nk_flags alignment);
+int nk_button_symbol_text_styled(struct nk_context*, const struct nk_style_button*, enum nk_symbol_type,
+                                 const char*, int, nk_flags alignment);
+int nk_button_symbol_label_styled(struct nk_context*, const struct nk_style_button*, enum nk_symbol_type,
+                                  const char*, nk_flags alignment);
+int nk_button_image_text(struct nk_context*, struct nk_image img, const char*, int, nk_flags alignment);
+int nk_button_image_label(struct nk_context*, struct nk_image img, const char*, nk_flags alignment);
+int nk_button_image_text_styled(struct nk_context*, const struct nk_style_button*, struct nk_image img,
+                                const char*, int, nk_flags alignment);
+int nk_button_image_label_styled(struct nk_context*, const struct nk_style_button*, struct nk_image img,
+                                 const char*, nk_flags alignment);
 
-void nk_text_colored(struct nk_context *, const char *, int, nk_flags, struct nk_color);
-void nk_text(struct nk_context *, const char *, int, nk_flags);
-void nk_label_colored(struct nk_context *, const char *, nk_flags align, struct nk_color);
-void nk_label(struct nk_context *, const char *, nk_flags align);
-void nk_labelf_colored(struct nk_context *, nk_flags align, struct nk_color, const char *, ...)
+void nk_text_colored(struct nk_context*, const char*, int, nk_flags, struct nk_color);
+void nk_text(struct nk_context*, const char*, int, nk_flags);
+void nk_label_colored(struct nk_context*, const char*, nk_flags align, struct nk_color);
+void nk_label(struct nk_context*, const char*, nk_flags align);
+void nk_labelf_colored(struct nk_context*, nk_flags align, struct nk_color, const char*, ...)
     __attribute__((format(printf, 4, 5)));
-void nk_labelf(struct nk_context *, nk_flags align, const char *, ...)
+void nk_labelf(struct nk_context*, nk_flags align, const char*, ...) __attribute__((format(printf, 3, 4)));
+void nk_text_wrap_colored(struct nk_context*, const char*, int, struct nk_color);
+void nk_text_wrap(struct nk_context*, const char*, int);
+void nk_label_colored_wrap(struct nk_context*, const char*, struct nk_color);
+void nk_label_wrap(struct nk_context*, const char*);
+void nk_labelf_colored_wrap(struct nk_context*, struct nk_color, const char*, ...)
     __attribute__((format(printf, 3, 4)));
-void nk_text_wrap_colored(struct nk_context *, const char *, int, struct nk_color);
-void nk_text_wrap(struct nk_context *, const char *, int);
-void nk_label_colored_wrap(struct nk_context *, const char *, struct nk_color);
-void nk_label_wrap(struct nk_context *, const char *);
-void nk_labelf_colored_wrap(struct nk_context *, struct nk_color, const char *, ...)
-    __attribute__((format(printf, 3, 4)));
-void nk_labelf_wrap(struct nk_context *, const char *, ...) __attribute__((format(printf, 2, 3)));
-void nk_value_bool(struct nk_context *, const char *prefix, int);
-void nk_value_int(struct nk_context *, const char *prefix, int);
-void nk_value_uint(struct nk_context *, const char *prefix, unsigned int);
-void nk_value_float(struct nk_context *, const char *prefix, float);
-void nk_value_color_byte(struct nk_context *, const char *prefix, struct nk_color);
-void nk_value_color_float(struct nk_context *, const char *prefix, struct nk_color);
-void nk_value_color_hex(struct nk_context *, const char *prefix, struct nk_color);
+void nk_labelf_wrap(struct nk_context*, const char*, ...) __attribute__((format(printf, 2, 3)));
+void nk_value_bool(struct nk_context*, const char* prefix, int);
+void nk_value_int(struct nk_context*, const char* prefix, int);
+void nk_value_uint(struct nk_context*, const char* prefix, unsigned int);
+void nk_value_float(struct nk_context*, const char* prefix, float);
+void nk_value_color_byte(struct nk_context*, const char* prefix, struct nk_color);
+void nk_value_color_float(struct nk_context*, const char* prefix, struct nk_color);
+void nk_value_color_hex(struct nk_context*, const char* prefix, struct nk_color);
 
 // Draws the image over the next widget rectangle; tint null is white.
-void nk_image_widget(struct nk_context *, struct nk_image, const struct nk_color *tint);
+void nk_image_widget(struct nk_context*, struct nk_image, const struct nk_color* tint);
 
 /* ==========================================================================
  *  Functions: sliders and progress
@@ -1859,12 +1855,12 @@ void nk_image_widget(struct nk_context *, struct nk_image, const struct nk_color
  *  The result is 1 when the stored value changed.
  * ========================================================================== */
 
-int nk_slider_float(struct nk_context *, float min, float *val, float max, float step);
-float nk_slide_float(struct nk_context *, float min, float val, float max, float step);
-int nk_slider_int(struct nk_context *, int min, int *val, int max, int step);
-int nk_slide_int(struct nk_context *, int min, int val, int max, int step);
-int nk_progress(struct nk_context *, nk_size *cur, nk_size max, int modifyable);
-nk_size nk_prog(struct nk_context *, nk_size cur, nk_size max, int modifyable);
+int nk_slider_float(struct nk_context*, float min, float* val, float max, float step);
+float nk_slide_float(struct nk_context*, float min, float val, float max, float step);
+int nk_slider_int(struct nk_context*, int min, int* val, int max, int step);
+int nk_slide_int(struct nk_context*, int min, int val, int max, int step);
+int nk_progress(struct nk_context*, nk_size* cur, nk_size max, int modifyable);
+nk_size nk_prog(struct nk_context*, nk_size cur, nk_size max, int modifyable);
 
 /* ==========================================================================
  *  Layouts callers rely on

@@ -4,20 +4,20 @@
 
 #include <stdlib.h>
 
-void *nk_malloc(union nk_handle unused, void *old, nk_size size) {
+void* nk_malloc(union nk_handle unused, void* old, nk_size size) {
   (void)unused;
   (void)old;
   return malloc((size_t)size);
 }
 
-void nk_mfree(union nk_handle unused, void *ptr) {
+void nk_mfree(union nk_handle unused, void* ptr) {
   (void)unused;
   free(ptr);
 }
 
-void nk_memcopy(void *dst, const void *src, nk_size n) { memmove(dst, src, (size_t)n); }
+void nk_memcopy(void* dst, const void* src, nk_size n) { memmove(dst, src, (size_t)n); }
 
-void nk_buffer_init_default(struct nk_buffer *b) {
+void nk_buffer_init_default(struct nk_buffer* b) {
   struct nk_allocator a;
   a.userdata.bits = 0;
   a.alloc = nk_malloc;
@@ -25,7 +25,7 @@ void nk_buffer_init_default(struct nk_buffer *b) {
   nk_buffer_init(b, &a, 4096);
 }
 
-void nk_buffer_init(struct nk_buffer *b, const struct nk_allocator *a, nk_size initial_size) {
+void nk_buffer_init(struct nk_buffer* b, const struct nk_allocator* a, nk_size initial_size) {
   if (!b || !a || !initial_size) return;
   nk_zero(b, sizeof(*b));
   b->type = NK_BUFFER_DYNAMIC;
@@ -37,7 +37,7 @@ void nk_buffer_init(struct nk_buffer *b, const struct nk_allocator *a, nk_size i
   b->size = b->memory.size;
 }
 
-void nk_buffer_init_fixed(struct nk_buffer *b, void *memory, nk_size size) {
+void nk_buffer_init_fixed(struct nk_buffer* b, void* memory, nk_size size) {
   if (!b || !memory || !size) return;
   nk_zero(b, sizeof(*b));
   b->type = NK_BUFFER_FIXED;
@@ -46,7 +46,7 @@ void nk_buffer_init_fixed(struct nk_buffer *b, void *memory, nk_size size) {
   b->size = size;
 }
 
-void nk_buffer_info(struct nk_memory_status *s, const struct nk_buffer *b) {
+void nk_buffer_info(struct nk_memory_status* s, const struct nk_buffer* b) {
   if (!s || !b) return;
   s->memory = b->memory.ptr;
   s->size = b->memory.size;
@@ -68,8 +68,8 @@ static nk_uint nk_round_up_pow2(nk_uint v) {
 
 // Where a request of size bytes would start, and its alignment padding;
 // returns 0 when it does not fit the free space [allocated, size).
-static int nk_buffer_place(const struct nk_buffer *b, enum nk_buffer_allocation_type type,
-                           nk_size size, nk_size align, nk_size *start, nk_size *padding) {
+static int nk_buffer_place(const struct nk_buffer* b, enum nk_buffer_allocation_type type, nk_size size,
+                           nk_size align, nk_size* start, nk_size* padding) {
   uintptr_t base = (uintptr_t)b->memory.ptr;
   if (type == NK_BUFFER_FRONT) {
     uintptr_t unaligned = base + b->allocated;
@@ -87,7 +87,7 @@ static int nk_buffer_place(const struct nk_buffer *b, enum nk_buffer_allocation_
   return b->size - NK_MIN(b->size, size + *padding) > b->allocated;
 }
 
-static int nk_buffer_grow(struct nk_buffer *b, nk_size size) {
+static int nk_buffer_grow(struct nk_buffer* b, nk_size size) {
   if (b->type != NK_BUFFER_DYNAMIC || !b->pool.alloc || !b->pool.free) return 0;
   nk_size old_capacity = b->memory.size;
   float grown = (float)old_capacity * b->grow_factor;
@@ -95,8 +95,8 @@ static int nk_buffer_grow(struct nk_buffer *b, nk_size size) {
   nk_size at_least = nk_round_up_pow2((nk_uint)(b->allocated + size));
   if (at_least > capacity) capacity = at_least;
   if (capacity <= old_capacity) return 0;
-  void *old = b->memory.ptr;
-  void *block = b->pool.alloc(b->pool.userdata, old, capacity);
+  void* old = b->memory.ptr;
+  void* block = b->pool.alloc(b->pool.userdata, old, capacity);
   if (!block) return 0;
   if (block != old) {
     nk_memcopy(block, old, old_capacity);
@@ -104,7 +104,7 @@ static int nk_buffer_grow(struct nk_buffer *b, nk_size size) {
   }
   nk_size back_len = old_capacity - b->size;
   if (back_len) {
-    nk_memcopy((char *)block + capacity - back_len, (char *)block + b->size, back_len);
+    nk_memcopy((char*)block + capacity - back_len, (char*)block + b->size, back_len);
     b->size = capacity - back_len;
   } else {
     b->size = capacity;
@@ -114,8 +114,7 @@ static int nk_buffer_grow(struct nk_buffer *b, nk_size size) {
   return 1;
 }
 
-void *nk_buffer_alloc(struct nk_buffer *b, enum nk_buffer_allocation_type type, nk_size size,
-                      nk_size align) {
+void* nk_buffer_alloc(struct nk_buffer* b, enum nk_buffer_allocation_type type, nk_size size, nk_size align) {
   if (!b || !size) return 0;
   b->needed += size;
   if (!b->memory.ptr) return 0;  // a failed set-up never hands anything out
@@ -132,23 +131,23 @@ void *nk_buffer_alloc(struct nk_buffer *b, enum nk_buffer_allocation_type type, 
     b->size -= size + padding;
   b->needed += padding;
   b->calls += 1;
-  return (char *)b->memory.ptr + start;
+  return (char*)b->memory.ptr + start;
 }
 
-void nk_buffer_push(struct nk_buffer *b, enum nk_buffer_allocation_type type, const void *memory,
+void nk_buffer_push(struct nk_buffer* b, enum nk_buffer_allocation_type type, const void* memory,
                     nk_size size, nk_size align) {
-  void *mem = nk_buffer_alloc(b, type, size, align);
+  void* mem = nk_buffer_alloc(b, type, size, align);
   if (!mem) return;
   nk_memcopy(mem, memory, size);
 }
 
-void nk_buffer_mark(struct nk_buffer *b, enum nk_buffer_allocation_type type) {
+void nk_buffer_mark(struct nk_buffer* b, enum nk_buffer_allocation_type type) {
   if (!b || (type != NK_BUFFER_FRONT && type != NK_BUFFER_BACK)) return;
   b->marker[type].active = 1;
   b->marker[type].offset = type == NK_BUFFER_BACK ? b->size : b->allocated;
 }
 
-void nk_buffer_reset(struct nk_buffer *b, enum nk_buffer_allocation_type type) {
+void nk_buffer_reset(struct nk_buffer* b, enum nk_buffer_allocation_type type) {
   if (!b) return;
   if (type == NK_BUFFER_BACK) {
     nk_size target = b->marker[1].active ? b->marker[1].offset : b->memory.size;
@@ -163,7 +162,7 @@ void nk_buffer_reset(struct nk_buffer *b, enum nk_buffer_allocation_type type) {
   }
 }
 
-void nk_buffer_clear(struct nk_buffer *b) {
+void nk_buffer_clear(struct nk_buffer* b) {
   if (!b) return;
   b->allocated = 0;
   b->size = b->memory.size;
@@ -171,13 +170,13 @@ void nk_buffer_clear(struct nk_buffer *b) {
   b->needed = 0;
 }
 
-void nk_buffer_free(struct nk_buffer *b) {
+void nk_buffer_free(struct nk_buffer* b) {
   if (!b || !b->memory.ptr) return;
   if (b->type == NK_BUFFER_FIXED) return;
   if (!b->pool.free) return;
   b->pool.free(b->pool.userdata, b->memory.ptr);
 }
 
-void *nk_buffer_memory(struct nk_buffer *b) { return b ? b->memory.ptr : 0; }
-const void *nk_buffer_memory_const(const struct nk_buffer *b) { return b ? b->memory.ptr : 0; }
-nk_size nk_buffer_total(const struct nk_buffer *b) { return b ? b->memory.size : 0; }
+void* nk_buffer_memory(struct nk_buffer* b) { return b ? b->memory.ptr : 0; }
+const void* nk_buffer_memory_const(const struct nk_buffer* b) { return b ? b->memory.ptr : 0; }
+nk_size nk_buffer_total(const struct nk_buffer* b) { return b ? b->memory.size : 0; }

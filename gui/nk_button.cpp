@@ -2,7 +2,7 @@
 // context's button-behaviour stack.
 #include "gui/nk_internal.h"
 
-int nk_button_behavior(nk_flags *state, struct nk_rect r, const struct nk_input *i,
+int nk_button_behavior(nk_flags* state, struct nk_rect r, const struct nk_input* i,
                        enum nk_button_behavior_kind behavior) {
   if (!state) return 0;
   nk_widget_state_reset(state);
@@ -23,18 +23,19 @@ int nk_button_behavior(nk_flags *state, struct nk_rect r, const struct nk_input 
   return ret;
 }
 
-void nk_draw_symbol(struct nk_command_buffer *out, enum nk_symbol_type type,
-                    struct nk_rect content, struct nk_color background,
-                    struct nk_color foreground, float border_width,
-                    const struct nk_user_font *font) {
+void nk_draw_symbol(struct nk_command_buffer* out, enum nk_symbol_type type, struct nk_rect content,
+                    struct nk_color background, struct nk_color foreground, float border_width,
+                    const struct nk_user_font* font) {
   if (!out) return;
   switch (type) {
     case NK_SYMBOL_X:
     case NK_SYMBOL_UNDERSCORE:
     case NK_SYMBOL_PLUS:
     case NK_SYMBOL_MINUS: {
-      char ch = type == NK_SYMBOL_X ? 'x' : type == NK_SYMBOL_UNDERSCORE ? '_'
-                : type == NK_SYMBOL_PLUS ? '+' : '-';
+      char ch = type == NK_SYMBOL_X            ? 'x'
+                : type == NK_SYMBOL_UNDERSCORE ? '_'
+                : type == NK_SYMBOL_PLUS       ? '+'
+                                               : '-';
       struct nk_text_style text;
       text.padding = nk_v2(0, 0);
       text.background = background;
@@ -69,15 +70,13 @@ void nk_draw_symbol(struct nk_command_buffer *out, enum nk_symbol_type type,
       else
         nk_fill_triangle(out, x, y, x + w, y + h / 2, x, y + h, foreground);
     } break;
-    default:
-      break;
+    default: break;
   }
 }
 
-const struct nk_style_item *nk_draw_button(struct nk_command_buffer *out,
-                                           const struct nk_rect *bounds, nk_flags state,
-                                           const struct nk_style_button *style) {
-  const struct nk_style_item *background;
+const struct nk_style_item* nk_draw_button(struct nk_command_buffer* out, const struct nk_rect* bounds,
+                                           nk_flags state, const struct nk_style_button* style) {
+  const struct nk_style_item* background;
   if (state & NK_WIDGET_STATE_HOVER)
     background = &style->hover;
   else if (state & NK_WIDGET_STATE_ACTIVED)
@@ -94,9 +93,9 @@ const struct nk_style_item *nk_draw_button(struct nk_command_buffer *out,
 }
 
 // Behaviour over the touch rectangle; content gets the padded inner area.
-static int nk_do_button(nk_flags *state, struct nk_rect r, const struct nk_style_button *style,
-                        const struct nk_input *in, enum nk_button_behavior_kind behavior,
-                        struct nk_rect *content) {
+static int nk_do_button(nk_flags* state, struct nk_rect r, const struct nk_style_button* style,
+                        const struct nk_input* in, enum nk_button_behavior_kind behavior,
+                        struct nk_rect* content) {
   content->x = r.x + style->padding.x + style->border + style->rounding;
   content->y = r.y + style->padding.y + style->border + style->rounding;
   content->w = r.w - (2 * style->padding.x + style->border + style->rounding * 2);
@@ -110,10 +109,9 @@ static int nk_do_button(nk_flags *state, struct nk_rect r, const struct nk_style
 }
 
 // Background drawn; the text colours for the state.
-static void nk_button_colors(struct nk_command_buffer *out, const struct nk_rect *bounds,
-                             nk_flags state, const struct nk_style_button *style,
-                             struct nk_text_style *text) {
-  const struct nk_style_item *bg = nk_draw_button(out, bounds, state, style);
+static void nk_button_colors(struct nk_command_buffer* out, const struct nk_rect* bounds, nk_flags state,
+                             const struct nk_style_button* style, struct nk_text_style* text) {
+  const struct nk_style_item* bg = nk_draw_button(out, bounds, state, style);
   text->background = bg->type == NK_STYLE_ITEM_COLOR ? bg->data.color : style->text_background;
   if (state & NK_WIDGET_STATE_HOVER)
     text->text = style->text_hover;
@@ -129,10 +127,10 @@ static void nk_button_colors(struct nk_command_buffer *out, const struct nk_rect
 #define NK_BUTTON_DRAW_END(style, out) \
   if ((style)->draw_end) (style)->draw_end(out, (style)->userdata)
 
-int nk_do_button_text(nk_flags *state, struct nk_command_buffer *out, struct nk_rect bounds,
-                      const char *string, int len, nk_flags align,
-                      enum nk_button_behavior_kind behavior, const struct nk_style_button *style,
-                      const struct nk_input *in, const struct nk_user_font *font) {
+int nk_do_button_text(nk_flags* state, struct nk_command_buffer* out, struct nk_rect bounds,
+                      const char* string, int len, nk_flags align, enum nk_button_behavior_kind behavior,
+                      const struct nk_style_button* style, const struct nk_input* in,
+                      const struct nk_user_font* font) {
   if (!state || !out || !style || !nk_font_usable(font) || !string) return 0;
   struct nk_rect content;
   int ret = nk_do_button(state, bounds, style, in, behavior, &content);
@@ -144,10 +142,10 @@ int nk_do_button_text(nk_flags *state, struct nk_command_buffer *out, struct nk_
   return ret;
 }
 
-int nk_do_button_symbol(nk_flags *state, struct nk_command_buffer *out, struct nk_rect bounds,
+int nk_do_button_symbol(nk_flags* state, struct nk_command_buffer* out, struct nk_rect bounds,
                         enum nk_symbol_type symbol, enum nk_button_behavior_kind behavior,
-                        const struct nk_style_button *style, const struct nk_input *in,
-                        const struct nk_user_font *font) {
+                        const struct nk_style_button* style, const struct nk_input* in,
+                        const struct nk_user_font* font) {
   if (!state || !out || !style || !nk_font_usable(font)) return 0;
   struct nk_rect content;
   int ret = nk_do_button(state, bounds, style, in, behavior, &content);
@@ -159,9 +157,9 @@ int nk_do_button_symbol(nk_flags *state, struct nk_command_buffer *out, struct n
   return ret;
 }
 
-int nk_do_button_image(nk_flags *state, struct nk_command_buffer *out, struct nk_rect bounds,
+int nk_do_button_image(nk_flags* state, struct nk_command_buffer* out, struct nk_rect bounds,
                        struct nk_image img, enum nk_button_behavior_kind behavior,
-                       const struct nk_style_button *style, const struct nk_input *in) {
+                       const struct nk_style_button* style, const struct nk_input* in) {
   if (!state || !out || !style) return 0;
   struct nk_rect content;
   int ret = nk_do_button(state, bounds, style, in, behavior, &content);
@@ -172,11 +170,10 @@ int nk_do_button_image(nk_flags *state, struct nk_command_buffer *out, struct nk
   return ret;
 }
 
-int nk_do_button_text_symbol(nk_flags *state, struct nk_command_buffer *out,
-                             struct nk_rect bounds, enum nk_symbol_type symbol, const char *str,
-                             int len, nk_flags align, enum nk_button_behavior_kind behavior,
-                             const struct nk_style_button *style, const struct nk_user_font *font,
-                             const struct nk_input *in) {
+int nk_do_button_text_symbol(nk_flags* state, struct nk_command_buffer* out, struct nk_rect bounds,
+                             enum nk_symbol_type symbol, const char* str, int len, nk_flags align,
+                             enum nk_button_behavior_kind behavior, const struct nk_style_button* style,
+                             const struct nk_user_font* font, const struct nk_input* in) {
   if (!state || !out || !style || !nk_font_usable(font) || !str) return 0;
   struct nk_rect content;
   int ret = nk_do_button(state, bounds, style, in, behavior, &content);
@@ -197,11 +194,10 @@ int nk_do_button_text_symbol(nk_flags *state, struct nk_command_buffer *out,
   return ret;
 }
 
-int nk_do_button_text_image(nk_flags *state, struct nk_command_buffer *out, struct nk_rect bounds,
-                            struct nk_image img, const char *str, int len, nk_flags align,
-                            enum nk_button_behavior_kind behavior,
-                            const struct nk_style_button *style, const struct nk_user_font *font,
-                            const struct nk_input *in) {
+int nk_do_button_text_image(nk_flags* state, struct nk_command_buffer* out, struct nk_rect bounds,
+                            struct nk_image img, const char* str, int len, nk_flags align,
+                            enum nk_button_behavior_kind behavior, const struct nk_style_button* style,
+                            const struct nk_user_font* font, const struct nk_input* in) {
   if (!state || !out || !style || !nk_font_usable(font) || !str) return 0;
   struct nk_rect content;
   int ret = nk_do_button(state, bounds, style, in, behavior, &content);
@@ -233,43 +229,39 @@ int nk_do_button_text_image(nk_flags *state, struct nk_command_buffer *out, stru
  * over it and the panel is writable, the context's behaviour and font. */
 
 struct nk_button_site {
-  struct nk_window *win;
+  struct nk_window* win;
   struct nk_rect bounds;
-  const struct nk_input *in;
+  const struct nk_input* in;
 };
 
-static int nk_button_site(struct nk_context *ctx, struct nk_button_site *site) {
+static int nk_button_site(struct nk_context* ctx, struct nk_button_site* site) {
   if (!ctx || !ctx->current || !ctx->current->layout) return 0;
   site->win = ctx->current;
   enum nk_widget_layout_states state = nk_widget(&site->bounds, ctx);
   if (!state) return 0;
-  site->in = (state == NK_WIDGET_ROM || (site->win->layout->flags & NK_WINDOW_ROM))
-                 ? 0
-                 : &ctx->input;
+  site->in = (state == NK_WIDGET_ROM || (site->win->layout->flags & NK_WINDOW_ROM)) ? 0 : &ctx->input;
   return 1;
 }
 
-int nk_button_text_styled(struct nk_context *ctx, const struct nk_style_button *style,
-                          const char *title, int len) {
+int nk_button_text_styled(struct nk_context* ctx, const struct nk_style_button* style, const char* title,
+                          int len) {
   struct nk_button_site s;
   if (!style || !nk_button_site(ctx, &s)) return 0;
   return nk_do_button_text(&ctx->last_widget_state, &s.win->buffer, s.bounds, title, len,
-                           style->text_alignment, ctx->button_behavior, style, s.in,
-                           ctx->style.font);
+                           style->text_alignment, ctx->button_behavior, style, s.in, ctx->style.font);
 }
-int nk_button_text(struct nk_context *ctx, const char *title, int len) {
+int nk_button_text(struct nk_context* ctx, const char* title, int len) {
   if (!ctx) return 0;
   return nk_button_text_styled(ctx, &ctx->style.button, title, len);
 }
-int nk_button_label_styled(struct nk_context *ctx, const struct nk_style_button *style,
-                           const char *title) {
+int nk_button_label_styled(struct nk_context* ctx, const struct nk_style_button* style, const char* title) {
   return nk_button_text_styled(ctx, style, title, nk_strlen(title));
 }
-int nk_button_label(struct nk_context *ctx, const char *title) {
+int nk_button_label(struct nk_context* ctx, const char* title) {
   return nk_button_text(ctx, title, nk_strlen(title));
 }
 
-int nk_button_color(struct nk_context *ctx, struct nk_color color) {
+int nk_button_color(struct nk_context* ctx, struct nk_color color) {
   struct nk_button_site s;
   if (!nk_button_site(ctx, &s)) return 0;
   struct nk_style_button button = ctx->style.button;
@@ -277,99 +269,95 @@ int nk_button_color(struct nk_context *ctx, struct nk_color color) {
   button.hover = nk_style_item_color(color);
   button.active = nk_style_item_color(color);
   struct nk_rect content;
-  int ret = nk_do_button(&ctx->last_widget_state, s.bounds, &button, s.in, ctx->button_behavior,
-                         &content);
+  int ret = nk_do_button(&ctx->last_widget_state, s.bounds, &button, s.in, ctx->button_behavior, &content);
   nk_draw_button(&s.win->buffer, &s.bounds, ctx->last_widget_state, &button);
   return ret;
 }
 
-int nk_button_symbol_styled(struct nk_context *ctx, const struct nk_style_button *style,
+int nk_button_symbol_styled(struct nk_context* ctx, const struct nk_style_button* style,
                             enum nk_symbol_type symbol) {
   struct nk_button_site s;
   if (!style || !nk_button_site(ctx, &s)) return 0;
-  return nk_do_button_symbol(&ctx->last_widget_state, &s.win->buffer, s.bounds, symbol,
-                             ctx->button_behavior, style, s.in, ctx->style.font);
+  return nk_do_button_symbol(&ctx->last_widget_state, &s.win->buffer, s.bounds, symbol, ctx->button_behavior,
+                             style, s.in, ctx->style.font);
 }
-int nk_button_symbol(struct nk_context *ctx, enum nk_symbol_type symbol) {
+int nk_button_symbol(struct nk_context* ctx, enum nk_symbol_type symbol) {
   if (!ctx) return 0;
   return nk_button_symbol_styled(ctx, &ctx->style.button, symbol);
 }
 
-int nk_button_image_styled(struct nk_context *ctx, const struct nk_style_button *style,
-                           struct nk_image img) {
+int nk_button_image_styled(struct nk_context* ctx, const struct nk_style_button* style, struct nk_image img) {
   struct nk_button_site s;
   if (!style || !nk_button_site(ctx, &s)) return 0;
-  return nk_do_button_image(&ctx->last_widget_state, &s.win->buffer, s.bounds, img,
-                            ctx->button_behavior, style, s.in);
+  return nk_do_button_image(&ctx->last_widget_state, &s.win->buffer, s.bounds, img, ctx->button_behavior,
+                            style, s.in);
 }
-int nk_button_image(struct nk_context *ctx, struct nk_image img) {
+int nk_button_image(struct nk_context* ctx, struct nk_image img) {
   if (!ctx) return 0;
   return nk_button_image_styled(ctx, &ctx->style.button, img);
 }
 
-int nk_button_symbol_text_styled(struct nk_context *ctx, const struct nk_style_button *style,
-                                 enum nk_symbol_type symbol, const char *text, int len,
-                                 nk_flags align) {
+int nk_button_symbol_text_styled(struct nk_context* ctx, const struct nk_style_button* style,
+                                 enum nk_symbol_type symbol, const char* text, int len, nk_flags align) {
   struct nk_button_site s;
   if (!style || !nk_button_site(ctx, &s)) return 0;
-  return nk_do_button_text_symbol(&ctx->last_widget_state, &s.win->buffer, s.bounds, symbol, text,
-                                  len, align, ctx->button_behavior, style, ctx->style.font, s.in);
+  return nk_do_button_text_symbol(&ctx->last_widget_state, &s.win->buffer, s.bounds, symbol, text, len, align,
+                                  ctx->button_behavior, style, ctx->style.font, s.in);
 }
-int nk_button_symbol_text(struct nk_context *ctx, enum nk_symbol_type symbol, const char *text,
-                          int len, nk_flags align) {
+int nk_button_symbol_text(struct nk_context* ctx, enum nk_symbol_type symbol, const char* text, int len,
+                          nk_flags align) {
   if (!ctx) return 0;
   return nk_button_symbol_text_styled(ctx, &ctx->style.button, symbol, text, len, align);
 }
-int nk_button_symbol_label_styled(struct nk_context *ctx, const struct nk_style_button *style,
-                                  enum nk_symbol_type symbol, const char *title, nk_flags align) {
+int nk_button_symbol_label_styled(struct nk_context* ctx, const struct nk_style_button* style,
+                                  enum nk_symbol_type symbol, const char* title, nk_flags align) {
   return nk_button_symbol_text_styled(ctx, style, symbol, title, nk_strlen(title), align);
 }
-int nk_button_symbol_label(struct nk_context *ctx, enum nk_symbol_type symbol, const char *label,
+int nk_button_symbol_label(struct nk_context* ctx, enum nk_symbol_type symbol, const char* label,
                            nk_flags align) {
   return nk_button_symbol_text(ctx, symbol, label, nk_strlen(label), align);
 }
 
-int nk_button_image_text_styled(struct nk_context *ctx, const struct nk_style_button *style,
-                                struct nk_image img, const char *text, int len, nk_flags align) {
+int nk_button_image_text_styled(struct nk_context* ctx, const struct nk_style_button* style,
+                                struct nk_image img, const char* text, int len, nk_flags align) {
   struct nk_button_site s;
   if (!style || !nk_button_site(ctx, &s)) return 0;
-  return nk_do_button_text_image(&ctx->last_widget_state, &s.win->buffer, s.bounds, img, text, len,
-                                 align, ctx->button_behavior, style, ctx->style.font, s.in);
+  return nk_do_button_text_image(&ctx->last_widget_state, &s.win->buffer, s.bounds, img, text, len, align,
+                                 ctx->button_behavior, style, ctx->style.font, s.in);
 }
-int nk_button_image_text(struct nk_context *ctx, struct nk_image img, const char *text, int len,
+int nk_button_image_text(struct nk_context* ctx, struct nk_image img, const char* text, int len,
                          nk_flags align) {
   if (!ctx) return 0;
   return nk_button_image_text_styled(ctx, &ctx->style.button, img, text, len, align);
 }
-int nk_button_image_label_styled(struct nk_context *ctx, const struct nk_style_button *style,
-                                 struct nk_image img, const char *label, nk_flags align) {
+int nk_button_image_label_styled(struct nk_context* ctx, const struct nk_style_button* style,
+                                 struct nk_image img, const char* label, nk_flags align) {
   return nk_button_image_text_styled(ctx, style, img, label, nk_strlen(label), align);
 }
-int nk_button_image_label(struct nk_context *ctx, struct nk_image img, const char *label,
-                          nk_flags align) {
+int nk_button_image_label(struct nk_context* ctx, struct nk_image img, const char* label, nk_flags align) {
   return nk_button_image_text(ctx, img, label, nk_strlen(label), align);
 }
 
-void nk_button_set_behavior(struct nk_context *ctx, enum nk_button_behavior_kind behavior) {
+void nk_button_set_behavior(struct nk_context* ctx, enum nk_button_behavior_kind behavior) {
   if (ctx) ctx->button_behavior = behavior;
 }
 
-int nk_button_push_behavior(struct nk_context *ctx, enum nk_button_behavior_kind behavior) {
+int nk_button_push_behavior(struct nk_context* ctx, enum nk_button_behavior_kind behavior) {
   if (!ctx) return 0;
-  struct nk_config_stack_button_behavior *stack = &ctx->stacks.button_behaviors;
+  struct nk_config_stack_button_behavior* stack = &ctx->stacks.button_behaviors;
   if (stack->head >= NK_LEN(stack->elements)) return 0;
-  struct nk_config_stack_button_behavior_element *e = &stack->elements[stack->head++];
+  struct nk_config_stack_button_behavior_element* e = &stack->elements[stack->head++];
   e->address = &ctx->button_behavior;
   e->old_value = ctx->button_behavior;
   ctx->button_behavior = behavior;
   return 1;
 }
 
-int nk_button_pop_behavior(struct nk_context *ctx) {
+int nk_button_pop_behavior(struct nk_context* ctx) {
   if (!ctx) return 0;
-  struct nk_config_stack_button_behavior *stack = &ctx->stacks.button_behaviors;
+  struct nk_config_stack_button_behavior* stack = &ctx->stacks.button_behaviors;
   if (stack->head < 1) return 0;
-  struct nk_config_stack_button_behavior_element *e = &stack->elements[--stack->head];
+  struct nk_config_stack_button_behavior_element* e = &stack->elements[--stack->head];
   *e->address = e->old_value;
   return 1;
 }

@@ -2,14 +2,13 @@
 // operations with their culling and clipping, and text fitting.
 #include "gui/nk_internal.h"
 
-void *nk_command_buffer_push(struct nk_command_buffer *b, enum nk_command_type t, nk_size size) {
+void* nk_command_buffer_push(struct nk_command_buffer* b, enum nk_command_type t, nk_size size) {
   const nk_size align = 8;
   if (!b || !b->base) return 0;
-  struct nk_command *cmd =
-      (struct nk_command *)nk_buffer_alloc(b->base, NK_BUFFER_FRONT, size, align);
+  struct nk_command* cmd = (struct nk_command*)nk_buffer_alloc(b->base, NK_BUFFER_FRONT, size, align);
   if (!cmd) return 0;
   nk_zero(cmd, size);
-  b->last = (nk_size)((char *)cmd - (char *)b->base->memory.ptr);
+  b->last = (nk_size)((char*)cmd - (char*)b->base->memory.ptr);
   nk_size end = b->last + size;
   cmd->type = (nk_uint)t;
   cmd->next = (end + (align - 1)) / align * align;
@@ -17,16 +16,16 @@ void *nk_command_buffer_push(struct nk_command_buffer *b, enum nk_command_type t
   return cmd;
 }
 
-#define NK_BOX_CULLED(b, r)                                                                   \
-  ((b)->use_clipping && !nk_intersect((r).x, (r).y, (r).w, (r).h, (b)->clip.x, (b)->clip.y, \
-                                      (b)->clip.w, (b)->clip.h))
+#define NK_BOX_CULLED(b, r) \
+  ((b)->use_clipping &&     \
+   !nk_intersect((r).x, (r).y, (r).w, (r).h, (b)->clip.x, (b)->clip.y, (b)->clip.w, (b)->clip.h))
 #define NK_EMPTY_CLIP(b) ((b)->use_clipping && ((b)->clip.w == 0 || (b)->clip.h == 0))
 
-static int nk_clip_has_point(const struct nk_rect *c, float x, float y) {
+static int nk_clip_has_point(const struct nk_rect* c, float x, float y) {
   return nk_inbox(x, y, c->x, c->y, c->w, c->h);
 }
-static int nk_triangle_culled(const struct nk_command_buffer *b, float x0, float y0, float x1,
-                              float y1, float x2, float y2) {
+static int nk_triangle_culled(const struct nk_command_buffer* b, float x0, float y0, float x1, float y1,
+                              float x2, float y2) {
   if (!b->use_clipping) return 0;
   return !nk_clip_has_point(&b->clip, x0, y0) && !nk_clip_has_point(&b->clip, x1, y1) &&
          !nk_clip_has_point(&b->clip, x2, y2);
@@ -37,11 +36,11 @@ static struct nk_vec2i nk_v2i(float x, float y) {
   return v;
 }
 
-void nk_push_scissor(struct nk_command_buffer *b, struct nk_rect r) {
+void nk_push_scissor(struct nk_command_buffer* b, struct nk_rect r) {
   if (!b) return;
   b->clip = r;
-  struct nk_command_scissor *cmd =
-      (struct nk_command_scissor *)nk_command_buffer_push(b, NK_COMMAND_SCISSOR, sizeof(*cmd));
+  struct nk_command_scissor* cmd =
+      (struct nk_command_scissor*)nk_command_buffer_push(b, NK_COMMAND_SCISSOR, sizeof(*cmd));
   if (!cmd) return;
   cmd->x = nk_ftos(r.x);
   cmd->y = nk_ftos(r.y);
@@ -49,11 +48,11 @@ void nk_push_scissor(struct nk_command_buffer *b, struct nk_rect r) {
   cmd->h = nk_size16(r.h);
 }
 
-void nk_stroke_line(struct nk_command_buffer *b, float x0, float y0, float x1, float y1,
-                    float line_thickness, struct nk_color c) {
+void nk_stroke_line(struct nk_command_buffer* b, float x0, float y0, float x1, float y1, float line_thickness,
+                    struct nk_color c) {
   if (!b || !(line_thickness > 0)) return;
-  struct nk_command_line *cmd =
-      (struct nk_command_line *)nk_command_buffer_push(b, NK_COMMAND_LINE, sizeof(*cmd));
+  struct nk_command_line* cmd =
+      (struct nk_command_line*)nk_command_buffer_push(b, NK_COMMAND_LINE, sizeof(*cmd));
   if (!cmd) return;
   cmd->line_thickness = nk_ftous(line_thickness);
   cmd->begin = nk_v2i(x0, y0);
@@ -61,12 +60,12 @@ void nk_stroke_line(struct nk_command_buffer *b, float x0, float y0, float x1, f
   cmd->color = c;
 }
 
-void nk_stroke_curve(struct nk_command_buffer *b, float ax, float ay, float ctrl0x, float ctrl0y,
+void nk_stroke_curve(struct nk_command_buffer* b, float ax, float ay, float ctrl0x, float ctrl0y,
                      float ctrl1x, float ctrl1y, float bx, float by, float line_thickness,
                      struct nk_color col) {
   if (!b || col.a == 0 || !(line_thickness > 0)) return;
-  struct nk_command_curve *cmd =
-      (struct nk_command_curve *)nk_command_buffer_push(b, NK_COMMAND_CURVE, sizeof(*cmd));
+  struct nk_command_curve* cmd =
+      (struct nk_command_curve*)nk_command_buffer_push(b, NK_COMMAND_CURVE, sizeof(*cmd));
   if (!cmd) return;
   cmd->line_thickness = nk_ftous(line_thickness);
   cmd->begin = nk_v2i(ax, ay);
@@ -76,12 +75,12 @@ void nk_stroke_curve(struct nk_command_buffer *b, float ax, float ay, float ctrl
   cmd->color = col;
 }
 
-void nk_stroke_rect(struct nk_command_buffer *b, struct nk_rect r, float rounding,
-                    float line_thickness, struct nk_color c) {
+void nk_stroke_rect(struct nk_command_buffer* b, struct nk_rect r, float rounding, float line_thickness,
+                    struct nk_color c) {
   if (!b || c.a == 0 || r.w == 0 || r.h == 0 || !(line_thickness > 0)) return;
   if (NK_BOX_CULLED(b, r)) return;
-  struct nk_command_rect *cmd =
-      (struct nk_command_rect *)nk_command_buffer_push(b, NK_COMMAND_RECT, sizeof(*cmd));
+  struct nk_command_rect* cmd =
+      (struct nk_command_rect*)nk_command_buffer_push(b, NK_COMMAND_RECT, sizeof(*cmd));
   if (!cmd) return;
   cmd->rounding = nk_ftous(rounding);
   cmd->line_thickness = nk_ftous(line_thickness);
@@ -92,12 +91,11 @@ void nk_stroke_rect(struct nk_command_buffer *b, struct nk_rect r, float roundin
   cmd->color = c;
 }
 
-void nk_fill_rect(struct nk_command_buffer *b, struct nk_rect r, float rounding,
-                  struct nk_color c) {
+void nk_fill_rect(struct nk_command_buffer* b, struct nk_rect r, float rounding, struct nk_color c) {
   if (!b || c.a == 0 || r.w == 0 || r.h == 0) return;
   if (NK_BOX_CULLED(b, r)) return;
-  struct nk_command_rect_filled *cmd = (struct nk_command_rect_filled *)nk_command_buffer_push(
-      b, NK_COMMAND_RECT_FILLED, sizeof(*cmd));
+  struct nk_command_rect_filled* cmd =
+      (struct nk_command_rect_filled*)nk_command_buffer_push(b, NK_COMMAND_RECT_FILLED, sizeof(*cmd));
   if (!cmd) return;
   cmd->rounding = nk_ftous(rounding);
   cmd->x = nk_ftos(r.x);
@@ -107,13 +105,12 @@ void nk_fill_rect(struct nk_command_buffer *b, struct nk_rect r, float rounding,
   cmd->color = c;
 }
 
-void nk_fill_rect_multi_color(struct nk_command_buffer *b, struct nk_rect r, struct nk_color left,
+void nk_fill_rect_multi_color(struct nk_command_buffer* b, struct nk_rect r, struct nk_color left,
                               struct nk_color top, struct nk_color right, struct nk_color bottom) {
   if (!b || r.w == 0 || r.h == 0) return;
   if (NK_BOX_CULLED(b, r)) return;
-  struct nk_command_rect_multi_color *cmd =
-      (struct nk_command_rect_multi_color *)nk_command_buffer_push(
-          b, NK_COMMAND_RECT_MULTI_COLOR, sizeof(*cmd));
+  struct nk_command_rect_multi_color* cmd = (struct nk_command_rect_multi_color*)nk_command_buffer_push(
+      b, NK_COMMAND_RECT_MULTI_COLOR, sizeof(*cmd));
   if (!cmd) return;
   cmd->x = nk_ftos(r.x);
   cmd->y = nk_ftos(r.y);
@@ -125,12 +122,12 @@ void nk_fill_rect_multi_color(struct nk_command_buffer *b, struct nk_rect r, str
   cmd->bottom = bottom;
 }
 
-void nk_stroke_circle(struct nk_command_buffer *b, struct nk_rect r, float line_thickness,
+void nk_stroke_circle(struct nk_command_buffer* b, struct nk_rect r, float line_thickness,
                       struct nk_color c) {
   if (!b || r.w == 0 || r.h == 0 || !(line_thickness > 0)) return;
   if (NK_BOX_CULLED(b, r)) return;
-  struct nk_command_circle *cmd =
-      (struct nk_command_circle *)nk_command_buffer_push(b, NK_COMMAND_CIRCLE, sizeof(*cmd));
+  struct nk_command_circle* cmd =
+      (struct nk_command_circle*)nk_command_buffer_push(b, NK_COMMAND_CIRCLE, sizeof(*cmd));
   if (!cmd) return;
   cmd->line_thickness = nk_ftous(line_thickness);
   cmd->x = nk_ftos(r.x);
@@ -140,11 +137,11 @@ void nk_stroke_circle(struct nk_command_buffer *b, struct nk_rect r, float line_
   cmd->color = c;
 }
 
-void nk_fill_circle(struct nk_command_buffer *b, struct nk_rect r, struct nk_color c) {
+void nk_fill_circle(struct nk_command_buffer* b, struct nk_rect r, struct nk_color c) {
   if (!b || c.a == 0 || r.w == 0 || r.h == 0) return;
   if (NK_BOX_CULLED(b, r)) return;
-  struct nk_command_circle_filled *cmd = (struct nk_command_circle_filled *)nk_command_buffer_push(
-      b, NK_COMMAND_CIRCLE_FILLED, sizeof(*cmd));
+  struct nk_command_circle_filled* cmd =
+      (struct nk_command_circle_filled*)nk_command_buffer_push(b, NK_COMMAND_CIRCLE_FILLED, sizeof(*cmd));
   if (!cmd) return;
   cmd->x = nk_ftos(r.x);
   cmd->y = nk_ftos(r.y);
@@ -153,11 +150,11 @@ void nk_fill_circle(struct nk_command_buffer *b, struct nk_rect r, struct nk_col
   cmd->color = c;
 }
 
-void nk_stroke_arc(struct nk_command_buffer *b, float cx, float cy, float radius, float a_min,
-                   float a_max, float line_thickness, struct nk_color c) {
+void nk_stroke_arc(struct nk_command_buffer* b, float cx, float cy, float radius, float a_min, float a_max,
+                   float line_thickness, struct nk_color c) {
   if (!b || c.a == 0 || !(line_thickness > 0)) return;
-  struct nk_command_arc *cmd =
-      (struct nk_command_arc *)nk_command_buffer_push(b, NK_COMMAND_ARC, sizeof(*cmd));
+  struct nk_command_arc* cmd =
+      (struct nk_command_arc*)nk_command_buffer_push(b, NK_COMMAND_ARC, sizeof(*cmd));
   if (!cmd) return;
   cmd->line_thickness = nk_ftous(line_thickness);
   cmd->cx = nk_ftos(cx);
@@ -168,11 +165,11 @@ void nk_stroke_arc(struct nk_command_buffer *b, float cx, float cy, float radius
   cmd->color = c;
 }
 
-void nk_fill_arc(struct nk_command_buffer *b, float cx, float cy, float radius, float a_min,
-                 float a_max, struct nk_color c) {
+void nk_fill_arc(struct nk_command_buffer* b, float cx, float cy, float radius, float a_min, float a_max,
+                 struct nk_color c) {
   if (!b || c.a == 0) return;
-  struct nk_command_arc_filled *cmd = (struct nk_command_arc_filled *)nk_command_buffer_push(
-      b, NK_COMMAND_ARC_FILLED, sizeof(*cmd));
+  struct nk_command_arc_filled* cmd =
+      (struct nk_command_arc_filled*)nk_command_buffer_push(b, NK_COMMAND_ARC_FILLED, sizeof(*cmd));
   if (!cmd) return;
   cmd->cx = nk_ftos(cx);
   cmd->cy = nk_ftos(cy);
@@ -182,12 +179,12 @@ void nk_fill_arc(struct nk_command_buffer *b, float cx, float cy, float radius, 
   cmd->color = c;
 }
 
-void nk_stroke_triangle(struct nk_command_buffer *b, float x0, float y0, float x1, float y1,
-                        float x2, float y2, float line_thickness, struct nk_color c) {
+void nk_stroke_triangle(struct nk_command_buffer* b, float x0, float y0, float x1, float y1, float x2,
+                        float y2, float line_thickness, struct nk_color c) {
   if (!b || c.a == 0 || !(line_thickness > 0)) return;
   if (nk_triangle_culled(b, x0, y0, x1, y1, x2, y2)) return;
-  struct nk_command_triangle *cmd =
-      (struct nk_command_triangle *)nk_command_buffer_push(b, NK_COMMAND_TRIANGLE, sizeof(*cmd));
+  struct nk_command_triangle* cmd =
+      (struct nk_command_triangle*)nk_command_buffer_push(b, NK_COMMAND_TRIANGLE, sizeof(*cmd));
   if (!cmd) return;
   cmd->line_thickness = nk_ftous(line_thickness);
   cmd->a = nk_v2i(x0, y0);
@@ -196,13 +193,12 @@ void nk_stroke_triangle(struct nk_command_buffer *b, float x0, float y0, float x
   cmd->color = c;
 }
 
-void nk_fill_triangle(struct nk_command_buffer *b, float x0, float y0, float x1, float y1, float x2,
-                      float y2, struct nk_color c) {
+void nk_fill_triangle(struct nk_command_buffer* b, float x0, float y0, float x1, float y1, float x2, float y2,
+                      struct nk_color c) {
   if (!b || c.a == 0) return;
   if (nk_triangle_culled(b, x0, y0, x1, y1, x2, y2)) return;
-  struct nk_command_triangle_filled *cmd =
-      (struct nk_command_triangle_filled *)nk_command_buffer_push(b, NK_COMMAND_TRIANGLE_FILLED,
-                                                                  sizeof(*cmd));
+  struct nk_command_triangle_filled* cmd =
+      (struct nk_command_triangle_filled*)nk_command_buffer_push(b, NK_COMMAND_TRIANGLE_FILLED, sizeof(*cmd));
   if (!cmd) return;
   cmd->a = nk_v2i(x0, y0);
   cmd->b = nk_v2i(x1, y1);
@@ -214,14 +210,14 @@ void nk_fill_triangle(struct nk_command_buffer *b, float x0, float y0, float x1,
 static nk_size nk_points_record_size(nk_size fixed, int count) {
   return fixed + (nk_size)(count > 1 ? count - 1 : 0) * sizeof(struct nk_vec2i);
 }
-static void nk_copy_points(struct nk_vec2i *dst, const float *points, int count) {
+static void nk_copy_points(struct nk_vec2i* dst, const float* points, int count) {
   for (int i = 0; i < count; ++i) dst[i] = nk_v2i(points[2 * i], points[2 * i + 1]);
 }
 
-void nk_stroke_polygon(struct nk_command_buffer *b, const float *points, int point_count,
+void nk_stroke_polygon(struct nk_command_buffer* b, const float* points, int point_count,
                        float line_thickness, struct nk_color col) {
   if (!b || !points || point_count < 0 || col.a == 0 || !(line_thickness > 0)) return;
-  struct nk_command_polygon *cmd = (struct nk_command_polygon *)nk_command_buffer_push(
+  struct nk_command_polygon* cmd = (struct nk_command_polygon*)nk_command_buffer_push(
       b, NK_COMMAND_POLYGON, nk_points_record_size(sizeof(*cmd), point_count));
   if (!cmd) return;
   cmd->color = col;
@@ -230,22 +226,20 @@ void nk_stroke_polygon(struct nk_command_buffer *b, const float *points, int poi
   nk_copy_points(cmd->points, points, point_count);
 }
 
-void nk_fill_polygon(struct nk_command_buffer *b, const float *points, int point_count,
-                     struct nk_color col) {
+void nk_fill_polygon(struct nk_command_buffer* b, const float* points, int point_count, struct nk_color col) {
   if (!b || !points || point_count < 0 || col.a == 0) return;
-  struct nk_command_polygon_filled *cmd =
-      (struct nk_command_polygon_filled *)nk_command_buffer_push(
-          b, NK_COMMAND_POLYGON_FILLED, nk_points_record_size(sizeof(*cmd), point_count));
+  struct nk_command_polygon_filled* cmd = (struct nk_command_polygon_filled*)nk_command_buffer_push(
+      b, NK_COMMAND_POLYGON_FILLED, nk_points_record_size(sizeof(*cmd), point_count));
   if (!cmd) return;
   cmd->color = col;
   cmd->point_count = (nk_ushort)point_count;
   nk_copy_points(cmd->points, points, point_count);
 }
 
-void nk_stroke_polyline(struct nk_command_buffer *b, const float *points, int point_count,
+void nk_stroke_polyline(struct nk_command_buffer* b, const float* points, int point_count,
                         float line_thickness, struct nk_color col) {
   if (!b || !points || point_count < 0 || col.a == 0 || !(line_thickness > 0)) return;
-  struct nk_command_polyline *cmd = (struct nk_command_polyline *)nk_command_buffer_push(
+  struct nk_command_polyline* cmd = (struct nk_command_polyline*)nk_command_buffer_push(
       b, NK_COMMAND_POLYLINE, nk_points_record_size(sizeof(*cmd), point_count));
   if (!cmd) return;
   cmd->color = col;
@@ -254,12 +248,12 @@ void nk_stroke_polyline(struct nk_command_buffer *b, const float *points, int po
   nk_copy_points(cmd->points, points, point_count);
 }
 
-void nk_draw_image(struct nk_command_buffer *b, struct nk_rect r, const struct nk_image *img,
+void nk_draw_image(struct nk_command_buffer* b, struct nk_rect r, const struct nk_image* img,
                    struct nk_color col) {
   if (!b || !img) return;
   if (NK_EMPTY_CLIP(b) || NK_BOX_CULLED(b, r)) return;
-  struct nk_command_image *cmd =
-      (struct nk_command_image *)nk_command_buffer_push(b, NK_COMMAND_IMAGE, sizeof(*cmd));
+  struct nk_command_image* cmd =
+      (struct nk_command_image*)nk_command_buffer_push(b, NK_COMMAND_IMAGE, sizeof(*cmd));
   if (!cmd) return;
   cmd->x = r.x;
   cmd->y = r.y;
@@ -269,11 +263,11 @@ void nk_draw_image(struct nk_command_buffer *b, struct nk_rect r, const struct n
   cmd->col = col;
 }
 
-void nk_draw_quad(struct nk_command_buffer *b, const struct nk_vec2 *points,
-                  const struct nk_color *colors, const struct nk_image *img) {
+void nk_draw_quad(struct nk_command_buffer* b, const struct nk_vec2* points, const struct nk_color* colors,
+                  const struct nk_image* img) {
   if (!b || !points || !colors || !img) return;
-  struct nk_command_quad *cmd =
-      (struct nk_command_quad *)nk_command_buffer_push(b, NK_COMMAND_QUAD, sizeof(*cmd));
+  struct nk_command_quad* cmd =
+      (struct nk_command_quad*)nk_command_buffer_push(b, NK_COMMAND_QUAD, sizeof(*cmd));
   if (!cmd) return;
   cmd->img = *img;
   for (int i = 0; i < 4; ++i) {
@@ -282,12 +276,12 @@ void nk_draw_quad(struct nk_command_buffer *b, const struct nk_vec2 *points,
   }
 }
 
-void nk_push_custom(struct nk_command_buffer *b, struct nk_rect r, nk_command_custom_callback cb,
+void nk_push_custom(struct nk_command_buffer* b, struct nk_rect r, nk_command_custom_callback cb,
                     union nk_handle usr) {
   if (!b) return;
   if (NK_EMPTY_CLIP(b) || NK_BOX_CULLED(b, r)) return;
-  struct nk_command_custom *cmd =
-      (struct nk_command_custom *)nk_command_buffer_push(b, NK_COMMAND_CUSTOM, sizeof(*cmd));
+  struct nk_command_custom* cmd =
+      (struct nk_command_custom*)nk_command_buffer_push(b, NK_COMMAND_CUSTOM, sizeof(*cmd));
   if (!cmd) return;
   cmd->x = nk_ftos(r.x);
   cmd->y = nk_ftos(r.y);
@@ -297,8 +291,8 @@ void nk_push_custom(struct nk_command_buffer *b, struct nk_rect r, nk_command_cu
   cmd->callback = cb;
 }
 
-int nk_text_clamp(const struct nk_user_font *font, const char *text, int text_len, float space,
-                  int *glyphs, float *text_width, const nk_rune *sep_list, int sep_count) {
+int nk_text_clamp(const struct nk_user_font* font, const char* text, int text_len, float space, int* glyphs,
+                  float* text_width, const nk_rune* sep_list, int sep_count) {
   int dummy_glyphs;
   float dummy_width;
   if (!glyphs) glyphs = &dummy_glyphs;
@@ -338,8 +332,8 @@ int nk_text_clamp(const struct nk_user_font *font, const char *text, int text_le
   return sep_len;
 }
 
-void nk_draw_text(struct nk_command_buffer *b, struct nk_rect r, const char *string, int length,
-                  const struct nk_user_font *font, struct nk_color bg, struct nk_color fg) {
+void nk_draw_text(struct nk_command_buffer* b, struct nk_rect r, const char* string, int length,
+                  const struct nk_user_font* font, struct nk_color bg, struct nk_color fg) {
   if (!b || !string || length <= 0 || (bg.a == 0 && fg.a == 0)) return;
   if (NK_EMPTY_CLIP(b) || NK_BOX_CULLED(b, r)) return;
   // Without a font there is nothing to measure with: nothing is drawn.
@@ -351,8 +345,8 @@ void nk_draw_text(struct nk_command_buffer *b, struct nk_rect r, const char *str
     length = nk_text_clamp(font, string, length, r.w, &glyphs, &width, 0, 0);
   }
   if (!length) return;
-  struct nk_command_text *cmd = (struct nk_command_text *)nk_command_buffer_push(
-      b, NK_COMMAND_TEXT, sizeof(*cmd) + (nk_size)length + 1);
+  struct nk_command_text* cmd =
+      (struct nk_command_text*)nk_command_buffer_push(b, NK_COMMAND_TEXT, sizeof(*cmd) + (nk_size)length + 1);
   if (!cmd) return;
   cmd->x = nk_ftos(r.x);
   cmd->y = nk_ftos(r.y);

@@ -4,7 +4,7 @@
 
 enum { NK_POOL_PAGE_HEAD = 528, NK_POOL_ELEMENT = 512 };
 
-static void nk_setup(struct nk_context *ctx, const struct nk_user_font *font) {
+static void nk_setup(struct nk_context* ctx, const struct nk_user_font* font) {
   nk_zero(ctx, sizeof(*ctx));
   nk_style_default(ctx);
   ctx->seq = 1;
@@ -12,15 +12,14 @@ static void nk_setup(struct nk_context *ctx, const struct nk_user_font *font) {
   nk_draw_list_init(&ctx->draw_list);
 }
 
-static void nk_pool_init_dynamic(struct nk_pool *pool, const struct nk_allocator *alloc) {
+static void nk_pool_init_dynamic(struct nk_pool* pool, const struct nk_allocator* alloc) {
   nk_zero(pool, sizeof(*pool));
   pool->alloc = *alloc;
   pool->type = NK_BUFFER_DYNAMIC;
   pool->capacity = NK_POOL_DEFAULT_CAPACITY;
 }
 
-int nk_init(struct nk_context *ctx, const struct nk_allocator *alloc,
-            const struct nk_user_font *font) {
+int nk_init(struct nk_context* ctx, const struct nk_allocator* alloc, const struct nk_user_font* font) {
   if (!ctx || !alloc) return 0;
   nk_setup(ctx, font);
   nk_buffer_init(&ctx->memory, alloc, 4096);
@@ -34,7 +33,7 @@ int nk_init(struct nk_context *ctx, const struct nk_allocator *alloc,
   return 1;
 }
 
-int nk_init_default(struct nk_context *ctx, const struct nk_user_font *font) {
+int nk_init_default(struct nk_context* ctx, const struct nk_user_font* font) {
   struct nk_allocator alloc;
   alloc.userdata.bits = 0;
   alloc.alloc = nk_malloc;
@@ -42,8 +41,7 @@ int nk_init_default(struct nk_context *ctx, const struct nk_user_font *font) {
   return nk_init(ctx, &alloc, font);
 }
 
-int nk_init_fixed(struct nk_context *ctx, void *memory, nk_size size,
-                  const struct nk_user_font *font) {
+int nk_init_fixed(struct nk_context* ctx, void* memory, nk_size size, const struct nk_user_font* font) {
   if (!ctx || !memory) return 0;
   nk_setup(ctx, font);
   if (size) nk_buffer_init_fixed(&ctx->memory, memory, size);
@@ -51,20 +49,20 @@ int nk_init_fixed(struct nk_context *ctx, void *memory, nk_size size,
   return 1;
 }
 
-int nk_init_custom(struct nk_context *ctx, struct nk_buffer *cmds, struct nk_buffer *pool,
-                   const struct nk_user_font *font) {
+int nk_init_custom(struct nk_context* ctx, struct nk_buffer* cmds, struct nk_buffer* pool,
+                   const struct nk_user_font* font) {
   if (!ctx || !cmds || !pool) return 0;
   nk_setup(ctx, font);
   ctx->memory = *cmds;
   if (pool->type == NK_BUFFER_DYNAMIC) {
     nk_pool_init_dynamic(&ctx->pool, &pool->pool);
   } else if (pool->memory.ptr && pool->memory.size >= NK_POOL_PAGE_HEAD) {
-    struct nk_pool *p = &ctx->pool;
+    struct nk_pool* p = &ctx->pool;
     nk_zero(p, sizeof(*p));
     p->alloc = pool->pool;
     p->type = NK_BUFFER_FIXED;
     p->capacity = (unsigned)((pool->memory.size - NK_POOL_PAGE_HEAD) / NK_POOL_ELEMENT);
-    p->pages = (struct nk_page *)pool->memory.ptr;
+    p->pages = (struct nk_page*)pool->memory.ptr;
     p->pages->size = 0;
     p->pages->next = 0;
     p->page_count = 1;
@@ -74,13 +72,13 @@ int nk_init_custom(struct nk_context *ctx, struct nk_buffer *cmds, struct nk_buf
   return 1;
 }
 
-void nk_free(struct nk_context *ctx) {
+void nk_free(struct nk_context* ctx) {
   if (!ctx) return;
   nk_buffer_free(&ctx->memory);
   if (ctx->use_pool && ctx->pool.type == NK_BUFFER_DYNAMIC && ctx->pool.alloc.free) {
-    struct nk_page *page = ctx->pool.pages;
+    struct nk_page* page = ctx->pool.pages;
     while (page) {
-      struct nk_page *next = page->next;
+      struct nk_page* next = page->next;
       ctx->pool.alloc.free(ctx->pool.alloc.userdata, page);
       page = next;
     }
@@ -100,7 +98,7 @@ void nk_free(struct nk_context *ctx) {
   ctx->count = 0;
 }
 
-void nk_clear(struct nk_context *ctx) {
+void nk_clear(struct nk_context* ctx) {
   if (!ctx) return;
   if (ctx->use_pool)
     nk_buffer_clear(&ctx->memory);
@@ -114,12 +112,11 @@ void nk_clear(struct nk_context *ctx) {
   nk_zero(&ctx->overlay, sizeof(ctx->overlay));
   nk_draw_list_clear(&ctx->draw_list);
 
-  struct nk_window *iter = ctx->begin;
+  struct nk_window* iter = ctx->begin;
   while (iter) {
-    struct nk_window *next = iter->next;
+    struct nk_window* next = iter->next;
     // A minimized window begun this frame keeps everything.
-    if ((iter->flags & NK_WINDOW_MINIMIZED) && !(iter->flags & NK_WINDOW_CLOSED) &&
-        iter->seq == ctx->seq) {
+    if ((iter->flags & NK_WINDOW_MINIMIZED) && !(iter->flags & NK_WINDOW_CLOSED) && iter->seq == ctx->seq) {
       iter = next;
       continue;
     }
@@ -134,9 +131,9 @@ void nk_clear(struct nk_context *ctx) {
       nk_free_window(ctx, iter->popup.win);
       iter->popup.win = 0;
     }
-    struct nk_table *t = iter->tables;
+    struct nk_table* t = iter->tables;
     while (t) {
-      struct nk_table *tn = t->next;
+      struct nk_table* tn = t->next;
       if (t->seq != ctx->seq) {
         nk_remove_table(iter, t);
         nk_zero(t, sizeof(*t));

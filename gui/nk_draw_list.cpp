@@ -3,7 +3,7 @@
 // four-corner quads, text glyphs).
 #include "gui/nk_internal.h"
 
-void nk_draw_list_init(struct nk_draw_list *list) {
+void nk_draw_list_init(struct nk_draw_list* list) {
   if (!list) return;
   nk_zero(list, sizeof(*list));
   for (int i = 0; i < NK_LEN(list->circle_vtx); ++i) {
@@ -13,10 +13,9 @@ void nk_draw_list_init(struct nk_draw_list *list) {
   }
 }
 
-void nk_draw_list_setup(struct nk_draw_list *list, const struct nk_convert_config *config,
-                        struct nk_buffer *cmds, struct nk_buffer *vertices,
-                        struct nk_buffer *elements, enum nk_anti_aliasing line_aa,
-                        enum nk_anti_aliasing shape_aa) {
+void nk_draw_list_setup(struct nk_draw_list* list, const struct nk_convert_config* config,
+                        struct nk_buffer* cmds, struct nk_buffer* vertices, struct nk_buffer* elements,
+                        enum nk_anti_aliasing line_aa, enum nk_anti_aliasing shape_aa) {
   if (!list || !config || !cmds || !vertices || !elements) return;
   list->buffer = cmds;
   list->config = *config;
@@ -27,7 +26,7 @@ void nk_draw_list_setup(struct nk_draw_list *list, const struct nk_convert_confi
   list->clip_rect = nk_null_rect;
 }
 
-void nk_draw_list_clear(struct nk_draw_list *list) {
+void nk_draw_list_clear(struct nk_draw_list* list) {
   if (!list) return;
   if (list->buffer) nk_buffer_clear(list->buffer);
   if (list->vertices) nk_buffer_clear(list->vertices);
@@ -45,53 +44,49 @@ void nk_draw_list_clear(struct nk_draw_list *list) {
 
 /* Reading the draw commands: the first lies cmd_offset below the end of the
  * buffer's memory, the following ones below it. */
-const struct nk_draw_command *nk__draw_list_begin(const struct nk_draw_list *list,
-                                                  const struct nk_buffer *buffer) {
+const struct nk_draw_command* nk__draw_list_begin(const struct nk_draw_list* list,
+                                                  const struct nk_buffer* buffer) {
   if (!list || !buffer || !buffer->size || !list->cmd_count) return 0;
-  const char *memory = (const char *)buffer->memory.ptr;
-  return (const struct nk_draw_command *)(memory + buffer->memory.size - list->cmd_offset);
+  const char* memory = (const char*)buffer->memory.ptr;
+  return (const struct nk_draw_command*)(memory + buffer->memory.size - list->cmd_offset);
 }
 
-const struct nk_draw_command *nk__draw_list_end(const struct nk_draw_list *list,
-                                                const struct nk_buffer *buffer) {
-  const struct nk_draw_command *first = nk__draw_list_begin(list, buffer);
+const struct nk_draw_command* nk__draw_list_end(const struct nk_draw_list* list,
+                                                const struct nk_buffer* buffer) {
+  const struct nk_draw_command* first = nk__draw_list_begin(list, buffer);
   if (!first) return 0;
   return first - (list->cmd_count - 1);
 }
 
-const struct nk_draw_command *nk__draw_list_next(const struct nk_draw_command *cmd,
-                                                 const struct nk_buffer *buffer,
-                                                 const struct nk_draw_list *list) {
+const struct nk_draw_command* nk__draw_list_next(const struct nk_draw_command* cmd,
+                                                 const struct nk_buffer* buffer,
+                                                 const struct nk_draw_list* list) {
   if (!cmd) return 0;
-  const struct nk_draw_command *end = nk__draw_list_end(list, buffer);
+  const struct nk_draw_command* end = nk__draw_list_end(list, buffer);
   if (!end || cmd <= end) return 0;
   return cmd - 1;
 }
 
-const struct nk_draw_command *nk__draw_begin(const struct nk_context *ctx,
-                                             const struct nk_buffer *buffer) {
+const struct nk_draw_command* nk__draw_begin(const struct nk_context* ctx, const struct nk_buffer* buffer) {
   return ctx ? nk__draw_list_begin(&ctx->draw_list, buffer) : 0;
 }
-const struct nk_draw_command *nk__draw_end(const struct nk_context *ctx,
-                                           const struct nk_buffer *buffer) {
+const struct nk_draw_command* nk__draw_end(const struct nk_context* ctx, const struct nk_buffer* buffer) {
   return ctx ? nk__draw_list_end(&ctx->draw_list, buffer) : 0;
 }
-const struct nk_draw_command *nk__draw_next(const struct nk_draw_command *cmd,
-                                            const struct nk_buffer *buffer,
-                                            const struct nk_context *ctx) {
+const struct nk_draw_command* nk__draw_next(const struct nk_draw_command* cmd, const struct nk_buffer* buffer,
+                                            const struct nk_context* ctx) {
   return ctx ? nk__draw_list_next(cmd, buffer, &ctx->draw_list) : 0;
 }
 
 /* Draw commands */
-void nk_draw_list_push_command(struct nk_draw_list *list, struct nk_rect clip,
-                               union nk_handle texture) {
+void nk_draw_list_push_command(struct nk_draw_list* list, struct nk_rect clip, union nk_handle texture) {
   if (!list || !list->buffer) return;
-  struct nk_draw_command *cmd = (struct nk_draw_command *)nk_buffer_alloc(
-      list->buffer, NK_BUFFER_BACK, sizeof(struct nk_draw_command), 8);
+  struct nk_draw_command* cmd = (struct nk_draw_command*)nk_buffer_alloc(list->buffer, NK_BUFFER_BACK,
+                                                                         sizeof(struct nk_draw_command), 8);
   if (!cmd) return;
   if (!list->cmd_count) {
-    char *memory = (char *)list->buffer->memory.ptr;
-    list->cmd_offset = (nk_size)((memory + list->buffer->memory.size) - (char *)cmd);
+    char* memory = (char*)list->buffer->memory.ptr;
+    list->cmd_offset = (nk_size)((memory + list->buffer->memory.size) - (char*)cmd);
   }
   cmd->elem_count = 0;
   cmd->clip_rect = clip;
@@ -100,33 +95,33 @@ void nk_draw_list_push_command(struct nk_draw_list *list, struct nk_rect clip,
   list->clip_rect = clip;
 }
 
-struct nk_draw_command *nk_draw_list_command_last(struct nk_draw_list *list) {
+struct nk_draw_command* nk_draw_list_command_last(struct nk_draw_list* list) {
   if (!list || !list->cmd_count || !list->buffer) return 0;
-  char *memory = (char *)list->buffer->memory.ptr;
-  struct nk_draw_command *first =
-      (struct nk_draw_command *)(memory + list->buffer->memory.size - list->cmd_offset);
+  char* memory = (char*)list->buffer->memory.ptr;
+  struct nk_draw_command* first =
+      (struct nk_draw_command*)(memory + list->buffer->memory.size - list->cmd_offset);
   return first - (list->cmd_count - 1);
 }
 
-void nk_draw_list_add_clip(struct nk_draw_list *list, struct nk_rect rect) {
+void nk_draw_list_add_clip(struct nk_draw_list* list, struct nk_rect rect) {
   if (!list) return;
   if (!list->cmd_count) {
     nk_draw_list_push_command(list, rect, list->config.null.texture);
     return;
   }
-  struct nk_draw_command *prev = nk_draw_list_command_last(list);
+  struct nk_draw_command* prev = nk_draw_list_command_last(list);
   if (prev->elem_count == 0) prev->clip_rect = rect;
   union nk_handle texture = prev->texture;
   nk_draw_list_push_command(list, rect, texture);
 }
 
-void nk_draw_list_push_image(struct nk_draw_list *list, union nk_handle texture) {
+void nk_draw_list_push_image(struct nk_draw_list* list, union nk_handle texture) {
   if (!list) return;
   if (!list->cmd_count) {
     nk_draw_list_push_command(list, nk_null_rect, texture);
     return;
   }
-  struct nk_draw_command *prev = nk_draw_list_command_last(list);
+  struct nk_draw_command* prev = nk_draw_list_command_last(list);
   if (prev->elem_count == 0) {
     prev->texture = texture;
   } else if (prev->texture.id != texture.id) {
@@ -135,9 +130,9 @@ void nk_draw_list_push_image(struct nk_draw_list *list, union nk_handle texture)
   }
 }
 
-void *nk_draw_list_alloc_vertices(struct nk_draw_list *list, nk_size count) {
+void* nk_draw_list_alloc_vertices(struct nk_draw_list* list, nk_size count) {
   if (!list || !list->vertices) return 0;
-  void *vtx = nk_buffer_alloc(list->vertices, NK_BUFFER_FRONT, list->config.vertex_size * count,
+  void* vtx = nk_buffer_alloc(list->vertices, NK_BUFFER_FRONT, list->config.vertex_size * count,
                               list->config.vertex_alignment);
   if (!vtx) return 0;
   list->vertex_count += (nk_uint)count;
@@ -146,25 +141,25 @@ void *nk_draw_list_alloc_vertices(struct nk_draw_list *list, nk_size count) {
 
 // Indices always count into the last draw command; with none there is
 // nothing to count them into and the request is refused.
-nk_draw_index *nk_draw_list_alloc_elements(struct nk_draw_list *list, nk_size count) {
+nk_draw_index* nk_draw_list_alloc_elements(struct nk_draw_list* list, nk_size count) {
   if (!list || !list->elements || !list->cmd_count) return 0;
-  nk_draw_index *ids = (nk_draw_index *)nk_buffer_alloc(
-      list->elements, NK_BUFFER_FRONT, sizeof(nk_draw_index) * count, sizeof(nk_draw_index));
+  nk_draw_index* ids = (nk_draw_index*)nk_buffer_alloc(list->elements, NK_BUFFER_FRONT,
+                                                       sizeof(nk_draw_index) * count, sizeof(nk_draw_index));
   if (!ids) return 0;
-  struct nk_draw_command *cmd = nk_draw_list_command_last(list);
+  struct nk_draw_command* cmd = nk_draw_list_command_last(list);
   list->element_count += (nk_uint)count;
   cmd->elem_count += (nk_uint)count;
   return ids;
 }
 
 /* Textured primitives (no global alpha). */
-void nk_draw_list_push_rect_uv(struct nk_draw_list *list, struct nk_vec2 a, struct nk_vec2 c,
+void nk_draw_list_push_rect_uv(struct nk_draw_list* list, struct nk_vec2 a, struct nk_vec2 c,
                                struct nk_vec2 uva, struct nk_vec2 uvc, struct nk_color color) {
   if (!list) return;
   struct nk_colorf col = nk_colorf_from_color(color);
   nk_uint index = list->vertex_count;
-  void *vtx = nk_draw_list_alloc_vertices(list, 4);
-  nk_draw_index *idx = nk_draw_list_alloc_elements(list, 6);
+  void* vtx = nk_draw_list_alloc_vertices(list, 4);
+  nk_draw_index* idx = nk_draw_list_alloc_elements(list, 6);
   if (!vtx || !idx) return;
   idx[0] = (nk_draw_index)(index + 0);
   idx[1] = (nk_draw_index)(index + 1);
@@ -172,7 +167,7 @@ void nk_draw_list_push_rect_uv(struct nk_draw_list *list, struct nk_vec2 a, stru
   idx[3] = (nk_draw_index)(index + 0);
   idx[4] = (nk_draw_index)(index + 2);
   idx[5] = (nk_draw_index)(index + 3);
-  const struct nk_convert_config *cfg = &list->config;
+  const struct nk_convert_config* cfg = &list->config;
   int fast = nk_layout_is_sdl_vertex(cfg);
   vtx = nk_put_vertex(fast, vtx, cfg, a, uva, col);
   vtx = nk_put_vertex(fast, vtx, cfg, nk_v2(c.x, a.y), nk_v2(uvc.x, uva.y), col);
@@ -180,13 +175,13 @@ void nk_draw_list_push_rect_uv(struct nk_draw_list *list, struct nk_vec2 a, stru
   nk_put_vertex(fast, vtx, cfg, nk_v2(a.x, c.y), nk_v2(uva.x, uvc.y), col);
 }
 
-void nk_draw_list_push_quad_uv(struct nk_draw_list *list, const struct nk_vec2 *points,
-                               const struct nk_colorf *colors, float u_min, float v_min,
-                               float u_max, float v_max) {
+void nk_draw_list_push_quad_uv(struct nk_draw_list* list, const struct nk_vec2* points,
+                               const struct nk_colorf* colors, float u_min, float v_min, float u_max,
+                               float v_max) {
   if (!list) return;
   nk_uint index = list->vertex_count;
-  void *vtx = nk_draw_list_alloc_vertices(list, 4);
-  nk_draw_index *idx = nk_draw_list_alloc_elements(list, 6);
+  void* vtx = nk_draw_list_alloc_vertices(list, 4);
+  nk_draw_index* idx = nk_draw_list_alloc_elements(list, 6);
   if (!vtx || !idx) return;
   idx[0] = (nk_draw_index)(index + 0);
   idx[1] = (nk_draw_index)(index + 1);
@@ -194,7 +189,7 @@ void nk_draw_list_push_quad_uv(struct nk_draw_list *list, const struct nk_vec2 *
   idx[3] = (nk_draw_index)(index + 0);
   idx[4] = (nk_draw_index)(index + 2);
   idx[5] = (nk_draw_index)(index + 3);
-  const struct nk_convert_config *cfg = &list->config;
+  const struct nk_convert_config* cfg = &list->config;
   int fast = nk_layout_is_sdl_vertex(cfg);
   vtx = nk_put_vertex(fast, vtx, cfg, points[0], nk_v2(u_min, v_min), colors[0]);
   vtx = nk_put_vertex(fast, vtx, cfg, points[1], nk_v2(u_max, v_min), colors[1]);
@@ -202,29 +197,28 @@ void nk_draw_list_push_quad_uv(struct nk_draw_list *list, const struct nk_vec2 *
   nk_put_vertex(fast, vtx, cfg, points[3], nk_v2(u_min, v_max), colors[3]);
 }
 
-static void nk_image_uv(const struct nk_image *img, struct nk_vec2 *uva, struct nk_vec2 *uvc) {
+static void nk_image_uv(const struct nk_image* img, struct nk_vec2* uva, struct nk_vec2* uvc) {
   if (nk_image_is_subimage(img)) {
     *uva = nk_v2(img->region[0] / img->w, img->region[1] / img->h);
-    *uvc = nk_v2((img->region[0] + img->region[2]) / img->w,
-                 (img->region[1] + img->region[3]) / img->h);
+    *uvc = nk_v2((img->region[0] + img->region[2]) / img->w, (img->region[1] + img->region[3]) / img->h);
   } else {
     *uva = nk_v2(0.0f, 0.0f);
     *uvc = nk_v2(1.0f, 1.0f);
   }
 }
 
-void nk_draw_list_add_image(struct nk_draw_list *list, struct nk_image texture, struct nk_rect rect,
+void nk_draw_list_add_image(struct nk_draw_list* list, struct nk_image texture, struct nk_rect rect,
                             struct nk_color color) {
   if (!list) return;
   nk_draw_list_push_image(list, texture.handle);
   struct nk_vec2 uva, uvc;
   nk_image_uv(&texture, &uva, &uvc);
-  nk_draw_list_push_rect_uv(list, nk_v2(rect.x, rect.y), nk_v2(rect.x + rect.w, rect.y + rect.h),
-                            uva, uvc, color);
+  nk_draw_list_push_rect_uv(list, nk_v2(rect.x, rect.y), nk_v2(rect.x + rect.w, rect.y + rect.h), uva, uvc,
+                            color);
 }
 
-void nk_draw_list_add_quad(struct nk_draw_list *list, const struct nk_image *img,
-                           const struct nk_vec2 *points, const struct nk_colorf *colors) {
+void nk_draw_list_add_quad(struct nk_draw_list* list, const struct nk_image* img,
+                           const struct nk_vec2* points, const struct nk_colorf* colors) {
   if (!list || !img) return;
   struct nk_vec2 uva, uvc;
   if (img->handle.id != 0) {
@@ -238,12 +232,11 @@ void nk_draw_list_add_quad(struct nk_draw_list *list, const struct nk_image *img
   nk_draw_list_push_quad_uv(list, points, colors, uva.x, uva.y, uvc.x, uvc.y);
 }
 
-void nk_draw_list_add_text(struct nk_draw_list *list, const struct nk_user_font *font,
-                           struct nk_rect rect, const char *text, int len, float font_height,
-                           struct nk_color fg) {
+void nk_draw_list_add_text(struct nk_draw_list* list, const struct nk_user_font* font, struct nk_rect rect,
+                           const char* text, int len, float font_height, struct nk_color fg) {
   if (!list || !text || len <= 0 || !font || !font->query) return;
-  if (!nk_intersect(rect.x, rect.y, rect.w, rect.h, list->clip_rect.x, list->clip_rect.y,
-                    list->clip_rect.w, list->clip_rect.h))
+  if (!nk_intersect(rect.x, rect.y, rect.w, rect.h, list->clip_rect.x, list->clip_rect.y, list->clip_rect.w,
+                    list->clip_rect.h))
     return;
   nk_draw_list_push_image(list, font->texture);
   float x = rect.x;
@@ -259,8 +252,7 @@ void nk_draw_list_add_text(struct nk_draw_list *list, const struct nk_user_font 
     nk_zero_struct(g);
     font->query(font->userdata, font_height, &g, unicode, next == NK_UTF_INVALID ? 0 : next);
     float gx = x + g.offset.x, gy = rect.y + g.offset.y;
-    nk_draw_list_push_rect_uv(list, nk_v2(gx, gy), nk_v2(gx + g.width, gy + g.height), g.uv[0],
-                              g.uv[1], fg);
+    nk_draw_list_push_rect_uv(list, nk_v2(gx, gy), nk_v2(gx + g.width, gy + g.height), g.uv[0], g.uv[1], fg);
     text_len += next_glyph_len;
     x += g.xadvance;
     glyph_len = next_glyph_len;

@@ -4,13 +4,13 @@
 
 #include "gui/nk_internal.h"
 
-int nk_group_scrolled_offset_begin(struct nk_context *ctx, nk_uint *x_offset, nk_uint *y_offset,
-                                   const char *title, nk_flags flags) {
+int nk_group_scrolled_offset_begin(struct nk_context* ctx, nk_uint* x_offset, nk_uint* y_offset,
+                                   const char* title, nk_flags flags) {
   if (!ctx || !ctx->current || !ctx->current->layout || !x_offset || !y_offset) return 0;
-  struct nk_window *win = ctx->current;
+  struct nk_window* win = ctx->current;
   struct nk_rect bounds;
   nk_panel_alloc_space(&bounds, ctx);
-  const struct nk_rect *c = &win->layout->clip;
+  const struct nk_rect* c = &win->layout->clip;
   if (!nk_rects_overlap(*c, bounds) && !(flags & NK_WINDOW_MOVABLE)) return 0;
   if (win->flags & NK_WINDOW_ROM) flags |= NK_WINDOW_ROM;
 
@@ -42,19 +42,19 @@ int nk_group_scrolled_offset_begin(struct nk_context *ctx, nk_uint *x_offset, nk
   return 1;
 }
 
-int nk_group_scrolled_begin(struct nk_context *ctx, struct nk_scroll *scroll, const char *title,
+int nk_group_scrolled_begin(struct nk_context* ctx, struct nk_scroll* scroll, const char* title,
                             nk_flags flags) {
   if (!scroll) return 0;
   return nk_group_scrolled_offset_begin(ctx, &scroll->x, &scroll->y, title, flags);
 }
 
-void nk_group_scrolled_end(struct nk_context *ctx) {
+void nk_group_scrolled_end(struct nk_context* ctx) {
   if (!ctx || !ctx->current) return;
-  struct nk_window *win = ctx->current;
-  struct nk_panel *g = win->layout;
+  struct nk_window* win = ctx->current;
+  struct nk_panel* g = win->layout;
   if (!g || !g->parent) return;  // not inside a group
-  struct nk_panel *parent = g->parent;
-  const struct nk_style *style = &ctx->style;
+  struct nk_panel* parent = g->parent;
+  const struct nk_style* style = &ctx->style;
   struct nk_vec2 panel_padding = style->window.group_padding;
 
   // The group's outer rectangle rebuilt from its panel.
@@ -94,11 +94,11 @@ void nk_group_scrolled_end(struct nk_context *ctx) {
   win->layout = parent;
 }
 
-void nk_group_end(struct nk_context *ctx) { nk_group_scrolled_end(ctx); }
+void nk_group_end(struct nk_context* ctx) { nk_group_scrolled_end(ctx); }
 
 // The group's two offset slots, found or created together with 0.
-static int nk_group_offsets(struct nk_context *ctx, struct nk_window *win, const char *name,
-                            nk_uint **x, nk_uint **y) {
+static int nk_group_offsets(struct nk_context* ctx, struct nk_window* win, const char* name, nk_uint** x,
+                            nk_uint** y) {
   nk_hash id = nk_murmur_hash(name, nk_strlen(name), NK_PANEL_GROUP);
   *x = nk_find_value(win, id);
   if (!*x) {
@@ -115,20 +115,19 @@ static int nk_group_offsets(struct nk_context *ctx, struct nk_window *win, const
   return *y != 0;
 }
 
-int nk_group_begin_titled(struct nk_context *ctx, const char *name, const char *title,
-                          nk_flags flags) {
+int nk_group_begin_titled(struct nk_context* ctx, const char* name, const char* title, nk_flags flags) {
   if (!ctx || !ctx->current || !ctx->current->layout || !name) return 0;
   nk_uint *x, *y;
   if (!nk_group_offsets(ctx, ctx->current, name, &x, &y)) return 0;
   return nk_group_scrolled_offset_begin(ctx, x, y, title, flags);
 }
 
-int nk_group_begin(struct nk_context *ctx, const char *title, nk_flags flags) {
+int nk_group_begin(struct nk_context* ctx, const char* title, nk_flags flags) {
   return nk_group_begin_titled(ctx, title, title, flags);
 }
 
-int nk_list_view_begin(struct nk_context *ctx, struct nk_list_view *view, const char *title,
-                       nk_flags flags, int row_height, int row_count) {
+int nk_list_view_begin(struct nk_context* ctx, struct nk_list_view* view, const char* title, nk_flags flags,
+                       int row_height, int row_count) {
   if (!ctx || !view || !title || !ctx->current || !ctx->current->layout) return 0;
   int spacing_y = nk_ftoi(ctx->style.window.spacing.y);
   if (spacing_y > 0) row_height += spacing_y;
@@ -148,7 +147,7 @@ int nk_list_view_begin(struct nk_context *ctx, struct nk_list_view *view, const 
   }
   // Rows of no height show nothing.
   if (row_height > 0) {
-    const struct nk_panel *layout = ctx->current->layout;
+    const struct nk_panel* layout = ctx->current->layout;
     float first = (float)view->scroll_value / (float)row_height;
     view->begin = first > 0 ? nk_ftoi(first) : 0;
     view->count = NK_MAX(nk_ftoi(ceilf(layout->clip.h / (float)row_height)), 0);
@@ -157,11 +156,11 @@ int nk_list_view_begin(struct nk_context *ctx, struct nk_list_view *view, const 
   return result;
 }
 
-void nk_list_view_end(struct nk_list_view *view) {
+void nk_list_view_end(struct nk_list_view* view) {
   if (!view || !view->ctx) return;
-  struct nk_context *ctx = view->ctx;
+  struct nk_context* ctx = view->ctx;
   if (!ctx->current || !ctx->current->layout) return;
-  struct nk_panel *layout = ctx->current->layout;
+  struct nk_panel* layout = ctx->current->layout;
   layout->at_y = layout->bounds.y + (float)view->total_height;
   *view->scroll_pointer = *view->scroll_pointer + view->scroll_value;
   nk_group_end(ctx);

@@ -44,8 +44,8 @@ static inline struct nk_colorf nk_colorf_from_color(struct nk_color c) {
 }
 
 // Box test of the command buffers and draw lists: touching edges overlap.
-static inline int nk_intersect(float x0, float y0, float w0, float h0, float x1, float y1,
-                               float w1, float h1) {
+static inline int nk_intersect(float x0, float y0, float w0, float h0, float x1, float y1, float w1,
+                               float h1) {
   return !((x1 > x0 + w0) || (x1 + w1 < x0) || (y1 > y0 + h0) || (y1 + h1 < y0));
 }
 
@@ -60,17 +60,16 @@ static inline struct nk_vec2 nk_v2(float x, float y) {
 }
 
 // Command memory helpers.
-void *nk_command_buffer_push(struct nk_command_buffer *b, enum nk_command_type t, nk_size size);
+void* nk_command_buffer_push(struct nk_command_buffer* b, enum nk_command_type t, nk_size size);
 
 // Memory
-static inline void nk_zero(void *p, nk_size n) { memset(p, 0, (size_t)n); }
+static inline void nk_zero(void* p, nk_size n) { memset(p, 0, (size_t)n); }
 #define nk_zero_struct(s) nk_zero(&(s), sizeof(s))
 
 // The renderer's 20-byte vertex layout, written directly (byte-identical to
 // the layout-driven writer).
-int nk_layout_is_sdl_vertex(const struct nk_convert_config *config);
-static inline void *nk_draw_sdl_vertex(void *dst, struct nk_vec2 pos, struct nk_vec2 uv,
-                                       struct nk_colorf c) {
+int nk_layout_is_sdl_vertex(const struct nk_convert_config* config);
+static inline void* nk_draw_sdl_vertex(void* dst, struct nk_vec2 pos, struct nk_vec2 uv, struct nk_colorf c) {
   struct nk_sdl_vertex v;
   v.position[0] = pos.x;
   v.position[1] = pos.y;
@@ -81,19 +80,19 @@ static inline void *nk_draw_sdl_vertex(void *dst, struct nk_vec2 pos, struct nk_
   v.col[2] = nk_float_to_byte(c.b);
   v.col[3] = nk_float_to_byte(c.a);
   memcpy(dst, &v, sizeof v);
-  return (char *)dst + sizeof v;
+  return (char*)dst + sizeof v;
 }
 
 // Writes one vertex with the writer chosen for the primitive.
-static inline void *nk_put_vertex(int fast, void *dst, const struct nk_convert_config *config,
+static inline void* nk_put_vertex(int fast, void* dst, const struct nk_convert_config* config,
                                   struct nk_vec2 pos, struct nk_vec2 uv, struct nk_colorf c) {
   if (fast) return nk_draw_sdl_vertex(dst, pos, uv, c);
   return nk_draw_vertex(dst, config, pos, uv, c);
 }
 
 // Start of the draw list's vertex block for a vertex index.
-static inline void *nk_draw_list_vertex_at(struct nk_draw_list *list, nk_size byte_offset) {
-  return (char *)list->vertices->memory.ptr + byte_offset;
+static inline void* nk_draw_list_vertex_at(struct nk_draw_list* list, nk_size byte_offset) {
+  return (char*)list->vertices->memory.ptr + byte_offset;
 }
 
 // Float to unsigned 32-bit, truncating toward zero; negative and NaN give 0,
@@ -121,16 +120,14 @@ static inline struct nk_rect nk_shrink(struct nk_rect r, float amount) {
   r.h -= 2 * amount;
   return r;
 }
-static inline float nk_font_height(const struct nk_style *s) {
-  return s->font ? s->font->height : 0.0f;
-}
-static inline int nk_font_usable(const struct nk_user_font *f) { return f && f->width; }
+static inline float nk_font_height(const struct nk_style* s) { return s->font ? s->font->height : 0.0f; }
+static inline int nk_font_usable(const struct nk_user_font* f) { return f && f->width; }
 
 static const struct nk_color nk_white = {255, 255, 255, 255};
 
 // The clip of a panel: the part of the rectangle (x0, y0)-(x1, y1) inside a.
-static inline void nk_unify(struct nk_rect *clip, const struct nk_rect *a, float x0, float y0,
-                            float x1, float y1) {
+static inline void nk_unify(struct nk_rect* clip, const struct nk_rect* a, float x0, float y0, float x1,
+                            float y1) {
   clip->x = NK_MAX(a->x, x0);
   clip->y = NK_MAX(a->y, y0);
   clip->w = NK_MIN(a->x + a->w, x1) - clip->x;
@@ -140,20 +137,20 @@ static inline void nk_unify(struct nk_rect *clip, const struct nk_rect *a, float
 }
 
 // Widget state at the start of a widget: inactive, keeping "modified".
-static inline void nk_widget_state_reset(nk_flags *s) {
+static inline void nk_widget_state_reset(nk_flags* s) {
   *s = (*s & NK_WIDGET_STATE_MODIFIED) ? (nk_flags)(NK_WIDGET_STATE_INACTIVE | NK_WIDGET_STATE_MODIFIED)
                                        : (nk_flags)NK_WIDGET_STATE_INACTIVE;
 }
 
 // Records of the pool, each one page element.
-struct nk_window *nk_create_window(struct nk_context *);
-struct nk_panel *nk_create_panel(struct nk_context *);
-void nk_free_panel(struct nk_context *, struct nk_panel *);
-struct nk_table *nk_create_table(struct nk_context *);
-void nk_free_table(struct nk_context *, struct nk_table *);
-void nk_remove_table(struct nk_window *, struct nk_table *);
+struct nk_window* nk_create_window(struct nk_context*);
+struct nk_panel* nk_create_panel(struct nk_context*);
+void nk_free_panel(struct nk_context*, struct nk_panel*);
+struct nk_table* nk_create_table(struct nk_context*);
+void nk_free_table(struct nk_context*, struct nk_table*);
+void nk_remove_table(struct nk_window*, struct nk_table*);
 
 // Window panel end (scrollbars, border, scaler, finishing the buffer).
-void nk_panel_end(struct nk_context *);
-int nk_panel_has_header(nk_flags flags, const char *title);
-float nk_header_height(const struct nk_style *);  // font height + paddings
+void nk_panel_end(struct nk_context*);
+int nk_panel_has_header(nk_flags flags, const char* title);
+float nk_header_height(const struct nk_style*);  // font height + paddings

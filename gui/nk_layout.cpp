@@ -2,28 +2,28 @@
 // and their conversions, templates and spacing.
 #include "gui/nk_internal.h"
 
-static struct nk_panel *nk_current_panel(const struct nk_context *ctx) {
+static struct nk_panel* nk_current_panel(const struct nk_context* ctx) {
   if (!ctx || !ctx->current || !ctx->current->layout) return 0;
   return ctx->current->layout;
 }
 
-static float nk_offset_of(const nk_uint *p) { return p ? (float)*p : 0.0f; }
+static float nk_offset_of(const nk_uint* p) { return p ? (float)*p : 0.0f; }
 
-void nk_layout_set_min_row_height(struct nk_context *ctx, float height) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+void nk_layout_set_min_row_height(struct nk_context* ctx, float height) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (layout) layout->row.min_height = height;
 }
 
-float nk_layout_ratio_from_pixel(struct nk_context *ctx, float pixel_width) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+float nk_layout_ratio_from_pixel(struct nk_context* ctx, float pixel_width) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout || !(layout->bounds.w > 0)) return 0;
   float r = pixel_width / layout->bounds.w;
   return NK_CLAMP(0.0f, r, 1.0f);
 }
 
-void nk_panel_layout(const struct nk_context *ctx, struct nk_window *win, float height, int cols) {
-  struct nk_panel *layout = win->layout;
-  const struct nk_style *style = &ctx->style;
+void nk_panel_layout(const struct nk_context* ctx, struct nk_window* win, float height, int cols) {
+  struct nk_panel* layout = win->layout;
+  const struct nk_style* style = &ctx->style;
   struct nk_vec2 spacing = style->window.spacing;
   layout->row.index = 0;
   layout->at_y += layout->row.height;
@@ -32,19 +32,19 @@ void nk_panel_layout(const struct nk_context *ctx, struct nk_window *win, float 
   layout->row.height = height + spacing.y;
   layout->row.item_offset = 0;
   if (layout->flags & NK_WINDOW_DYNAMIC) {
-    struct nk_rect bg = nk_rect_make(win->bounds.x, layout->at_y - 1.0f, win->bounds.w,
-                                     layout->row.height + 1.0f);
+    struct nk_rect bg =
+        nk_rect_make(win->bounds.x, layout->at_y - 1.0f, win->bounds.w, layout->row.height + 1.0f);
     nk_fill_rect(&win->buffer, bg, 0, style->window.background);
   }
 }
 
 // A new row of the given kind with nothing placed in it yet.
-static void nk_row_layout(struct nk_context *ctx, enum nk_panel_row_layout_type type,
-                          float height, int cols, float width) {
+static void nk_row_layout(struct nk_context* ctx, enum nk_panel_row_layout_type type, float height, int cols,
+                          float width) {
   if (!nk_current_panel(ctx)) return;
-  struct nk_window *win = ctx->current;
+  struct nk_window* win = ctx->current;
   nk_panel_layout(ctx, win, height, cols);
-  struct nk_row_layout *row = &win->layout->row;
+  struct nk_row_layout* row = &win->layout->row;
   row->type = type;
   row->ratio = 0;
   row->filled = 0;
@@ -52,23 +52,21 @@ static void nk_row_layout(struct nk_context *ctx, enum nk_panel_row_layout_type 
   row->item_width = width;
 }
 
-void nk_layout_row_dynamic(struct nk_context *ctx, float height, int cols) {
+void nk_layout_row_dynamic(struct nk_context* ctx, float height, int cols) {
   nk_row_layout(ctx, NK_LAYOUT_DYNAMIC_FIXED, height, cols, 0);
 }
-void nk_layout_row_static(struct nk_context *ctx, float height, int item_width, int cols) {
+void nk_layout_row_static(struct nk_context* ctx, float height, int item_width, int cols) {
   nk_row_layout(ctx, NK_LAYOUT_STATIC_FIXED, height, cols, (float)item_width);
 }
 
-void nk_layout_row_begin(struct nk_context *ctx, enum nk_layout_format fmt, float row_height,
-                         int cols) {
-  nk_row_layout(ctx, fmt == NK_DYNAMIC ? NK_LAYOUT_DYNAMIC_ROW : NK_LAYOUT_STATIC_ROW,
-                row_height, cols, 0);
+void nk_layout_row_begin(struct nk_context* ctx, enum nk_layout_format fmt, float row_height, int cols) {
+  nk_row_layout(ctx, fmt == NK_DYNAMIC ? NK_LAYOUT_DYNAMIC_ROW : NK_LAYOUT_STATIC_ROW, row_height, cols, 0);
 }
 
-void nk_layout_row_push(struct nk_context *ctx, float value) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+void nk_layout_row_push(struct nk_context* ctx, float value) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return;
-  struct nk_row_layout *row = &layout->row;
+  struct nk_row_layout* row = &layout->row;
   if (row->type == NK_LAYOUT_STATIC_ROW) {
     row->item_width = value;
   } else if (row->type == NK_LAYOUT_DYNAMIC_ROW) {
@@ -77,21 +75,20 @@ void nk_layout_row_push(struct nk_context *ctx, float value) {
   }
 }
 
-void nk_layout_row_end(struct nk_context *ctx) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+void nk_layout_row_end(struct nk_context* ctx) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return;
-  if (layout->row.type != NK_LAYOUT_STATIC_ROW && layout->row.type != NK_LAYOUT_DYNAMIC_ROW)
-    return;
+  if (layout->row.type != NK_LAYOUT_STATIC_ROW && layout->row.type != NK_LAYOUT_DYNAMIC_ROW) return;
   layout->row.item_width = 0;
   layout->row.item_offset = 0;
 }
 
-void nk_layout_row(struct nk_context *ctx, enum nk_layout_format fmt, float height, int cols,
-                   const float *ratio) {
+void nk_layout_row(struct nk_context* ctx, enum nk_layout_format fmt, float height, int cols,
+                   const float* ratio) {
   if (!nk_current_panel(ctx) || !ratio) return;
-  struct nk_window *win = ctx->current;
+  struct nk_window* win = ctx->current;
   nk_panel_layout(ctx, win, height, cols);
-  struct nk_row_layout *row = &win->layout->row;
+  struct nk_row_layout* row = &win->layout->row;
   row->ratio = ratio;
   if (fmt == NK_DYNAMIC) {
     float r = 0;
@@ -113,42 +110,40 @@ void nk_layout_row(struct nk_context *ctx, enum nk_layout_format fmt, float heig
   row->filled = 0;
 }
 
-void nk_layout_row_template_begin(struct nk_context *ctx, float height) {
+void nk_layout_row_template_begin(struct nk_context* ctx, float height) {
   if (!nk_current_panel(ctx)) return;
   nk_row_layout(ctx, NK_LAYOUT_TEMPLATE, height, 1, 0);
-  struct nk_row_layout *row = &ctx->current->layout->row;
+  struct nk_row_layout* row = &ctx->current->layout->row;
   row->columns = 0;  // counted by the pushes
   row->item_height = 0;
   nk_zero(&row->item, sizeof(row->item));
 }
 
-static void nk_template_push(struct nk_context *ctx, float value) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+static void nk_template_push(struct nk_context* ctx, float value) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return;
-  struct nk_row_layout *row = &layout->row;
+  struct nk_row_layout* row = &layout->row;
   if (row->type != NK_LAYOUT_TEMPLATE) return;
   if (row->columns >= NK_MAX_LAYOUT_ROW_TEMPLATE_COLUMNS) return;
   row->templates[row->columns++] = value;
 }
-void nk_layout_row_template_push_dynamic(struct nk_context *ctx) { nk_template_push(ctx, -1.0f); }
-void nk_layout_row_template_push_variable(struct nk_context *ctx, float min_width) {
+void nk_layout_row_template_push_dynamic(struct nk_context* ctx) { nk_template_push(ctx, -1.0f); }
+void nk_layout_row_template_push_variable(struct nk_context* ctx, float min_width) {
   nk_template_push(ctx, -min_width);
 }
-void nk_layout_row_template_push_static(struct nk_context *ctx, float width) {
-  nk_template_push(ctx, width);
-}
+void nk_layout_row_template_push_static(struct nk_context* ctx, float width) { nk_template_push(ctx, width); }
 
-static float nk_usable_space(const struct nk_style *style, enum nk_panel_type type,
-                             float total_space, int columns) {
+static float nk_usable_space(const struct nk_style* style, enum nk_panel_type type, float total_space,
+                             int columns) {
   struct nk_vec2 spacing = style->window.spacing;
   struct nk_vec2 padding = nk_panel_get_padding(style, type);
   return total_space - 2 * padding.x - spacing.x * (float)(NK_MAX(columns, 1) - 1);
 }
 
-void nk_layout_row_template_end(struct nk_context *ctx) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+void nk_layout_row_template_end(struct nk_context* ctx) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return;
-  struct nk_row_layout *row = &layout->row;
+  struct nk_row_layout* row = &layout->row;
   if (row->type != NK_LAYOUT_TEMPLATE || row->columns < 1) return;
   int variable_count = 0, dynamic_count = 0;
   float total_fixed = 0, min_fixed = 0, max_variable = 0;
@@ -170,10 +165,9 @@ void nk_layout_row_template_end(struct nk_context *ctx) {
   float space = nk_usable_space(&ctx->style, layout->type, layout->bounds.w, row->columns);
   float var_width = NK_MAX(space - min_fixed, 0.0f) / (float)variable_count;
   int enough = var_width >= max_variable;
-  if (!enough)
-    var_width = dynamic_count ? NK_MAX(space - total_fixed, 0.0f) / (float)dynamic_count : 0.0f;
+  if (!enough) var_width = dynamic_count ? NK_MAX(space - total_fixed, 0.0f) / (float)dynamic_count : 0.0f;
   for (int i = 0; i < row->columns; ++i) {
-    float *t = &row->templates[i];
+    float* t = &row->templates[i];
     if (*t >= 0.0f) continue;
     if (*t < -1.0f && !enough)
       *t = -*t;
@@ -182,19 +176,19 @@ void nk_layout_row_template_end(struct nk_context *ctx) {
   }
 }
 
-void nk_layout_space_begin(struct nk_context *ctx, enum nk_layout_format fmt, float height,
+void nk_layout_space_begin(struct nk_context* ctx, enum nk_layout_format fmt, float height,
                            int widget_count) {
-  nk_row_layout(ctx, fmt == NK_STATIC ? NK_LAYOUT_STATIC_FREE : NK_LAYOUT_DYNAMIC_FREE, height,
-                widget_count, 0);
+  nk_row_layout(ctx, fmt == NK_STATIC ? NK_LAYOUT_STATIC_FREE : NK_LAYOUT_DYNAMIC_FREE, height, widget_count,
+                0);
 }
 
-void nk_layout_space_push(struct nk_context *ctx, struct nk_rect rect) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+void nk_layout_space_push(struct nk_context* ctx, struct nk_rect rect) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (layout) layout->row.item = rect;
 }
 
-void nk_layout_space_end(struct nk_context *ctx) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+void nk_layout_space_end(struct nk_context* ctx) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return;
   layout->row.item_width = 0;
   layout->row.item_height = 0;
@@ -203,57 +197,56 @@ void nk_layout_space_end(struct nk_context *ctx) {
 }
 
 // The bounds and conversion helpers give zeros outside a window.
-struct nk_rect nk_layout_space_bounds(struct nk_context *ctx) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+struct nk_rect nk_layout_space_bounds(struct nk_context* ctx) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return nk_rect_make(0, 0, 0, 0);
   return nk_rect_make(layout->clip.x, layout->clip.y, layout->clip.w, layout->row.height);
 }
 
-struct nk_rect nk_layout_widget_bounds(struct nk_context *ctx) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+struct nk_rect nk_layout_widget_bounds(struct nk_context* ctx) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return nk_rect_make(0, 0, 0, 0);
   return nk_rect_make(layout->at_x, layout->at_y,
-                      layout->bounds.w - NK_MAX(layout->at_x - layout->bounds.x, 0.0f),
-                      layout->row.height);
+                      layout->bounds.w - NK_MAX(layout->at_x - layout->bounds.x, 0.0f), layout->row.height);
 }
 
-struct nk_vec2 nk_layout_space_to_screen(struct nk_context *ctx, struct nk_vec2 ret) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+struct nk_vec2 nk_layout_space_to_screen(struct nk_context* ctx, struct nk_vec2 ret) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return nk_v2(0, 0);
   ret.x += layout->at_x - nk_offset_of(layout->offset_x);
   ret.y += layout->at_y - nk_offset_of(layout->offset_y);
   return ret;
 }
 
-struct nk_vec2 nk_layout_space_to_local(struct nk_context *ctx, struct nk_vec2 ret) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+struct nk_vec2 nk_layout_space_to_local(struct nk_context* ctx, struct nk_vec2 ret) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return nk_v2(0, 0);
   ret.x += -layout->at_x + nk_offset_of(layout->offset_x);
   ret.y += -layout->at_y + nk_offset_of(layout->offset_y);
   return ret;
 }
 
-struct nk_rect nk_layout_space_rect_to_screen(struct nk_context *ctx, struct nk_rect ret) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+struct nk_rect nk_layout_space_rect_to_screen(struct nk_context* ctx, struct nk_rect ret) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return nk_rect_make(0, 0, 0, 0);
   ret.x += layout->at_x - nk_offset_of(layout->offset_x);
   ret.y += layout->at_y - nk_offset_of(layout->offset_y);
   return ret;
 }
 
-struct nk_rect nk_layout_space_rect_to_local(struct nk_context *ctx, struct nk_rect ret) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+struct nk_rect nk_layout_space_rect_to_local(struct nk_context* ctx, struct nk_rect ret) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return nk_rect_make(0, 0, 0, 0);
   ret.x += -layout->at_x + nk_offset_of(layout->offset_x);
   ret.y += -layout->at_y + nk_offset_of(layout->offset_y);
   return ret;
 }
 
-void nk_layout_widget_space(struct nk_rect *bounds, const struct nk_context *ctx,
-                            struct nk_window *win, int modify) {
-  struct nk_panel *layout = win->layout;
-  const struct nk_style *style = &ctx->style;
-  struct nk_row_layout *row = &layout->row;
+void nk_layout_widget_space(struct nk_rect* bounds, const struct nk_context* ctx, struct nk_window* win,
+                            int modify) {
+  struct nk_panel* layout = win->layout;
+  const struct nk_style* style = &ctx->style;
+  struct nk_row_layout* row = &layout->row;
   struct nk_vec2 spacing = style->window.spacing;
   struct nk_vec2 padding = nk_panel_get_padding(style, layout->type);
   float panel_space = nk_usable_space(style, layout->type, layout->bounds.w, row->columns);
@@ -325,8 +318,7 @@ void nk_layout_widget_space(struct nk_rect *bounds, const struct nk_context *ctx
       item_spacing = (float)i * spacing.x;
       if (modify) row->item_offset += item_width;
       break;
-    default:
-      break;
+    default: break;
   }
 
   bounds->w = item_width;
@@ -337,26 +329,26 @@ void nk_layout_widget_space(struct nk_rect *bounds, const struct nk_context *ctx
   bounds->x -= off_x;
 }
 
-void nk_panel_alloc_row(const struct nk_context *ctx, struct nk_window *win) {
-  struct nk_panel *layout = win->layout;
+void nk_panel_alloc_row(const struct nk_context* ctx, struct nk_window* win) {
+  struct nk_panel* layout = win->layout;
   struct nk_vec2 spacing = ctx->style.window.spacing;
   float row_height = layout->row.height - spacing.y;
   nk_panel_layout(ctx, win, row_height, layout->row.columns);
 }
 
-void nk_panel_alloc_space(struct nk_rect *bounds, const struct nk_context *ctx) {
+void nk_panel_alloc_space(struct nk_rect* bounds, const struct nk_context* ctx) {
   if (!ctx || !ctx->current || !ctx->current->layout || !bounds) return;
-  struct nk_window *win = ctx->current;
-  struct nk_panel *layout = win->layout;
+  struct nk_window* win = ctx->current;
+  struct nk_panel* layout = win->layout;
   if (layout->row.index >= layout->row.columns) nk_panel_alloc_row(ctx, win);
   nk_layout_widget_space(bounds, ctx, win, 1);
   layout->row.index++;
 }
 
-void nk_layout_peek(struct nk_rect *bounds, struct nk_context *ctx) {
+void nk_layout_peek(struct nk_rect* bounds, struct nk_context* ctx) {
   if (!nk_current_panel(ctx) || !bounds) return;
-  struct nk_window *win = ctx->current;
-  struct nk_panel *layout = win->layout;
+  struct nk_window* win = ctx->current;
+  struct nk_panel* layout = win->layout;
   float y = layout->at_y;
   int index = layout->row.index;
   if (layout->row.index >= layout->row.columns) {
@@ -369,10 +361,10 @@ void nk_layout_peek(struct nk_rect *bounds, struct nk_context *ctx) {
   layout->row.index = index;
 }
 
-void nk_spacing(struct nk_context *ctx, int cols) {
-  struct nk_panel *layout = nk_current_panel(ctx);
+void nk_spacing(struct nk_context* ctx, int cols) {
+  struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return;
-  struct nk_window *win = ctx->current;
+  struct nk_window* win = ctx->current;
   int index = layout->row.index + cols;
   int rows = layout->row.columns ? index / layout->row.columns : 0;
   index = index - rows * layout->row.columns;

@@ -2,7 +2,9 @@
 // root (fixed polynomials, so geometry is the same on every host).
 #include "gui/nk_internal.h"
 
-struct nk_rect nk_get_null_rect(void) { return nk_null_rect; }
+struct nk_rect nk_get_null_rect(void) {
+  return nk_null_rect;
+}
 
 struct nk_rect nk_rect(float x, float y, float w, float h) {
   struct nk_rect r = {x, y, w, h};
@@ -14,16 +16,32 @@ struct nk_rect nk_recti(int x, int y, int w, int h) {
 struct nk_rect nk_recta(struct nk_vec2 pos, struct nk_vec2 size) {
   return nk_rect(pos.x, pos.y, size.x, size.y);
 }
-struct nk_rect nk_rectv(const float *r) { return nk_rect(r[0], r[1], r[2], r[3]); }
-struct nk_rect nk_rectiv(const int *r) { return nk_recti(r[0], r[1], r[2], r[3]); }
-struct nk_vec2 nk_rect_pos(struct nk_rect r) { return nk_v2(r.x, r.y); }
-struct nk_vec2 nk_rect_size(struct nk_rect r) { return nk_v2(r.w, r.h); }
-struct nk_vec2 nk_vec2(float x, float y) { return nk_v2(x, y); }
-struct nk_vec2 nk_vec2_from_ints(int x, int y) { return nk_v2((float)x, (float)y); }
-struct nk_vec2 nk_vec2v(const float *v) { return nk_v2(v[0], v[1]); }
-struct nk_vec2 nk_vec2iv(const int *v) { return nk_v2((float)v[0], (float)v[1]); }
+struct nk_rect nk_rectv(const float* r) {
+  return nk_rect(r[0], r[1], r[2], r[3]);
+}
+struct nk_rect nk_rectiv(const int* r) {
+  return nk_recti(r[0], r[1], r[2], r[3]);
+}
+struct nk_vec2 nk_rect_pos(struct nk_rect r) {
+  return nk_v2(r.x, r.y);
+}
+struct nk_vec2 nk_rect_size(struct nk_rect r) {
+  return nk_v2(r.w, r.h);
+}
+struct nk_vec2 nk_vec2(float x, float y) {
+  return nk_v2(x, y);
+}
+struct nk_vec2 nk_vec2_from_ints(int x, int y) {
+  return nk_v2((float)x, (float)y);
+}
+struct nk_vec2 nk_vec2v(const float* v) {
+  return nk_v2(v[0], v[1]);
+}
+struct nk_vec2 nk_vec2iv(const int* v) {
+  return nk_v2((float)v[0], (float)v[1]);
+}
 
-void nk_triangle_from_direction(struct nk_vec2 *result, struct nk_rect r, float pad_x, float pad_y,
+void nk_triangle_from_direction(struct nk_vec2* result, struct nk_rect r, float pad_x, float pad_y,
                                 enum nk_heading direction) {
   r.w = NK_MAX(2 * pad_x, r.w);
   r.h = NK_MAX(2 * pad_y, r.h);

@@ -10,7 +10,7 @@ int nk_panel_is_nonblock(enum nk_panel_type type) {
   return ((unsigned)type & (unsigned)NK_PANEL_SET_NONBLOCK) ? 1 : 0;
 }
 
-struct nk_vec2 nk_panel_get_padding(const struct nk_style *style, enum nk_panel_type type) {
+struct nk_vec2 nk_panel_get_padding(const struct nk_style* style, enum nk_panel_type type) {
   switch (type) {
     case NK_PANEL_GROUP: return style->window.group_padding;
     case NK_PANEL_POPUP: return style->window.popup_padding;
@@ -22,7 +22,7 @@ struct nk_vec2 nk_panel_get_padding(const struct nk_style *style, enum nk_panel_
   }
 }
 
-float nk_panel_get_border(const struct nk_style *style, nk_flags flags, enum nk_panel_type type) {
+float nk_panel_get_border(const struct nk_style* style, nk_flags flags, enum nk_panel_type type) {
   if (!(flags & NK_WINDOW_BORDER)) return 0;
   switch (type) {
     case NK_PANEL_GROUP: return style->window.group_border;
@@ -35,7 +35,7 @@ float nk_panel_get_border(const struct nk_style *style, nk_flags flags, enum nk_
   }
 }
 
-struct nk_color nk_panel_get_border_color(const struct nk_style *style, enum nk_panel_type type) {
+struct nk_color nk_panel_get_border_color(const struct nk_style* style, enum nk_panel_type type) {
   switch (type) {
     case NK_PANEL_GROUP: return style->window.group_border_color;
     case NK_PANEL_POPUP: return style->window.popup_border_color;
@@ -47,23 +47,22 @@ struct nk_color nk_panel_get_border_color(const struct nk_style *style, enum nk_
   }
 }
 
-int nk_panel_has_header(nk_flags flags, const char *title) {
+int nk_panel_has_header(nk_flags flags, const char* title) {
   return title && (flags & (NK_WINDOW_CLOSABLE | NK_WINDOW_MINIMIZABLE | NK_WINDOW_TITLE)) != 0;
 }
 
-static void nk_draw_item(struct nk_command_buffer *out, struct nk_rect r,
-                         const struct nk_style_item *item) {
+static void nk_draw_item(struct nk_command_buffer* out, struct nk_rect r, const struct nk_style_item* item) {
   if (item->type == NK_STYLE_ITEM_IMAGE)
     nk_draw_image(out, r, &item->data.image, nk_white);
   else
     nk_fill_rect(out, r, 0, item->data.color);
 }
 
-static void nk_panel_header(struct nk_context *ctx, struct nk_window *win, struct nk_panel *layout,
-                            const char *title, const struct nk_input *in) {
-  const struct nk_style *style = &ctx->style;
-  const struct nk_user_font *font = style->font;
-  const struct nk_style_window_header *hs = &style->window.header;
+static void nk_panel_header(struct nk_context* ctx, struct nk_window* win, struct nk_panel* layout,
+                            const char* title, const struct nk_input* in) {
+  const struct nk_style* style = &ctx->style;
+  const struct nk_user_font* font = style->font;
+  const struct nk_style_window_header* hs = &style->window.header;
   float h = nk_header_height(style);
   struct nk_rect header = nk_rect_make(win->bounds.x, win->bounds.y, win->bounds.w, h);
   layout->bounds.y += h;
@@ -71,7 +70,7 @@ static void nk_panel_header(struct nk_context *ctx, struct nk_window *win, struc
   layout->bounds.h -= h;
   layout->at_y += h;
 
-  const struct nk_style_item *background;
+  const struct nk_style_item* background;
   struct nk_text_style text;
   if (ctx->active == win) {
     background = &hs->active;
@@ -105,8 +104,8 @@ static void nk_panel_header(struct nk_context *ctx, struct nk_window *win, struc
       button.x = header.x + hs->padding.x;
       header.x += button.w + hs->spacing.x + hs->padding.x;
     }
-    if (nk_do_button_symbol(&ws, &win->buffer, button, hs->close_symbol, NK_BUTTON_DEFAULT,
-                            &hs->close_button, in, font) &&
+    if (nk_do_button_symbol(&ws, &win->buffer, button, hs->close_symbol, NK_BUTTON_DEFAULT, &hs->close_button,
+                            in, font) &&
         !(win->flags & NK_WINDOW_ROM)) {
       layout->flags |= NK_WINDOW_HIDDEN;
       layout->flags &= ~(nk_flags)NK_WINDOW_MINIMIZED;
@@ -126,8 +125,8 @@ static void nk_panel_header(struct nk_context *ctx, struct nk_window *win, struc
     }
     enum nk_symbol_type sym =
         (layout->flags & NK_WINDOW_MINIMIZED) ? hs->maximize_symbol : hs->minimize_symbol;
-    if (nk_do_button_symbol(&ws, &win->buffer, button, sym, NK_BUTTON_DEFAULT,
-                            &hs->minimize_button, in, font) &&
+    if (nk_do_button_symbol(&ws, &win->buffer, button, sym, NK_BUTTON_DEFAULT, &hs->minimize_button, in,
+                            font) &&
         !(win->flags & NK_WINDOW_ROM))
       layout->flags ^= NK_WINDOW_MINIMIZED;
   }
@@ -147,17 +146,17 @@ static void nk_panel_header(struct nk_context *ctx, struct nk_window *win, struc
   }
 }
 
-int nk_panel_begin(struct nk_context *ctx, const char *title, enum nk_panel_type panel_type) {
+int nk_panel_begin(struct nk_context* ctx, const char* title, enum nk_panel_type panel_type) {
   if (!ctx || !ctx->current || !ctx->current->layout) return 0;
-  struct nk_window *win = ctx->current;
-  struct nk_panel *layout = win->layout;
+  struct nk_window* win = ctx->current;
+  struct nk_panel* layout = win->layout;
   nk_zero(layout, sizeof(*layout));  // every field not set below starts at 0
   if (win->flags & (NK_WINDOW_HIDDEN | NK_WINDOW_CLOSED)) {
     layout->type = panel_type;
     return 0;
   }
-  const struct nk_style *style = &ctx->style;
-  struct nk_input *in = (win->flags & NK_WINDOW_NO_INPUT) ? 0 : &ctx->input;
+  const struct nk_style* style = &ctx->style;
+  struct nk_input* in = (win->flags & NK_WINDOW_NO_INPUT) ? 0 : &ctx->input;
   struct nk_vec2 scrollbar_size = style->window.scrollbar_size;
   struct nk_vec2 panel_padding = nk_panel_get_padding(style, panel_type);
 
@@ -165,7 +164,7 @@ int nk_panel_begin(struct nk_context *ctx, const char *title, enum nk_panel_type
   if ((win->flags & NK_WINDOW_MOVABLE) && !(win->flags & NK_WINDOW_ROM) && in) {
     struct nk_rect header = win->bounds;
     header.h = nk_panel_has_header(win->flags, title) ? nk_header_height(style) : panel_padding.y;
-    struct nk_mouse_button *left = &in->mouse.buttons[NK_BUTTON_LEFT];
+    struct nk_mouse_button* left = &in->mouse.buttons[NK_BUTTON_LEFT];
     if (left->down == 1 && nk_point_in(left->clicked_pos, header)) {
       win->bounds.x += in->mouse.delta.x;
       win->bounds.y += in->mouse.delta.y;
@@ -200,44 +199,41 @@ int nk_panel_begin(struct nk_context *ctx, const char *title, enum nk_panel_type
     nk_panel_header(ctx, win, layout, title, in);
 
   if (!(layout->flags & (NK_WINDOW_MINIMIZED | NK_WINDOW_DYNAMIC))) {
-    struct nk_rect body = nk_rect_make(win->bounds.x, win->bounds.y + layout->header_height,
-                                       win->bounds.w, win->bounds.h - layout->header_height);
+    struct nk_rect body = nk_rect_make(win->bounds.x, win->bounds.y + layout->header_height, win->bounds.w,
+                                       win->bounds.h - layout->header_height);
     nk_draw_item(&win->buffer, body, &style->window.fixed_background);
   }
 
   struct nk_rect clip;
-  nk_unify(&clip, &win->buffer.clip, layout->bounds.x, layout->bounds.y,
-           layout->bounds.x + layout->bounds.w, layout->bounds.y + layout->bounds.h);
+  nk_unify(&clip, &win->buffer.clip, layout->bounds.x, layout->bounds.y, layout->bounds.x + layout->bounds.w,
+           layout->bounds.y + layout->bounds.h);
   nk_push_scissor(&win->buffer, clip);
   layout->clip = clip;
   return !(layout->flags & NK_WINDOW_HIDDEN) && !(layout->flags & NK_WINDOW_MINIMIZED);
 }
 
-static void nk_panel_scrollbars(struct nk_context *ctx, struct nk_window *win,
-                                struct nk_panel *layout, struct nk_input *in,
-                                struct nk_vec2 scrollbar_size, struct nk_vec2 panel_padding) {
-  const struct nk_style *style = &ctx->style;
+static void nk_panel_scrollbars(struct nk_context* ctx, struct nk_window* win, struct nk_panel* layout,
+                                struct nk_input* in, struct nk_vec2 scrollbar_size,
+                                struct nk_vec2 panel_padding) {
+  const struct nk_style* style = &ctx->style;
   int has_scrolling;
   if (nk_panel_is_sub(layout->type)) {
-    struct nk_window *root_window = win;
-    struct nk_panel *root_panel = layout;
+    struct nk_window* root_window = win;
+    struct nk_panel* root_panel = layout;
     while (root_panel->parent) root_panel = root_panel->parent;
     while (root_window->parent) root_window = root_window->parent;
     if (ctx->active == root_window && layout->has_scrolling && in &&
-        nk_point_in(in->mouse.pos, layout->bounds) &&
-        nk_rects_overlap(layout->bounds, root_panel->clip)) {
+        nk_point_in(in->mouse.pos, layout->bounds) && nk_rects_overlap(layout->bounds, root_panel->clip)) {
       // The innermost panel under the pointer takes the wheel.
-      for (struct nk_panel *p = layout; p; p = p->parent) p->has_scrolling = 0;
+      for (struct nk_panel* p = layout; p; p = p->parent) p->has_scrolling = 0;
       has_scrolling = 1;
     } else {
       has_scrolling = 0;
     }
   } else {
     has_scrolling = (win == ctx->active) && layout->has_scrolling;
-    win->scrolled = (in && (in->mouse.scroll_delta.y > 0 || in->mouse.scroll_delta.x > 0) &&
-                     has_scrolling)
-                        ? 1
-                        : 0;
+    win->scrolled =
+        (in && (in->mouse.scroll_delta.y > 0 || in->mouse.scroll_delta.x > 0) && has_scrolling) ? 1 : 0;
   }
 
   nk_flags state = 0;
@@ -251,8 +247,8 @@ static void nk_panel_scrollbars(struct nk_context *ctx, struct nk_window *win,
     float target = nk_trunc(layout->at_y - scroll.y);
     float step = scroll.h * 0.10f;
     float inc = scroll.h * 0.01f;
-    offset = nk_do_scrollbarv(&state, &win->buffer, layout->bounds, scroll, has_scrolling, offset,
-                              target, step, inc, &style->scrollv, style, in, style->font);
+    offset = nk_do_scrollbarv(&state, &win->buffer, layout->bounds, scroll, has_scrolling, offset, target,
+                              step, inc, &style->scrollv, style, in, style->font);
     if (layout->offset_y) *layout->offset_y = nk_ftou(offset);
     if (in && has_scrolling) in->mouse.scroll_delta.y = 0;
   }
@@ -266,16 +262,16 @@ static void nk_panel_scrollbars(struct nk_context *ctx, struct nk_window *win,
     float target = nk_trunc(layout->max_x - scroll.x);
     float step = layout->max_x * 0.05f;
     float inc = layout->max_x * 0.005f;
-    offset = nk_do_scrollbarh(&state, &win->buffer, layout->bounds, scroll, has_scrolling, offset,
-                              target, step, inc, &style->scrollh, in, style->font);
+    offset = nk_do_scrollbarh(&state, &win->buffer, layout->bounds, scroll, has_scrolling, offset, target,
+                              step, inc, &style->scrollh, in, style->font);
     if (layout->offset_x) *layout->offset_x = nk_ftou(offset);
   }
 }
 
-static void nk_panel_scaler(struct nk_context *ctx, struct nk_window *win, struct nk_panel *layout,
-                            struct nk_input *in, struct nk_vec2 scrollbar_size,
+static void nk_panel_scaler(struct nk_context* ctx, struct nk_window* win, struct nk_panel* layout,
+                            struct nk_input* in, struct nk_vec2 scrollbar_size,
                             struct nk_vec2 panel_padding) {
-  const struct nk_style *style = &ctx->style;
+  const struct nk_style* style = &ctx->style;
   struct nk_rect scaler;
   scaler.w = scrollbar_size.x;
   scaler.h = scrollbar_size.y;
@@ -286,19 +282,19 @@ static void nk_panel_scaler(struct nk_context *ctx, struct nk_window *win, struc
     scaler.x = layout->bounds.x + layout->bounds.w + panel_padding.x;
   if (layout->flags & NK_WINDOW_NO_SCROLLBAR) scaler.x -= scaler.w;
 
-  const struct nk_style_item *item = &style->window.scaler;
+  const struct nk_style_item* item = &style->window.scaler;
   if (item->type == NK_STYLE_ITEM_IMAGE) {
     nk_draw_image(&win->buffer, scaler, &item->data.image, nk_white);
   } else if (layout->flags & NK_WINDOW_SCALE_LEFT) {
-    nk_fill_triangle(&win->buffer, scaler.x, scaler.y, scaler.x, scaler.y + scaler.h,
-                     scaler.x + scaler.w, scaler.y + scaler.h, item->data.color);
+    nk_fill_triangle(&win->buffer, scaler.x, scaler.y, scaler.x, scaler.y + scaler.h, scaler.x + scaler.w,
+                     scaler.y + scaler.h, item->data.color);
   } else {
-    nk_fill_triangle(&win->buffer, scaler.x + scaler.w, scaler.y, scaler.x + scaler.w,
-                     scaler.y + scaler.h, scaler.x, scaler.y + scaler.h, item->data.color);
+    nk_fill_triangle(&win->buffer, scaler.x + scaler.w, scaler.y, scaler.x + scaler.w, scaler.y + scaler.h,
+                     scaler.x, scaler.y + scaler.h, item->data.color);
   }
 
   if (win->flags & NK_WINDOW_ROM) return;
-  struct nk_mouse_button *left = &in->mouse.buttons[NK_BUTTON_LEFT];
+  struct nk_mouse_button* left = &in->mouse.buttons[NK_BUTTON_LEFT];
   if (!(left->down == 1 && nk_point_in(left->clicked_pos, scaler))) return;
   struct nk_vec2 delta = in->mouse.delta;
   float dx = delta.x;
@@ -325,13 +321,12 @@ static void nk_panel_scaler(struct nk_context *ctx, struct nk_window *win, struc
   left->clicked_pos.y = scaler.y + scaler.h / 2.0f;
 }
 
-void nk_panel_end(struct nk_context *ctx) {
-  struct nk_window *win = ctx->current;
-  struct nk_panel *layout = win->layout;
-  const struct nk_style *style = &ctx->style;
-  struct nk_command_buffer *out = &win->buffer;
-  struct nk_input *in =
-      (layout->flags & (NK_WINDOW_ROM | NK_WINDOW_NO_INPUT)) ? 0 : &ctx->input;
+void nk_panel_end(struct nk_context* ctx) {
+  struct nk_window* win = ctx->current;
+  struct nk_panel* layout = win->layout;
+  const struct nk_style* style = &ctx->style;
+  struct nk_command_buffer* out = &win->buffer;
+  struct nk_input* in = (layout->flags & (NK_WINDOW_ROM | NK_WINDOW_NO_INPUT)) ? 0 : &ctx->input;
 
   if (!nk_panel_is_sub(layout->type)) nk_push_scissor(out, nk_null_rect);
 
@@ -347,16 +342,14 @@ void nk_panel_end(struct nk_context *ctx) {
     struct nk_rect r;
     r = nk_rect_make(win->bounds.x, layout->bounds.y, win->bounds.w, panel_padding.y);
     nk_fill_rect(out, r, 0, style->window.background);
-    r = nk_rect_make(win->bounds.x, layout->bounds.y, panel_padding.x + layout->border,
-                     layout->bounds.h);
+    r = nk_rect_make(win->bounds.x, layout->bounds.y, panel_padding.x + layout->border, layout->bounds.h);
     nk_fill_rect(out, r, 0, style->window.background);
     r = nk_rect_make(layout->bounds.x + layout->bounds.w - layout->border, layout->bounds.y,
                      panel_padding.x + layout->border, layout->bounds.h);
     if (layout->offset_y && *layout->offset_y == 0 && !no_scrollbar) r.w += scrollbar_size.x;
     nk_fill_rect(out, r, 0, style->window.background);
     if (layout->offset_x && *layout->offset_x != 0 && !no_scrollbar) {
-      r = nk_rect_make(win->bounds.x, layout->bounds.y + layout->bounds.h, win->bounds.w,
-                       scrollbar_size.y);
+      r = nk_rect_make(win->bounds.x, layout->bounds.y + layout->bounds.h, win->bounds.w, scrollbar_size.y);
       nk_fill_rect(out, r, 0, style->window.background);
     }
   }
@@ -402,8 +395,8 @@ void nk_panel_end(struct nk_context *ctx) {
     } else {
       out->end = ctx->memory.allocated;
       if (win->popup.buf.active) {
-        struct nk_command *parent =
-            (struct nk_command *)((char *)ctx->memory.memory.ptr + win->popup.buf.parent);
+        struct nk_command* parent =
+            (struct nk_command*)((char*)ctx->memory.memory.ptr + win->popup.buf.parent);
         parent->next = win->popup.buf.end;
       }
     }
@@ -442,10 +435,10 @@ void nk_panel_end(struct nk_context *ctx) {
   win->popup.combo_count = 0;
 }
 
-void nk_end(struct nk_context *ctx) {
+void nk_end(struct nk_context* ctx) {
   if (!ctx || !ctx->current) return;
-  struct nk_window *win = ctx->current;
-  struct nk_panel *layout = win->layout;
+  struct nk_window* win = ctx->current;
+  struct nk_panel* layout = win->layout;
   if (!layout) {
     ctx->current = 0;
     return;

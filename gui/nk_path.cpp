@@ -4,8 +4,8 @@
 
 static const float NK_AA_SIZE = 1.0f;
 
-static struct nk_vec2 *nk_path_points(struct nk_draw_list *list) {
-  return (struct nk_vec2 *)((char *)list->buffer->memory.ptr + list->path_offset);
+static struct nk_vec2* nk_path_points(struct nk_draw_list* list) {
+  return (struct nk_vec2*)((char*)list->buffer->memory.ptr + list->path_offset);
 }
 
 static nk_byte nk_scale_alpha(nk_byte a, float global_alpha) {
@@ -40,33 +40,33 @@ static struct nk_vec2 nk_sub(struct nk_vec2 a, struct nk_vec2 b) { return nk_v2(
 static struct nk_vec2 nk_scale(struct nk_vec2 a, float s) { return nk_v2(a.x * s, a.y * s); }
 
 /* Path building */
-void nk_draw_list_path_clear(struct nk_draw_list *list) {
+void nk_draw_list_path_clear(struct nk_draw_list* list) {
   if (!list) return;
   nk_buffer_reset(list->buffer, NK_BUFFER_FRONT);
   list->path_count = 0;
   list->path_offset = 0;
 }
 
-void nk_draw_list_path_line_to(struct nk_draw_list *list, struct nk_vec2 pos) {
+void nk_draw_list_path_line_to(struct nk_draw_list* list, struct nk_vec2 pos) {
   if (!list || !list->buffer) return;
   if (!list->cmd_count) nk_draw_list_add_clip(list, nk_null_rect);
-  struct nk_draw_command *cmd = nk_draw_list_command_last(list);
+  struct nk_draw_command* cmd = nk_draw_list_command_last(list);
   if (cmd && cmd->texture.id != list->config.null.texture.id)
     nk_draw_list_push_image(list, list->config.null.texture);
-  struct nk_vec2 *point = (struct nk_vec2 *)nk_buffer_alloc(
-      list->buffer, NK_BUFFER_FRONT, sizeof(struct nk_vec2), 4);
+  struct nk_vec2* point =
+      (struct nk_vec2*)nk_buffer_alloc(list->buffer, NK_BUFFER_FRONT, sizeof(struct nk_vec2), 4);
   if (!point) return;
   // The first point of a path fixes where the path starts.
   if (!list->path_count) {
-    char *memory = (char *)list->buffer->memory.ptr;
-    list->path_offset = (nk_uint)((char *)point - memory);
+    char* memory = (char*)list->buffer->memory.ptr;
+    list->path_offset = (nk_uint)((char*)point - memory);
   }
   list->path_count += 1;
   *point = pos;
 }
 
-void nk_draw_list_path_arc_to_fast(struct nk_draw_list *list, struct nk_vec2 center, float radius,
-                                   int a_min, int a_max) {
+void nk_draw_list_path_arc_to_fast(struct nk_draw_list* list, struct nk_vec2 center, float radius, int a_min,
+                                   int a_max) {
   if (!list || a_min > a_max) return;
   for (int a = a_min; a <= a_max; a++) {
     int i = ((a % 12) + 12) % 12;
@@ -75,8 +75,8 @@ void nk_draw_list_path_arc_to_fast(struct nk_draw_list *list, struct nk_vec2 cen
   }
 }
 
-void nk_draw_list_path_arc_to(struct nk_draw_list *list, struct nk_vec2 center, float radius,
-                              float a_min, float a_max, unsigned int segments) {
+void nk_draw_list_path_arc_to(struct nk_draw_list* list, struct nk_vec2 center, float radius, float a_min,
+                              float a_max, unsigned int segments) {
   if (!list || radius == 0.0f) return;
   // Rotate one point by a fixed step instead of a sine and cosine per point.
   const float d_angle = (a_max - a_min) / (float)segments;
@@ -92,7 +92,7 @@ void nk_draw_list_path_arc_to(struct nk_draw_list *list, struct nk_vec2 center, 
   }
 }
 
-void nk_draw_list_path_rect_to(struct nk_draw_list *list, struct nk_vec2 a, struct nk_vec2 b,
+void nk_draw_list_path_rect_to(struct nk_draw_list* list, struct nk_vec2 a, struct nk_vec2 b,
                                float rounding) {
   if (!list) return;
   float w = b.x - a.x, h = b.y - a.y;
@@ -113,7 +113,7 @@ void nk_draw_list_path_rect_to(struct nk_draw_list *list, struct nk_vec2 a, stru
   }
 }
 
-void nk_draw_list_path_curve_to(struct nk_draw_list *list, struct nk_vec2 p2, struct nk_vec2 p3,
+void nk_draw_list_path_curve_to(struct nk_draw_list* list, struct nk_vec2 p2, struct nk_vec2 p3,
                                 struct nk_vec2 p4, unsigned int num_segments) {
   if (!list || !list->path_count) return;
   num_segments = NK_MAX(num_segments, 1u);
@@ -132,28 +132,26 @@ void nk_draw_list_path_curve_to(struct nk_draw_list *list, struct nk_vec2 p2, st
   }
 }
 
-void nk_draw_list_path_fill(struct nk_draw_list *list, struct nk_color color) {
+void nk_draw_list_path_fill(struct nk_draw_list* list, struct nk_color color) {
   if (!list || !list->buffer) return;
   if (list->path_count)
-    nk_draw_list_fill_poly_convex(list, nk_path_points(list), list->path_count, color,
-                                  list->config.shape_AA);
+    nk_draw_list_fill_poly_convex(list, nk_path_points(list), list->path_count, color, list->config.shape_AA);
   nk_draw_list_path_clear(list);
 }
 
-void nk_draw_list_path_stroke(struct nk_draw_list *list, struct nk_color color,
+void nk_draw_list_path_stroke(struct nk_draw_list* list, struct nk_color color,
                               enum nk_draw_list_stroke closed, float thickness) {
   if (!list || !list->buffer) return;
   if (list->path_count)
-    nk_draw_list_stroke_poly_line(list, nk_path_points(list), list->path_count, color, closed,
-                                  thickness, list->config.line_AA);
+    nk_draw_list_stroke_poly_line(list, nk_path_points(list), list->path_count, color, closed, thickness,
+                                  list->config.line_AA);
   nk_draw_list_path_clear(list);
 }
 
 /* Strokes */
-static void nk_stroke_aa(struct nk_draw_list *list, const struct nk_vec2 *points,
-                         unsigned int points_count, struct nk_colorf col, int closed,
-                         float thickness) {
-  const struct nk_convert_config *cfg = &list->config;
+static void nk_stroke_aa(struct nk_draw_list* list, const struct nk_vec2* points, unsigned int points_count,
+                         struct nk_colorf col, int closed, float thickness) {
+  const struct nk_convert_config* cfg = &list->config;
   const int fast = nk_layout_is_sdl_vertex(cfg);
   struct nk_colorf col_trans = col;
   col_trans.a = 0;
@@ -164,21 +162,20 @@ static void nk_stroke_aa(struct nk_draw_list *list, const struct nk_vec2 *points
   nk_uint index = list->vertex_count;
   const nk_size vtx_count = thick_line ? points_count * 4 : points_count * 3;
   const nk_size idx_count = thick_line ? count * 18 : count * 12;
-  void *vtx = nk_draw_list_alloc_vertices(list, vtx_count);
-  nk_draw_index *ids = nk_draw_list_alloc_elements(list, idx_count);
+  void* vtx = nk_draw_list_alloc_vertices(list, vtx_count);
+  nk_draw_index* ids = nk_draw_list_alloc_elements(list, idx_count);
   if (!vtx || !ids) return;
 
   // Scratch normals and offset points, behind a marker in the vertex buffer.
-  nk_size vertex_offset = (nk_size)((char *)vtx - (char *)list->vertices->memory.ptr);
+  nk_size vertex_offset = (nk_size)((char*)vtx - (char*)list->vertices->memory.ptr);
   nk_buffer_mark(list->vertices, NK_BUFFER_FRONT);
-  struct nk_vec2 *normals = (struct nk_vec2 *)nk_buffer_alloc(
-      list->vertices, NK_BUFFER_FRONT,
-      sizeof(struct nk_vec2) * (thick_line ? 5 : 3) * points_count, 4);
+  struct nk_vec2* normals = (struct nk_vec2*)nk_buffer_alloc(
+      list->vertices, NK_BUFFER_FRONT, sizeof(struct nk_vec2) * (thick_line ? 5 : 3) * points_count, 4);
   if (!normals) {
     nk_buffer_reset(list->vertices, NK_BUFFER_FRONT);
     return;
   }
-  struct nk_vec2 *temp = normals + points_count;
+  struct nk_vec2* temp = normals + points_count;
   vtx = nk_draw_list_vertex_at(list, vertex_offset);
 
   for (unsigned int i1 = 0; i1 < count; ++i1) {
@@ -258,16 +255,15 @@ static void nk_stroke_aa(struct nk_draw_list *list, const struct nk_vec2 *points
   nk_buffer_reset(list->vertices, NK_BUFFER_FRONT);
 }
 
-static void nk_stroke_plain(struct nk_draw_list *list, const struct nk_vec2 *points,
-                            unsigned int points_count, struct nk_colorf col, int closed,
-                            float thickness) {
-  const struct nk_convert_config *cfg = &list->config;
+static void nk_stroke_plain(struct nk_draw_list* list, const struct nk_vec2* points,
+                            unsigned int points_count, struct nk_colorf col, int closed, float thickness) {
+  const struct nk_convert_config* cfg = &list->config;
   const int fast = nk_layout_is_sdl_vertex(cfg);
   const unsigned int count = closed ? points_count : points_count - 1;
   const struct nk_vec2 uv = cfg->null.uv;
   nk_uint idx = list->vertex_count;
-  void *vtx = nk_draw_list_alloc_vertices(list, (nk_size)count * 4);
-  nk_draw_index *ids = nk_draw_list_alloc_elements(list, (nk_size)count * 6);
+  void* vtx = nk_draw_list_alloc_vertices(list, (nk_size)count * 4);
+  nk_draw_index* ids = nk_draw_list_alloc_elements(list, (nk_size)count * 6);
   if (!vtx || !ids) return;
   for (unsigned int i1 = 0; i1 < count; ++i1) {
     const unsigned int i2 = (i1 + 1) == points_count ? 0 : i1 + 1;
@@ -286,7 +282,7 @@ static void nk_stroke_plain(struct nk_draw_list *list, const struct nk_vec2 *poi
   }
 }
 
-void nk_draw_list_stroke_poly_line(struct nk_draw_list *list, const struct nk_vec2 *points,
+void nk_draw_list_stroke_poly_line(struct nk_draw_list* list, const struct nk_vec2* points,
                                    unsigned int points_count, struct nk_color color,
                                    enum nk_draw_list_stroke closed, float thickness,
                                    enum nk_anti_aliasing aa) {
@@ -300,11 +296,11 @@ void nk_draw_list_stroke_poly_line(struct nk_draw_list *list, const struct nk_ve
 }
 
 /* Convex fills */
-void nk_draw_list_fill_poly_convex(struct nk_draw_list *list, const struct nk_vec2 *points,
+void nk_draw_list_fill_poly_convex(struct nk_draw_list* list, const struct nk_vec2* points,
                                    unsigned int points_count, struct nk_color color,
                                    enum nk_anti_aliasing aa) {
   if (!list || !points || points_count < 3) return;
-  const struct nk_convert_config *cfg = &list->config;
+  const struct nk_convert_config* cfg = &list->config;
   const int fast = nk_layout_is_sdl_vertex(cfg);
   const struct nk_vec2 uv = cfg->null.uv;
   color.a = nk_scale_alpha(color.a, cfg->global_alpha);
@@ -315,13 +311,13 @@ void nk_draw_list_fill_poly_convex(struct nk_draw_list *list, const struct nk_ve
 
   if (aa == NK_ANTI_ALIASING_ON) {
     const nk_size idx_count = (points_count - 2) * 3 + points_count * 6;
-    void *vtx = nk_draw_list_alloc_vertices(list, (nk_size)points_count * 2);
-    nk_draw_index *ids = nk_draw_list_alloc_elements(list, idx_count);
+    void* vtx = nk_draw_list_alloc_vertices(list, (nk_size)points_count * 2);
+    nk_draw_index* ids = nk_draw_list_alloc_elements(list, idx_count);
     if (!vtx || !ids) return;
-    nk_size vertex_offset = (nk_size)((char *)vtx - (char *)list->vertices->memory.ptr);
+    nk_size vertex_offset = (nk_size)((char*)vtx - (char*)list->vertices->memory.ptr);
     nk_buffer_mark(list->vertices, NK_BUFFER_FRONT);
-    struct nk_vec2 *normals = (struct nk_vec2 *)nk_buffer_alloc(
-        list->vertices, NK_BUFFER_FRONT, sizeof(struct nk_vec2) * points_count, 4);
+    struct nk_vec2* normals = (struct nk_vec2*)nk_buffer_alloc(list->vertices, NK_BUFFER_FRONT,
+                                                               sizeof(struct nk_vec2) * points_count, 4);
     if (!normals) {
       nk_buffer_reset(list->vertices, NK_BUFFER_FRONT);
       return;
@@ -350,11 +346,10 @@ void nk_draw_list_fill_poly_convex(struct nk_draw_list *list, const struct nk_ve
     }
     nk_buffer_reset(list->vertices, NK_BUFFER_FRONT);
   } else {
-    void *vtx = nk_draw_list_alloc_vertices(list, points_count);
-    nk_draw_index *ids = nk_draw_list_alloc_elements(list, (nk_size)(points_count - 2) * 3);
+    void* vtx = nk_draw_list_alloc_vertices(list, points_count);
+    nk_draw_index* ids = nk_draw_list_alloc_elements(list, (nk_size)(points_count - 2) * 3);
     if (!vtx || !ids) return;
-    for (unsigned int i = 0; i < points_count; ++i)
-      vtx = nk_put_vertex(fast, vtx, cfg, points[i], uv, col);
+    for (unsigned int i = 0; i < points_count; ++i) vtx = nk_put_vertex(fast, vtx, cfg, points[i], uv, col);
     for (unsigned int i = 2; i < points_count; ++i) {
       *ids++ = (nk_draw_index)index;
       *ids++ = (nk_draw_index)(index + i - 1);
@@ -364,7 +359,7 @@ void nk_draw_list_fill_poly_convex(struct nk_draw_list *list, const struct nk_ve
 }
 
 /* Shapes */
-void nk_draw_list_stroke_line(struct nk_draw_list *list, struct nk_vec2 a, struct nk_vec2 b,
+void nk_draw_list_stroke_line(struct nk_draw_list* list, struct nk_vec2 a, struct nk_vec2 b,
                               struct nk_color col, float thickness) {
   if (!list || !col.a) return;
   if (list->line_AA == NK_ANTI_ALIASING_ON) {
@@ -377,27 +372,27 @@ void nk_draw_list_stroke_line(struct nk_draw_list *list, struct nk_vec2 a, struc
   nk_draw_list_path_stroke(list, col, NK_STROKE_OPEN, thickness);
 }
 
-static void nk_path_rect(struct nk_draw_list *list, struct nk_rect rect, float rounding) {
+static void nk_path_rect(struct nk_draw_list* list, struct nk_rect rect, float rounding) {
   struct nk_vec2 a = nk_v2(rect.x, rect.y);
   if (list->line_AA != NK_ANTI_ALIASING_ON) a = nk_v2(rect.x - 0.5f, rect.y - 0.5f);
   nk_draw_list_path_rect_to(list, a, nk_v2(rect.x + rect.w, rect.y + rect.h), rounding);
 }
 
-void nk_draw_list_fill_rect(struct nk_draw_list *list, struct nk_rect rect, struct nk_color col,
+void nk_draw_list_fill_rect(struct nk_draw_list* list, struct nk_rect rect, struct nk_color col,
                             float rounding) {
   if (!list || !col.a) return;
   nk_path_rect(list, rect, rounding);
   nk_draw_list_path_fill(list, col);
 }
 
-void nk_draw_list_stroke_rect(struct nk_draw_list *list, struct nk_rect rect, struct nk_color col,
+void nk_draw_list_stroke_rect(struct nk_draw_list* list, struct nk_rect rect, struct nk_color col,
                               float rounding, float thickness) {
   if (!list || !col.a) return;
   nk_path_rect(list, rect, rounding);
   nk_draw_list_path_stroke(list, col, NK_STROKE_CLOSED, thickness);
 }
 
-void nk_draw_list_fill_triangle(struct nk_draw_list *list, struct nk_vec2 a, struct nk_vec2 b,
+void nk_draw_list_fill_triangle(struct nk_draw_list* list, struct nk_vec2 a, struct nk_vec2 b,
                                 struct nk_vec2 c, struct nk_color col) {
   if (!list || !col.a) return;
   nk_draw_list_path_line_to(list, a);
@@ -406,7 +401,7 @@ void nk_draw_list_fill_triangle(struct nk_draw_list *list, struct nk_vec2 a, str
   nk_draw_list_path_fill(list, col);
 }
 
-void nk_draw_list_stroke_triangle(struct nk_draw_list *list, struct nk_vec2 a, struct nk_vec2 b,
+void nk_draw_list_stroke_triangle(struct nk_draw_list* list, struct nk_vec2 a, struct nk_vec2 b,
                                   struct nk_vec2 c, struct nk_color col, float thickness) {
   if (!list || !col.a) return;
   nk_draw_list_path_line_to(list, a);
@@ -415,27 +410,27 @@ void nk_draw_list_stroke_triangle(struct nk_draw_list *list, struct nk_vec2 a, s
   nk_draw_list_path_stroke(list, col, NK_STROKE_CLOSED, thickness);
 }
 
-static void nk_path_circle(struct nk_draw_list *list, struct nk_vec2 center, float radius,
+static void nk_path_circle(struct nk_draw_list* list, struct nk_vec2 center, float radius,
                            unsigned int segs) {
   const float a_max = (NK_2PI * ((float)segs - 1.0f)) / (float)segs;
   nk_draw_list_path_arc_to(list, center, radius, 0.0f, a_max, segs);
 }
 
-void nk_draw_list_fill_circle(struct nk_draw_list *list, struct nk_vec2 center, float radius,
+void nk_draw_list_fill_circle(struct nk_draw_list* list, struct nk_vec2 center, float radius,
                               struct nk_color col, unsigned int segs) {
   if (!list || !col.a) return;
   nk_path_circle(list, center, radius, segs);
   nk_draw_list_path_fill(list, col);
 }
 
-void nk_draw_list_stroke_circle(struct nk_draw_list *list, struct nk_vec2 center, float radius,
+void nk_draw_list_stroke_circle(struct nk_draw_list* list, struct nk_vec2 center, float radius,
                                 struct nk_color col, unsigned int segs, float thickness) {
   if (!list || !col.a) return;
   nk_path_circle(list, center, radius, segs);
   nk_draw_list_path_stroke(list, col, NK_STROKE_CLOSED, thickness);
 }
 
-void nk_draw_list_stroke_curve(struct nk_draw_list *list, struct nk_vec2 p0, struct nk_vec2 cp0,
+void nk_draw_list_stroke_curve(struct nk_draw_list* list, struct nk_vec2 p0, struct nk_vec2 cp0,
                                struct nk_vec2 cp1, struct nk_vec2 p1, struct nk_color col,
                                unsigned int segments, float thickness) {
   if (!list || !col.a) return;
@@ -444,23 +439,22 @@ void nk_draw_list_stroke_curve(struct nk_draw_list *list, struct nk_vec2 p0, str
   nk_draw_list_path_stroke(list, col, NK_STROKE_OPEN, thickness);
 }
 
-void nk_draw_list_fill_rect_multi_color(struct nk_draw_list *list, struct nk_rect rect,
-                                        struct nk_color left, struct nk_color top,
-                                        struct nk_color right, struct nk_color bottom) {
+void nk_draw_list_fill_rect_multi_color(struct nk_draw_list* list, struct nk_rect rect, struct nk_color left,
+                                        struct nk_color top, struct nk_color right, struct nk_color bottom) {
   if (!list) return;
   nk_draw_list_push_image(list, list->config.null.texture);
   nk_uint index = list->vertex_count;
-  void *vtx = nk_draw_list_alloc_vertices(list, 4);
-  nk_draw_index *idx = nk_draw_list_alloc_elements(list, 6);
+  void* vtx = nk_draw_list_alloc_vertices(list, 4);
+  nk_draw_index* idx = nk_draw_list_alloc_elements(list, 6);
   if (!vtx || !idx) return;
   const nk_uint v[6] = {index + 0, index + 1, index + 2, index + 0, index + 2, index + 3};
   for (int k = 0; k < 6; ++k) idx[k] = (nk_draw_index)v[k];
-  const struct nk_convert_config *cfg = &list->config;
+  const struct nk_convert_config* cfg = &list->config;
   const int fast = nk_layout_is_sdl_vertex(cfg);
   const struct nk_vec2 uv = cfg->null.uv;
   vtx = nk_put_vertex(fast, vtx, cfg, nk_v2(rect.x, rect.y), uv, nk_colorf_from_color(left));
   vtx = nk_put_vertex(fast, vtx, cfg, nk_v2(rect.x + rect.w, rect.y), uv, nk_colorf_from_color(top));
-  vtx = nk_put_vertex(fast, vtx, cfg, nk_v2(rect.x + rect.w, rect.y + rect.h), uv,
-                      nk_colorf_from_color(right));
+  vtx =
+      nk_put_vertex(fast, vtx, cfg, nk_v2(rect.x + rect.w, rect.y + rect.h), uv, nk_colorf_from_color(right));
   nk_put_vertex(fast, vtx, cfg, nk_v2(rect.x, rect.y + rect.h), uv, nk_colorf_from_color(bottom));
 }

@@ -15,10 +15,10 @@ static struct nk_rect nk_touch_area(struct nk_rect r, enum nk_orientation o) {
   return r;
 }
 
-float nk_scrollbar_behavior(nk_flags *state, struct nk_input *in, int has_scrolling,
-                            const struct nk_rect *body, const struct nk_rect *scroll,
-                            const struct nk_rect *cursor, const struct nk_rect *empty0,
-                            const struct nk_rect *empty1, float scroll_offset, float target,
+float nk_scrollbar_behavior(nk_flags* state, struct nk_input* in, int has_scrolling,
+                            const struct nk_rect* body, const struct nk_rect* scroll,
+                            const struct nk_rect* cursor, const struct nk_rect* empty0,
+                            const struct nk_rect* empty1, float scroll_offset, float target,
                             float scroll_step, enum nk_orientation o) {
   nk_widget_state_reset(state);
   if (!in) return scroll_offset;
@@ -27,7 +27,7 @@ float nk_scrollbar_behavior(nk_flags *state, struct nk_input *in, int has_scroll
   struct nk_rect wempty0 = nk_touch_area(*empty0, o);
   struct nk_rect wempty1 = nk_touch_area(*empty1, o);
 
-  struct nk_mouse_button *left = &in->mouse.buttons[NK_BUTTON_LEFT];
+  struct nk_mouse_button* left = &in->mouse.buttons[NK_BUTTON_LEFT];
   int left_down = left->down;
   int cursor_press = left->down == 1 && nk_point_in(left->clicked_pos, wcursor);
   int body_press = left->down == 1 && nk_point_in(left->clicked_pos, *body);
@@ -42,8 +42,7 @@ float nk_scrollbar_behavior(nk_flags *state, struct nk_input *in, int has_scroll
       float d = body_press ? -in->mouse.delta.y : in->mouse.delta.y;
       float delta = (d / scroll->h) * target;
       scroll_offset = NK_CLAMP(0, scroll_offset + delta, target - scroll->h);
-      float cursor_y =
-          scroll->y + ((scroll->h - cursor->h) * scroll_offset) / (target - scroll->h);
+      float cursor_y = scroll->y + ((scroll->h - cursor->h) * scroll_offset) / (target - scroll->h);
       left->clicked_pos.y = cursor_y + cursor->h / 2.0f;
     } else {
       float d = in->mouse.delta.x;
@@ -52,15 +51,13 @@ float nk_scrollbar_behavior(nk_flags *state, struct nk_input *in, int has_scroll
       float cursor_x = scroll->x + (scroll->w * scroll_offset) / target;
       left->clicked_pos.x = cursor_x + cursor->w / 2.0f;
     }
-  } else if ((o == NK_VERTICAL && has_scrolling &&
-              nk_input_is_key_pressed(in, NK_KEY_SCROLL_UP)) ||
+  } else if ((o == NK_VERTICAL && has_scrolling && nk_input_is_key_pressed(in, NK_KEY_SCROLL_UP)) ||
              nk_button_behavior(&ws, wempty0, in, NK_BUTTON_REPEATER)) {
     if (o == NK_VERTICAL)
       scroll_offset = NK_MAX(scroll_offset - scroll->h / 4, 0);
     else
       scroll_offset = NK_MAX(scroll_offset - scroll->w, 0);
-  } else if ((o == NK_VERTICAL && has_scrolling &&
-              nk_input_is_key_pressed(in, NK_KEY_SCROLL_DOWN)) ||
+  } else if ((o == NK_VERTICAL && has_scrolling && nk_input_is_key_pressed(in, NK_KEY_SCROLL_DOWN)) ||
              nk_button_behavior(&ws, wempty1, in, NK_BUTTON_REPEATER)) {
     if (o == NK_VERTICAL)
       scroll_offset = NK_MIN(scroll_offset + scroll->h / 4, target - scroll->h);
@@ -84,8 +81,8 @@ float nk_scrollbar_behavior(nk_flags *state, struct nk_input *in, int has_scroll
   return scroll_offset;
 }
 
-static void nk_draw_scroll_item(struct nk_command_buffer *out, const struct nk_style_item *item,
-                                const struct nk_rect *r, float rounding, float border,
+static void nk_draw_scroll_item(struct nk_command_buffer* out, const struct nk_style_item* item,
+                                const struct nk_rect* r, float rounding, float border,
                                 struct nk_color border_color) {
   if (item->type == NK_STYLE_ITEM_IMAGE) {
     nk_draw_image(out, *r, &item->data.image, nk_white);
@@ -95,9 +92,8 @@ static void nk_draw_scroll_item(struct nk_command_buffer *out, const struct nk_s
   }
 }
 
-void nk_draw_scrollbar(struct nk_command_buffer *out, nk_flags state,
-                       const struct nk_style_scrollbar *style, const struct nk_rect *bounds,
-                       const struct nk_rect *scroll) {
+void nk_draw_scrollbar(struct nk_command_buffer* out, nk_flags state, const struct nk_style_scrollbar* style,
+                       const struct nk_rect* bounds, const struct nk_rect* scroll) {
   const struct nk_style_item *background, *cursor;
   if (state & NK_WIDGET_STATE_ACTIVED) {
     background = &style->active;
@@ -109,25 +105,24 @@ void nk_draw_scrollbar(struct nk_command_buffer *out, nk_flags state,
     background = &style->normal;
     cursor = &style->cursor_normal;
   }
-  nk_draw_scroll_item(out, background, bounds, style->rounding, style->border,
-                      style->border_color);
+  nk_draw_scroll_item(out, background, bounds, style->rounding, style->border, style->border_color);
   nk_draw_scroll_item(out, cursor, scroll, style->rounding_cursor, style->border_cursor,
                       style->cursor_border_color);
 }
 
-static void nk_scrollbar_draw(struct nk_command_buffer *out, nk_flags state,
-                              const struct nk_style_scrollbar *style, const struct nk_rect *scroll,
-                              const struct nk_rect *cursor) {
+static void nk_scrollbar_draw(struct nk_command_buffer* out, nk_flags state,
+                              const struct nk_style_scrollbar* style, const struct nk_rect* scroll,
+                              const struct nk_rect* cursor) {
   if (style->draw_begin) style->draw_begin(out, style->userdata);
   nk_draw_scrollbar(out, state, style, scroll, cursor);
   if (style->draw_end) style->draw_end(out, style->userdata);
 }
 
-float nk_do_scrollbarv(nk_flags *state, struct nk_command_buffer *out, struct nk_rect body,
-                       struct nk_rect scroll, int has_scrolling, float offset, float target,
-                       float step, float button_pixel_inc, const struct nk_style_scrollbar *style,
-                       const struct nk_style *whole_style, struct nk_input *in,
-                       const struct nk_user_font *font) {
+float nk_do_scrollbarv(nk_flags* state, struct nk_command_buffer* out, struct nk_rect body,
+                       struct nk_rect scroll, int has_scrolling, float offset, float target, float step,
+                       float button_pixel_inc, const struct nk_style_scrollbar* style,
+                       const struct nk_style* whole_style, struct nk_input* in,
+                       const struct nk_user_font* font) {
   if (!out || !style || !state) return 0;
   scroll.w = NK_MAX(scroll.w, 1);
   scroll.h = NK_MAX(scroll.h, 0);
@@ -137,12 +132,12 @@ float nk_do_scrollbarv(nk_flags *state, struct nk_command_buffer *out, struct nk
     nk_flags ws = 0;
     struct nk_rect button = nk_rect_make(scroll.x, scroll.y, scroll.w, scroll.w);
     float inc = NK_MIN(step, button_pixel_inc);
-    if (nk_do_button_symbol(&ws, out, button, style->dec_symbol, NK_BUTTON_REPEATER,
-                            &style->dec_button, in, font))
+    if (nk_do_button_symbol(&ws, out, button, style->dec_symbol, NK_BUTTON_REPEATER, &style->dec_button, in,
+                            font))
       offset -= inc;
     button.y = scroll.y + scroll.h - button.h;
-    if (nk_do_button_symbol(&ws, out, button, style->inc_symbol, NK_BUTTON_REPEATER,
-                            &style->inc_button, in, font))
+    if (nk_do_button_symbol(&ws, out, button, style->inc_symbol, NK_BUTTON_REPEATER, &style->inc_button, in,
+                            font))
       offset += inc;
     scroll.y += scroll.w;
     scroll.h = NK_MAX(scroll.h - 2 * scroll.w, 0);
@@ -156,7 +151,7 @@ float nk_do_scrollbarv(nk_flags *state, struct nk_command_buffer *out, struct nk
   if (style->cursor_normal.type == NK_STYLE_ITEM_IMAGE) {
     // An image cursor keeps its image height; its width follows the track
     // width the window style asks for, relative to the track image.
-    const struct nk_image *ci = &style->cursor_normal.data.image;
+    const struct nk_image* ci = &style->cursor_normal.data.image;
     float ratio = 1.0f;
     if (whole_style && style->normal.type == NK_STYLE_ITEM_IMAGE && style->normal.data.image.w != 0)
       ratio = whole_style->window.scrollbar_size.x / style->normal.data.image.w;
@@ -171,23 +166,22 @@ float nk_do_scrollbarv(nk_flags *state, struct nk_command_buffer *out, struct nk
   cursor.y = scroll.y + (scroll.h - cursor.h) * scroll_offset / cursor_span + style->border_cursor +
              style->padding.y;
 
-  struct nk_rect before = nk_rect_make(scroll.x, scroll.y, scroll.w,
-                                       NK_MAX(cursor.y - scroll.y, 0));
+  struct nk_rect before = nk_rect_make(scroll.x, scroll.y, scroll.w, NK_MAX(cursor.y - scroll.y, 0));
   struct nk_rect after = nk_rect_make(scroll.x, cursor.y + cursor.h, scroll.w,
                                       NK_MAX((scroll.y + scroll.h) - (cursor.y + cursor.h), 0));
 
-  scroll_offset = nk_scrollbar_behavior(state, in, has_scrolling, &body, &scroll, &cursor, &before,
-                                        &after, scroll_offset, target, scroll_step, NK_VERTICAL);
+  scroll_offset = nk_scrollbar_behavior(state, in, has_scrolling, &body, &scroll, &cursor, &before, &after,
+                                        scroll_offset, target, scroll_step, NK_VERTICAL);
   cursor.y = scroll.y + (scroll.h - cursor.h) * scroll_offset / cursor_span + style->border_cursor +
              style->padding.y;
   nk_scrollbar_draw(out, *state, style, &scroll, &cursor);
   return scroll_offset;
 }
 
-float nk_do_scrollbarh(nk_flags *state, struct nk_command_buffer *out, struct nk_rect body,
-                       struct nk_rect scroll, int has_scrolling, float offset, float target,
-                       float step, float button_pixel_inc, const struct nk_style_scrollbar *style,
-                       struct nk_input *in, const struct nk_user_font *font) {
+float nk_do_scrollbarh(nk_flags* state, struct nk_command_buffer* out, struct nk_rect body,
+                       struct nk_rect scroll, int has_scrolling, float offset, float target, float step,
+                       float button_pixel_inc, const struct nk_style_scrollbar* style, struct nk_input* in,
+                       const struct nk_user_font* font) {
   if (!out || !style || !state) return 0;
   scroll.h = NK_MAX(scroll.h, 1);
   scroll.w = NK_MAX(scroll.w, 2 * scroll.h);
@@ -197,12 +191,12 @@ float nk_do_scrollbarh(nk_flags *state, struct nk_command_buffer *out, struct nk
     nk_flags ws = 0;
     struct nk_rect button = nk_rect_make(scroll.x, scroll.y, scroll.h, scroll.h);
     float inc = NK_MIN(step, button_pixel_inc);
-    if (nk_do_button_symbol(&ws, out, button, style->dec_symbol, NK_BUTTON_REPEATER,
-                            &style->dec_button, in, font))
+    if (nk_do_button_symbol(&ws, out, button, style->dec_symbol, NK_BUTTON_REPEATER, &style->dec_button, in,
+                            font))
       offset -= inc;
     button.x = scroll.x + scroll.w - button.w;
-    if (nk_do_button_symbol(&ws, out, button, style->inc_symbol, NK_BUTTON_REPEATER,
-                            &style->inc_button, in, font))
+    if (nk_do_button_symbol(&ws, out, button, style->inc_symbol, NK_BUTTON_REPEATER, &style->inc_button, in,
+                            font))
       offset += inc;
     scroll.x += scroll.h;
     scroll.w -= 2 * scroll.h;
@@ -219,11 +213,11 @@ float nk_do_scrollbarh(nk_flags *state, struct nk_command_buffer *out, struct nk
   cursor.y = scroll.y + style->border + style->padding.y;
 
   struct nk_rect before = nk_rect_make(scroll.x, scroll.y, cursor.x - scroll.x, scroll.h);
-  struct nk_rect after = nk_rect_make(cursor.x + cursor.w, scroll.y,
-                                      (scroll.x + scroll.w) - (cursor.x + cursor.w), scroll.h);
+  struct nk_rect after =
+      nk_rect_make(cursor.x + cursor.w, scroll.y, (scroll.x + scroll.w) - (cursor.x + cursor.w), scroll.h);
 
-  scroll_offset = nk_scrollbar_behavior(state, in, has_scrolling, &body, &scroll, &cursor, &before,
-                                        &after, scroll_offset, target, scroll_step, NK_HORIZONTAL);
+  scroll_offset = nk_scrollbar_behavior(state, in, has_scrolling, &body, &scroll, &cursor, &before, &after,
+                                        scroll_offset, target, scroll_step, NK_HORIZONTAL);
   cursor.x = scroll.x + scroll.w * scroll_offset / target;
   nk_scrollbar_draw(out, *state, style, &scroll, &cursor);
   return scroll_offset;

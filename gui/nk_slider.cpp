@@ -4,10 +4,10 @@
 
 #include "gui/nk_internal.h"
 
-static float nk_do_slider(nk_flags *state, struct nk_command_buffer *out, struct nk_rect bounds,
+static float nk_do_slider(nk_flags* state, struct nk_command_buffer* out, struct nk_rect bounds,
                           float min_value, float value, float max_value, float step,
-                          const struct nk_style_slider *style, struct nk_input *in,
-                          const struct nk_user_font *font) {
+                          const struct nk_style_slider* style, struct nk_input* in,
+                          const struct nk_user_font* font) {
   struct nk_rect slider;
   slider.x = bounds.x + style->padding.x;
   slider.y = bounds.y + style->padding.y;
@@ -18,12 +18,12 @@ static float nk_do_slider(nk_flags *state, struct nk_command_buffer *out, struct
   if (style->show_buttons) {
     nk_flags ws = 0;
     struct nk_rect button = nk_rect_make(slider.x, slider.y, slider.h, slider.h);
-    if (nk_do_button_symbol(&ws, out, button, style->dec_symbol, NK_BUTTON_DEFAULT,
-                            &style->dec_button, in, font))
+    if (nk_do_button_symbol(&ws, out, button, style->dec_symbol, NK_BUTTON_DEFAULT, &style->dec_button, in,
+                            font))
       v -= step;
     button.x = slider.x + slider.w - button.w;
-    if (nk_do_button_symbol(&ws, out, button, style->inc_symbol, NK_BUTTON_DEFAULT,
-                            &style->inc_button, in, font))
+    if (nk_do_button_symbol(&ws, out, button, style->inc_symbol, NK_BUTTON_DEFAULT, &style->inc_button, in,
+                            font))
       v += step;
     slider.x += button.w + style->spacing.x;
     slider.w -= 2 * button.w + 2 * style->spacing.x;
@@ -45,7 +45,7 @@ static float nk_do_slider(nk_flags *state, struct nk_command_buffer *out, struct
 
   nk_widget_state_reset(state);
   if (in) {
-    struct nk_mouse_button *left = &in->mouse.buttons[NK_BUTTON_LEFT];
+    struct nk_mouse_button* left = &in->mouse.buttons[NK_BUTTON_LEFT];
     int in_cursor = left->down == 1 && nk_point_in(left->clicked_pos, visual);
     int in_track = left->down == 1 && nk_point_in(left->clicked_pos, slider);
     if (left->down && (in_cursor || in_track)) {
@@ -88,14 +88,14 @@ static float nk_do_slider(nk_flags *state, struct nk_command_buffer *out, struct
   } else {
     nk_fill_rect(out, slider, style->rounding, background->data.color);
     nk_stroke_rect(out, slider, style->rounding, style->border, style->border_color);
-    struct nk_rect bar = nk_rect_make(slider.x, (slider.y + slider.h / 2) - slider.h / 12,
-                                      slider.w, slider.h / 6);
+    struct nk_rect bar =
+        nk_rect_make(slider.x, (slider.y + slider.h / 2) - slider.h / 12, slider.w, slider.h / 6);
     struct nk_rect fill = nk_rect_make(bar.x, bar.y, cursor_x - bar.x, bar.h);
     nk_fill_rect(out, bar, style->rounding, bar_color);
     nk_fill_rect(out, fill, style->rounding, style->bar_filled);
   }
-  struct nk_rect c = nk_rect_make(cursor_x - style->cursor_size.x * 0.5f, visual.y,
-                                  style->cursor_size.x, style->cursor_size.y);
+  struct nk_rect c = nk_rect_make(cursor_x - style->cursor_size.x * 0.5f, visual.y, style->cursor_size.x,
+                                  style->cursor_size.y);
   if (cursor->type == NK_STYLE_ITEM_IMAGE)
     nk_draw_image(out, c, &cursor->data.image, nk_white);
   else
@@ -104,27 +104,26 @@ static float nk_do_slider(nk_flags *state, struct nk_command_buffer *out, struct
   return v;
 }
 
-int nk_slider_float(struct nk_context *ctx, float min_value, float *value, float max_value,
+int nk_slider_float(struct nk_context* ctx, float min_value, float* value, float max_value,
                     float value_step) {
   if (!ctx || !ctx->current || !ctx->current->layout || !value) return 0;
-  struct nk_window *win = ctx->current;
+  struct nk_window* win = ctx->current;
   struct nk_rect bounds;
   enum nk_widget_layout_states state = nk_widget(&bounds, ctx);
   if (!state) return 0;
-  struct nk_input *in =
-      (state == NK_WIDGET_ROM || (win->layout->flags & NK_WINDOW_ROM)) ? 0 : &ctx->input;
+  struct nk_input* in = (state == NK_WIDGET_ROM || (win->layout->flags & NK_WINDOW_ROM)) ? 0 : &ctx->input;
   float old_value = *value;
-  *value = nk_do_slider(&ctx->last_widget_state, &win->buffer, bounds, min_value, old_value,
-                        max_value, value_step, &ctx->style.slider, in, ctx->style.font);
+  *value = nk_do_slider(&ctx->last_widget_state, &win->buffer, bounds, min_value, old_value, max_value,
+                        value_step, &ctx->style.slider, in, ctx->style.font);
   return old_value > *value || old_value < *value;
 }
 
-float nk_slide_float(struct nk_context *ctx, float min, float val, float max, float step) {
+float nk_slide_float(struct nk_context* ctx, float min, float val, float max, float step) {
   nk_slider_float(ctx, min, &val, max, step);
   return val;
 }
 
-int nk_slider_int(struct nk_context *ctx, int min, int *val, int max, int step) {
+int nk_slider_int(struct nk_context* ctx, int min, int* val, int max, int step) {
   if (!val) return 0;
   float value = (float)*val;
   int ret = nk_slider_float(ctx, (float)min, &value, (float)max, (float)step);
@@ -132,14 +131,14 @@ int nk_slider_int(struct nk_context *ctx, int min, int *val, int max, int step) 
   return ret;
 }
 
-int nk_slide_int(struct nk_context *ctx, int min, int val, int max, int step) {
+int nk_slide_int(struct nk_context* ctx, int min, int val, int max, int step) {
   float value = (float)val;
   nk_slider_float(ctx, (float)min, &value, (float)max, (float)step);
   return nk_ftoi(value);
 }
 
-static void nk_draw_progress_item(struct nk_command_buffer *out, const struct nk_style_item *item,
-                                  struct nk_rect r, const struct nk_style_progress *style) {
+static void nk_draw_progress_item(struct nk_command_buffer* out, const struct nk_style_item* item,
+                                  struct nk_rect r, const struct nk_style_progress* style) {
   if (item->type != NK_STYLE_ITEM_COLOR) {
     nk_draw_image(out, r, &item->data.image, nk_white);
   } else {
@@ -154,25 +153,23 @@ static nk_size nk_float_to_size(float v) {
   return (nk_size)v;
 }
 
-int nk_progress(struct nk_context *ctx, nk_size *cur, nk_size max, int modifiable) {
+int nk_progress(struct nk_context* ctx, nk_size* cur, nk_size max, int modifiable) {
   if (!ctx || !ctx->current || !ctx->current->layout || !cur) return 0;
-  struct nk_window *win = ctx->current;
-  const struct nk_style_progress *style = &ctx->style.progress;
+  struct nk_window* win = ctx->current;
+  const struct nk_style_progress* style = &ctx->style.progress;
   struct nk_rect bounds;
   enum nk_widget_layout_states state = nk_widget(&bounds, ctx);
   if (!state) return 0;
-  struct nk_input *in =
-      (state == NK_WIDGET_ROM || (win->layout->flags & NK_WINDOW_ROM)) ? 0 : &ctx->input;
-  nk_flags *ws = &ctx->last_widget_state;
+  struct nk_input* in = (state == NK_WIDGET_ROM || (win->layout->flags & NK_WINDOW_ROM)) ? 0 : &ctx->input;
+  nk_flags* ws = &ctx->last_widget_state;
   float pb = style->padding.x + style->border, pby = style->padding.y + style->border;
-  struct nk_rect cursor = nk_rect_make(bounds.x + pb, bounds.y + pby,
-                                       NK_MAX(bounds.w, 2 * pb) - 2 * pb,
+  struct nk_rect cursor = nk_rect_make(bounds.x + pb, bounds.y + pby, NK_MAX(bounds.w, 2 * pb) - 2 * pb,
                                        NK_MAX(bounds.h, 2 * pby) - 2 * pby);
   nk_size old = *cur;
   nk_size v = NK_MIN(old, max);
   nk_widget_state_reset(ws);
   if (modifiable && in) {
-    struct nk_mouse_button *left = &in->mouse.buttons[NK_BUTTON_LEFT];
+    struct nk_mouse_button* left = &in->mouse.buttons[NK_BUTTON_LEFT];
     int pressed = left->down == 1 && nk_point_in(left->clicked_pos, cursor);
     if (nk_input_is_mouse_hovering_rect(in, bounds)) *ws = NK_WIDGET_STATE_HOVERED;
     if (left->down && pressed) {
@@ -210,7 +207,7 @@ int nk_progress(struct nk_context *ctx, nk_size *cur, nk_size max, int modifiabl
   return v != old;
 }
 
-nk_size nk_prog(struct nk_context *ctx, nk_size cur, nk_size max, int modifiable) {
+nk_size nk_prog(struct nk_context* ctx, nk_size cur, nk_size max, int modifiable) {
   nk_progress(ctx, &cur, max, modifiable);
   return cur;
 }

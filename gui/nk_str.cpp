@@ -2,10 +2,10 @@
 // _runes) positions. The text is never terminated; len is its rune count.
 #include "gui/nk_internal.h"
 
-static char *nk_str_base(struct nk_str *s) { return (char *)s->buffer.memory.ptr; }
-static int nk_str_bytes(const struct nk_str *s) { return (int)s->buffer.allocated; }
+static char* nk_str_base(struct nk_str* s) { return (char*)s->buffer.memory.ptr; }
+static int nk_str_bytes(const struct nk_str* s) { return (int)s->buffer.allocated; }
 
-void nk_str_init_default(struct nk_str *s) {
+void nk_str_init_default(struct nk_str* s) {
   if (!s) return;
   struct nk_allocator a;
   a.userdata.bits = 0;
@@ -14,29 +14,29 @@ void nk_str_init_default(struct nk_str *s) {
   nk_buffer_init(&s->buffer, &a, 32);
   s->len = 0;
 }
-void nk_str_init(struct nk_str *s, const struct nk_allocator *a, nk_size size) {
+void nk_str_init(struct nk_str* s, const struct nk_allocator* a, nk_size size) {
   if (!s) return;
   nk_buffer_init(&s->buffer, a, size);
   s->len = 0;
 }
-void nk_str_init_fixed(struct nk_str *s, void *memory, nk_size size) {
+void nk_str_init_fixed(struct nk_str* s, void* memory, nk_size size) {
   if (!s) return;
   nk_buffer_init_fixed(&s->buffer, memory, size);
   s->len = 0;
 }
-void nk_str_clear(struct nk_str *s) {
+void nk_str_clear(struct nk_str* s) {
   if (!s) return;
   nk_buffer_clear(&s->buffer);
   s->len = 0;
 }
-void nk_str_free(struct nk_str *s) {
+void nk_str_free(struct nk_str* s) {
   if (!s) return;
   nk_buffer_free(&s->buffer);
   s->len = 0;
 }
 
 // Bytes of the first runes runes of text (fewer when a sequence is cut off).
-static int nk_utf_bytes_of_runes(const char *text, int runes, int *walked) {
+static int nk_utf_bytes_of_runes(const char* text, int runes, int* walked) {
   int bytes = 0, i = 0;
   nk_rune unicode;
   for (; i < runes; ++i) {
@@ -49,7 +49,7 @@ static int nk_utf_bytes_of_runes(const char *text, int runes, int *walked) {
 }
 
 // Bytes and runes of a zero-terminated text.
-static int nk_utf_bytes_of_string(const char *text, int *runes) {
+static int nk_utf_bytes_of_string(const char* text, int* runes) {
   int bytes = 0, i = 0;
   nk_rune unicode;
   while (text[bytes] != '\0') {
@@ -62,30 +62,30 @@ static int nk_utf_bytes_of_string(const char *text, int *runes) {
   return bytes;
 }
 
-int nk_str_append_text_char(struct nk_str *s, const char *str, int len) {
+int nk_str_append_text_char(struct nk_str* s, const char* str, int len) {
   if (!s || !str || len <= 0) return 0;
-  char *mem = (char *)nk_buffer_alloc(&s->buffer, NK_BUFFER_FRONT, (nk_size)len, 0);
+  char* mem = (char*)nk_buffer_alloc(&s->buffer, NK_BUFFER_FRONT, (nk_size)len, 0);
   if (!mem) return 0;
   memcpy(mem, str, (size_t)len);
   s->len += nk_utf_len(str, len);
   return len;
 }
-int nk_str_append_str_char(struct nk_str *s, const char *str) {
+int nk_str_append_str_char(struct nk_str* s, const char* str) {
   return nk_str_append_text_char(s, str, nk_strlen(str));
 }
-int nk_str_append_text_utf8(struct nk_str *s, const char *str, int runes) {
+int nk_str_append_text_utf8(struct nk_str* s, const char* str, int runes) {
   if (!s || !str || runes <= 0) return 0;
   int walked = 0;
   int bytes = nk_utf_bytes_of_runes(str, runes, &walked);
   return nk_str_append_text_char(s, str, bytes) ? walked : 0;
 }
-int nk_str_append_str_utf8(struct nk_str *s, const char *str) {
+int nk_str_append_str_utf8(struct nk_str* s, const char* str) {
   if (!s || !str) return 0;
   int runes = 0;
   int bytes = nk_utf_bytes_of_string(str, &runes);
   return nk_str_append_text_char(s, str, bytes) ? runes : 0;
 }
-int nk_str_append_text_runes(struct nk_str *s, const nk_rune *runes, int len) {
+int nk_str_append_text_runes(struct nk_str* s, const nk_rune* runes, int len) {
   if (!s || !runes || len <= 0) return 0;
   int i = 0;
   for (; i < len; ++i) {
@@ -96,69 +96,68 @@ int nk_str_append_text_runes(struct nk_str *s, const nk_rune *runes, int len) {
   return i;
 }
 // Runes before the terminating 0.
-static int nk_runes_len(const nk_rune *runes) {
+static int nk_runes_len(const nk_rune* runes) {
   int n = 0;
   while (runes[n] != 0) ++n;
   return n;
 }
-int nk_str_append_str_runes(struct nk_str *s, const nk_rune *runes) {
+int nk_str_append_str_runes(struct nk_str* s, const nk_rune* runes) {
   if (!s || !runes) return 0;
   return nk_str_append_text_runes(s, runes, nk_runes_len(runes));
 }
 
-int nk_str_insert_at_char(struct nk_str *s, int pos, const char *str, int len) {
+int nk_str_insert_at_char(struct nk_str* s, int pos, const char* str, int len) {
   if (!s || !str || len <= 0 || pos < 0 || pos > nk_str_bytes(s)) return 0;
-  if (s->buffer.type == NK_BUFFER_FIXED &&
-      s->buffer.allocated + (nk_size)len >= s->buffer.memory.size)
+  if (s->buffer.type == NK_BUFFER_FIXED && s->buffer.allocated + (nk_size)len >= s->buffer.memory.size)
     return 0;
   int old_bytes = nk_str_bytes(s);
   int tail = old_bytes - pos;
-  char *mem = (char *)nk_buffer_alloc(&s->buffer, NK_BUFFER_FRONT, (nk_size)len, 0);
+  char* mem = (char*)nk_buffer_alloc(&s->buffer, NK_BUFFER_FRONT, (nk_size)len, 0);
   if (!mem) return 0;  // nothing inserted is reported as a failure
   if (tail == 0) {
     memcpy(mem, str, (size_t)len);
     s->len += nk_utf_len(str, len);
     return 1;
   }
-  char *base = nk_str_base(s);
+  char* base = nk_str_base(s);
   memmove(base + pos + len, base + pos, (size_t)tail);
   memcpy(base + pos, str, (size_t)len);
   s->len = nk_utf_len(base, nk_str_bytes(s));
   return 1;
 }
 
-int nk_str_insert_at_rune(struct nk_str *s, int pos, const char *str, int len) {
+int nk_str_insert_at_rune(struct nk_str* s, int pos, const char* str, int len) {
   if (!s || !str || len <= 0) return 0;
   if (nk_str_bytes(s) == 0) return nk_str_append_text_char(s, str, len);
   nk_rune unicode;
   int glyph_len;
-  const char *begin = nk_str_at_rune(s, pos, &unicode, &glyph_len);
+  const char* begin = nk_str_at_rune(s, pos, &unicode, &glyph_len);
   if (!begin) return 0;
   return nk_str_insert_at_char(s, (int)(begin - nk_str_base(s)), str, len);
 }
 
-int nk_str_insert_text_utf8(struct nk_str *s, int pos, const char *text, int runes) {
+int nk_str_insert_text_utf8(struct nk_str* s, int pos, const char* text, int runes) {
   if (!s || !text || runes <= 0) return 0;
   int walked = 0;
   int bytes = nk_utf_bytes_of_runes(text, runes, &walked);
   return nk_str_insert_at_rune(s, pos, text, bytes) ? walked : 0;
 }
-int nk_str_insert_text_char(struct nk_str *s, int pos, const char *text, int len) {
+int nk_str_insert_text_char(struct nk_str* s, int pos, const char* text, int len) {
   return nk_str_insert_text_utf8(s, pos, text, len);
 }
 // Inserts the whole zero-terminated text; the result counts its bytes.
-int nk_str_insert_str_char(struct nk_str *s, int pos, const char *str) {
+int nk_str_insert_str_char(struct nk_str* s, int pos, const char* str) {
   if (!s || !str) return 0;
   int bytes = nk_strlen(str);
   return nk_str_insert_at_rune(s, pos, str, bytes) ? bytes : 0;
 }
-int nk_str_insert_str_utf8(struct nk_str *s, int pos, const char *str) {
+int nk_str_insert_str_utf8(struct nk_str* s, int pos, const char* str) {
   if (!s || !str) return 0;
   int runes = 0;
   int bytes = nk_utf_bytes_of_string(str, &runes);
   return nk_str_insert_at_rune(s, pos, str, bytes) ? runes : 0;
 }
-int nk_str_insert_text_runes(struct nk_str *s, int pos, const nk_rune *runes, int len) {
+int nk_str_insert_text_runes(struct nk_str* s, int pos, const nk_rune* runes, int len) {
   if (!s || !runes || len <= 0) return 0;
   int i = 0;
   for (; i < len; ++i) {
@@ -168,18 +167,18 @@ int nk_str_insert_text_runes(struct nk_str *s, int pos, const nk_rune *runes, in
   }
   return i;
 }
-int nk_str_insert_str_runes(struct nk_str *s, int pos, const nk_rune *runes) {
+int nk_str_insert_str_runes(struct nk_str* s, int pos, const nk_rune* runes) {
   if (!s || !runes) return 0;
   return nk_str_insert_text_runes(s, pos, runes, nk_runes_len(runes));
 }
 
-void nk_str_remove_chars(struct nk_str *s, int len) {
+void nk_str_remove_chars(struct nk_str* s, int len) {
   if (!s || len < 0 || len > nk_str_bytes(s)) return;
   s->buffer.allocated -= (nk_size)len;
   s->len = nk_utf_len(nk_str_base(s), nk_str_bytes(s));
 }
 
-void nk_str_remove_runes(struct nk_str *s, int len) {
+void nk_str_remove_runes(struct nk_str* s, int len) {
   if (!s || len < 0) return;
   if (len >= s->len) {
     s->len = 0;
@@ -188,30 +187,30 @@ void nk_str_remove_runes(struct nk_str *s, int len) {
   }
   nk_rune unicode;
   int glyph_len;
-  const char *begin = nk_str_at_rune(s, s->len - len, &unicode, &glyph_len);
+  const char* begin = nk_str_at_rune(s, s->len - len, &unicode, &glyph_len);
   if (!begin) return;
-  const char *end = nk_str_base(s) + nk_str_bytes(s);
+  const char* end = nk_str_base(s) + nk_str_bytes(s);
   nk_str_remove_chars(s, (int)(end - begin));
 }
 
-void nk_str_delete_chars(struct nk_str *s, int pos, int len) {
+void nk_str_delete_chars(struct nk_str* s, int pos, int len) {
   if (!s || len <= 0 || pos < 0 || pos + len > nk_str_bytes(s)) return;
-  char *base = nk_str_base(s);
+  char* base = nk_str_base(s);
   int tail = nk_str_bytes(s) - (pos + len);
   if (tail > 0) memmove(base + pos, base + pos + len, (size_t)tail);
   s->buffer.allocated -= (nk_size)len;
   s->len = nk_utf_len(base, nk_str_bytes(s));
 }
 
-void nk_str_delete_runes(struct nk_str *s, int pos, int len) {
+void nk_str_delete_runes(struct nk_str* s, int pos, int len) {
   if (!s || len <= 0 || pos < 0) return;
   if (pos + len > s->len) len = s->len - pos;
   if (len <= 0) return;
   nk_rune unicode;
   int glyph_len;
-  char *begin = nk_str_at_rune(s, pos, &unicode, &glyph_len);
+  char* begin = nk_str_at_rune(s, pos, &unicode, &glyph_len);
   if (!begin) return;
-  const char *end;
+  const char* end;
   if (pos + len >= s->len) {
     end = nk_str_base(s) + nk_str_bytes(s);
   } else {
@@ -221,15 +220,15 @@ void nk_str_delete_runes(struct nk_str *s, int pos, int len) {
   nk_str_delete_chars(s, (int)(begin - nk_str_base(s)), (int)(end - begin));
 }
 
-char *nk_str_at_char(struct nk_str *s, int pos) {
+char* nk_str_at_char(struct nk_str* s, int pos) {
   if (!s || pos < 0 || pos > nk_str_bytes(s) || !s->buffer.memory.ptr) return 0;
   return nk_str_base(s) + pos;
 }
-const char *nk_str_at_char_const(const struct nk_str *s, int pos) {
-  return nk_str_at_char((struct nk_str *)s, pos);
+const char* nk_str_at_char_const(const struct nk_str* s, int pos) {
+  return nk_str_at_char((struct nk_str*)s, pos);
 }
 
-char *nk_str_at_rune(struct nk_str *s, int pos, nk_rune *unicode, int *len) {
+char* nk_str_at_rune(struct nk_str* s, int pos, nk_rune* unicode, int* len) {
   if (!s || !unicode || !len) return 0;
   if (pos < 0) {
     *unicode = 0;
@@ -237,15 +236,15 @@ char *nk_str_at_rune(struct nk_str *s, int pos, nk_rune *unicode, int *len) {
     return 0;
   }
   if (!s->buffer.memory.ptr) return 0;
-  return (char *)nk_utf_at(nk_str_base(s), nk_str_bytes(s), pos, unicode, len);
+  return (char*)nk_utf_at(nk_str_base(s), nk_str_bytes(s), pos, unicode, len);
 }
-const char *nk_str_at_const(const struct nk_str *s, int pos, nk_rune *unicode, int *len) {
-  return nk_str_at_rune((struct nk_str *)s, pos, unicode, len);
+const char* nk_str_at_const(const struct nk_str* s, int pos, nk_rune* unicode, int* len) {
+  return nk_str_at_rune((struct nk_str*)s, pos, unicode, len);
 }
 
-nk_rune nk_str_rune_at(const struct nk_str *s, int pos) {
+nk_rune nk_str_rune_at(const struct nk_str* s, int pos) {
   if (!s || pos < 0 || !s->buffer.memory.ptr || s->buffer.allocated == 0) return 0;
-  const char *text = (const char *)s->buffer.memory.ptr;
+  const char* text = (const char*)s->buffer.memory.ptr;
   int bytes = nk_str_bytes(s), used = 0, i = 0;
   nk_rune last = 0;
   while (used < bytes) {
@@ -260,16 +259,16 @@ nk_rune nk_str_rune_at(const struct nk_str *s, int pos) {
   return last;
 }
 
-char *nk_str_get(struct nk_str *s) {
+char* nk_str_get(struct nk_str* s) {
   if (!s || !s->len || !s->buffer.allocated) return 0;
   return nk_str_base(s);
 }
-const char *nk_str_get_const(const struct nk_str *s) { return nk_str_get((struct nk_str *)s); }
-int nk_str_len(const struct nk_str *s) {
+const char* nk_str_get_const(const struct nk_str* s) { return nk_str_get((struct nk_str*)s); }
+int nk_str_len(const struct nk_str* s) {
   if (!s || !s->len || !s->buffer.allocated) return 0;
   return s->len;
 }
-int nk_str_len_char(const struct nk_str *s) {
+int nk_str_len_char(const struct nk_str* s) {
   if (!s || !s->len || !s->buffer.allocated) return 0;
   return nk_str_bytes(s);
 }

@@ -2,7 +2,7 @@
 // tiny pattern matcher and a fuzzy matcher.
 #include "gui/nk_internal.h"
 
-int nk_strlen(const char *str) {
+int nk_strlen(const char* str) {
   if (!str) return 0;
   int n = 0;
   while (str[n] != '\0') ++n;
@@ -13,9 +13,9 @@ static int nk_to_lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : 
 static int nk_is_lower(int c) { return c >= 'a' && c <= 'z'; }
 static int nk_is_upper(int c) { return c >= 'A' && c <= 'Z'; }
 
-int nk_strtoi(const char *str, const char **endptr) {
+int nk_strtoi(const char* str, const char** endptr) {
   if (!str) return 0;
-  const char *p = str;
+  const char* p = str;
   while (*p == ' ') ++p;
   int neg = 1;
   if (*p == '-') {
@@ -31,9 +31,9 @@ int nk_strtoi(const char *str, const char **endptr) {
   return (int)((unsigned)value * (unsigned)neg);
 }
 
-double nk_strtod(const char *str, const char **endptr) {
+double nk_strtod(const char* str, const char** endptr) {
   if (!str) return 0;
-  const char *p = str;
+  const char* p = str;
   while (*p == ' ') ++p;
   double neg = 1.0;
   if (*p == '-') {
@@ -77,12 +77,12 @@ double nk_strtod(const char *str, const char **endptr) {
   return value * neg;
 }
 
-float nk_strtof(const char *str, const char **endptr) { return (float)nk_strtod(str, endptr); }
+float nk_strtof(const char* str, const char** endptr) { return (float)nk_strtod(str, endptr); }
 
-int nk_stricmp(const char *s1, const char *s2) { return nk_stricmpn(s1, s2, -1); }
+int nk_stricmp(const char* s1, const char* s2) { return nk_stricmpn(s1, s2, -1); }
 
 // n < 0: no limit.
-int nk_stricmpn(const char *s1, const char *s2, int n) {
+int nk_stricmpn(const char* s1, const char* s2, int n) {
   if (!s1 || !s2) return s1 == s2 ? 0 : (s1 ? 1 : -1);
   for (int i = 0; n < 0 || i < n; ++i) {
     int c1 = nk_to_lower((unsigned char)s1[i]);
@@ -94,14 +94,14 @@ int nk_stricmpn(const char *s1, const char *s2, int n) {
 }
 
 /* Pattern matching: literals, '.', 'c*', '^' at the start, '$' at the end. */
-static int nk_str_match_here(const char *regexp, const char *text);
-static int nk_str_match_star(int c, const char *regexp, const char *text) {
+static int nk_str_match_here(const char* regexp, const char* text);
+static int nk_str_match_star(int c, const char* regexp, const char* text) {
   do {
     if (nk_str_match_here(regexp, text)) return 1;
   } while (*text != '\0' && (*text++ == c || c == '.'));
   return 0;
 }
-static int nk_str_match_here(const char *regexp, const char *text) {
+static int nk_str_match_here(const char* regexp, const char* text) {
   if (regexp[0] == '\0') return 1;
   if (regexp[1] == '*') return nk_str_match_star(regexp[0], regexp + 2, text);
   if (regexp[0] == '$' && regexp[1] == '\0') return *text == '\0';
@@ -109,7 +109,7 @@ static int nk_str_match_here(const char *regexp, const char *text) {
     return nk_str_match_here(regexp + 1, text + 1);
   return 0;
 }
-int nk_strfilter(const char *text, const char *regexp) {
+int nk_strfilter(const char* text, const char* regexp) {
   if (!text || !regexp) return 0;
   if (regexp[0] == '^') return nk_str_match_here(regexp + 1, text);
   do {
@@ -120,12 +120,12 @@ int nk_strfilter(const char *text, const char *regexp) {
 
 /* Fuzzy matching: every pattern letter in order, scored by adjacency,
  * separators and camel-case starts. */
-int nk_strmatch_fuzzy_text(const char *str, int str_len, const char *pattern, int *out_score) {
+int nk_strmatch_fuzzy_text(const char* str, int str_len, const char* pattern, int* out_score) {
   if (!str || !str_len || !pattern) return 0;
   int score = 0;
-  const char *pattern_iter = pattern;
+  const char* pattern_iter = pattern;
   int prev_matched = 0, prev_lower = 0, prev_separator = 1;
-  const char *best_letter = 0;
+  const char* best_letter = 0;
   int best_letter_score = 0;
 
   for (int i = 0; i < str_len; ++i) {
@@ -133,9 +133,9 @@ int nk_strmatch_fuzzy_text(const char *str, int str_len, const char *pattern, in
     int lower = nk_to_lower((unsigned char)letter);
     int next_match = *pattern_iter != '\0' && nk_to_lower((unsigned char)*pattern_iter) == lower;
     int rematch = best_letter && nk_to_lower((unsigned char)*best_letter) == lower;
-    int pattern_repeat = best_letter && *pattern_iter != '\0' &&
-                         nk_to_lower((unsigned char)*best_letter) ==
-                             nk_to_lower((unsigned char)*pattern_iter);
+    int pattern_repeat =
+        best_letter && *pattern_iter != '\0' &&
+        nk_to_lower((unsigned char)*best_letter) == nk_to_lower((unsigned char)*pattern_iter);
     if (best_letter && (next_match || pattern_repeat)) {
       score += best_letter_score;
       best_letter = 0;
@@ -167,6 +167,6 @@ int nk_strmatch_fuzzy_text(const char *str, int str_len, const char *pattern, in
   return 1;
 }
 
-int nk_strmatch_fuzzy_string(const char *str, const char *pattern, int *out_score) {
+int nk_strmatch_fuzzy_string(const char* str, const char* pattern, int* out_score) {
   return nk_strmatch_fuzzy_text(str, nk_strlen(str), pattern, out_score);
 }

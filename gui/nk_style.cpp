@@ -12,7 +12,7 @@ static const struct nk_color nk_default_color_style[NK_COLOR_COUNT] = {
     {100, 100, 100, 255}, {120, 120, 120, 255}, {150, 150, 150, 255}, {40, 40, 40, 255},
 };
 
-static const char *const nk_color_names[NK_COLOR_COUNT] = {
+static const char* const nk_color_names[NK_COLOR_COUNT] = {
     "NK_COLOR_TEXT",
     "NK_COLOR_WINDOW",
     "NK_COLOR_HEADER",
@@ -43,7 +43,7 @@ static const char *const nk_color_names[NK_COLOR_COUNT] = {
     "NK_COLOR_TAB_HEADER",
 };
 
-const char *nk_style_get_color_by_name(enum nk_style_colors c) {
+const char* nk_style_get_color_by_name(enum nk_style_colors c) {
   if ((int)c < 0 || (int)c >= NK_COLOR_COUNT) return 0;
   return nk_color_names[c];
 }
@@ -75,8 +75,8 @@ static const struct nk_color nk_clear_color = {0, 0, 0, 0};
 
 // Button of the given colours with text colours t, centred text, no border,
 // no rounding and the given padding everywhere else.
-static void nk_style_plain_button(struct nk_style_button *button, struct nk_color item,
-                                  struct nk_color t, struct nk_vec2 padding) {
+static void nk_style_plain_button(struct nk_style_button* button, struct nk_color item, struct nk_color t,
+                                  struct nk_vec2 padding) {
   nk_zero(button, sizeof(*button));
   button->normal = nk_style_item_color(item);
   button->hover = nk_style_item_color(item);
@@ -94,7 +94,7 @@ static void nk_style_plain_button(struct nk_style_button *button, struct nk_colo
   button->touch_padding = v2(0, 0);
 }
 
-static void nk_style_arrow_button(struct nk_style_button *button) {
+static void nk_style_arrow_button(struct nk_style_button* button) {
   nk_zero(button, sizeof(*button));
   button->normal = nk_style_item_color(rgba(40, 40, 40, 255));
   button->hover = nk_style_item_color(rgba(42, 42, 42, 255));
@@ -112,20 +112,20 @@ static void nk_style_arrow_button(struct nk_style_button *button) {
   button->touch_padding = v2(0, 0);
 }
 
-void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
+void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   if (!ctx) return;
-  struct nk_style *style = &ctx->style;
+  struct nk_style* style = &ctx->style;
   table = table ? table : nk_default_color_style;
 #define C(name) table[NK_COLOR_##name]
 #define I(name) nk_style_item_color(table[NK_COLOR_##name])
 
   // text
-  struct nk_style_text *text = &style->text;
+  struct nk_style_text* text = &style->text;
   text->color = C(TEXT);
   text->padding = v2(0, 0);
 
   // button
-  struct nk_style_button *button = &style->button;
+  struct nk_style_button* button = &style->button;
   nk_zero(button, sizeof(*button));
   button->normal = I(BUTTON);
   button->hover = I(BUTTON_HOVER);
@@ -163,7 +163,7 @@ void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
   button->rounding = 1.0f;
 
   // checkbox and option
-  struct nk_style_toggle *toggle = &style->checkbox;
+  struct nk_style_toggle* toggle = &style->checkbox;
   nk_zero(toggle, sizeof(*toggle));
   toggle->normal = I(TOGGLE);
   toggle->hover = I(TOGGLE_HOVER);
@@ -184,7 +184,7 @@ void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
   style->option.padding = v2(3.0f, 3.0f);
 
   // selectable
-  struct nk_style_selectable *select = &style->selectable;
+  struct nk_style_selectable* select = &style->selectable;
   nk_zero(select, sizeof(*select));
   select->normal = I(SELECT);
   select->hover = I(SELECT);
@@ -206,7 +206,7 @@ void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
   select->image_padding = v2(0, 0);
 
   // slider
-  struct nk_style_slider *slider = &style->slider;
+  struct nk_style_slider* slider = &style->slider;
   nk_zero(slider, sizeof(*slider));
   slider->normal = nk_style_item_hide();
   slider->hover = nk_style_item_hide();
@@ -233,7 +233,7 @@ void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
   slider->dec_button = slider->inc_button;
 
   // progress
-  struct nk_style_progress *prog = &style->progress;
+  struct nk_style_progress* prog = &style->progress;
   nk_zero(prog, sizeof(*prog));
   prog->normal = I(SLIDER);
   prog->hover = I(SLIDER);
@@ -250,7 +250,7 @@ void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
   prog->cursor_border = 0;
 
   // scrollbars
-  struct nk_style_scrollbar *scroll = &style->scrollh;
+  struct nk_style_scrollbar* scroll = &style->scrollh;
   nk_zero(scroll, sizeof(*scroll));
   scroll->normal = I(SCROLLBAR);
   scroll->hover = I(SCROLLBAR);
@@ -273,7 +273,7 @@ void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
   style->scrollv = style->scrollh;
 
   // edit
-  struct nk_style_edit *edit = &style->edit;
+  struct nk_style_edit* edit = &style->edit;
   nk_zero(edit, sizeof(*edit));
   edit->normal = I(EDIT);
   edit->hover = I(EDIT);
@@ -299,7 +299,7 @@ void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
   edit->rounding = 0;
 
   // property
-  struct nk_style_property *property = &style->property;
+  struct nk_style_property* property = &style->property;
   nk_zero(property, sizeof(*property));
   property->normal = I(PROPERTY);
   property->hover = I(PROPERTY);
@@ -339,7 +339,7 @@ void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
   edit->rounding = 0;
 
   // chart
-  struct nk_style_chart *chart = &style->chart;
+  struct nk_style_chart* chart = &style->chart;
   nk_zero(chart, sizeof(*chart));
   chart->background = I(CHART);
   chart->border_color = C(BORDER);
@@ -350,7 +350,7 @@ void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
   chart->rounding = 0;
 
   // combo
-  struct nk_style_combo *combo = &style->combo;
+  struct nk_style_combo* combo = &style->combo;
   nk_zero(combo, sizeof(*combo));
   combo->normal = I(COMBO);
   combo->hover = I(COMBO);
@@ -370,7 +370,7 @@ void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
   nk_style_plain_button(&combo->button, C(COMBO), C(TEXT), v2(2.0f, 2.0f));
 
   // tab
-  struct nk_style_tab *tab = &style->tab;
+  struct nk_style_tab* tab = &style->tab;
   nk_zero(tab, sizeof(*tab));
   tab->background = I(TAB_HEADER);
   tab->border_color = C(BORDER);
@@ -389,9 +389,9 @@ void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
   tab->node_maximize_button = tab->node_minimize_button;
 
   // window header
-  struct nk_style_window *win = &style->window;
+  struct nk_style_window* win = &style->window;
   nk_zero(win, sizeof(*win));
-  struct nk_style_window_header *header = &win->header;
+  struct nk_style_window_header* header = &win->header;
   header->align = NK_HEADER_RIGHT;
   header->close_symbol = NK_SYMBOL_X;
   header->minimize_symbol = NK_SYMBOL_MINUS;
@@ -442,19 +442,19 @@ void nk_style_from_table(struct nk_context *ctx, const struct nk_color *table) {
 #undef I
 }
 
-void nk_style_default(struct nk_context *ctx) { nk_style_from_table(ctx, 0); }
+void nk_style_default(struct nk_context* ctx) { nk_style_from_table(ctx, 0); }
 
 /* Fonts and cursors */
-void nk_layout_reset_min_row_height(struct nk_context *ctx) {
+void nk_layout_reset_min_row_height(struct nk_context* ctx) {
   if (!ctx || !ctx->current || !ctx->current->layout) return;
-  struct nk_row_layout *row = &ctx->current->layout->row;
-  const struct nk_style *s = &ctx->style;
+  struct nk_row_layout* row = &ctx->current->layout->row;
+  const struct nk_style* s = &ctx->style;
   row->min_height = s->font ? s->font->height : 0.0f;
   row->min_height += s->text.padding.y * 2;
   row->min_height += s->window.min_row_height_padding * 2;
 }
 
-void nk_style_set_font(struct nk_context *ctx, const struct nk_user_font *font) {
+void nk_style_set_font(struct nk_context* ctx, const struct nk_user_font* font) {
   if (!ctx) return;
   ctx->style.font = font;
   ctx->stacks.fonts.head = 0;
@@ -463,83 +463,82 @@ void nk_style_set_font(struct nk_context *ctx, const struct nk_user_font *font) 
 
 static int nk_cursor_slot_ok(enum nk_style_cursor c) { return (int)c >= 0 && c < NK_CURSOR_COUNT; }
 
-int nk_style_set_cursor(struct nk_context *ctx, enum nk_style_cursor c) {
+int nk_style_set_cursor(struct nk_context* ctx, enum nk_style_cursor c) {
   if (!ctx || !nk_cursor_slot_ok(c)) return 0;
   if (!ctx->style.cursors[c]) return 0;
   ctx->style.cursor_active = ctx->style.cursors[c];
   return 1;
 }
 
-void nk_style_show_cursor(struct nk_context *ctx) {
+void nk_style_show_cursor(struct nk_context* ctx) {
   if (ctx) ctx->style.cursor_visible = 1;
 }
-void nk_style_hide_cursor(struct nk_context *ctx) {
+void nk_style_hide_cursor(struct nk_context* ctx) {
   if (ctx) ctx->style.cursor_visible = 0;
 }
 
-void nk_style_load_cursor(struct nk_context *ctx, enum nk_style_cursor c,
-                          const struct nk_cursor *cursor) {
+void nk_style_load_cursor(struct nk_context* ctx, enum nk_style_cursor c, const struct nk_cursor* cursor) {
   if (!ctx || !nk_cursor_slot_ok(c)) return;
   ctx->style.cursors[c] = cursor;
 }
 
-void nk_style_load_all_cursors(struct nk_context *ctx, struct nk_cursor *cursors) {
+void nk_style_load_all_cursors(struct nk_context* ctx, struct nk_cursor* cursors) {
   if (!ctx || !cursors) return;
   for (int i = 0; i < NK_CURSOR_COUNT; ++i) ctx->style.cursors[i] = &cursors[i];
   ctx->style.cursor_visible = 1;
 }
 
 /* Push and pop: each entry keeps the field's address and its old value. */
-#define NK_STYLE_PUSH(stack, addr, value)                                   \
-  do {                                                                         \
-    if (!ctx) return 0;                                                        \
-    if ((stack).head >= NK_LEN((stack).elements)) return 0;                    \
-    (stack).elements[(stack).head].address = (addr);                        \
-    (stack).elements[(stack).head].old_value = *(addr);                     \
-    (stack).head++;                                                            \
-    *(addr) = (value);                                                         \
-    return 1;                                                                  \
+#define NK_STYLE_PUSH(stack, addr, value)                   \
+  do {                                                      \
+    if (!ctx) return 0;                                     \
+    if ((stack).head >= NK_LEN((stack).elements)) return 0; \
+    (stack).elements[(stack).head].address = (addr);        \
+    (stack).elements[(stack).head].old_value = *(addr);     \
+    (stack).head++;                                         \
+    *(addr) = (value);                                      \
+    return 1;                                               \
   } while (0)
 
-#define NK_STYLE_POP(stack)                                                    \
-  do {                                                                         \
-    if (!ctx) return 0;                                                        \
-    if ((stack).head < 1) return 0;                                            \
-    (stack).head--;                                                            \
+#define NK_STYLE_POP(stack)                                                             \
+  do {                                                                                  \
+    if (!ctx) return 0;                                                                 \
+    if ((stack).head < 1) return 0;                                                     \
+    (stack).head--;                                                                     \
     *(stack).elements[(stack).head].address = (stack).elements[(stack).head].old_value; \
-    return 1;                                                                  \
+    return 1;                                                                           \
   } while (0)
 
-int nk_style_push_style_item(struct nk_context *ctx, struct nk_style_item *address,
+int nk_style_push_style_item(struct nk_context* ctx, struct nk_style_item* address,
                              struct nk_style_item value) {
   if (!address) return 0;
   NK_STYLE_PUSH(ctx->stacks.style_items, address, value);
 }
-int nk_style_push_float(struct nk_context *ctx, float *address, float value) {
+int nk_style_push_float(struct nk_context* ctx, float* address, float value) {
   if (!address) return 0;
   NK_STYLE_PUSH(ctx->stacks.floats, address, value);
 }
-int nk_style_push_vec2(struct nk_context *ctx, struct nk_vec2 *address, struct nk_vec2 value) {
+int nk_style_push_vec2(struct nk_context* ctx, struct nk_vec2* address, struct nk_vec2 value) {
   if (!address) return 0;
   NK_STYLE_PUSH(ctx->stacks.vectors, address, value);
 }
-int nk_style_push_flags(struct nk_context *ctx, nk_flags *address, nk_flags value) {
+int nk_style_push_flags(struct nk_context* ctx, nk_flags* address, nk_flags value) {
   if (!address) return 0;
   NK_STYLE_PUSH(ctx->stacks.flags, address, value);
 }
-int nk_style_push_color(struct nk_context *ctx, struct nk_color *address, struct nk_color value) {
+int nk_style_push_color(struct nk_context* ctx, struct nk_color* address, struct nk_color value) {
   if (!address) return 0;
   NK_STYLE_PUSH(ctx->stacks.colors, address, value);
 }
-int nk_style_push_font(struct nk_context *ctx, const struct nk_user_font *font) {
+int nk_style_push_font(struct nk_context* ctx, const struct nk_user_font* font) {
   if (!ctx) return 0;
-  nk_user_font_ptr *address = &ctx->style.font;
+  nk_user_font_ptr* address = &ctx->style.font;
   NK_STYLE_PUSH(ctx->stacks.fonts, address, font);
 }
 
-int nk_style_pop_style_item(struct nk_context *ctx) { NK_STYLE_POP(ctx->stacks.style_items); }
-int nk_style_pop_float(struct nk_context *ctx) { NK_STYLE_POP(ctx->stacks.floats); }
-int nk_style_pop_vec2(struct nk_context *ctx) { NK_STYLE_POP(ctx->stacks.vectors); }
-int nk_style_pop_flags(struct nk_context *ctx) { NK_STYLE_POP(ctx->stacks.flags); }
-int nk_style_pop_color(struct nk_context *ctx) { NK_STYLE_POP(ctx->stacks.colors); }
-int nk_style_pop_font(struct nk_context *ctx) { NK_STYLE_POP(ctx->stacks.fonts); }
+int nk_style_pop_style_item(struct nk_context* ctx) { NK_STYLE_POP(ctx->stacks.style_items); }
+int nk_style_pop_float(struct nk_context* ctx) { NK_STYLE_POP(ctx->stacks.floats); }
+int nk_style_pop_vec2(struct nk_context* ctx) { NK_STYLE_POP(ctx->stacks.vectors); }
+int nk_style_pop_flags(struct nk_context* ctx) { NK_STYLE_POP(ctx->stacks.flags); }
+int nk_style_pop_color(struct nk_context* ctx) { NK_STYLE_POP(ctx->stacks.colors); }
+int nk_style_pop_font(struct nk_context* ctx) { NK_STYLE_POP(ctx->stacks.fonts); }

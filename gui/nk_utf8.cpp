@@ -11,10 +11,10 @@ static int nk_utf_sequence_length(unsigned char c) {
   return 0;  // continuation byte or 0xF8-0xFF
 }
 
-int nk_utf_decode(const char *text, nk_rune *out, int len) {
+int nk_utf_decode(const char* text, nk_rune* out, int len) {
   if (!text || !out || len <= 0) return 0;
   *out = NK_UTF_INVALID;
-  const unsigned char *s = (const unsigned char *)text;
+  const unsigned char* s = (const unsigned char*)text;
   int n = nk_utf_sequence_length(s[0]);
   if (n == 0) return 1;
   static const unsigned char first_mask[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
@@ -30,7 +30,7 @@ int nk_utf_decode(const char *text, nk_rune *out, int len) {
   return n;
 }
 
-int nk_utf_encode(nk_rune u, char *out, int capacity) {
+int nk_utf_encode(nk_rune u, char* out, int capacity) {
   if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) u = NK_UTF_INVALID;
   int n = u <= 0x7F ? 1 : u <= 0x7FF ? 2 : u <= 0xFFFF ? 3 : 4;
   if (!out || capacity < n) return 0;
@@ -43,7 +43,7 @@ int nk_utf_encode(nk_rune u, char *out, int capacity) {
   return n;
 }
 
-int nk_utf_len(const char *text, int len) {
+int nk_utf_len(const char* text, int len) {
   if (!text || len <= 0) return 0;
   int glyphs = 0, used = 0;
   nk_rune unicode;
@@ -56,7 +56,7 @@ int nk_utf_len(const char *text, int len) {
   return glyphs;
 }
 
-const char *nk_utf_at(const char *text, int len, int index, nk_rune *out, int *glyph_len) {
+const char* nk_utf_at(const char* text, int len, int index, nk_rune* out, int* glyph_len) {
   if (!text || !out || !glyph_len) return 0;
   if (index < 0) {
     *out = NK_UTF_INVALID;

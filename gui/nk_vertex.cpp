@@ -11,9 +11,9 @@ static double nk_clampd(float v, double lo, double hi) {
   return d;
 }
 
-void nk_draw_vertex_element(void *dst, const float *values, int value_count,
+void nk_draw_vertex_element(void* dst, const float* values, int value_count,
                             enum nk_draw_vertex_layout_format format) {
-  char *out = (char *)dst;
+  char* out = (char*)dst;
   for (int i = 0; i < value_count; ++i) {
     float v = values[i];
     switch (format) {
@@ -56,8 +56,7 @@ void nk_draw_vertex_element(void *dst, const float *values, int value_count,
         memcpy(out, &x, sizeof x);
         out += sizeof x;
       } break;
-      default:
-        return;  // not a value format
+      default: return;  // not a value format
     }
   }
 }
@@ -70,8 +69,7 @@ static uint32_t nk_u32_channel(float c) {
 
 // Writes exactly the bytes of the format's slot: 3-channel formats carry no
 // alpha.
-static void nk_draw_vertex_color(void *dst, struct nk_colorf c,
-                                 enum nk_draw_vertex_layout_format format) {
+static void nk_draw_vertex_color(void* dst, struct nk_colorf c, enum nk_draw_vertex_layout_format format) {
   switch (format) {
     case NK_FORMAT_R8G8B8: {
       nk_byte v[3] = {nk_float_to_byte(c.r), nk_float_to_byte(c.g), nk_float_to_byte(c.b)};
@@ -94,8 +92,7 @@ static void nk_draw_vertex_color(void *dst, struct nk_colorf c,
       memcpy(dst, v, sizeof v);
     } break;
     case NK_FORMAT_R16G15B16A16: {
-      uint16_t v[4] = {nk_u16_channel(c.r), nk_u16_channel(c.g), nk_u16_channel(c.b),
-                       nk_u16_channel(c.a)};
+      uint16_t v[4] = {nk_u16_channel(c.r), nk_u16_channel(c.g), nk_u16_channel(c.b), nk_u16_channel(c.a)};
       memcpy(dst, v, sizeof v);
     } break;
     case NK_FORMAT_R32G32B32: {
@@ -103,8 +100,7 @@ static void nk_draw_vertex_color(void *dst, struct nk_colorf c,
       memcpy(dst, v, sizeof v);
     } break;
     case NK_FORMAT_R32G32B32A32: {
-      uint32_t v[4] = {nk_u32_channel(c.r), nk_u32_channel(c.g), nk_u32_channel(c.b),
-                       nk_u32_channel(c.a)};
+      uint32_t v[4] = {nk_u32_channel(c.r), nk_u32_channel(c.g), nk_u32_channel(c.b), nk_u32_channel(c.a)};
       memcpy(dst, v, sizeof v);
     } break;
     case NK_FORMAT_R32G32B32A32_FLOAT: {
@@ -116,17 +112,16 @@ static void nk_draw_vertex_color(void *dst, struct nk_colorf c,
                      (double)nk_saturate(c.a)};
       memcpy(dst, v, sizeof v);
     } break;
-    default:
-      break;
+    default: break;
   }
 }
 
-void *nk_draw_vertex(void *dst, const struct nk_convert_config *config, struct nk_vec2 pos,
-                     struct nk_vec2 uv, struct nk_colorf color) {
-  char *start = (char *)dst;
-  for (const struct nk_draw_vertex_layout_element *e = config->vertex_layout;
+void* nk_draw_vertex(void* dst, const struct nk_convert_config* config, struct nk_vec2 pos, struct nk_vec2 uv,
+                     struct nk_colorf color) {
+  char* start = (char*)dst;
+  for (const struct nk_draw_vertex_layout_element* e = config->vertex_layout;
        e->attribute != NK_VERTEX_ATTRIBUTE_COUNT && e->format != NK_FORMAT_COUNT; ++e) {
-    char *address = start + e->offset;
+    char* address = start + e->offset;
     int is_color = e->format >= NK_FORMAT_COLOR_BEGIN && e->format <= NK_FORMAT_COLOR_END;
     switch (e->attribute) {
       case NK_VERTEX_POSITION:
@@ -144,20 +139,17 @@ void *nk_draw_vertex(void *dst, const struct nk_convert_config *config, struct n
       case NK_VERTEX_COLOR:
         if (is_color) nk_draw_vertex_color(address, color, e->format);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return start + config->vertex_size;
 }
 
-int nk_layout_is_sdl_vertex(const struct nk_convert_config *config) {
-  const struct nk_draw_vertex_layout_element *e = config->vertex_layout;
-  return config->vertex_size == sizeof(struct nk_sdl_vertex) && e &&
-         e[0].attribute == NK_VERTEX_POSITION && e[0].format == NK_FORMAT_FLOAT &&
-         e[0].offset == 0 && e[1].attribute == NK_VERTEX_TEXCOORD &&
-         e[1].format == NK_FORMAT_FLOAT && e[1].offset == 8 &&
-         e[2].attribute == NK_VERTEX_COLOR && e[2].format == NK_FORMAT_R8G8B8A8 &&
-         e[2].offset == 16 &&
+int nk_layout_is_sdl_vertex(const struct nk_convert_config* config) {
+  const struct nk_draw_vertex_layout_element* e = config->vertex_layout;
+  return config->vertex_size == sizeof(struct nk_sdl_vertex) && e && e[0].attribute == NK_VERTEX_POSITION &&
+         e[0].format == NK_FORMAT_FLOAT && e[0].offset == 0 && e[1].attribute == NK_VERTEX_TEXCOORD &&
+         e[1].format == NK_FORMAT_FLOAT && e[1].offset == 8 && e[2].attribute == NK_VERTEX_COLOR &&
+         e[2].format == NK_FORMAT_R8G8B8A8 && e[2].offset == 16 &&
          (e[3].attribute == NK_VERTEX_ATTRIBUTE_COUNT || e[3].format == NK_FORMAT_COUNT);
 }

@@ -2,14 +2,13 @@
 // nk_begin_titled with activation and stacking.
 #include "gui/nk_internal.h"
 
-static int nk_window_listed(const struct nk_context *ctx, const struct nk_window *win) {
-  for (const struct nk_window *it = ctx->begin; it; it = it->next)
+static int nk_window_listed(const struct nk_context* ctx, const struct nk_window* win) {
+  for (const struct nk_window* it = ctx->begin; it; it = it->next)
     if (it == win) return 1;
   return 0;
 }
 
-void nk_insert_window(struct nk_context *ctx, struct nk_window *win,
-                      enum nk_window_insert_location loc) {
+void nk_insert_window(struct nk_context* ctx, struct nk_window* win, enum nk_window_insert_location loc) {
   if (!ctx || !win || nk_window_listed(ctx, win)) return;
   if (!ctx->begin) {
     win->next = 0;
@@ -20,7 +19,7 @@ void nk_insert_window(struct nk_context *ctx, struct nk_window *win,
     return;
   }
   if (loc == NK_INSERT_BACK) {
-    struct nk_window *end = ctx->end;
+    struct nk_window* end = ctx->end;
     end->flags |= NK_WINDOW_ROM;
     end->next = win;
     win->prev = end;
@@ -37,7 +36,7 @@ void nk_insert_window(struct nk_context *ctx, struct nk_window *win,
   ctx->count++;
 }
 
-void nk_remove_window(struct nk_context *ctx, struct nk_window *win) {
+void nk_remove_window(struct nk_context* ctx, struct nk_window* win) {
   if (!ctx || !win || !nk_window_listed(ctx, win)) return;
   // Each side is relinked only where a neighbour exists; begin and end
   // follow when the window was at either end.
@@ -58,9 +57,9 @@ void nk_remove_window(struct nk_context *ctx, struct nk_window *win) {
   ctx->count--;
 }
 
-struct nk_window *nk_find_window(struct nk_context *ctx, nk_hash hash, const char *name) {
+struct nk_window* nk_find_window(struct nk_context* ctx, nk_hash hash, const char* name) {
   if (!ctx || !name) return 0;
-  for (struct nk_window *it = ctx->begin; it; it = it->next) {
+  for (struct nk_window* it = ctx->begin; it; it = it->next) {
     if (it->name != hash) continue;
     // Names that differ in letter case are different windows.
     int len = nk_strlen(it->name_string);
@@ -69,31 +68,31 @@ struct nk_window *nk_find_window(struct nk_context *ctx, nk_hash hash, const cha
   return 0;
 }
 
-float nk_header_height(const struct nk_style *s) {
+float nk_header_height(const struct nk_style* s) {
   return nk_font_height(s) + 2 * s->window.header.padding.y + 2 * s->window.header.label_padding.y;
 }
 
 // The rectangle a window is tested with: the header strip while minimized.
-static struct nk_rect nk_window_test_rect(const struct nk_window *w, float h) {
+static struct nk_rect nk_window_test_rect(const struct nk_window* w, float h) {
   struct nk_rect r = w->bounds;
   if (w->flags & NK_WINDOW_MINIMIZED) r.h = h;
   return r;
 }
 
-static int nk_popup_overlaps(const struct nk_window *it, struct nk_rect r) {
+static int nk_popup_overlaps(const struct nk_window* it, struct nk_rect r) {
   return it->popup.win && it->popup.active && !(it->flags & NK_WINDOW_HIDDEN) &&
          nk_rects_overlap(r, it->popup.win->bounds);
 }
 
-static void nk_window_activate(struct nk_context *ctx, struct nk_window *win) {
-  const struct nk_input *in = &ctx->input;
-  const struct nk_mouse_button *left = &in->mouse.buttons[NK_BUTTON_LEFT];
+static void nk_window_activate(struct nk_context* ctx, struct nk_window* win) {
+  const struct nk_input* in = &ctx->input;
+  const struct nk_mouse_button* left = &in->mouse.buttons[NK_BUTTON_LEFT];
   float h = nk_header_height(&ctx->style);
   struct nk_rect wb = nk_window_test_rect(win, h);
   int inpanel = left->down == 1 && left->clicked && nk_point_in(left->clicked_pos, wb);
   int ishovered = nk_point_in(in->mouse.pos, wb);
 
-  struct nk_window *iter = win;
+  struct nk_window* iter = win;
   if (win != ctx->active && ishovered && !left->down) {
     for (iter = win->next; iter; iter = iter->next) {
       struct nk_rect ib = nk_window_test_rect(iter, h);
@@ -132,12 +131,12 @@ static void nk_window_activate(struct nk_context *ctx, struct nk_window *win) {
 
 enum { NK_WINDOW_CALLER_FLAGS = (1 << 11) - 1 };
 
-int nk_begin_titled(struct nk_context *ctx, const char *name, const char *title,
-                    struct nk_rect bounds, nk_flags flags) {
+int nk_begin_titled(struct nk_context* ctx, const char* name, const char* title, struct nk_rect bounds,
+                    nk_flags flags) {
   if (!ctx || !name || !title || ctx->current) return 0;
   int name_len = nk_strlen(name);
   nk_hash hash = nk_murmur_hash(name, name_len, 64);
-  struct nk_window *win = nk_find_window(ctx, hash, name);
+  struct nk_window* win = nk_find_window(ctx, hash, name);
   if (!win) {
     win = nk_create_window(ctx);
     if (!win) return 0;
@@ -183,6 +182,6 @@ int nk_begin_titled(struct nk_context *ctx, const char *name, const char *title,
   return ret;
 }
 
-int nk_begin(struct nk_context *ctx, const char *title, struct nk_rect bounds, nk_flags flags) {
+int nk_begin(struct nk_context* ctx, const char* title, struct nk_rect bounds, nk_flags flags) {
   return nk_begin_titled(ctx, title, title, bounds, flags);
 }

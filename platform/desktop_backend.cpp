@@ -93,8 +93,7 @@ f32 backend_display_dpi() {
 
 f32 backend_refresh_rate() {
   SDL_DisplayMode mode;
-  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentDisplayMode(0, &mode) == 0 &&
-      mode.refresh_rate > 0)
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
     return static_cast<f32>(mode.refresh_rate);
   return default_refresh_rate;
 }

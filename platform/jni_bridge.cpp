@@ -78,8 +78,7 @@ jstring make_string(JNIEnv* env, const char* text, const char* what) {
 
 void jni_bridge_attach(JNIEnv* env, jobject activity) {
   java_bridge& b = g_bridge;
-  if (env && activity && env == b.env && b.activity && env->IsSameObject(activity, b.activity))
-    return;
+  if (env && activity && env == b.env && b.activity && env->IsSameObject(activity, b.activity)) return;
   release();
   if (!env || !activity) return;
 
@@ -100,8 +99,7 @@ void jni_bridge_attach(JNIEnv* env, jobject activity) {
       b.ids[m] = nullptr;
     }
     if (!b.ids[m])
-      std::printf("WARNING: activity method %s %s not found.\n", k_methods[m].name,
-                  k_methods[m].signature);
+      std::printf("WARNING: activity method %s %s not found.\n", k_methods[m].name, k_methods[m].signature);
   }
 }
 

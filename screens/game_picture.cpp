@@ -24,7 +24,8 @@ void convert_display(const u16* src, i32 src_stride, i32 w, i32 h, u16* out) {
   for (i32 r = 0; r < h; ++r) {
     const u8* s = reinterpret_cast<const u8*>(src + static_cast<size_t>(r) * src_stride);
     u8* d = reinterpret_cast<u8*>(out + static_cast<size_t>(r) * w);
-    for (i32 i = 0; i < pairs; ++i) klvr::store_le32(d + 4 * i, convert_pixel_pair(klvr::load_le32(s + 4 * i)));
+    for (i32 i = 0; i < pairs; ++i)
+      klvr::store_le32(d + 4 * i, convert_pixel_pair(klvr::load_le32(s + 4 * i)));
     if (w & 1) klvr::store_le16(d + 4 * pairs, convert_pixel(klvr::load_le16(s + 4 * pairs)));
   }
 }
@@ -62,12 +63,17 @@ void game_picture_source(i32 w, i32 h, i32 layout, i32 out[4]) {
     return;
   }
   switch (layout) {
-    case 1: case 2: case 4: case 5: case 6: case 8: case 9:
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
       out[1] = 20;
       out[3] = 227;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

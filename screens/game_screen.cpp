@@ -3,13 +3,13 @@
 #include <climits>
 #include <cstring>
 
-#include "emu/services/play_hooks.h"
 #include "emu/gpu/vram.h"
+#include "emu/services/play_hooks.h"
+#include "klvr/string_format.h"
+#include "overlays/overlays.h"
 #include "screens/game_picture.h"
 #include "shell/paths.h"
 #include "shell/player.h"
-#include "overlays/overlays.h"
-#include "klvr/string_format.h"
 #include "shell/viewport.h"
 #include "ui/gl.h"
 #include "ui/image.h"
@@ -155,8 +155,8 @@ void game_screen_frame() {
   if (!have_picture) return;
 
   const gl_functions& gl = ui_gl();
-  const texture_params params = {w, h, texture_rgb565, GL_LINEAR, GL_NEAREST, GL_CLAMP_TO_EDGE,
-                                 GL_CLAMP_TO_EDGE};
+  const texture_params params = {
+      w, h, texture_rgb565, GL_LINEAR, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
   // Rows of an odd width are 2 bytes short of a 4-byte boundary.
   gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
   ui_upload_texture(g_texture, game_frame_pixels().pixels, params);

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "klvr/le.h"
 #include "audio/audio_output.h"
-#include "shell/language.h"
-#include "shell/paths.h"
+#include "klvr/le.h"
 #include "klvr/safe_write.h"
 #include "klvr/string_format.h"
+#include "shell/language.h"
+#include "shell/paths.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell/language.h"
 
-#include "emu/game/game_addresses.h"
 #include "emu/cpu/guest_memory.h"
+#include "emu/game/game_addresses.h"
 #include "platform/platform.h"
 #include "shell/player.h"
 
@@ -67,8 +67,7 @@ bool get_shell_text(i32 n, std::string& out) {
 }
 
 bool set_shell_text(i32 lang, i32 n, const std::string& text) {
-  if (lang < 0 || lang >= language_count || n < 0 || static_cast<u32>(n) >= shell_text_slots)
-    return false;
+  if (lang < 0 || lang >= language_count || n < 0 || static_cast<u32>(n) >= shell_text_slots) return false;
   g_area_names[lang][n] = text;
   return true;
 }

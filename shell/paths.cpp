@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include "emu/cpu/guest_memory.h"
-#include "platform/platform.h"
 #include "klvr/string_format.h"
+#include "platform/platform.h"
 
 namespace {
 std::string g_base_dir;

@@ -35,8 +35,7 @@ i32 compute_touch_layout() {
       const i32 s = word(game_addr(game::game_state));
       return s >= 0 && s <= 9 ? k_sel_layouts[s] : 3;
     }
-    case -1:
-      return 1;
+    case -1: return 1;
     case 2:
       if (g_st0_done) return 1;
       break;
@@ -49,8 +48,7 @@ i32 compute_touch_layout() {
     case 42:
       if (word(game_addr(game::stage_bo6)) == 2) return 1;
       break;
-    default:
-      break;
+    default: break;
   }
   return layout_from_words();
 }
@@ -71,8 +69,7 @@ const char* player_character_name() {
 }
 
 i32 player_form_value() {
-  if (!in_play() || word(game_addr(game::game_mode)) == 31 || word(game_addr(game::character)) != 0)
-    return 0;
+  if (!in_play() || word(game_addr(game::game_mode)) == 31 || word(game_addr(game::character)) != 0) return 0;
   switch (word(game_addr(game::form)) & 7) {
     case 1: return 3;
     case 2: return 1;

@@ -14,8 +14,7 @@ i32 to_int(f32 v) { return klvr::saturate_cast<i32>(v); }
 
 }  // namespace
 
-void fit_game_viewport(const i32 window[4], const i32 screen[4], i32 dpi, i32 display_w,
-                       i32 display_h) {
+void fit_game_viewport(const i32 window[4], const i32 screen[4], i32 dpi, i32 display_w, i32 display_h) {
   const f32 w = static_cast<f32>(window[2] - window[0]);
   const f32 h = static_cast<f32>(window[3] - window[1]);
   f32 bx = 0.0f, by = 0.0f, bw = w, bh = h;

@@ -9,8 +9,7 @@
 // Fits the picture into the window rectangle `window` and lays the controls
 // out over `screen` for the density `dpi` (72 when it is not above 0). With
 // a display width or height below 1 the game rectangle is empty.
-void fit_game_viewport(const i32 window[4], const i32 screen[4], i32 dpi, i32 display_w,
-                       i32 display_h);
+void fit_game_viewport(const i32 window[4], const i32 screen[4], i32 dpi, i32 display_w, i32 display_h);
 
 // The viewport state; before the first fit the rectangles are empty, the
 // density is 115 and the controls scale 1.

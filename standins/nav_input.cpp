@@ -1,8 +1,8 @@
 // Stand-ins for the menus' input hooks until the navigation input lands:
 // the GUI input frame and the pointer (mouse and touch, which SDL delivers
 // as mouse events); keys and controllers are not read yet.
-#include "klvr/saturate.h"
 #include "ui/nav_input.h"
+#include "klvr/saturate.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
 #include "ui/widget.h"
@@ -46,8 +46,7 @@ i32 ui_on_event(const SDL_Event* ev, void*) {
     case SDL_MOUSEWHEEL:
       if (ctx) nk_input_scroll(ctx, {static_cast<f32>(ev->wheel.x), static_cast<f32>(ev->wheel.y)});
       break;
-    default:
-      break;
+    default: break;
   }
   return 0;
 }

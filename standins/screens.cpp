@@ -23,15 +23,15 @@ ui_window_widget* standin_window(i32 id, const char* name) {
 template <i32 Id>
 void standin_screen(screen_event* ev) {
   static const char* const names[ui_screen_count] = {
-      "splash",   "terms",     "licences",     "start",        "main_menu", "settings",
+      "splash",     "terms",        "licences",    "start",       "main_menu", "settings",
       "save_slots", "pause_status", "pause_other", "time_attack", "game",
   };
   if (ev->type == screen_event_enter) ev->window = standin_window(Id, names[Id]);
 }
 
 constexpr ui_screen_handler standins[ui_screen_count] = {
-    standin_screen<0>, standin_screen<1>, standin_screen<2>, standin_screen<3>,
-    standin_screen<4>, standin_screen<5>, standin_screen<6>, standin_screen<7>,
+    standin_screen<0>, standin_screen<1>, standin_screen<2>,  standin_screen<3>,
+    standin_screen<4>, standin_screen<5>, standin_screen<6>,  standin_screen<7>,
     standin_screen<8>, standin_screen<9>, standin_screen<10>,
 };
 

@@ -10,6 +10,7 @@
 // X(name) for every function of the table, in one list so that fakes and
 // wrappers can be generated from it. Each member has the GL function's own
 // name and exactly its type.
+// clang-format off
 #define KLVR_GL_FUNCTIONS(X)                                               \
   /* state and errors */                                                   \
   X(glGetError) X(glGetIntegerv) X(glGetString) X(glEnable) X(glDisable)   \
@@ -33,6 +34,7 @@
   /* framebuffers */                                                       \
   X(glGenFramebuffers) X(glBindFramebuffer) X(glFramebufferTexture2D)      \
   X(glCheckFramebufferStatus) X(glDeleteFramebuffers)
+// clang-format on
 
 struct gl_functions {
 #define KLVR_GL_MEMBER(name) decltype(&::name) name;

@@ -104,12 +104,10 @@ image_data* decode_bmp(std::FILE* file, i32 mode) {
 
   u8 head[bmp_file_header_size];
   if (std::fread(head, 1, sizeof head, file) != sizeof head) return nullptr;
-  if (klvr::load_le16(head) != 0x4D42 || klvr::load_le16(head + 6) != 0 ||
-      klvr::load_le16(head + 8) != 0)
+  if (klvr::load_le16(head) != 0x4D42 || klvr::load_le16(head + 6) != 0 || klvr::load_le16(head + 8) != 0)
     return nullptr;
   const u64 pixel_offset = klvr::load_le32(head + 10);
-  if (pixel_offset < bmp_file_header_size + bmp_info_header_min || pixel_offset > file_size)
-    return nullptr;
+  if (pixel_offset < bmp_file_header_size + bmp_info_header_min || pixel_offset > file_size) return nullptr;
 
   u8 info[bmp_info_header_min];
   if (std::fread(info, 1, sizeof info, file) != sizeof info) return nullptr;
@@ -118,8 +116,7 @@ image_data* decode_bmp(std::FILE* file, i32 mode) {
   const i64 stored_height = static_cast<i32>(klvr::load_le32(info + 8));
   const u16 planes = klvr::load_le16(info + 12);
   const u16 bpp = klvr::load_le16(info + 14);
-  if (header_size < bmp_info_header_min || bmp_file_header_size + header_size > pixel_offset)
-    return nullptr;
+  if (header_size < bmp_info_header_min || bmp_file_header_size + header_size > pixel_offset) return nullptr;
   if (planes != 1 || (bpp != 1 && bpp != 24 && bpp != 32)) return nullptr;
   const bool top_down = stored_height < 0;
   const i64 height = top_down ? -stored_height : stored_height;

@@ -13,11 +13,11 @@ enum image_mode : i32 {
 // A decoded image. A 1-bit BMP keeps its file rows: leftmost pixel in the
 // top bit of the first byte, `stride` the file's padded row size.
 struct image_data {
-  i32 width;     // pixels per row
-  i32 height;    // rows (always positive)
-  i32 format;    // the decode mode that was asked for
-  u64 stride;    // bytes per row of `pixels`
-  u8* pixels;    // stride x height bytes, rows from top to bottom
+  i32 width;   // pixels per row
+  i32 height;  // rows (always positive)
+  i32 format;  // the decode mode that was asked for
+  u64 stride;  // bytes per row of `pixels`
+  u8* pixels;  // stride x height bytes, rows from top to bottom
 };
 
 // Largest image side and largest decoded size accepted; anything larger is

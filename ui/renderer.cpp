@@ -98,9 +98,8 @@ void textedit_paste(nk_text_edit* s, const char* text, int len) {
   if (s->cursor > s->string.len) s->cursor = s->string.len;
   if (s->cursor < 0) s->cursor = 0;
   s->select_start = s->select_end = s->cursor;
-  const int inserted = s->cursor == s->string.len
-                           ? nk_str_append_text_char(&s->string, text, len) > 0
-                           : nk_str_insert_at_rune(&s->string, s->cursor, text, len);
+  const int inserted = s->cursor == s->string.len ? nk_str_append_text_char(&s->string, text, len) > 0
+                                                  : nk_str_insert_at_rune(&s->string, s->cursor, text, len);
   if (inserted) {
     s->cursor += nk_utf_len(text, len);
     s->select_start = s->select_end = s->cursor;
@@ -249,8 +248,7 @@ void ui_renderer_render_sized(i32 anti_aliasing, i32 w, i32 h, i32 dw, i32 dh) {
   }
 
   gl.glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbuf.allocated), staging_vertices);
-  gl.glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ebuf.allocated),
-                     staging_indices);
+  gl.glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ebuf.allocated), staging_indices);
 
   const f32 scale_x = static_cast<f32>(dw) / static_cast<f32>(w);
   const f32 scale_y = static_cast<f32>(dh) / static_cast<f32>(h);
@@ -264,8 +262,7 @@ void ui_renderer_render_sized(i32 anti_aliasing, i32 w, i32 h, i32 dw, i32 dh) {
     const i32 bottom = klvr::saturate_cast<i32>(clip.y + clip.h);
     gl.glScissor(klvr::saturate_cast<GLint>(clip.x * scale_x),
                  klvr::saturate_cast<GLint>(static_cast<f32>(h - bottom) * scale_y),
-                 klvr::saturate_cast<GLint>(clip.w * scale_x),
-                 klvr::saturate_cast<GLint>(clip.h * scale_y));
+                 klvr::saturate_cast<GLint>(clip.w * scale_x), klvr::saturate_cast<GLint>(clip.h * scale_y));
     gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd->elem_count), GL_UNSIGNED_SHORT,
                       reinterpret_cast<const void*>(offset));
     offset += cmd->elem_count * sizeof(nk_draw_index);

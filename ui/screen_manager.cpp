@@ -263,9 +263,7 @@ i32 ui_open_pause_screen() {
 nk_context* ui_nk_context() { return context; }
 ui_window_widget* ui_current_screen() { return current_screen; }
 ui_window_widget* ui_pending_screen() { return pending_screen; }
-std::vector<ui_window_widget*> ui_screen_stack() {
-  return {screen_stack.begin(), screen_stack.end()};
-}
+std::vector<ui_window_widget*> ui_screen_stack() { return {screen_stack.begin(), screen_stack.end()}; }
 bool ui_in_menus() { return !current_screen || current_screen->screen_id != ui_screen_game; }
 
 i32 ui_run_state() { return run_state; }

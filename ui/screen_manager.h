@@ -49,8 +49,8 @@ struct ui_window_widget : ui_widget {
 };
 
 struct screen_event {
-  i32 type;                   // screen_event_type
-  ui_window_widget* window;   // enter: written by the handler
+  i32 type;                  // screen_event_type
+  ui_window_widget* window;  // enter: written by the handler
 };
 
 using ui_screen_handler = void (*)(screen_event* event);

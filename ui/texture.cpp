@@ -64,8 +64,8 @@ void ui_upload_texture(ui_texture& tex, const void* pixels, const texture_params
   gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, params.wrap_s);
   gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, params.wrap_t);
   const gl_format f = format_of(params.format);
-  gl.glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.format), params.width, params.height, 0,
-                  f.format, f.type, pixels);
+  gl.glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.format), params.width, params.height, 0, f.format,
+                  f.type, pixels);
   if (texture_filter_uses_mipmaps(params.min_filter)) gl.glGenerateMipmap(GL_TEXTURE_2D);
 }
 

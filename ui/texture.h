@@ -50,8 +50,8 @@ struct texture_params {
 static_assert(sizeof(texture_params) == 28);
 
 // The defaults of `ui_load_texture`: RGBA, linear filters, clamped edges.
-constexpr texture_params texture_params_default = {0, 0, texture_rgba, GL_LINEAR, GL_LINEAR,
-                                                   GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
+constexpr texture_params texture_params_default = {
+    0, 0, texture_rgba, GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
 
 // True for the four mipmap minifying filters: the only ones that need (and
 // get) generated mipmaps.

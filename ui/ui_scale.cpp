@@ -22,9 +22,7 @@ viewport_size viewport() {
 
 }  // namespace
 
-void ui_set_viewport_source(ui_viewport_source source) {
-  viewport_source = source ? source : empty_viewport;
-}
+void ui_set_viewport_source(ui_viewport_source source) { viewport_source = source ? source : empty_viewport; }
 
 const i32* ui_get_viewport() { return viewport_source(); }
 

@@ -57,7 +57,7 @@ struct ui_obj {
 struct ui_widget : ui_obj {
   ui_widget* parent = nullptr;  // not a counted reference
   i32 kind = ui_kind_widget;
-  u32 nk_flags = 0;  // GUI window or group flags (the library's nk_flags)
+  u32 nk_flags = 0;                      // GUI window or group flags (the library's nk_flags)
   struct nk_rect rect = {0, 0, 0, 0};    // relative to the parent, unscaled size
   struct nk_rect bounds = {0, 0, 0, 0};  // absolute, computed by update
   struct nk_vec2 anchor = {0, 0};        // fractions of the parent's size

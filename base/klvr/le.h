@@ -23,8 +23,7 @@ inline void store_le16(void* p, u16 v) {
   std::memcpy(p, b, 2);
 }
 inline void store_le32(void* p, u32 v) {
-  u8 b[4] = {static_cast<u8>(v), static_cast<u8>(v >> 8), static_cast<u8>(v >> 16),
-             static_cast<u8>(v >> 24)};
+  u8 b[4] = {static_cast<u8>(v), static_cast<u8>(v >> 8), static_cast<u8>(v >> 16), static_cast<u8>(v >> 24)};
   std::memcpy(p, b, 4);
 }
 

@@ -22,7 +22,7 @@ struct Target {
   Target() { nk_buffer_init_default(&cmds); }
   ~Target() { nk_buffer_free(&cmds); }
   // One conversion as the renderer runs it; returns the vertex count.
-  size_t run(Frame &f, const nk_convert_config &cfg) {
+  size_t run(Frame& f, const nk_convert_config& cfg) {
     nk_buffer v, e;
     nk_buffer_init_fixed(&v, vblock.data(), vblock.size());
     nk_buffer_init_fixed(&e, eblock.data(), eblock.size());
@@ -36,7 +36,7 @@ struct Target {
 };
 
 template <typename Push>
-void convert_bench(benchmark::State &state, int records, Push push, const char *per_ms_label) {
+void convert_bench(benchmark::State& state, int records, Push push, const char* per_ms_label) {
   Frame f;
   std::mt19937 rng(5);
   for (int i = 0; i < records; ++i) push(f.out(), rng, i);
@@ -46,62 +46,76 @@ void convert_bench(benchmark::State &state, int records, Push push, const char *
   for (auto _ : state) vertices += t.run(f, cfg);
   state.counters["commands/s"] =
       benchmark::Counter((double)records * (double)state.iterations(), benchmark::Counter::kIsRate);
-  state.counters["vertices/ms"] =
-      benchmark::Counter((double)vertices / 1000.0, benchmark::Counter::kIsRate);
-  state.counters[per_ms_label] = benchmark::Counter(
-      (double)records * (double)state.iterations() / 1000.0, benchmark::Counter::kIsRate);
+  state.counters["vertices/ms"] = benchmark::Counter((double)vertices / 1000.0, benchmark::Counter::kIsRate);
+  state.counters[per_ms_label] =
+      benchmark::Counter((double)records * (double)state.iterations() / 1000.0, benchmark::Counter::kIsRate);
 }
 
-void BM_Images10k(benchmark::State &state) {
+void BM_Images10k(benchmark::State& state) {
   nk_image img = nk_subimage_id(3, 1024, 1024, nk_rect(16, 16, 64, 64));
-  convert_bench(state, 10000, [&](nk_command_buffer *b, std::mt19937 &, int i) {
-    nk_draw_image(b, nk_rect((float)(i % 100) * 10.25f, (float)(i / 100) * 5.5f, 32, 32), &img, kTint);
-  }, "images/ms");
+  convert_bench(
+      state, 10000,
+      [&](nk_command_buffer* b, std::mt19937&, int i) {
+        nk_draw_image(b, nk_rect((float)(i % 100) * 10.25f, (float)(i / 100) * 5.5f, 32, 32), &img, kTint);
+      },
+      "images/ms");
 }
 BENCHMARK(BM_Images10k)->Unit(benchmark::kMillisecond);
 
-void BM_AARects10k(benchmark::State &state) {
-  convert_bench(state, 10000, [&](nk_command_buffer *b, std::mt19937 &, int i) {
-    nk_fill_rect(b, nk_rect((float)(i % 100) * 10, (float)(i / 100) * 5, 30, 12), 0, kTint);
-  }, "rects/ms");
+void BM_AARects10k(benchmark::State& state) {
+  convert_bench(
+      state, 10000,
+      [&](nk_command_buffer* b, std::mt19937&, int i) {
+        nk_fill_rect(b, nk_rect((float)(i % 100) * 10, (float)(i / 100) * 5, 30, 12), 0, kTint);
+      },
+      "rects/ms");
 }
 BENCHMARK(BM_AARects10k)->Unit(benchmark::kMillisecond);
 
-void BM_AAPolylines(benchmark::State &state) {
-  convert_bench(state, 2000, [&](nk_command_buffer *b, std::mt19937 &rng, int) {
-    std::uniform_real_distribution<float> p(0, 1000);
-    float pts[16];
-    for (float &v : pts) v = p(rng);
-    nk_stroke_polyline(b, pts, 8, 2, kTint);
-  }, "polylines/ms");
+void BM_AAPolylines(benchmark::State& state) {
+  convert_bench(
+      state, 2000,
+      [&](nk_command_buffer* b, std::mt19937& rng, int) {
+        std::uniform_real_distribution<float> p(0, 1000);
+        float pts[16];
+        for (float& v : pts) v = p(rng);
+        nk_stroke_polyline(b, pts, 8, 2, kTint);
+      },
+      "polylines/ms");
 }
 BENCHMARK(BM_AAPolylines)->Unit(benchmark::kMillisecond);
 
-void BM_AACircles(benchmark::State &state) {
-  convert_bench(state, 2000, [&](nk_command_buffer *b, std::mt19937 &, int i) {
-    nk_fill_circle(b, nk_rect((float)(i % 50) * 20, (float)(i / 50) * 20, 18, 18), kTint);
-  }, "circles/ms");
+void BM_AACircles(benchmark::State& state) {
+  convert_bench(
+      state, 2000,
+      [&](nk_command_buffer* b, std::mt19937&, int i) {
+        nk_fill_circle(b, nk_rect((float)(i % 50) * 20, (float)(i / 50) * 20, 18, 18), kTint);
+      },
+      "circles/ms");
 }
 BENCHMARK(BM_AACircles)->Unit(benchmark::kMillisecond);
 
-void BM_MixedFrame(benchmark::State &state) {
+void BM_MixedFrame(benchmark::State& state) {
   nk_image img = nk_image_id(4);
-  convert_bench(state, 3000, [&](nk_command_buffer *b, std::mt19937 &, int i) {
-    struct nk_rect r = nk_rect((float)(i % 60) * 16, (float)(i / 60) * 10, 14, 8);
-    switch (i % 4) {
-      case 0: nk_push_scissor(b, nk_rect(0, 0, 1024, 512)); break;
-      case 1: nk_fill_rect(b, r, 2, kTint); break;
-      case 2: nk_stroke_rect(b, r, 0, 1, kTint); break;
-      default: nk_draw_image(b, r, &img, kTint); break;
-    }
-  }, "records/ms");
+  convert_bench(
+      state, 3000,
+      [&](nk_command_buffer* b, std::mt19937&, int i) {
+        struct nk_rect r = nk_rect((float)(i % 60) * 16, (float)(i / 60) * 10, 14, 8);
+        switch (i % 4) {
+          case 0: nk_push_scissor(b, nk_rect(0, 0, 1024, 512)); break;
+          case 1: nk_fill_rect(b, r, 2, kTint); break;
+          case 2: nk_stroke_rect(b, r, 0, 1, kTint); break;
+          default: nk_draw_image(b, r, &img, kTint); break;
+        }
+      },
+      "records/ms");
 }
 BENCHMARK(BM_MixedFrame)->Unit(benchmark::kMillisecond);
 
 // CPU time of one menu-sized frame from the window's begin through the
 // conversion to nk_clear: one window, two scrolling groups, 150 layout-space
 // items, 1500 glyph-sized images and 100 rectangles.
-void BM_MenuFrame(benchmark::State &state) {
+void BM_MenuFrame(benchmark::State& state) {
   std::unique_ptr<nk_context> ctx(new nk_context());
   nk_init_default(ctx.get(), nullptr);
   nk_allocator a = {{nullptr}, nk_malloc, nk_mfree};

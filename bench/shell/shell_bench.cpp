@@ -9,20 +9,20 @@
 #include <cstdlib>
 #include <vector>
 
+#include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu_prim.h"
-#include "emu/cpu/mips_cpu.h"
 #include "emu/gpu/vram.h"
 #include "platform/desktop.h"
 #include "screens/game_picture.h"
 #include "screens/game_screen.h"
+#include "screens/screens_init.h"
 #include "shell/app/boot.h"
 #include "shell/paths.h"
 #include "shell/player.h"
-#include "screens/screens_init.h"
-#include "ui/screen_manager.h"
 #include "shell/viewport.h"
 #include "ui/gl.h"
+#include "ui/screen_manager.h"
 
 namespace {
 

@@ -15,8 +15,8 @@ namespace {
 struct fill_widget : ui_widget {
   void draw(nk_context* ctx) override {
     const nk_panel* p = ctx->current->layout;
-    nk_fill_rect(&ctx->current->buffer, nk_rect(bounds.x + p->at_x, bounds.y + p->at_y, bounds.w, bounds.h), 0,
-                 effective_color);
+    nk_fill_rect(&ctx->current->buffer, nk_rect(bounds.x + p->at_x, bounds.y + p->at_y, bounds.w, bounds.h),
+                 0, effective_color);
     ui_widget::draw(ctx);
   }
 };

@@ -13,8 +13,8 @@ u32 picture(i32 x, i32 y) {
   u32 h = static_cast<u32>(x) * 73856093u ^ static_cast<u32>(y) * 19349663u;
   h ^= h >> 13;
   const u8 noise = static_cast<u8>((h & 0x0F) * ((x / 64 + y / 64) & 1));
-  return test_images::rgba(static_cast<u8>(x / 4 + noise), static_cast<u8>(y / 4), static_cast<u8>((x + y) / 8),
-                           static_cast<u8>(255 - noise));
+  return test_images::rgba(static_cast<u8>(x / 4 + noise), static_cast<u8>(y / 4),
+                           static_cast<u8>((x + y) / 8), static_cast<u8>(255 - noise));
 }
 
 struct files {

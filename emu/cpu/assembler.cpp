@@ -258,8 +258,8 @@ constexpr void numbered(std::array<reg_name, N>& a, size_t at, char prefix) {
 constexpr std::array<reg_name, 64> build_gpr_names() {
   std::array<reg_name, 64> a{};
   constexpr reg_name abi[32] = {
-      {"zero", 0}, {"at", 1}, {"v0", 2}, {"v1", 3}, {"a0", 4}, {"a1", 5}, {"a2", 6}, {"a3", 7},
-      {"t0", 8},   {"t1", 9}, {"t2", 10}, {"t3", 11}, {"t4", 12}, {"t5", 13}, {"t6", 14}, {"t7", 15},
+      {"zero", 0}, {"at", 1},  {"v0", 2},  {"v1", 3},  {"a0", 4},  {"a1", 5},  {"a2", 6},  {"a3", 7},
+      {"t0", 8},   {"t1", 9},  {"t2", 10}, {"t3", 11}, {"t4", 12}, {"t5", 13}, {"t6", 14}, {"t7", 15},
       {"s0", 16},  {"s1", 17}, {"s2", 18}, {"s3", 19}, {"s4", 20}, {"s5", 21}, {"s6", 22}, {"s7", 23},
       {"t8", 24},  {"t9", 25}, {"k0", 26}, {"k1", 27}, {"gp", 28}, {"sp", 29}, {"fp", 30}, {"ra", 31},
   };
@@ -292,7 +292,8 @@ bool parse_register(const char*& p, bool fpu, u32& number) {
   const std::string_view key(buf, n);
   const reg_name* first = fpu ? fpr_names.data() : gpr_names.data();
   const reg_name* last = first + (fpu ? fpr_names.size() : gpr_names.size());
-  const reg_name* it = std::lower_bound(first, last, key, [](const reg_name& r, std::string_view k) { return r.view() < k; });
+  const reg_name* it =
+      std::lower_bound(first, last, key, [](const reg_name& r, std::string_view k) { return r.view() < k; });
   if (n == 0 || it == last || it->view() != key) return false;
   number = it->number;
   p = s;
@@ -387,7 +388,8 @@ bool parse_operand(u32 kind, const char*& p, guest_addr address, u32& word) {
       word |= code_field(v);
       return true;
     case arg_jump:
-      if (!parse_number(p, v) || (v & 3) != 0 || (v & jump_region_mask) != (address & jump_region_mask)) return false;
+      if (!parse_number(p, v) || (v & 3) != 0 || (v & jump_region_mask) != (address & jump_region_mask))
+        return false;
       word |= target_field(v >> 2);
       return true;
     case arg_branch: {
@@ -411,8 +413,7 @@ bool parse_operand(u32 kind, const char*& p, guest_addr address, u32& word) {
       if (!parse_number(p, v)) return false;
       word |= v;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -450,7 +451,8 @@ int mips_assemble(MIPS_machine&, const char* text, mips_code_ptr target) {
   const std::string_view key(name, len);
   const mnemonic* first = mnemonics.entries.data() + mnemonics.start[len];
   const mnemonic* last = mnemonics.entries.data() + mnemonics.start[len + 1];
-  const mnemonic* it = std::lower_bound(first, last, key, [](const mnemonic& m, std::string_view k) { return m.name < k; });
+  const mnemonic* it =
+      std::lower_bound(first, last, key, [](const mnemonic& m, std::string_view k) { return m.name < k; });
   for (; it != last && it->name == key; ++it) {
     u32 word;
     if (parse_entry(*it, p, target.address, word)) {

@@ -7,8 +7,8 @@
 // the caller's string, so nothing else is allocated.
 #include "emu/cpu/disassembler.h"
 
-#include <cstdarg>
 #include <array>
+#include <cstdarg>
 #include <cstdio>
 
 #include "emu/cpu/mips_isa.h"
@@ -18,9 +18,9 @@ namespace {
 using namespace mips_isa;
 
 constexpr const char* reg_text[32] = {"R0",  "R1",  "R2",  "R3",  "R4",  "R5",  "R6",  "R7",
-                                 "R8",  "R9",  "R10", "R11", "R12", "R13", "R14", "R15",
-                                 "R16", "R17", "R18", "R19", "R20", "R21", "R22", "R23",
-                                 "R24", "R25", "R26", "R27", "R28", "R29", "R30", "R31"};
+                                      "R8",  "R9",  "R10", "R11", "R12", "R13", "R14", "R15",
+                                      "R16", "R17", "R18", "R19", "R20", "R21", "R22", "R23",
+                                      "R24", "R25", "R26", "R27", "R28", "R29", "R30", "R31"};
 
 // Mnemonics by field value; null where the value is not an instruction the
 // disassembler writes.
@@ -130,7 +130,10 @@ void disassemble_special(line& l, u32 w) {
     case funct_sll:
     case funct_srl:
     case funct_sra: {  // and rotr
-      const char* name = funct == funct_sll ? "sll" : funct == funct_sra ? "sra" : rs == srl_rs_rotr ? "rotr" : "srl";
+      const char* name = funct == funct_sll   ? "sll"
+                         : funct == funct_sra ? "sra"
+                         : rs == srl_rs_rotr  ? "rotr"
+                                              : "srl";
       if (rs > (funct == funct_srl ? srl_rs_rotr : 0u)) break;
       l.put(name, "%s, %s, %u", reg_text[rd], reg_text[rt], sa);
       return;
@@ -138,7 +141,10 @@ void disassemble_special(line& l, u32 w) {
     case funct_sllv:
     case funct_srlv:
     case funct_srav: {  // and rotrv
-      const char* name = funct == funct_sllv ? "sllv" : funct == funct_srav ? "srav" : sa == srlv_shamt_rotrv ? "rotrv" : "srlv";
+      const char* name = funct == funct_sllv      ? "sllv"
+                         : funct == funct_srav    ? "srav"
+                         : sa == srlv_shamt_rotrv ? "rotrv"
+                                                  : "srlv";
       if (sa > (funct == funct_srlv ? srlv_shamt_rotrv : 0u)) break;
       l.put(name, "%s, %s, %s", reg_text[rd], reg_text[rt], reg_text[rs]);
       return;
@@ -155,9 +161,7 @@ void disassemble_special(line& l, u32 w) {
         l.put("jalr", "%s, %s", reg_text[rd], reg_text[rs]);
       return;
     case funct_syscall:
-    case funct_break:
-      l.put(funct == funct_syscall ? "syscall" : "break", "$%05X", code_of(w));
-      return;
+    case funct_break: l.put(funct == funct_syscall ? "syscall" : "break", "$%05X", code_of(w)); return;
     case funct_sync:
       if (w != special_word(funct_sync)) break;
       l.plain("sync");
@@ -176,7 +180,8 @@ void disassemble_special(line& l, u32 w) {
     case funct_multu:
     case funct_div:
     case funct_divu: {
-      static_assert(funct_multu == funct_mult + 1 && funct_div == funct_mult + 2 && funct_divu == funct_mult + 3);
+      static_assert(funct_multu == funct_mult + 1 && funct_div == funct_mult + 2 &&
+                    funct_divu == funct_mult + 3);
       static constexpr const char* names[] = {"mult", "multu", "div", "divu"};
       if (rd || sa) break;
       l.put(names[funct - funct_mult], "%s, %s", reg_text[rs], reg_text[rt]);
@@ -221,8 +226,7 @@ void disassemble_special2(line& l, u32 w) {
       if (sa || rt != rd) break;
       l.put(funct == special2_clz ? "clz" : "clo", "%s, %s", reg_text[rd], reg_text[rs]);
       return;
-    default:
-      break;
+    default: break;
   }
   l.word(w);
 }
@@ -239,13 +243,15 @@ void disassemble_special3(line& l, u32 w) {
       l.put("ins", "%s, %s, %u, %u", reg_text[rt], reg_text[rs], sa, rd - sa + 1);
       return;
     case special3_bshfl: {
-      const char* name = sa == bshfl_wsbh ? "wsbh" : sa == bshfl_seb ? "seb" : sa == bshfl_seh ? "seh" : nullptr;
+      const char* name = sa == bshfl_wsbh  ? "wsbh"
+                         : sa == bshfl_seb ? "seb"
+                         : sa == bshfl_seh ? "seh"
+                                           : nullptr;
       if (!name || rs) break;
       l.put(name, "%s, %s", reg_text[rd], reg_text[rt]);
       return;
     }
-    default:
-      break;
+    default: break;
   }
   l.word(w);
 }
@@ -275,9 +281,7 @@ void disassemble_word(line& l, u32 w, guest_addr address) {
       }
       return;
     case op_j:
-    case op_jal:
-      l.put(name, "$%08X", jump_target(address, w));
-      return;
+    case op_jal: l.put(name, "$%08X", jump_target(address, w)); return;
     case op_beq:
     case op_bne:
     case op_beql:
@@ -318,12 +322,8 @@ void disassemble_word(line& l, u32 w, guest_addr address) {
       if (rs) break;
       l.put(name, "%s, $%04X", reg_text[rt], imm);
       return;
-    case op_special2:
-      disassemble_special2(l, w);
-      return;
-    case op_special3:
-      disassemble_special3(l, w);
-      return;
+    case op_special2: disassemble_special2(l, w); return;
+    case op_special3: disassemble_special3(l, w); return;
     case op_cache:  // the operation in rt
       if (rt == 0)
         l.put(name, "$%04X(%s)", imm, reg_text[rs]);
@@ -331,9 +331,7 @@ void disassemble_word(line& l, u32 w, guest_addr address) {
         l.put(name, "$%02X, $%04X(%s)", rt, imm, reg_text[rs]);
       return;
     case op_lwc1:
-    case op_swc1:
-      l.put(name, "F%u, %d(%s)", ft_of(w), simm, reg_text[rs]);
-      return;
+    case op_swc1: l.put(name, "F%u, %d(%s)", ft_of(w), simm, reg_text[rs]); return;
     default:
       if (name && op >= op_lb) {  // loads and stores
         l.put(name, "%s, $%04X(%s)", reg_text[rt], imm, reg_text[rs]);
@@ -364,7 +362,8 @@ void MIPS_machine::disassemble_cop1(std::string& out, u32 w, guest_addr address)
     case cop1_rs_mf:
     case cop1_rs_mt:
       if (fd || funct) break;
-      std::snprintf(text, sizeof text, "%s %s, F%u", fmt == cop1_rs_mf ? "mfc1   " : "mtc1   ", reg_text[rt], fs);
+      std::snprintf(text, sizeof text, "%s %s, F%u", fmt == cop1_rs_mf ? "mfc1   " : "mtc1   ", reg_text[rt],
+                    fs);
       break;
     case cop1_rs_bc:
       if (rt) break;  // BC1F only
@@ -376,7 +375,8 @@ void MIPS_machine::disassemble_cop1(std::string& out, u32 w, guest_addr address)
         case cop1_funct_sub:
         case cop1_funct_mul:
         case cop1_funct_div: {
-          static_assert(cop1_funct_add == 0 && cop1_funct_sub == 1 && cop1_funct_mul == 2 && cop1_funct_div == 3);
+          static_assert(cop1_funct_add == 0 && cop1_funct_sub == 1 && cop1_funct_mul == 2 &&
+                        cop1_funct_div == 3);
           static constexpr const char* names[] = {"add.s ", "sub.s ", "mul.s ", "div.s "};
           std::snprintf(text, sizeof text, "%s F%u, F%u, F%u", names[funct], fd, fs, ft);
           break;
@@ -386,23 +386,23 @@ void MIPS_machine::disassemble_cop1(std::string& out, u32 w, guest_addr address)
         case cop1_funct_trunc_w:
           if (ft) break;
           std::snprintf(text, sizeof text, "%s F%u, F%u",
-                        funct == cop1_funct_mov ? "mov.s   " : funct == cop1_funct_neg ? "neg.s   " : "trunc.w.s ", fd, fs);
+                        funct == cop1_funct_mov   ? "mov.s   "
+                        : funct == cop1_funct_neg ? "neg.s   "
+                                                  : "trunc.w.s ",
+                        fd, fs);
           break;
         case cop1_funct_c_le:
           if (fd) break;
           std::snprintf(text, sizeof text, "%s F%u, F%u", "c.le.s  ", fs, ft);
           break;
-        default:
-          std::printf("???\n");
-          break;
+        default: std::printf("???\n"); break;
       }
       break;
     case cop1_fmt_w:
       if (funct != cop1_funct_cvt_s || ft) break;
       std::snprintf(text, sizeof text, "%s F%u, F%u", "cvt.s.w", fd, fs);
       break;
-    default:
-      break;
+    default: break;
   }
   if (text[0])
     out += text;

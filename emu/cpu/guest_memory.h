@@ -42,9 +42,7 @@ u8* guest_static_ram();
 
 // Unchecked translation, exactly the console rule: addresses below RAM use
 // the scratchpad base. Only for addresses already checked.
-inline u8* guest_ptr(guest_addr a) {
-  return reinterpret_cast<u8*>(guest_bases[a < guest_ram_start] + a);
-}
+inline u8* guest_ptr(guest_addr a) { return reinterpret_cast<u8*>(guest_bases[a < guest_ram_start] + a); }
 
 // True when [a, a + len) lies wholly inside RAM or wholly inside the
 // scratchpad. Address 0 is never valid; len 0 is valid at any valid address.
@@ -63,9 +61,7 @@ inline bool guest_ram_words_ok(guest_addr a, u32 len) {
 }
 
 // Checked translation: the host pointer of [a, a + len), or nullptr.
-inline u8* guest_span(guest_addr a, u32 len) {
-  return guest_range_ok(a, len) ? guest_ptr(a) : nullptr;
-}
+inline u8* guest_span(guest_addr a, u32 len) { return guest_range_ok(a, len) ? guest_ptr(a) : nullptr; }
 
 // Bytes from a to the end of its region (0 when a is in neither).
 inline u32 guest_room(guest_addr a) {

@@ -51,13 +51,13 @@ u32 mips_add_hook(guest_addr address, hook_callback callback, i32 overlay) {
       return 0;
     }
   }
-  mips_hook h{address, slot_of_address(address), overlay, callback, mips_cpu.next_hook_index,
-              hook_not_written};
+  mips_hook h{address,  slot_of_address(address), overlay,
+              callback, mips_cpu.next_hook_index, hook_not_written};
   const bool live = hook_live(h);
   if (live) {
     if (const mips_hook* other = written_hook_at(address, nullptr)) {
-      std::printf("WARNING: hook at %08X for overlay %d refused: hook %u is written there\n",
-                  address, overlay, other->index);
+      std::printf("WARNING: hook at %08X for overlay %d refused: hook %u is written there\n", address,
+                  overlay, other->index);
       return 0;
     }
   }
@@ -90,8 +90,8 @@ void mips_reinstall_hooks(guest_addr address, u32 length) {
     // Two live hooks at one address: the first one (lowest index) wins, so
     // no saved word is ever another hook's BREAK.
     if (const mips_hook* other = written_hook_at(h.address, &h)) {
-      std::printf("WARNING: hook at %08X for overlay %d not written: hook %u is written there\n",
-                  h.address, h.overlay, other->index);
+      std::printf("WARNING: hook at %08X for overlay %d not written: hook %u is written there\n", h.address,
+                  h.overlay, other->index);
       continue;
     }
     write_hook(h);

@@ -106,8 +106,8 @@ constexpr std::array<u8, op_count> k_handler_of = [] {
   t[op_lwc1] = h_lwc1;
   t[op_swc1] = h_swc1;
   // Coprocessors 0, 2 and 3, the unaligned and linked forms, CACHE, PREF.
-  for (u32 op : {op_cop0, op_cop2, op_cop3, op_lwl, op_lwr, op_swl, op_swr, op_cache, op_ll, op_lwc2,
-                 op_pref, op_sc, op_swc2, op_swc3})
+  for (u32 op : {op_cop0, op_cop2, op_cop3, op_lwl, op_lwr, op_swl, op_swr, op_cache, op_ll, op_lwc2, op_pref,
+                 op_sc, op_swc2, op_swc3})
     t[op] = h_nop;
   return t;
 }();
@@ -133,9 +133,7 @@ void execute(MIPS_machine& c) {
   u32* const F = c.fpr;
   u64 count = 0;
 
-  auto guest_of = [ram](const u8* p) -> u32 {
-    return static_cast<u32>(p - ram) + guest_ram_start;
-  };
+  auto guest_of = [ram](const u8* p) -> u32 { return static_cast<u32>(p - ram) + guest_ram_start; };
 
   const u8* pc;
   const u8* npc;
@@ -156,44 +154,44 @@ void execute(MIPS_machine& c) {
   }
 
 // Resolve a data address of n bytes, or fault.
-#define DATA_PTR(var, addr, n)                                   \
-  u8* var;                                                       \
-  {                                                              \
-    u32 a_ = (addr);                                             \
-    u32 r_ = a_ - guest_ram_start;                               \
-    if constexpr (!Checked) {                                    \
+#define DATA_PTR(var, addr, n)                                                      \
+  u8* var;                                                                          \
+  {                                                                                 \
+    u32 a_ = (addr);                                                                \
+    u32 r_ = a_ - guest_ram_start;                                                  \
+    if constexpr (!Checked) {                                                       \
       var = a_ < guest_ram_start ? spad + (a_ - guest_scratchpad_start) : ram + r_; \
-    } else if (__builtin_expect(r_ <= guest_ram_size - (n), 1)) { \
-      var = ram + r_;                                            \
-    } else {                                                     \
-      u32 s_ = a_ - guest_scratchpad_start;                      \
-      if (s_ <= guest_scratchpad_size - (n)) {                   \
-        var = spad + s_;                                         \
-      } else {                                                   \
-        bad_addr = a_;                                           \
-        bad_what = "guest data access outside memory";           \
-        goto fault;                                              \
-      }                                                          \
-    }                                                            \
+    } else if (__builtin_expect(r_ <= guest_ram_size - (n), 1)) {                   \
+      var = ram + r_;                                                               \
+    } else {                                                                        \
+      u32 s_ = a_ - guest_scratchpad_start;                                         \
+      if (s_ <= guest_scratchpad_size - (n)) {                                      \
+        var = spad + s_;                                                            \
+      } else {                                                                      \
+        bad_addr = a_;                                                              \
+        bad_what = "guest data access outside memory";                              \
+        goto fault;                                                                 \
+      }                                                                             \
+    }                                                                               \
   }
 
 // Set the next-next instruction to guest address t (0 ends the run after
 // the delay slot).
-#define BRANCH_TO(t)                                             \
-  {                                                              \
-    u32 t_ = (t);                                                \
-    u32 o_ = t_ - guest_ram_start;                               \
-    if constexpr (!Checked) {                                    \
-      npc = t_ ? ram + o_ : end_ptr;                             \
+#define BRANCH_TO(t)                                                    \
+  {                                                                     \
+    u32 t_ = (t);                                                       \
+    u32 o_ = t_ - guest_ram_start;                                      \
+    if constexpr (!Checked) {                                           \
+      npc = t_ ? ram + o_ : end_ptr;                                    \
     } else if (__builtin_expect(o_ < guest_ram_size && !(t_ & 3), 1)) { \
-      npc = ram + o_;                                            \
-    } else if (t_ == 0) {                                        \
-      npc = end_ptr;                                             \
-    } else {                                                     \
-      bad_addr = t_;                                             \
-      bad_what = "jump outside guest RAM";                       \
-      goto fault;                                                \
-    }                                                            \
+      npc = ram + o_;                                                   \
+    } else if (t_ == 0) {                                               \
+      npc = end_ptr;                                                    \
+    } else {                                                            \
+      bad_addr = t_;                                                    \
+      bad_what = "jump outside guest RAM";                              \
+      goto fault;                                                       \
+    }                                                                   \
   }
 
 // A not-taken branch-likely: go on at the word after the delay slot. That
@@ -226,331 +224,361 @@ void execute(MIPS_machine& c) {
 #undef H8
 #undef H
 // Fetch the next instruction and jump straight to its handler.
-#define NEXT()                     \
-  do {                             \
-    ip = pc;                       \
-    w = klvr::load_le32(ip);       \
-    pc = npc;                      \
-    npc += 4;                      \
-    ++count;                       \
-    goto* k_op_table[op_of(w)];    \
+#define NEXT()                  \
+  do {                          \
+    ip = pc;                    \
+    w = klvr::load_le32(ip);    \
+    pc = npc;                   \
+    npc += 4;                   \
+    ++count;                    \
+    goto* k_op_table[op_of(w)]; \
   } while (0)
 
   NEXT();
   {
-        do_special:
-          switch (funct_of(w)) {
-            case funct_sll: R[rd_of(w)] = R[rt_of(w)] << shamt_of(w); break;
-            case funct_srl:
-              if (w & rotr_bit) R[rd_of(w)] = std::rotr(R[rt_of(w)], static_cast<int>(shamt_of(w)));
-              else R[rd_of(w)] = R[rt_of(w)] >> shamt_of(w);
-              break;
-            case funct_sra: R[rd_of(w)] = static_cast<u32>(static_cast<i32>(R[rt_of(w)]) >> shamt_of(w)); break;
-            case funct_sllv: R[rd_of(w)] = R[rt_of(w)] << (R[rs_of(w)] & 31); break;
-            case funct_srlv:
-              if (w & rotrv_bit) R[rd_of(w)] = std::rotr(R[rt_of(w)], static_cast<int>(R[rs_of(w)] & 31));
-              else R[rd_of(w)] = R[rt_of(w)] >> (R[rs_of(w)] & 31);
-              break;
-            case funct_srav: R[rd_of(w)] = static_cast<u32>(static_cast<i32>(R[rt_of(w)]) >> (R[rs_of(w)] & 31)); break;
-            case funct_jr: BRANCH_TO(R[rs_of(w)]); break;
-            case funct_jalr: {
-              R[rd_of(w)] = guest_of(ip) + 8;
-              BRANCH_TO(R[rs_of(w)]);
-              break;
-            }
-            case funct_syscall: {
-              c.cur_insn = ip;
-              c.pc = guest_of(ip);
-              c.insn_count += count;
-              count = 0;
-              mips_syscall_handler h = mips_get_syscall_handler();
-              if (!h) {
-                bad_addr = c.pc;
-                bad_what = "system call with no handler";
-                goto fault;
-              }
-              int r = h(c, code_of(w));
-              c.reached_zero = 0;  // a run nested in the handler may have set it
-              if (c.fault) return;
-              u32 ra = R[31];
-              if ((r & 1) || ra == 0) {
-                c.pc = ra;
-                return;
-              }
-              BRANCH_TO(ra);
-              pc = npc;
-              npc = pc + 4;
-              break;
-            }
-            case funct_break: {
-              u32 code = code_of(w);
-              c.insn_count += count;
-              count = 0;
-              if (code == 0) {
-                c.pc = guest_of(ip);
-                mips_break0();
-                // A replacement action that returns ends the run.
-                mips_fault(c.pc, c.pc, "BREAK 0");
-                return;
-              }
-              // Binary search by hook index (the list is kept ascending).
-              size_t lo = 0, hi = c.hooks.size();
-              while (lo < hi) {
-                size_t mid = (lo + hi) / 2;
-                if (c.hooks[mid].index < code) lo = mid + 1;
-                else hi = mid;
-              }
-              if (lo == c.hooks.size() || c.hooks[lo].index != code) {
-                bad_addr = guest_of(ip);
-                bad_what = "BREAK with no hook";
-                goto fault;
-              }
-              const u32 haddr = c.hooks[lo].address;
-              const u32 hsaved = c.hooks[lo].saved_word;
-              const hook_callback cb = c.hooks[lo].callback;
-              int r = cb ? cb() : 0;
-              c.reached_zero = 0;  // a run nested in the callback may have set it
-              if (c.fault) return;
-              if (r & 1) {
-                if (c.pc == 0) return;
-                BRANCH_TO(c.pc);
-                pc = npc;
-                npc = pc + 4;
-                break;
-              }
-              // Run the displaced word as a delay slot whose branch target is
-              // the instruction after the hooked one.
-              c.pc = haddr;
-              BRANCH_TO(haddr + 4);
-              pc = npc;
-              npc = pc + 4;
-              ip = ram + (haddr - guest_ram_start);
-              w = hsaved;
-              ++count;
-              goto* k_op_table[op_of(w)];
-            }
-            case funct_mfhi: R[rd_of(w)] = c.hi; break;
-            case funct_mthi: c.hi = R[rs_of(w)]; break;
-            case funct_mflo: R[rd_of(w)] = c.lo; break;
-            case funct_mtlo: c.lo = R[rs_of(w)]; break;
-            case funct_mult: {
-              i64 p = static_cast<i64>(static_cast<i32>(R[rs_of(w)])) * static_cast<i32>(R[rt_of(w)]);
-              c.hi = static_cast<u32>(static_cast<u64>(p) >> 32);
-              c.lo = static_cast<u32>(p);
-              break;
-            }
-            case funct_multu: {
-              u64 p = static_cast<u64>(R[rs_of(w)]) * R[rt_of(w)];
-              c.hi = static_cast<u32>(p >> 32);
-              c.lo = static_cast<u32>(p);
-              break;
-            }
-            case funct_div: {
-              i32 n = static_cast<i32>(R[rs_of(w)]), d = static_cast<i32>(R[rt_of(w)]);
-              if (d == 0) {
-                c.lo = n >= 0 ? 0xFFFFFFFFu : 1u;
-                c.hi = R[rs_of(w)];
-              } else if (R[rs_of(w)] == 0x80000000u && d == -1) {
-                c.lo = 0x80000000u;
-                c.hi = 0xFFFFFFFFu;
-              } else {
-                c.lo = static_cast<u32>(n / d);
-                c.hi = static_cast<u32>(n % d);
-              }
-              break;
-            }
-            case funct_divu: {
-              u32 n = R[rs_of(w)], d = R[rt_of(w)];
-              if (d == 0) {
-                c.lo = n < 0x10000u ? 0xFFFFu : 0xFFFFFFFFu;
-                c.hi = n;
-              } else {
-                c.lo = n / d;
-                c.hi = n % d;
-              }
-              break;
-            }
-            case funct_add:  // no overflow trap
-            case funct_addu: R[rd_of(w)] = R[rs_of(w)] + R[rt_of(w)]; break;
-            case funct_subu: R[rd_of(w)] = R[rs_of(w)] - R[rt_of(w)]; break;
-            case funct_and: R[rd_of(w)] = R[rs_of(w)] & R[rt_of(w)]; break;
-            case funct_or: R[rd_of(w)] = R[rs_of(w)] | R[rt_of(w)]; break;
-            case funct_xor: R[rd_of(w)] = R[rs_of(w)] ^ R[rt_of(w)]; break;
-            case funct_nor: R[rd_of(w)] = ~(R[rs_of(w)] | R[rt_of(w)]); break;
-            case funct_slt: R[rd_of(w)] = static_cast<i32>(R[rs_of(w)]) < static_cast<i32>(R[rt_of(w)]) ? 1u : 0u; break;
-            case funct_sltu: R[rd_of(w)] = R[rs_of(w)] < R[rt_of(w)] ? 1u : 0u; break;
-            default: break;  // the encodings the game never relies on: no-ops
-          }
-          NEXT();
-        do_regimm: {
-          bool cond = (rt_of(w) & regimm_ge_bit) ? static_cast<i32>(R[rs_of(w)]) >= 0 : static_cast<i32>(R[rs_of(w)]) < 0;
-          if (cond) {
-            if (rt_of(w) & regimm_link_bit) R[31] = guest_of(ip) + 8;
-            BRANCH_TO(branch_target(guest_of(ip), w));
-          } else if (rt_of(w) & regimm_likely_bit) {
-            SKIP_DELAY_SLOT();
-          }
-          NEXT();
+  do_special:
+    switch (funct_of(w)) {
+      case funct_sll: R[rd_of(w)] = R[rt_of(w)] << shamt_of(w); break;
+      case funct_srl:
+        if (w & rotr_bit)
+          R[rd_of(w)] = std::rotr(R[rt_of(w)], static_cast<int>(shamt_of(w)));
+        else
+          R[rd_of(w)] = R[rt_of(w)] >> shamt_of(w);
+        break;
+      case funct_sra: R[rd_of(w)] = static_cast<u32>(static_cast<i32>(R[rt_of(w)]) >> shamt_of(w)); break;
+      case funct_sllv: R[rd_of(w)] = R[rt_of(w)] << (R[rs_of(w)] & 31); break;
+      case funct_srlv:
+        if (w & rotrv_bit)
+          R[rd_of(w)] = std::rotr(R[rt_of(w)], static_cast<int>(R[rs_of(w)] & 31));
+        else
+          R[rd_of(w)] = R[rt_of(w)] >> (R[rs_of(w)] & 31);
+        break;
+      case funct_srav:
+        R[rd_of(w)] = static_cast<u32>(static_cast<i32>(R[rt_of(w)]) >> (R[rs_of(w)] & 31));
+        break;
+      case funct_jr: BRANCH_TO(R[rs_of(w)]); break;
+      case funct_jalr: {
+        R[rd_of(w)] = guest_of(ip) + 8;
+        BRANCH_TO(R[rs_of(w)]);
+        break;
+      }
+      case funct_syscall: {
+        c.cur_insn = ip;
+        c.pc = guest_of(ip);
+        c.insn_count += count;
+        count = 0;
+        mips_syscall_handler h = mips_get_syscall_handler();
+        if (!h) {
+          bad_addr = c.pc;
+          bad_what = "system call with no handler";
+          goto fault;
         }
-        do_j:
-          BRANCH_TO(jump_target(guest_of(ip) + 4, w));
-          NEXT();
-        do_jal:
-          R[31] = guest_of(ip) + 8;
-          BRANCH_TO(jump_target(guest_of(ip) + 4, w));
-          NEXT();
-        do_branch: {  // the eight of the branch row and the branch-likely row
-          bool cond;
-          switch (op_of(w) & op_branch_cond_mask) {
-            case op_beq & op_branch_cond_mask: cond = R[rs_of(w)] == R[rt_of(w)]; break;
-            case op_bne & op_branch_cond_mask: cond = R[rs_of(w)] != R[rt_of(w)]; break;
-            case op_blez & op_branch_cond_mask: cond = static_cast<i32>(R[rs_of(w)]) <= 0; break;
-            default: cond = static_cast<i32>(R[rs_of(w)]) > 0; break;  // op_bgtz
-          }
-          if (cond) {
-            BRANCH_TO(branch_target(guest_of(ip), w));
-          } else if (w & op_field(op_likely_bit)) {  // likely: skip the delay slot
-            SKIP_DELAY_SLOT();
-          }
-          NEXT();
+        int r = h(c, code_of(w));
+        c.reached_zero = 0;  // a run nested in the handler may have set it
+        if (c.fault) return;
+        u32 ra = R[31];
+        if ((r & 1) || ra == 0) {
+          c.pc = ra;
+          return;
         }
-        do_addiu: R[rt_of(w)] = R[rs_of(w)] + simm16_of(w); NEXT();
-        do_slti: R[rt_of(w)] = static_cast<i32>(R[rs_of(w)]) < static_cast<i32>(simm16_of(w)) ? 1u : 0u; NEXT();
-        do_sltiu: R[rt_of(w)] = R[rs_of(w)] < simm16_of(w) ? 1u : 0u; NEXT();
-        do_andi: R[rt_of(w)] = R[rs_of(w)] & imm16_of(w); NEXT();
-        do_ori: R[rt_of(w)] = R[rs_of(w)] | imm16_of(w); NEXT();
-        do_xori: R[rt_of(w)] = R[rs_of(w)] ^ imm16_of(w); NEXT();
-        do_lui: R[rt_of(w)] = imm16_of(w) << 16; NEXT();
-        do_cop1: {
-          switch (rs_of(w)) {
-            case cop1_rs_mf: R[rt_of(w)] = F[fs_of(w)]; break;
-            case cop1_rs_mt: F[fs_of(w)] = R[rt_of(w)]; break;
-            case cop1_fmt_s: {
-              const u32 ft = ft_of(w), fs = fs_of(w), fd = fd_of(w);
-              switch (funct_of(w)) {
-                case cop1_funct_add: F[fd] = as_u(as_f(F[fs]) + as_f(F[ft])); break;
-                case cop1_funct_sub: F[fd] = as_u(as_f(F[fs]) - as_f(F[ft])); break;
-                case cop1_funct_mul: F[fd] = as_u(as_f(F[fs]) * as_f(F[ft])); break;
-                case cop1_funct_div: F[fd] = as_u(as_f(F[fs]) / as_f(F[ft])); break;
-                case cop1_funct_mov: F[fd] = F[fs]; break;
-                case cop1_funct_neg: F[fd] = F[fs] ^ 0x80000000u; break;
-                case cop1_funct_trunc_w: F[fd] = trunc_w_s(as_f(F[fs])); break;
-                default: break;
-              }
-              break;
-            }
-            case cop1_fmt_w: {  // CVT.S.W, whatever the funct
-              const u32 fs = fs_of(w), fd = fd_of(w);
-              F[fd] = as_u(static_cast<float>(static_cast<i32>(F[fs])));
-              break;
-            }
-            default: break;
-          }
-          NEXT();
-        }
-        do_special3:  // console extensions
-          switch (funct_of(w)) {
-            case special3_ext: {
-              u32 pos = shamt_of(w), msbd = rd_of(w);
-              if (msbd == 31) R[rt_of(w)] = R[rs_of(w)];
-              else R[rt_of(w)] = (R[rs_of(w)] >> pos) & ((1u << (msbd + 1)) - 1u);
-              break;
-            }
-            case special3_ins: {
-              u32 lsb = shamt_of(w), msb = rd_of(w);
-              if (msb < lsb) {
-                R[rt_of(w)] = R[rs_of(w)];
-              } else {
-                u32 size = msb - lsb + 1;
-                if (size >= 32) {
-                  R[rt_of(w)] = R[rs_of(w)];
-                } else {
-                  u32 mask = ((1u << size) - 1u) << lsb;
-                  R[rt_of(w)] = (R[rt_of(w)] & ~mask) | ((R[rs_of(w)] << lsb) & mask);
-                }
-              }
-              break;
-            }
-            case special3_bshfl:
-              if (shamt_of(w) == bshfl_seb) R[rd_of(w)] = static_cast<u32>(static_cast<i32>(static_cast<i8>(R[rt_of(w)])));
-              else if (shamt_of(w) == bshfl_seh) R[rd_of(w)] = static_cast<u32>(static_cast<i32>(static_cast<i16>(R[rt_of(w)])));
-              break;
-            default: break;
-          }
-          NEXT();
-        do_lb: {
-          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 1);
-          R[rt_of(w)] = static_cast<u32>(static_cast<i32>(static_cast<i8>(*p)));
-          NEXT();
-        }
-        do_lh: {
-          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 2);
-          R[rt_of(w)] = static_cast<u32>(static_cast<i32>(static_cast<i16>(klvr::load_le16(p))));
-          NEXT();
-        }
-        do_lw: {
-          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 4);
-          R[rt_of(w)] = klvr::load_le32(p);
-          NEXT();
-        }
-        do_lbu: {
-          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 1);
-          R[rt_of(w)] = *p;
-          NEXT();
-        }
-        do_lhu: {
-          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 2);
-          R[rt_of(w)] = klvr::load_le16(p);
-          NEXT();
-        }
-        do_sb: {
-          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 1);
-          *p = static_cast<u8>(R[rt_of(w)]);
-          NEXT();
-        }
-        do_sh: {
-          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 2);
-          klvr::store_le16(p, static_cast<u16>(R[rt_of(w)]));
-          NEXT();
-        }
-        do_sw: {
-          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 4);
-          klvr::store_le32(p, R[rt_of(w)]);
-          NEXT();
-        }
-        do_lwc1: {
-          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 4);
-          F[ft_of(w)] = klvr::load_le32(p);
-          NEXT();
-        }
-        do_swc1: {
-          DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 4);
-          klvr::store_le32(p, F[ft_of(w)]);
-          NEXT();
-        }
-        do_unknown: {
-          if (ip == end_ptr && w == k_end_word) {
-            c.reached_zero = 1;
-            c.insn_count += count - 1;  // the end marker is no instruction
-            return;
-          }
-          if (ip == ram + guest_ram_size && w == k_guard_word) {
-            bad_addr = guest_ram_end;
-            bad_what = "instruction fetch past the end of guest RAM";
-            goto fault;
-          }
-          c.cur_insn = ip;
+        BRANCH_TO(ra);
+        pc = npc;
+        npc = pc + 4;
+        break;
+      }
+      case funct_break: {
+        u32 code = code_of(w);
+        c.insn_count += count;
+        count = 0;
+        if (code == 0) {
           c.pc = guest_of(ip);
-          {
-            // Closed before NEXT(): a computed goto out of the block would
-            // skip the string's destructor.
-            std::string text;
-            mips_disassemble(c, text, mips_code_ptr{c.pc, const_cast<u8*>(ip)});
-            std::printf("%08X: %08X      %s\n", c.pc, w, text.c_str());
-          }
-          NEXT();
+          mips_break0();
+          // A replacement action that returns ends the run.
+          mips_fault(c.pc, c.pc, "BREAK 0");
+          return;
         }
-        do_nop: NEXT();
+        // Binary search by hook index (the list is kept ascending).
+        size_t lo = 0, hi = c.hooks.size();
+        while (lo < hi) {
+          size_t mid = (lo + hi) / 2;
+          if (c.hooks[mid].index < code)
+            lo = mid + 1;
+          else
+            hi = mid;
+        }
+        if (lo == c.hooks.size() || c.hooks[lo].index != code) {
+          bad_addr = guest_of(ip);
+          bad_what = "BREAK with no hook";
+          goto fault;
+        }
+        const u32 haddr = c.hooks[lo].address;
+        const u32 hsaved = c.hooks[lo].saved_word;
+        const hook_callback cb = c.hooks[lo].callback;
+        int r = cb ? cb() : 0;
+        c.reached_zero = 0;  // a run nested in the callback may have set it
+        if (c.fault) return;
+        if (r & 1) {
+          if (c.pc == 0) return;
+          BRANCH_TO(c.pc);
+          pc = npc;
+          npc = pc + 4;
+          break;
+        }
+        // Run the displaced word as a delay slot whose branch target is
+        // the instruction after the hooked one.
+        c.pc = haddr;
+        BRANCH_TO(haddr + 4);
+        pc = npc;
+        npc = pc + 4;
+        ip = ram + (haddr - guest_ram_start);
+        w = hsaved;
+        ++count;
+        goto* k_op_table[op_of(w)];
+      }
+      case funct_mfhi: R[rd_of(w)] = c.hi; break;
+      case funct_mthi: c.hi = R[rs_of(w)]; break;
+      case funct_mflo: R[rd_of(w)] = c.lo; break;
+      case funct_mtlo: c.lo = R[rs_of(w)]; break;
+      case funct_mult: {
+        i64 p = static_cast<i64>(static_cast<i32>(R[rs_of(w)])) * static_cast<i32>(R[rt_of(w)]);
+        c.hi = static_cast<u32>(static_cast<u64>(p) >> 32);
+        c.lo = static_cast<u32>(p);
+        break;
+      }
+      case funct_multu: {
+        u64 p = static_cast<u64>(R[rs_of(w)]) * R[rt_of(w)];
+        c.hi = static_cast<u32>(p >> 32);
+        c.lo = static_cast<u32>(p);
+        break;
+      }
+      case funct_div: {
+        i32 n = static_cast<i32>(R[rs_of(w)]), d = static_cast<i32>(R[rt_of(w)]);
+        if (d == 0) {
+          c.lo = n >= 0 ? 0xFFFFFFFFu : 1u;
+          c.hi = R[rs_of(w)];
+        } else if (R[rs_of(w)] == 0x80000000u && d == -1) {
+          c.lo = 0x80000000u;
+          c.hi = 0xFFFFFFFFu;
+        } else {
+          c.lo = static_cast<u32>(n / d);
+          c.hi = static_cast<u32>(n % d);
+        }
+        break;
+      }
+      case funct_divu: {
+        u32 n = R[rs_of(w)], d = R[rt_of(w)];
+        if (d == 0) {
+          c.lo = n < 0x10000u ? 0xFFFFu : 0xFFFFFFFFu;
+          c.hi = n;
+        } else {
+          c.lo = n / d;
+          c.hi = n % d;
+        }
+        break;
+      }
+      case funct_add:  // no overflow trap
+      case funct_addu: R[rd_of(w)] = R[rs_of(w)] + R[rt_of(w)]; break;
+      case funct_subu: R[rd_of(w)] = R[rs_of(w)] - R[rt_of(w)]; break;
+      case funct_and: R[rd_of(w)] = R[rs_of(w)] & R[rt_of(w)]; break;
+      case funct_or: R[rd_of(w)] = R[rs_of(w)] | R[rt_of(w)]; break;
+      case funct_xor: R[rd_of(w)] = R[rs_of(w)] ^ R[rt_of(w)]; break;
+      case funct_nor: R[rd_of(w)] = ~(R[rs_of(w)] | R[rt_of(w)]); break;
+      case funct_slt:
+        R[rd_of(w)] = static_cast<i32>(R[rs_of(w)]) < static_cast<i32>(R[rt_of(w)]) ? 1u : 0u;
+        break;
+      case funct_sltu: R[rd_of(w)] = R[rs_of(w)] < R[rt_of(w)] ? 1u : 0u; break;
+      default: break;  // the encodings the game never relies on: no-ops
+    }
+    NEXT();
+  do_regimm : {
+    bool cond =
+        (rt_of(w) & regimm_ge_bit) ? static_cast<i32>(R[rs_of(w)]) >= 0 : static_cast<i32>(R[rs_of(w)]) < 0;
+    if (cond) {
+      if (rt_of(w) & regimm_link_bit) R[31] = guest_of(ip) + 8;
+      BRANCH_TO(branch_target(guest_of(ip), w));
+    } else if (rt_of(w) & regimm_likely_bit) {
+      SKIP_DELAY_SLOT();
+    }
+    NEXT();
+  }
+  do_j:
+    BRANCH_TO(jump_target(guest_of(ip) + 4, w));
+    NEXT();
+  do_jal:
+    R[31] = guest_of(ip) + 8;
+    BRANCH_TO(jump_target(guest_of(ip) + 4, w));
+    NEXT();
+  do_branch : {  // the eight of the branch row and the branch-likely row
+    bool cond;
+    switch (op_of(w) & op_branch_cond_mask) {
+      case op_beq& op_branch_cond_mask: cond = R[rs_of(w)] == R[rt_of(w)]; break;
+      case op_bne& op_branch_cond_mask: cond = R[rs_of(w)] != R[rt_of(w)]; break;
+      case op_blez& op_branch_cond_mask: cond = static_cast<i32>(R[rs_of(w)]) <= 0; break;
+      default: cond = static_cast<i32>(R[rs_of(w)]) > 0; break;  // op_bgtz
+    }
+    if (cond) {
+      BRANCH_TO(branch_target(guest_of(ip), w));
+    } else if (w & op_field(op_likely_bit)) {  // likely: skip the delay slot
+      SKIP_DELAY_SLOT();
+    }
+    NEXT();
+  }
+  do_addiu:
+    R[rt_of(w)] = R[rs_of(w)] + simm16_of(w);
+    NEXT();
+  do_slti:
+    R[rt_of(w)] = static_cast<i32>(R[rs_of(w)]) < static_cast<i32>(simm16_of(w)) ? 1u : 0u;
+    NEXT();
+  do_sltiu:
+    R[rt_of(w)] = R[rs_of(w)] < simm16_of(w) ? 1u : 0u;
+    NEXT();
+  do_andi:
+    R[rt_of(w)] = R[rs_of(w)] & imm16_of(w);
+    NEXT();
+  do_ori:
+    R[rt_of(w)] = R[rs_of(w)] | imm16_of(w);
+    NEXT();
+  do_xori:
+    R[rt_of(w)] = R[rs_of(w)] ^ imm16_of(w);
+    NEXT();
+  do_lui:
+    R[rt_of(w)] = imm16_of(w) << 16;
+    NEXT();
+  do_cop1 : {
+    switch (rs_of(w)) {
+      case cop1_rs_mf: R[rt_of(w)] = F[fs_of(w)]; break;
+      case cop1_rs_mt: F[fs_of(w)] = R[rt_of(w)]; break;
+      case cop1_fmt_s: {
+        const u32 ft = ft_of(w), fs = fs_of(w), fd = fd_of(w);
+        switch (funct_of(w)) {
+          case cop1_funct_add: F[fd] = as_u(as_f(F[fs]) + as_f(F[ft])); break;
+          case cop1_funct_sub: F[fd] = as_u(as_f(F[fs]) - as_f(F[ft])); break;
+          case cop1_funct_mul: F[fd] = as_u(as_f(F[fs]) * as_f(F[ft])); break;
+          case cop1_funct_div: F[fd] = as_u(as_f(F[fs]) / as_f(F[ft])); break;
+          case cop1_funct_mov: F[fd] = F[fs]; break;
+          case cop1_funct_neg: F[fd] = F[fs] ^ 0x80000000u; break;
+          case cop1_funct_trunc_w: F[fd] = trunc_w_s(as_f(F[fs])); break;
+          default: break;
+        }
+        break;
+      }
+      case cop1_fmt_w: {  // CVT.S.W, whatever the funct
+        const u32 fs = fs_of(w), fd = fd_of(w);
+        F[fd] = as_u(static_cast<float>(static_cast<i32>(F[fs])));
+        break;
+      }
+      default: break;
+    }
+    NEXT();
+  }
+  do_special3:  // console extensions
+    switch (funct_of(w)) {
+      case special3_ext: {
+        u32 pos = shamt_of(w), msbd = rd_of(w);
+        if (msbd == 31)
+          R[rt_of(w)] = R[rs_of(w)];
+        else
+          R[rt_of(w)] = (R[rs_of(w)] >> pos) & ((1u << (msbd + 1)) - 1u);
+        break;
+      }
+      case special3_ins: {
+        u32 lsb = shamt_of(w), msb = rd_of(w);
+        if (msb < lsb) {
+          R[rt_of(w)] = R[rs_of(w)];
+        } else {
+          u32 size = msb - lsb + 1;
+          if (size >= 32) {
+            R[rt_of(w)] = R[rs_of(w)];
+          } else {
+            u32 mask = ((1u << size) - 1u) << lsb;
+            R[rt_of(w)] = (R[rt_of(w)] & ~mask) | ((R[rs_of(w)] << lsb) & mask);
+          }
+        }
+        break;
+      }
+      case special3_bshfl:
+        if (shamt_of(w) == bshfl_seb)
+          R[rd_of(w)] = static_cast<u32>(static_cast<i32>(static_cast<i8>(R[rt_of(w)])));
+        else if (shamt_of(w) == bshfl_seh)
+          R[rd_of(w)] = static_cast<u32>(static_cast<i32>(static_cast<i16>(R[rt_of(w)])));
+        break;
+      default: break;
+    }
+    NEXT();
+  do_lb : {
+    DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 1);
+    R[rt_of(w)] = static_cast<u32>(static_cast<i32>(static_cast<i8>(*p)));
+    NEXT();
+  }
+  do_lh : {
+    DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 2);
+    R[rt_of(w)] = static_cast<u32>(static_cast<i32>(static_cast<i16>(klvr::load_le16(p))));
+    NEXT();
+  }
+  do_lw : {
+    DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 4);
+    R[rt_of(w)] = klvr::load_le32(p);
+    NEXT();
+  }
+  do_lbu : {
+    DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 1);
+    R[rt_of(w)] = *p;
+    NEXT();
+  }
+  do_lhu : {
+    DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 2);
+    R[rt_of(w)] = klvr::load_le16(p);
+    NEXT();
+  }
+  do_sb : {
+    DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 1);
+    *p = static_cast<u8>(R[rt_of(w)]);
+    NEXT();
+  }
+  do_sh : {
+    DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 2);
+    klvr::store_le16(p, static_cast<u16>(R[rt_of(w)]));
+    NEXT();
+  }
+  do_sw : {
+    DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 4);
+    klvr::store_le32(p, R[rt_of(w)]);
+    NEXT();
+  }
+  do_lwc1 : {
+    DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 4);
+    F[ft_of(w)] = klvr::load_le32(p);
+    NEXT();
+  }
+  do_swc1 : {
+    DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 4);
+    klvr::store_le32(p, F[ft_of(w)]);
+    NEXT();
+  }
+  do_unknown : {
+    if (ip == end_ptr && w == k_end_word) {
+      c.reached_zero = 1;
+      c.insn_count += count - 1;  // the end marker is no instruction
+      return;
+    }
+    if (ip == ram + guest_ram_size && w == k_guard_word) {
+      bad_addr = guest_ram_end;
+      bad_what = "instruction fetch past the end of guest RAM";
+      goto fault;
+    }
+    c.cur_insn = ip;
+    c.pc = guest_of(ip);
+    {
+      // Closed before NEXT(): a computed goto out of the block would
+      // skip the string's destructor.
+      std::string text;
+      mips_disassemble(c, text, mips_code_ptr{c.pc, const_cast<u8*>(ip)});
+      std::printf("%08X: %08X      %s\n", c.pc, w, text.c_str());
+    }
+    NEXT();
+  }
+  do_nop:
+    NEXT();
   }
   c.insn_count += count;
   return;

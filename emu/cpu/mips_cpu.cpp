@@ -1,11 +1,11 @@
 // CPU record, reset, runs, calls, register access and the guest stack.
 #include "emu/cpu/mips_cpu.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "emu/cpu/mips_isa.h"
 #include "emu/game/game_addresses.h"
@@ -83,12 +83,18 @@ u32 mips_get_reg(u32 i) {
 
 void mips_set_reg(u32 i, u32 v) {
   MIPS_machine& c = mips_cpu;
-  if (i < 32) c.gpr[i] = v;
-  else if (i == MIPS_PC) c.pc = v;
-  else if (i == MIPS_HI) c.hi = v;
-  else if (i == MIPS_LO) c.lo = v;
-  else if (i == MIPS_FPU_COND) c.fpu_cond = v ? 1 : 0;
-  else if (i >= MIPS_F0 && i < MIPS_REG_COUNT) c.fpr[i - MIPS_F0] = v;
+  if (i < 32)
+    c.gpr[i] = v;
+  else if (i == MIPS_PC)
+    c.pc = v;
+  else if (i == MIPS_HI)
+    c.hi = v;
+  else if (i == MIPS_LO)
+    c.lo = v;
+  else if (i == MIPS_FPU_COND)
+    c.fpu_cond = v ? 1 : 0;
+  else if (i >= MIPS_F0 && i < MIPS_REG_COUNT)
+    c.fpr[i - MIPS_F0] = v;
 }
 
 void mips_save_context(cpu_context& ctx) {
@@ -131,12 +137,11 @@ struct reg_name {
 };
 // Sorted by name (case-insensitive) for binary search.
 constexpr reg_name k_reg_names[] = {
-    {"hi", MIPS_HI},  {"lo", MIPS_LO},  {"pc", MIPS_PC},  {"r0", 0},   {"r1", 1},   {"r10", 10},
-    {"r11", 11},      {"r12", 12},      {"r13", 13},      {"r14", 14}, {"r15", 15}, {"r16", 16},
-    {"r17", 17},      {"r18", 18},      {"r19", 19},      {"r2", 2},   {"r20", 20}, {"r21", 21},
-    {"r22", 22},      {"r23", 23},      {"r24", 24},      {"r25", 25}, {"r26", 26}, {"r27", 27},
-    {"r28", 28},      {"r29", 29},      {"r3", 3},        {"r30", 30}, {"r31", 31}, {"r4", 4},
-    {"r5", 5},        {"r6", 6},        {"r7", 7},        {"r8", 8},   {"r9", 9},
+    {"hi", MIPS_HI}, {"lo", MIPS_LO}, {"pc", MIPS_PC}, {"r0", 0},   {"r1", 1},   {"r10", 10}, {"r11", 11},
+    {"r12", 12},     {"r13", 13},     {"r14", 14},     {"r15", 15}, {"r16", 16}, {"r17", 17}, {"r18", 18},
+    {"r19", 19},     {"r2", 2},       {"r20", 20},     {"r21", 21}, {"r22", 22}, {"r23", 23}, {"r24", 24},
+    {"r25", 25},     {"r26", 26},     {"r27", 27},     {"r28", 28}, {"r29", 29}, {"r3", 3},   {"r30", 30},
+    {"r31", 31},     {"r4", 4},       {"r5", 5},       {"r6", 6},   {"r7", 7},   {"r8", 8},   {"r9", 9},
 };
 }  // namespace
 
@@ -144,9 +149,8 @@ bool mips_set_reg_by_name(const char* name, u32 value) {
   if (!name) return false;
   const reg_name* b = std::begin(k_reg_names);
   const reg_name* e = std::end(k_reg_names);
-  const reg_name* it = std::lower_bound(b, e, name, [](const reg_name& r, const char* n) {
-    return strcasecmp(r.name, n) < 0;
-  });
+  const reg_name* it = std::lower_bound(
+      b, e, name, [](const reg_name& r, const char* n) { return strcasecmp(r.name, n) < 0; });
   if (it == e || strcasecmp(it->name, name) != 0) return false;
   mips_set_reg(it->index, value);
   return true;

@@ -54,7 +54,9 @@ constexpr u32 shamt_of(u32 w) { return (w >> shamt_shift) & reg_mask; }
 constexpr u32 funct_of(u32 w) { return w & funct_mask; }
 constexpr u32 imm16_of(u32 w) { return w & imm16_mask; }
 // imm16 sign-extended to 32 bits.
-constexpr u32 simm16_of(u32 w) { return static_cast<u32>(static_cast<i32>(static_cast<i16>(w & imm16_mask))); }
+constexpr u32 simm16_of(u32 w) {
+  return static_cast<u32>(static_cast<i32>(static_cast<i16>(w & imm16_mask)));
+}
 constexpr u32 target_of(u32 w) { return w & target_mask; }
 constexpr u32 code_of(u32 w) { return (w >> code_shift) & code_mask; }
 constexpr u32 ft_of(u32 w) { return rt_of(w); }

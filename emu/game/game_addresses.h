@@ -18,7 +18,6 @@ namespace game {
 
 // --- CPU and guest memory -------------------------------------------------
 
-
 // --- System calls, files, packs and overlays ------------------------------
 
 // The vertical-blank word: the frame count at the last GsClearVcount.
@@ -56,7 +55,6 @@ inline constexpr edition_addr overlay_slot_bases[6] = {
     {0x0925BC00u, 0x092E7600u}, {0x09265080u, 0x092F2E00u}, {0x09268000u, 0x092F6C00u},
 };
 
-
 // --- Graphics --------------------------------------------------------------
 
 // The console's video memory inside guest memory (1024 x 512 16-bit pixels
@@ -70,7 +68,6 @@ inline constexpr edition_addr palette_mirror{0x09187AE8u, 0x091F5DF8u};
 // Word that asks DrawOTag to copy the off-screen target into vram.
 inline constexpr edition_addr offscreen_copy_flag{0x08C5E6E4u, 0x08C62AA4u};
 
-
 // --- Geometry --------------------------------------------------------------
 
 // The geometry library's register block (256 bytes), read and written by
@@ -79,7 +76,6 @@ inline constexpr edition_addr offscreen_copy_flag{0x08C5E6E4u, 0x08C62AA4u};
 inline constexpr edition_addr gte_state{0x08C5F768u, 0x08C63B28u};
 inline constexpr edition_addr gte_cos_table{0x08C5F868u, 0x08C63C28u};
 inline constexpr edition_addr gte_sin_table{0x08C6386Cu, 0x08C67C2Cu};
-
 
 // --- Render routines, corner message and code patches ---------------------
 
@@ -121,7 +117,6 @@ inline constexpr edition_addr no3_cleared_words{0x0917EF90u, 0x091ED2A0u};
 // The game's corner window number: the sprite entry of the corner box.
 inline constexpr edition_addr corner_window_number{0x09160304u, 0x091CE614u};
 
-
 // --- Game shell: boot, player and touch-layout words -----------------------
 
 // Boot: the small native state block, the work area cleared at boot, the
@@ -155,6 +150,5 @@ inline constexpr edition_addr layout_a{0x0918E110u, 0x091FC420u};
 inline constexpr edition_addr layout_b{0x0918E130u, 0x091FC440u};
 inline constexpr edition_addr stage_no3{0x0917EF90u, 0x091ED2A0u};
 inline constexpr edition_addr stage_bo6{0x091FC9D0u, 0x0927C388u};
-
 
 }  // namespace game

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "emu/cpu/hooks.h"
+#include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu.h"
 #include "emu/gpu/gpu_prim.h"
-#include "emu/cpu/hooks.h"
-#include "emu/cpu/mips_cpu.h"
 #include "emu/services/text_capture.h"
 
 namespace {
@@ -170,7 +170,8 @@ bool build_textured(packet_view& pv, const render_data_addrs& a, const entry_job
   const bool quad = corners == 4;
   const render_pool& pool = quad ? pool_poly_gt4 : pool_poly_gt3;
   u16 clut = 0;
-  if (!pv.has_room(pool) || !clut_word(a.clut_words, klvr::load_le16(j.e + E::colour_index), clut)) return false;
+  if (!pv.has_room(pool) || !clut_word(a.clut_words, klvr::load_le16(j.e + E::colour_index), clut))
+    return false;
   header(j.rec, quad ? 12 : 9, quad ? prim_poly_gt4 : prim_poly_gt3);
   for (u32 c = 0; c < corners; ++c) {
     put_colour(j, L::colour_of(c), c);
@@ -232,8 +233,8 @@ struct sprite_scratch {
 };
 
 // Converts one entry; false when it was passed over.
-bool convert_entry(packet_view& pv, const render_data_addrs& a, const sprite_scratch& sc, const u8* e, u32 prev,
-                   i32 ox, i32 oy) {
+bool convert_entry(packet_view& pv, const render_data_addrs& a, const sprite_scratch& sc, const u8* e,
+                   u32 prev, i32 ox, i32 oy) {
   const u32 kind = e[E::kind];
   const u32 flags = klvr::load_le16(e + E::flags);
   const u32 node = klvr::load_le16(e + E::ot_node);
@@ -323,9 +324,9 @@ bool full_screen_fill(packet_view& pv, const render_data_addrs& a, u8* rec) {
 struct tile_job {
   packet_view& pv;
   guest_addr clut_words;
-  u8* spr;           // the 16 x 16 sprite record, built in place
+  u8* spr;  // the 16 x 16 sprite record, built in place
   const u8* window;
-  i32 ox, oy;        // screen offset
+  i32 ox, oy;  // screen offset
 };
 
 // The three tables of one layer.
@@ -341,7 +342,8 @@ void link_cell(tile_job& t, const layer_tables& tb, u32 tile, u32 flags, u32 fir
   const u8* ps = guest_span(tb.positions + tile, 1);
   const u8* ci = guest_span(tb.colours + tile, 1);
   u16 clut = 0;
-  if (!pg || !ps || !ci || !clut_word(t.clut_words, *ci + ((flags & tile_flag_second_bank) ? 256u : 0u), clut))
+  if (!pg || !ps || !ci ||
+      !clut_word(t.clut_words, *ci + ((flags & tile_flag_second_bank) ? 256u : 0u), clut))
     return;
   put16(t.spr, L::x, x);
   put16(t.spr, L::y, y);
@@ -403,10 +405,11 @@ void render_layer(tile_job& t, u8* layer) {
 }  // namespace
 
 render_data_addrs render_data() {
-  return {game_addr(game::sprite_entries),  game_addr(game::packet_buffer_ptr), game_addr(game::render_counters),
-          game_addr(game::clut_words),      game_addr(game::restricted_mode),   game_addr(game::screen_x),
-          game_addr(game::screen_y),        game_addr(game::fill_request),      game_addr(game::tile_layers),
-          game_addr(game::tile_layer_17)};
+  return {game_addr(game::sprite_entries),  game_addr(game::packet_buffer_ptr),
+          game_addr(game::render_counters), game_addr(game::clut_words),
+          game_addr(game::restricted_mode), game_addr(game::screen_x),
+          game_addr(game::screen_y),        game_addr(game::fill_request),
+          game_addr(game::tile_layers),     game_addr(game::tile_layer_17)};
 }
 
 void clear_sprite_entries() {
@@ -416,13 +419,15 @@ void clear_sprite_entries() {
 
 void render_sprite_entries(u32 hook_record) {
   const render_data_addrs a = render_data();
-  if (const text_capture_service* text = installed_text_capture_service()) text->corner_message_capture(hook_record);
+  if (const text_capture_service* text = installed_text_capture_service())
+    text->corner_message_capture(hook_record);
   packet_view pv;
   const u8* entries = guest_span(a.sprite_entries, sprite_entry_count * sprite_entry_size);
   if (!entries || !pv.open(a, "render_sprite_entries")) return;
   store_sprite_cursors(pv);
   store_window(game_addr(game::sprite_window));
-  const sprite_scratch sc{guest_ptr(game_addr(game::sprite_record)), guest_ptr(game_addr(game::sprite_window))};
+  const sprite_scratch sc{guest_ptr(game_addr(game::sprite_record)),
+                          guest_ptr(game_addr(game::sprite_window))};
   if (full_screen_fill(pv, a, sc.rec)) return;
 
   const bool restricted = guest_read32(a.restricted_mode) != 0;
@@ -434,12 +439,14 @@ void render_sprite_entries(u32 hook_record) {
     const u32 kind = e[E::kind];
     const u32 flags = klvr::load_le16(e + E::flags);
     const i32 x0 = s16_at(e, E::x_of(0)), y0 = s16_at(e, E::y_of(0));
-    if (kind == sprite_entry_none || (flags & sprite_flag_hidden) || (restricted && !(flags & sprite_flag_fixed)))
+    if (kind == sprite_entry_none || (flags & sprite_flag_hidden) ||
+        (restricted && !(flags & sprite_flag_fixed)))
       continue;
     if (x0 < -512 || x0 > 512 || y0 < -512 || y0 > 512) continue;
     if (convert_entry(pv, a, sc, e, prev, ox, oy)) prev = (kind & sprite_entry_keep_mode) ? 1 : 0;
   }
-  if (const text_capture_service* text = installed_text_capture_service()) text->corner_message_check(hook_record);
+  if (const text_capture_service* text = installed_text_capture_service())
+    text->corner_message_check(hook_record);
 }
 
 void render_tile_layer() {
@@ -451,8 +458,12 @@ void render_tile_layer() {
   guest_write32(game_addr(game::tile_next_sprt16), pv.next_or_end(pool_sprt16));
   guest_write32(game_addr(game::tile_next_draw_mode), pv.next_or_end(pool_draw_mode));
   store_window(game_addr(game::tile_window));
-  tile_job t{pv, a.clut_words, guest_ptr(game_addr(game::tile_sprite)), guest_ptr(game_addr(game::tile_window)),
-             static_cast<i16>(guest_read32(a.screen_x)), static_cast<i16>(guest_read32(a.screen_y))};
+  tile_job t{pv,
+             a.clut_words,
+             guest_ptr(game_addr(game::tile_sprite)),
+             guest_ptr(game_addr(game::tile_window)),
+             static_cast<i16>(guest_read32(a.screen_x)),
+             static_cast<i16>(guest_read32(a.screen_y))};
   std::memset(t.spr, 0, pool_sprt16.size);
   header(t.spr, 3, prim_sprt16);
   // The 17th record first, then the 16 in order.

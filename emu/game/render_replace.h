@@ -29,14 +29,14 @@ struct sprite_entry_layout {
   static constexpr u32 y_of(u32 c) { return 14 + corner_stride * c; }
   static constexpr u32 u_of(u32 c) { return 16 + corner_stride * c; }
   static constexpr u32 v_of(u32 c) { return 17 + corner_stride * c; }
-  static constexpr u32 kind = 11;              // u8, one of sprite_entry_kind
+  static constexpr u32 kind = 11;                     // u8, one of sprite_entry_kind
   static constexpr u32 tile_w = 16, tile_h = 17;      // u8, tiles
-  static constexpr u32 colour_index = 18;      // u16 index into the clut words
-  static constexpr u32 draw_env_record = 20;   // u32 guest address, kind 7
+  static constexpr u32 colour_index = 18;             // u16 index into the clut words
+  static constexpr u32 draw_env_record = 20;          // u32 guest address, kind 7
   static constexpr u32 sprite_w = 28, sprite_h = 29;  // u8, sprites
-  static constexpr u32 tpage = 30;             // u16
-  static constexpr u32 ot_node = 42;           // u16 ordering-table node
-  static constexpr u32 flags = 54;             // u16, sprite_entry_flag bits
+  static constexpr u32 tpage = 30;                    // u16
+  static constexpr u32 ot_node = 42;                  // u16 ordering-table node
+  static constexpr u32 flags = 54;                    // u16, sprite_entry_flag bits
   static constexpr u32 size = sprite_entry_size;
 };
 
@@ -58,10 +58,10 @@ enum sprite_entry_kind : u8 {
 
 enum sprite_entry_flag : u16 {
   sprite_flag_semi_trans = 0x0001,
-  sprite_flag_shade = 0x0004,         // texture shaded by the colours
+  sprite_flag_shade = 0x0004,  // texture shaded by the colours
   sprite_flag_hidden = 0x0008,
-  sprite_flag_rate = 0x0060,          // blend rate, as in the page word
-  sprite_flag_fixed = 0x0080,         // kept in restricted mode, not moved by the screen offset
+  sprite_flag_rate = 0x0060,   // blend rate, as in the page word
+  sprite_flag_fixed = 0x0080,  // kept in restricted mode, not moved by the screen offset
   sprite_flag_dither = 0x0400,
   sprite_flag_buffer_env = 0x0800,    // draw environment: the packet buffer's own
   sprite_flag_buffer_env_x = 0x1000,  // draw environment: the packet buffer's x offset
@@ -92,9 +92,9 @@ enum tile_layer_flag : u32 {
   tile_flag_on = 0x0001,
   tile_flag_rate = 0x0060,
   tile_flag_semi_trans = 0x0080,
-  tile_flag_8bit = 0x0100,          // 8-bit texels: 0x80 in every page word
-  tile_flag_second_bank = 0x0200,   // colour indexes from 256
-  tile_flag_wrap = 0x1000,          // the map repeats every 16 cells
+  tile_flag_8bit = 0x0100,         // 8-bit texels: 0x80 in every page word
+  tile_flag_second_bank = 0x0200,  // colour indexes from 256
+  tile_flag_wrap = 0x1000,         // the map repeats every 16 cells
 };
 
 // Counter index, offset from the packet buffer, record size and capacity
@@ -114,23 +114,23 @@ inline constexpr render_pool pool_sprt16{5, 0x14B1C, 20, 640};
 inline constexpr render_pool pool_tile{6, 0x17D1C, 20, 256};
 inline constexpr render_pool pool_sprt{7, 0x1911C, 24, 512};
 inline constexpr render_pool pool_draw_env{8, 0x5C, 40, 16};
-inline constexpr u32 packet_ot_offset = 0x2DC;       // 512 nodes of ot_node_size bytes
+inline constexpr u32 packet_ot_offset = 0x2DC;      // 512 nodes of ot_node_size bytes
 inline constexpr u32 packet_buffer_size = 0x1C11C;  // up to the end of the sprite pool
 inline constexpr u32 packet_draw_env_offset = 4;    // the buffer's own draw environment (68 bytes)
 inline constexpr u32 ot_node_size = 12;
-inline constexpr u32 render_counter_count = 9;      // u32 each, by render_pool::counter
+inline constexpr u32 render_counter_count = 9;  // u32 each, by render_pool::counter
 
 // The game's data, for the edition in use.
 struct render_data_addrs {
   guest_addr sprite_entries;
-  guest_addr packet_buffer_ptr;  // u32: the current packet buffer
-  guest_addr counters;           // 9 x u32
-  guest_addr clut_words;         // u16 per colour index
-  guest_addr restricted_mode;    // i32
-  guest_addr screen_x, screen_y; // i32 each, used as 16-bit values
-  guest_addr fill_request;       // 4 x i32: r, g, b, frames
-  guest_addr tile_layers;        // 16 records
-  guest_addr tile_layer_17;      // the record drawn first
+  guest_addr packet_buffer_ptr;   // u32: the current packet buffer
+  guest_addr counters;            // 9 x u32
+  guest_addr clut_words;          // u16 per colour index
+  guest_addr restricted_mode;     // i32
+  guest_addr screen_x, screen_y;  // i32 each, used as 16-bit values
+  guest_addr fill_request;        // 4 x i32: r, g, b, frames
+  guest_addr tile_layers;         // 16 records
+  guest_addr tile_layer_17;       // the record drawn first
 };
 render_data_addrs render_data();
 

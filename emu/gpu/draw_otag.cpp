@@ -1,8 +1,8 @@
 // Ordering-table walk, draw and display environments.
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "emu/gpu/gpu_prim.h"
 #include "emu/gpu/raster/raster.h"
@@ -136,7 +136,8 @@ void apply_draw_env(const u8* rec, clip_rect& out) {
     const u8* bg = p + R::bg_colour;
     u16 c = rgb_to_555(bg[0], bg[1], bg[2]);
     u16* t = current_render_target();
-    for (i32 y = r.y0; y < r.y1; ++y) std::fill(t + y * render_target_stride + r.x0, t + y * render_target_stride + r.x1, c);
+    for (i32 y = r.y0; y < r.y1; ++y)
+      std::fill(t + y * render_target_stride + r.x0, t + y * render_target_stride + r.x1, c);
   }
 }
 

@@ -29,7 +29,9 @@ vram_clip clip_to_vram(i64 x, i64 y, i64 w, i64 h) {
           std::min<i64>(y + h, vram_height)};
 }
 
-inline u64 rect_bytes(i64 w, i64 h) { return w > 0 && h > 0 ? static_cast<u64>(w) * static_cast<u64>(h) * 2 : 0; }
+inline u64 rect_bytes(i64 w, i64 h) {
+  return w > 0 && h > 0 ? static_cast<u64>(w) * static_cast<u64>(h) * 2 : 0;
+}
 
 // Copies the w x h area at (sx, sy) to (dx, dy): the pixels whose source and
 // destination both lie inside vram. When the destination is lower than the
@@ -230,7 +232,6 @@ void set_draw_mode(u8* rec, u32 dfe, u32 dtd, u32 tpage, const u8* window) {
   }
   klvr::store_le32(rec + draw_mode_layout::window, win);
 }
-
 
 // ---- The calls ----------------------------------------------------------------
 
@@ -513,7 +514,8 @@ constexpr u32 k_library_rows = 68 - 28 + 1;
 static_assert(gpu_call_handler_count == k_library_rows + 3);
 static_assert([] {
   for (u32 i = 0; i < gpu_call_handler_count; ++i)
-    if (gpu_call_handlers[i].number != (i < k_library_rows ? 28 + i : 95 + (i - k_library_rows))) return false;
+    if (gpu_call_handlers[i].number != (i < k_library_rows ? 28 + i : 95 + (i - k_library_rows)))
+      return false;
   return true;
 }());
 

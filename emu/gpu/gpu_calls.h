@@ -13,50 +13,50 @@
 
 namespace gpu_call {
 
-u32 StartGameOverTextureCache();  // 28: texture page 0x104 names vram
-u32 EndGameOverTextureCache();    // 29: ... the draw half again
-u32 EnableTransColor();           // 30: nothing to do
+u32 StartGameOverTextureCache();    // 28: texture page 0x104 names vram
+u32 EndGameOverTextureCache();      // 29: ... the draw half again
+u32 EnableTransColor();             // 30: nothing to do
 u32 MakeScreenShotOnFrameBuffer();  // 31: (x, y) for the next DrawOTag
-u32 DrawSync();                   // 32: v0 = 0
-u32 VSync();                      // 33: v0 = 0
-u32 ResetGraph();                 // 34: v0 = 0
-u32 Init256ClutTable();           // 35: empties the colour-table cache
-u32 LoadImage();                  // 36: (RECT*, pixels)
-u32 StoreImage();                 // 37: (RECT*, buffer)
-u32 ClearImage();                 // 38: (RECT*, r, g, b)
-u32 MoveImage();                  // 39: (RECT*, x, y)
-u32 MoveImageXYWH();              // 40: (x, y, w, h, to x, to y)
-u32 LoadClut();                   // 41: (colours, x, y), 256 colours; v0 = clut word
-u32 LoadClut16colors();           // 42: (colours, x, y), 16 colours; v0 = clut word
-u32 ForceEntryClut256();          // 43: (x, y)
-u32 LoadTPage();                  // 44: (pixels, depth, rate, x, y, w, h); v0 = page word
-u32 AddPrim();                    // 45: (node, record)
-u32 VSyncCallback();              // 46: nothing to do
-u32 ClearOTag();                  // 47: (table, count); v0 = table
-u32 SetSemiTrans();               // 48: (record, flag)
-u32 SetShadeTex();                // 49: (record, flag)
-u32 SetDrawMode();                // 50: (record, dfe, dtd, tpage, window RECT* or 0)
-u32 SetDrawEnv();                 // 51: (record, DRAWENV* or 0)
-u32 PutDrawEnv();                 // 52: (DRAWENV*); v0 = it
-u32 PutDispEnv();                 // 53: (DISPENV*); v0 = it
-u32 SetDefDrawEnv();              // 54: (DRAWENV*, x, y, w, h); v0 = it
-u32 SetDefDispEnv();              // 55: (DISPENV*, x, y, w, h); v0 = it
-u32 DrawOTag();                   // 56: (first node)
-u32 SetDispMask();                // 57: nothing to do
-u32 SetLineG2();                  // 58: (record)
-u32 SetPolyG4();                  // 59: (record)
-u32 SetPolyGT3();                 // 60: (record)
-u32 SetPolyGT4();                 // 61: (record)
-u32 SetSprt();                    // 62: (record)
-u32 SetSprt16();                  // 63: (record)
-u32 SetTile();                    // 64: (record)
-u32 FntPrint();                   // 65: nothing to do
-u32 FrameImageMostBitOn();        // 66: (x, y, w, h)
-u32 _Sin();                       // 67: F0 = sin F12
-u32 _Cos();                       // 68: F0 = cos F12
-u32 LoadGamePalette256();         // 95: (id, colours, zero colour 0 first)
-u32 LoadGamePalette();            // 96: (id, colours)
-u32 LoadGamePaletteDirect();      // 97: (id, colours), no cache entry
+u32 DrawSync();                     // 32: v0 = 0
+u32 VSync();                        // 33: v0 = 0
+u32 ResetGraph();                   // 34: v0 = 0
+u32 Init256ClutTable();             // 35: empties the colour-table cache
+u32 LoadImage();                    // 36: (RECT*, pixels)
+u32 StoreImage();                   // 37: (RECT*, buffer)
+u32 ClearImage();                   // 38: (RECT*, r, g, b)
+u32 MoveImage();                    // 39: (RECT*, x, y)
+u32 MoveImageXYWH();                // 40: (x, y, w, h, to x, to y)
+u32 LoadClut();                     // 41: (colours, x, y), 256 colours; v0 = clut word
+u32 LoadClut16colors();             // 42: (colours, x, y), 16 colours; v0 = clut word
+u32 ForceEntryClut256();            // 43: (x, y)
+u32 LoadTPage();                    // 44: (pixels, depth, rate, x, y, w, h); v0 = page word
+u32 AddPrim();                      // 45: (node, record)
+u32 VSyncCallback();                // 46: nothing to do
+u32 ClearOTag();                    // 47: (table, count); v0 = table
+u32 SetSemiTrans();                 // 48: (record, flag)
+u32 SetShadeTex();                  // 49: (record, flag)
+u32 SetDrawMode();                  // 50: (record, dfe, dtd, tpage, window RECT* or 0)
+u32 SetDrawEnv();                   // 51: (record, DRAWENV* or 0)
+u32 PutDrawEnv();                   // 52: (DRAWENV*); v0 = it
+u32 PutDispEnv();                   // 53: (DISPENV*); v0 = it
+u32 SetDefDrawEnv();                // 54: (DRAWENV*, x, y, w, h); v0 = it
+u32 SetDefDispEnv();                // 55: (DISPENV*, x, y, w, h); v0 = it
+u32 DrawOTag();                     // 56: (first node)
+u32 SetDispMask();                  // 57: nothing to do
+u32 SetLineG2();                    // 58: (record)
+u32 SetPolyG4();                    // 59: (record)
+u32 SetPolyGT3();                   // 60: (record)
+u32 SetPolyGT4();                   // 61: (record)
+u32 SetSprt();                      // 62: (record)
+u32 SetSprt16();                    // 63: (record)
+u32 SetTile();                      // 64: (record)
+u32 FntPrint();                     // 65: nothing to do
+u32 FrameImageMostBitOn();          // 66: (x, y, w, h)
+u32 _Sin();                         // 67: F0 = sin F12
+u32 _Cos();                         // 68: F0 = cos F12
+u32 LoadGamePalette256();           // 95: (id, colours, zero colour 0 first)
+u32 LoadGamePalette();              // 96: (id, colours)
+u32 LoadGamePaletteDirect();        // 97: (id, colours), no cache entry
 
 }  // namespace gpu_call
 

@@ -103,12 +103,12 @@ struct draw_mode_layout : prim_header_layout {
 };
 // Kind 16: a draw environment as a record.
 struct draw_env_rec_layout : prim_header_layout {
-  static constexpr u32 bg_colour = 8;    // r, g, b
-  static constexpr u32 clip = 12;        // RECT
+  static constexpr u32 bg_colour = 8;  // r, g, b
+  static constexpr u32 clip = 12;      // RECT
   static constexpr u32 clip_x = 12, clip_y = 14, clip_w = 16, clip_h = 18;
   static constexpr u32 offset_x = 20, offset_y = 22;  // u16
-  static constexpr u32 tex_window = 24;  // RECT
-  static constexpr u32 tpage = 32;       // u16
+  static constexpr u32 tex_window = 24;               // RECT
+  static constexpr u32 tpage = 32;                    // u16
   static constexpr u32 dtd = 34, dfe = 35, isbg = 36;
   static constexpr u32 size = 40;
 };
@@ -142,8 +142,8 @@ struct draw_point {
 clip_rect clip_to_current_target(clip_rect c);
 
 // Drawing state kept between walks.
-extern u32 cur_tpage;            // texture page of sprites, tiles, shaded quads
-extern draw_point draw_offset;   // added to every vertex
+extern u32 cur_tpage;           // texture page of sprites, tiles, shaded quads
+extern draw_point draw_offset;  // added to every vertex
 struct screenshot_request_t {
   u32 pending;
   i32 x, y;
@@ -164,14 +164,14 @@ struct draw_env_layout {
   static constexpr u32 tex_window = 12;              // RECT
   static constexpr u32 tpage = 20;                   // u16
   static constexpr u32 dtd = 22, dfe = 23, isbg = 24;
-  static constexpr u32 bg_colour = 25;               // r, g, b
-  static constexpr u32 fields_size = 28;             // what the program fills in
-  static constexpr u32 prim = 28;                    // the kind-16 record made from them
+  static constexpr u32 bg_colour = 25;    // r, g, b
+  static constexpr u32 fields_size = 28;  // what the program fills in
+  static constexpr u32 prim = 28;         // the kind-16 record made from them
   static constexpr u32 size = 68;
 };
 struct disp_env_layout {
-  static constexpr u32 disp = 0;     // RECT
-  static constexpr u32 screen = 8;   // RECT
+  static constexpr u32 disp = 0;    // RECT
+  static constexpr u32 screen = 8;  // RECT
   static constexpr u32 isinter = 16, isrgb24 = 17;
   static constexpr u32 fields_size = 18;
   static constexpr u32 size = 20;

@@ -56,8 +56,7 @@ texel_source texture_page_source(u32 tp) {
 }
 
 void reset_render_targets() {
-  for (u32 i = 0; i < render_target_count; ++i)
-    std::memset(k_targets[i], 0, target_pixels(i) * sizeof(u16));
+  for (u32 i = 0; i < render_target_count; ++i) std::memset(k_targets[i], 0, target_pixels(i) * sizeof(u16));
   current_target = 0;
   draw_half = 0;
   game_over_cache = 0;

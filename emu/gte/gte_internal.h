@@ -79,7 +79,8 @@ struct vec3 {
 };
 
 inline vec3 load_svector(const u8* p) {
-  return {{s16_at(p, gte_svector::elem(0)), s16_at(p, gte_svector::elem(1)), s16_at(p, gte_svector::elem(2))}};
+  return {
+      {s16_at(p, gte_svector::elem(0)), s16_at(p, gte_svector::elem(1)), s16_at(p, gte_svector::elem(2))}};
 }
 inline vec3 load_vector(const u8* p) {
   return {{i32_at(p, gte_vector::elem(0)), i32_at(p, gte_vector::elem(1)), i32_at(p, gte_vector::elem(2))}};

@@ -137,17 +137,14 @@ u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u
   u32 n = static_cast<u32>(std::min<u64>(max, static_cast<u64>(size) - offset));
   const u32 room = guest_room(dest);
   if (n > room) {
-    std::printf("WARNING: \"%s\": %u bytes do not fit at guest address %08X; %u read\n", path, n,
-                dest, room);
+    std::printf("WARNING: \"%s\": %u bytes do not fit at guest address %08X; %u read\n", path, n, dest, room);
     n = room;
   }
   if (n == 0) return 0;
   return read_at(f.get(), guest_ptr(dest), offset, n);
 }
 
-i32 GetFileSizeNoRetry(const char* path) {
-  return static_cast<i32>(path_size(resolve_asset_file(path)));
-}
+i32 GetFileSizeNoRetry(const char* path) { return static_cast<i32>(path_size(resolve_asset_file(path))); }
 
 u32 DVD_OpenSeekRead(guest_addr path, guest_addr dest, u32 offset, u32 count) {
   if (guest_strlen(path) < 0) {

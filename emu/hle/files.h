@@ -35,8 +35,7 @@ u32 read_asset_file(const char* path, u8* buf, u32 offset, u32 count);
 // still missing, it prints "Missing file: ..." and returns 0 with guest
 // memory untouched. Returns the count read; file_size, when given, gets
 // the file's size (0 when missing).
-u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max,
-                       u32* file_size = nullptr);
+u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u32* file_size = nullptr);
 
 // System call 11: size in bytes of the file that stands for a game path,
 // or -1 when none is found.

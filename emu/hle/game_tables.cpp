@@ -62,10 +62,14 @@ bool parse_number(std::string_view t, u32& out) {
     if (t.size() > 8) return false;
     for (char c : t) {
       u32 d;
-      if (c >= '0' && c <= '9') d = static_cast<u32>(c - '0');
-      else if (c >= 'a' && c <= 'f') d = static_cast<u32>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') d = static_cast<u32>(c - 'A' + 10);
-      else return false;
+      if (c >= '0' && c <= '9')
+        d = static_cast<u32>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        d = static_cast<u32>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        d = static_cast<u32>(c - 'A' + 10);
+      else
+        return false;
       v = v * 16 + d;
     }
     out = static_cast<u32>(v);
@@ -128,9 +132,10 @@ void parse_line(std::string_view s, const std::string& file, u32 line) {
   if (schema->builtin && schema->builtin(key, own))
     for (size_t k = 0; k < row.values.size() && k < 2; ++k)
       if (row.values[k] != own[k])
-        std::printf("WARNING: %s:%u: %s %u value %zu is 0x%08X, the program's own is 0x%08X; "
-                    "keeping 0x%08X\n",
-                    file.c_str(), line, schema->name, key, k + 1, row.values[k], own[k], own[k]);
+        std::printf(
+            "WARNING: %s:%u: %s %u value %zu is 0x%08X, the program's own is 0x%08X; "
+            "keeping 0x%08X\n",
+            file.c_str(), line, schema->name, key, k + 1, row.values[k], own[k], own[k]);
   table.emplace(key, std::move(row));
 }
 
@@ -184,4 +189,3 @@ const game_table_row* game_table_find(std::string_view table, u32 key) {
   auto r = t->second.find(key);
   return r == t->second.end() ? nullptr : &r->second;
 }
-

@@ -36,4 +36,3 @@ void clear_game_tables();
 
 // The row of a table with that key, or nullptr.
 const game_table_row* game_table_find(std::string_view table, u32 key);
-

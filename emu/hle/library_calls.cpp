@@ -89,7 +89,8 @@ format_result guest_format(arg_check& chk, guest_addr format, size_t cap, std::s
       case 'x':
       case 'X': {
         if (!next_arg(v)) return format_result::bad_argument;
-        const size_t n = static_cast<size_t>(std::snprintf(digits, sizeof digits, conv == 'x' ? "%x" : "%X", v));
+        const size_t n =
+            static_cast<size_t>(std::snprintf(digits, sizeof digits, conv == 'x' ? "%x" : "%X", v));
         if (!put_number(0, digits, n, n)) return format_result::too_long;
         break;
       }
@@ -127,8 +128,7 @@ void convert_table(u32 call, guest_addr table, u32 count) {
   u8* p = chk(table, static_cast<u64>(count) * 4);
   if (!p) return;
   const u32 base = game_addr(game::address_table_base);
-  for (u32 i = 0; i < count; ++i)
-    klvr::store_le32(p + 4 * i, (klvr::load_le32(p + 4 * i) & 0xFFFFFu) + base);
+  for (u32 i = 0; i < count; ++i) klvr::store_le32(p + 4 * i, (klvr::load_le32(p + 4 * i) & 0xFFFFFu) + base);
 }
 
 }  // namespace
@@ -174,9 +174,10 @@ u32 sprintf(const syscall_args& a) {
     case format_result::ok: break;
     case format_result::bad_argument: return 0xFFFFFFFFu;
     case format_result::too_long:
-      std::printf("WARNING: sprintf (system call %u): the text does not fit the %u bytes from guest address "
-                  "%08X to the end of its memory (pc %08X); call ignored\n",
-                  a.call, room, a.v[0], mips_cpu.pc);
+      std::printf(
+          "WARNING: sprintf (system call %u): the text does not fit the %u bytes from guest address "
+          "%08X to the end of its memory (pc %08X); call ignored\n",
+          a.call, room, a.v[0], mips_cpu.pc);
       return 0xFFFFFFFFu;
   }
   u8* p = guest_ptr(a.v[0]);
@@ -281,10 +282,14 @@ u32 Krom2RawAdd(u32 code) {
   const u32 c = code & 0xFFFF;
   const u32 hi = c >> 8, lo = c & 0xFF;
   u32 base;
-  if (c >= 0x8140 && c <= 0x84BE) base = game_addr(game::font_glyphs_8140);
-  else if (c >= 0x8540 && c <= 0x8796) base = game_addr(game::font_glyphs_8540);
-  else if (c >= 0x889F && c <= 0x9872) base = game_addr(game::font_glyphs_889f);
-  else return 0xFFFFFFFFu;
+  if (c >= 0x8140 && c <= 0x84BE)
+    base = game_addr(game::font_glyphs_8140);
+  else if (c >= 0x8540 && c <= 0x8796)
+    base = game_addr(game::font_glyphs_8540);
+  else if (c >= 0x889F && c <= 0x9872)
+    base = game_addr(game::font_glyphs_889f);
+  else
+    return 0xFFFFFFFFu;
 
   struct run {
     u8 hi, lo_first, lo_last;

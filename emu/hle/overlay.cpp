@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "emu/hle/asset_paths.h"
-#include "emu/hle/files.h"
-#include "emu/hle/game_tables.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/hle/asset_paths.h"
+#include "emu/hle/files.h"
+#include "emu/hle/game_tables.h"
 #include "emu/hle/packs.h"
 #include "emu/hle/syscall_args.h"
 
@@ -204,8 +204,8 @@ const overlay_entry overlay_table[overlay_count] = {
 
 namespace {
 
-const char* const k_slot_names[overlay_slot_count + 1] = {"<none>", "qor", "main", "player",
-                                                          "magic", "weapon0", "weapon1"};
+const char* const k_slot_names[overlay_slot_count + 1] = {"<none>", "qor",     "main",   "player",
+                                                          "magic",  "weapon0", "weapon1"};
 static_assert(std::size(game::overlay_slot_bases) == overlay_slot_count);
 
 struct slot_state {
@@ -231,7 +231,7 @@ struct module_header {
 };
 
 module_header read_header(const u8* h) {
-  return {klvr::load_le32(h + 8), klvr::load_le32(h + 12), klvr::load_le32(h + 16),
+  return {klvr::load_le32(h + 8),  klvr::load_le32(h + 12), klvr::load_le32(h + 16),
           klvr::load_le32(h + 20), klvr::load_le32(h + 24), klvr::load_le32(h + 28)};
 }
 
@@ -241,10 +241,11 @@ bool header_fits(i32 index, u32 slot, const module_header& h) {
   slot_area(slot, begin, end);
   const u64 last = static_cast<u64>(h.load) + overlay_header_size + h.text + h.data + h.bss;
   if (h.load >= begin && last <= end) return true;
-  std::printf("WARNING: overlay %d (%s): module at %08X with %u + %u + %u bytes does not fit slot %u "
-              "(%08X to %08X); not loaded\n",
-              index, overlay_table[index].name, h.load, h.text, h.data, h.bss, slot,
-              static_cast<u32>(begin), static_cast<u32>(end));
+  std::printf(
+      "WARNING: overlay %d (%s): module at %08X with %u + %u + %u bytes does not fit slot %u "
+      "(%08X to %08X); not loaded\n",
+      index, overlay_table[index].name, h.load, h.text, h.data, h.bss, slot, static_cast<u32>(begin),
+      static_cast<u32>(end));
   return false;
 }
 
@@ -280,9 +281,10 @@ bool read_module_file(i32 index, u32 slot, std::vector<u8>& image, module_header
   const size_t body = static_cast<size_t>(h.text) + h.data;
   image.resize(overlay_header_size + body);
   if (std::fread(image.data() + overlay_header_size, 1, body, f.get()) != body) {
-    std::printf("WARNING: overlay %d (%s): \"%s\" is shorter than its %u + %u bytes of text and data; "
-                "not loaded\n",
-                index, overlay_table[index].name, path.c_str(), h.text, h.data);
+    std::printf(
+        "WARNING: overlay %d (%s): \"%s\" is shorter than its %u + %u bytes of text and data; "
+        "not loaded\n",
+        index, overlay_table[index].name, path.c_str(), h.text, h.data);
     return false;
   }
   return true;
@@ -294,26 +296,28 @@ bool read_module_image(i32 index, u32 slot, guest_addr source, u32 length, std::
                        module_header& h) {
   const char* name = overlay_table[index].name;
   if (length < overlay_header_size || !guest_range_ok(source, length)) {
-    std::printf("WARNING: overlay %d (%s): %u bytes at guest address %08X are no module image; "
-                "not loaded\n",
-                index, name, length, source);
+    std::printf(
+        "WARNING: overlay %d (%s): %u bytes at guest address %08X are no module image; "
+        "not loaded\n",
+        index, name, length, source);
     return false;
   }
   u64 begin, end;
   slot_area(slot, begin, end);
   const guest_addr base = slot_base_addr(slot);
   if (base + static_cast<u64>(length) > end) {
-    std::printf("WARNING: overlay %d (%s): %u bytes do not fit slot %u at %08X; not loaded\n", index,
-                name, length, slot, base);
+    std::printf("WARNING: overlay %d (%s): %u bytes do not fit slot %u at %08X; not loaded\n", index, name,
+                length, slot, base);
     return false;
   }
   image.assign(guest_ptr(source), guest_ptr(source) + length);
   h = read_header(image.data());
   if (!header_fits(index, slot, h)) return false;
   if (overlay_header_size + static_cast<u64>(h.text) + h.data > length) {
-    std::printf("WARNING: overlay %d (%s): image of %u bytes is shorter than its header says; "
-                "not loaded\n",
-                index, name, length);
+    std::printf(
+        "WARNING: overlay %d (%s): image of %u bytes is shorter than its header says; "
+        "not loaded\n",
+        index, name, length);
     return false;
   }
   return true;
@@ -369,8 +373,8 @@ bool load_overlay(i32 index, guest_addr source, u32 length) {
   s.info = {text_start, h.text, data_start, h.data, bss_start, h.bss, source, length};
 
   if (h.init_begin != h.init_end)
-    std::printf("WARNING: overlay %d (%s): static initializer list %08X to %08X is not run\n", index,
-                e.name, h.init_begin, h.init_end);
+    std::printf("WARNING: overlay %d (%s): static initializer list %08X to %08X is not run\n", index, e.name,
+                h.init_begin, h.init_end);
   if (e.patch) e.patch(index);
   mips_reinstall_hooks(text_start, h.text);
   if (const guest_addr entry = overlay_entry_address(index)) return mips_call(entry);

@@ -23,9 +23,9 @@ using overlay_patch_fn = void (*)(i32 index);
 struct overlay_entry {
   u64 index;
   const char* name;
-  overlay_patch_fn patch;   // run right after each load, or nullptr
-  guest_addr entry_other;   // entry function, other edition (0: none)
-  guest_addr entry_jp;      // entry function, Japanese edition (0: none)
+  overlay_patch_fn patch;  // run right after each load, or nullptr
+  guest_addr entry_other;  // entry function, other edition (0: none)
+  guest_addr entry_jp;     // entry function, Japanese edition (0: none)
 };
 
 // Records 0 to 180. The entry addresses the program knows itself are in
@@ -34,11 +34,11 @@ extern const overlay_entry overlay_table[overlay_count];
 
 // What a slot holds; the suspend snapshot stores it as it is.
 struct overlay_slot_info {
-  u32 text_start;     // load address + 64
+  u32 text_start;  // load address + 64
   u32 text_size;
-  u32 data_start;     // text start + text size
+  u32 data_start;  // text start + text size
   u32 data_size;
-  u32 bss_start;      // data start + data size
+  u32 bss_start;  // data start + data size
   u32 bss_size;
   u32 source;         // guest address copied from, 0 for a file
   u32 source_length;  // 0 for a file

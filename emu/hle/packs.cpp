@@ -33,9 +33,7 @@ constexpr pack_kind_info k_kinds[pack_kind_count] = {
 
 clock_type::time_point g_done[pack_kind_count];
 
-i32 slot_word(u32 kind, u32 offset) {
-  return static_cast<i32>(guest_read32(pack_slot_addr(kind) + offset));
-}
+i32 slot_word(u32 kind, u32 offset) { return static_cast<i32>(guest_read32(pack_slot_addr(kind) + offset)); }
 void set_slot_word(u32 kind, u32 offset, u32 v) { guest_write32(pack_slot_addr(kind) + offset, v); }
 
 u32 is_read_finish(u32 kind) { return clock_type::now() >= g_done[kind] ? 1u : 0u; }
@@ -105,8 +103,8 @@ void pack_read(u32 kind, i32 number) {
 
   const guest_addr prefix = guest_read32(pack_prefix_pointer_addr());
   if (guest_strlen(prefix) < 0) {
-    std::printf("WARNING: pack prefix at guest address %08X is no string; %s pack %d not read\n",
-                prefix, info.name, number);
+    std::printf("WARNING: pack prefix at guest address %08X is no string; %s pack %d not read\n", prefix,
+                info.name, number);
     return;
   }
   const char* p = reinterpret_cast<const char*>(guest_ptr(prefix));
@@ -163,7 +161,8 @@ u32 load_texture_pack(u32 n) {
   char name[32];
   std::snprintf(name, sizeof name, "pack/%s/tp%02u.bin", is_jp_edition ? "jp" : "eu", n);
   u32 file_size = 0;
-  const u32 got = load_file_to_guest(name, pack_buffer_addr(pack_tp), 0, pack_buffer_size(pack_tp), &file_size);
+  const u32 got =
+      load_file_to_guest(name, pack_buffer_addr(pack_tp), 0, pack_buffer_size(pack_tp), &file_size);
   if (file_size > pack_buffer_size(pack_tp))
     std::printf("WARNING: \"%s\" has %u bytes, its buffer %u; the rest is not read\n", name, file_size,
                 pack_buffer_size(pack_tp));

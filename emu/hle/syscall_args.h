@@ -44,10 +44,10 @@ struct arg_check {
 // registers, and the checked host pointers its row's argument form asks
 // for. The handler runs only when every one of those pointers is good.
 struct syscall_args {
-  u32 call;   // 1 to 240
-  u32 v[8];   // a0 to a3, t0 to t3
-  u8* p[8];   // host pointers of the pointer arguments, else nullptr
-  bool ok;    // false: a pointer argument was bad (the handler is not run)
+  u32 call;  // 1 to 240
+  u32 v[8];  // a0 to a3, t0 to t3
+  u8* p[8];  // host pointers of the pointer arguments, else nullptr
+  bool ok;   // false: a pointer argument was bad (the handler is not run)
 
   i32 i(u32 k) const { return static_cast<i32>(v[k]); }
   // Pointer argument k as a string (only where the form asks for one).

@@ -51,8 +51,7 @@ const char* service_name(syscall_service s) {
   static bool reported[syscall_count + 1];
   if (reported[n]) return;
   reported[n] = true;
-  std::printf("WARNING: %s (system call %u): no %s service installed\n", syscall_name(n), n,
-              service_name(s));
+  std::printf("WARNING: %s (system call %u): no %s service installed\n", syscall_name(n), n, service_name(s));
 }
 
 // WaitDrawAndVSync, and PlayingMovieFile after its handler: one guest
@@ -85,7 +84,10 @@ void check_pointers(const syscall_entry& e, syscall_args& a) {
     case syscall_form::str_a0: str(0); break;
     case syscall_form::str_a1: str(1); break;
     case syscall_form::buf_a0_len_a1: buf(0, a.v[1]); break;
-    case syscall_form::buf_a0_len_a2_str_a1: buf(0, a.v[2]); str(1); break;
+    case syscall_form::buf_a0_len_a2_str_a1:
+      buf(0, a.v[2]);
+      str(1);
+      break;
     case syscall_form::buf_a0_24: buf(0, 24); break;
     case syscall_form::buf_a0_4: buf(0, 4); break;
   }
@@ -95,7 +97,9 @@ void check_pointers(const syscall_entry& e, syscall_args& a) {
 void store_result(syscall_result rule, u32 r) {
   switch (rule) {
     case syscall_result::store: mips_cpu.gpr[MIPS_V0] = r; break;
-    case syscall_result::sext16: mips_cpu.gpr[MIPS_V0] = static_cast<u32>(static_cast<i16>(r & 0xFFFF)); break;
+    case syscall_result::sext16:
+      mips_cpu.gpr[MIPS_V0] = static_cast<u32>(static_cast<i16>(r & 0xFFFF));
+      break;
     case syscall_result::none: break;
   }
 }
@@ -128,8 +132,8 @@ guest_addr syscall_entry_address(u32 n) {
   const game_table_row* row = game_table_find("syscall", n);
   if (!row) return 0;
   if (e.flags & syscall_run_time_stub) {
-    std::printf("WARNING: %s:%u: system call %u (%s) has no entry address; row ignored\n",
-                row->file.c_str(), row->line, n, e.name);
+    std::printf("WARNING: %s:%u: system call %u (%s) has no entry address; row ignored\n", row->file.c_str(),
+                row->line, n, e.name);
     return 0;
   }
   return row->values[is_jp_edition ? 0 : 1];
@@ -141,8 +145,8 @@ void install_syscalls() {
     const guest_addr a = syscall_entry_address(n);
     if (!a) continue;
     if (!guest_ram_words_ok(a, 4)) {
-      std::printf("WARNING: entry address %08X of system call %u (%s) is not a word of guest RAM\n",
-                  a, n, syscall_name(n));
+      std::printf("WARNING: entry address %08X of system call %u (%s) is not a word of guest RAM\n", a, n,
+                  syscall_name(n));
       continue;
     }
     klvr::store_le32(guest_ptr(a), syscall_word(n));

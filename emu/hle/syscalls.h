@@ -80,15 +80,15 @@ enum syscall_flag : u8 {
 
 // One call, all that the layer knows of it.
 struct syscall_entry {
-  i32 number;         // 1 to 240, the SYSCALL code
-  guest_addr jp;      // entry in the Japanese edition's program (0: none)
-  guest_addr other;   // entry in the other edition's program (0: none)
-  const char* name;   // the replaced function's name
+  i32 number;        // 1 to 240, the SYSCALL code
+  guest_addr jp;     // entry in the Japanese edition's program (0: none)
+  guest_addr other;  // entry in the other edition's program (0: none)
+  const char* name;  // the replaced function's name
   syscall_handler handler;
   syscall_form form = syscall_form::ints;
   syscall_result result = syscall_result::none;
   syscall_service service = syscall_service::core;
-  u8 flags = 0;       // syscall_flag bits
+  u8 flags = 0;  // syscall_flag bits
 };
 
 // 240 rows in number order, then {0, 0, 0, "<error>"}. The entry addresses

@@ -17,31 +17,31 @@ struct movie_service {
 
 struct music_service {
   i32 (*PlayAT3)(i32 channel, const char* name, i32 loop, u32 a3, guest_addr data, u32 size);  // 172
-  i32 (*StopAT3)(i32 channel, i32 flag);  // 173
-  i32 (*PauseAT3)(i32 channel);           // 174
-  i32 (*ResumeAT3)(i32 channel);          // 175
-  i32 (*GetStatusAT3)(i32 channel);       // 176
-  void (*StopAllAT3)();                   // 177
-  void (*CallbackPlayerAT3)();            // 178
-  void (*AT3_SetFinish)(i32 channel);     // 179
-  void (*AT3_SetClearAll)();              // 180
-  void (*atrac3_set_volume)(i32 volume);  // 181
+  i32 (*StopAT3)(i32 channel, i32 flag);                                                       // 173
+  i32 (*PauseAT3)(i32 channel);                                                                // 174
+  i32 (*ResumeAT3)(i32 channel);                                                               // 175
+  i32 (*GetStatusAT3)(i32 channel);                                                            // 176
+  void (*StopAllAT3)();                                                                        // 177
+  void (*CallbackPlayerAT3)();                                                                 // 178
+  void (*AT3_SetFinish)(i32 channel);                                                          // 179
+  void (*AT3_SetClearAll)();                                                                   // 180
+  void (*atrac3_set_volume)(i32 volume);                                                       // 181
 };
 
 struct sound_effect_service {
-  void (*SoundPlayerMain)();                                      // 182
-  void (*SoundPlayerLoadSpkFile)(const char* name, i32 slot);     // 183
+  void (*SoundPlayerMain)();                                         // 182
+  void (*SoundPlayerLoadSpkFile)(const char* name, i32 slot);        // 183
   void (*SoundPlayerLoadVabFile)(const char* name, i32 a1, i32 a2);  // 184
   // status: 24 bytes, one per sound-effect voice.
   void (*SpuGetAllKeysStatus)(u8* status);  // 185
   i32 (*SsUtKeyOnV)(i32 voice, i32 slot, i32 program, i32 tone, i32 note, i32 unused, i32 left,
-                    i32 right);                         // 186
-  i32 (*SsUtSetVVol)(i32 voice, i32 left, i32 right);   // 187
-  void (*SpuSetKey)(i32 on, u32 voice_mask);            // 188
+                    i32 right);                        // 186
+  i32 (*SsUtSetVVol)(i32 voice, i32 left, i32 right);  // 187
+  void (*SpuSetKey)(i32 on, u32 voice_mask);           // 188
   // attr: the game's voice-attribute record; room is the count of guest
   // bytes from attr to the end of its memory region (at least 4).
-  void (*SpuSetVoiceAttr)(const u8* attr, u32 room);    // 189
-  void (*SoundPlayerAllStopSE)();                       // 190
+  void (*SpuSetVoiceAttr)(const u8* attr, u32 room);  // 189
+  void (*SoundPlayerAllStopSE)();                     // 190
 };
 
 // Installing a table: it must outlive its use; nullptr removes it. The
@@ -57,5 +57,7 @@ inline void set_movie_service(const movie_service* service) { service_tables::mo
 inline const movie_service* installed_movie_service() { return service_tables::movie; }
 inline void set_music_service(const music_service* service) { service_tables::music = service; }
 inline const music_service* installed_music_service() { return service_tables::music; }
-inline void set_sound_effect_service(const sound_effect_service* service) { service_tables::sound_effect = service; }
+inline void set_sound_effect_service(const sound_effect_service* service) {
+  service_tables::sound_effect = service;
+}
 inline const sound_effect_service* installed_sound_effect_service() { return service_tables::sound_effect; }

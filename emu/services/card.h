@@ -10,17 +10,17 @@
 #include "klvr/types.h"
 
 struct card_service {
-  i32 (*PsSearchCardFile)(const char* name);                                  // 15
-  i32 (*PsGetCardFreeBlocks)();                                               // 16
-  i32 (*PsDeleteCardFile)(const char* name, i32 flag);                        // 17
+  i32 (*PsSearchCardFile)(const char* name);                                       // 15
+  i32 (*PsGetCardFreeBlocks)();                                                    // 16
+  i32 (*PsDeleteCardFile)(const char* name, i32 flag);                             // 17
   i32 (*PsWriteCardFile)(const u8* data, const char* name, u32 length, i32 flag);  // 18
-  i32 (*PsReadCardFile)(u8* dest, const char* name, u32 length);              // 19
-  i32 (*PsGetAreaSaveLinkTarget)();                                           // 20
-  i32 (*PsDeleteAreaSave)();                                                  // 21
-  void (*PsRestoreAreaSave)(i32 link);                                        // 22
-  i32 (*PsWriteAreaSave)(const u8* data, u32 length, i32 link);               // 23
-  i32 (*PsReadAreaSave)(u8* dest, u32 length);                                // 24
-  i32 (*ProcSaveLoad)(i32 mode);                                              // 25
+  i32 (*PsReadCardFile)(u8* dest, const char* name, u32 length);                   // 19
+  i32 (*PsGetAreaSaveLinkTarget)();                                                // 20
+  i32 (*PsDeleteAreaSave)();                                                       // 21
+  void (*PsRestoreAreaSave)(i32 link);                                             // 22
+  i32 (*PsWriteAreaSave)(const u8* data, u32 length, i32 link);                    // 23
+  i32 (*PsReadAreaSave)(u8* dest, u32 length);                                     // 24
+  i32 (*ProcSaveLoad)(i32 mode);                                                   // 25
 };
 
 // Installing a table: it must outlive its use; nullptr removes it. The

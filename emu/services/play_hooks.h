@@ -24,7 +24,9 @@ struct play_hooks_service {
 namespace service_tables {
 inline const play_hooks_service* play_hooks = nullptr;
 }  // namespace service_tables
-inline void set_play_hooks_service(const play_hooks_service* service) { service_tables::play_hooks = service; }
+inline void set_play_hooks_service(const play_hooks_service* service) {
+  service_tables::play_hooks = service;
+}
 // The installed table, or nullptr.
 inline const play_hooks_service* installed_play_hooks_service() { return service_tables::play_hooks; }
 

@@ -32,7 +32,11 @@ namespace service_tables {
 inline const text_overlay_service* text_overlay = nullptr;
 inline const shop_window_service* shop_window = nullptr;
 }  // namespace service_tables
-inline void set_text_overlay_service(const text_overlay_service* service) { service_tables::text_overlay = service; }
+inline void set_text_overlay_service(const text_overlay_service* service) {
+  service_tables::text_overlay = service;
+}
 inline const text_overlay_service* installed_text_overlay_service() { return service_tables::text_overlay; }
-inline void set_shop_window_service(const shop_window_service* service) { service_tables::shop_window = service; }
+inline void set_shop_window_service(const shop_window_service* service) {
+  service_tables::shop_window = service;
+}
 inline const shop_window_service* installed_shop_window_service() { return service_tables::shop_window; }

@@ -24,6 +24,8 @@ struct text_capture_service {
 namespace service_tables {
 inline const text_capture_service* text_capture = nullptr;
 }  // namespace service_tables
-inline void set_text_capture_service(const text_capture_service* service) { service_tables::text_capture = service; }
+inline void set_text_capture_service(const text_capture_service* service) {
+  service_tables::text_capture = service;
+}
 // The installed table, or nullptr.
 inline const text_capture_service* installed_text_capture_service() { return service_tables::text_capture; }

@@ -3,29 +3,29 @@
 #include <cstdio>
 #include <cstring>
 
-#include "emu/game/boot_patches.h"
-#include "emu/game/game_addresses.h"
 #include "audio/audio_output.h"
 #include "emu/cpu/assembler.h"
+#include "emu/cpu/hooks.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/game/boot_patches.h"
+#include "emu/game/game_addresses.h"
+#include "emu/gpu/gpu.h"
+#include "emu/gpu/gpu_calls.h"
 #include "emu/hle/asset_paths.h"
 #include "emu/hle/files.h"
 #include "emu/hle/game_tables.h"
-#include "emu/gpu/gpu.h"
-#include "emu/gpu/gpu_calls.h"
-#include "emu/cpu/hooks.h"
-#include "emu/cpu/mips_cpu.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/packs.h"
 #include "emu/hle/syscalls.h"
-#include "shell/language.h"
-#include "shell/paths.h"
 #include "overlays/overlays.h"
 #include "screens/ui_text.h"
 #include "shell/achievements/achievements.h"
 #include "shell/controls/input.h"
+#include "shell/language.h"
+#include "shell/paths.h"
 #include "shell/play/play_events.h"
-#include "shell/saves/saves.h"
 #include "shell/play/spell_shortcuts.h"
+#include "shell/saves/saves.h"
 
 const u32 boot_settings_block[21] = {
     0x01010201u, 0x01010221u, 0x01010231u, 0x01810201u, 0x01010201u, 0x01010201u, 0x01010201u,

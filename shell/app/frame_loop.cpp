@@ -34,8 +34,7 @@ u32 frame_pace_delay_us(u64 last, u64 now) {
   return 10 * (1566 - e);
 }
 
-u32 pace_and_clear(frame_pacer& pacer, f32 refresh, u64 (*stamp)(), void (*sleep_us)(u32),
-                   void (*clear)()) {
+u32 pace_and_clear(frame_pacer& pacer, f32 refresh, u64 (*stamp)(), void (*sleep_us)(u32), void (*clear)()) {
   if (!(refresh > 61.0f)) {
     clear();
     return 0;
@@ -103,4 +102,3 @@ i32 run_frame_loop(const frame_loop_ops& ops) {
     ops.save_state();
   }
 }
-

@@ -19,8 +19,7 @@ u32 frame_pace_delay_us(u64 last, u64 now);
 // The pacing and clear step of one drawn frame: at refresh rates above 61
 // stamps, sleeps as above, clears and stamps again; otherwise only clears.
 // Returns the sleep made.
-u32 pace_and_clear(frame_pacer& pacer, f32 refresh, u64 (*stamp)(), void (*sleep_us)(u32),
-                   void (*clear)());
+u32 pace_and_clear(frame_pacer& pacer, f32 refresh, u64 (*stamp)(), void (*sleep_us)(u32), void (*clear)());
 
 // What the frame loop drives; run_app gives the real ones, tests their own.
 struct frame_loop_ops {
@@ -32,9 +31,8 @@ struct frame_loop_ops {
   i32 (*pump_game)();
   void (*pace_and_clear)();
   void (*ui_frame)();
-  bool (*swap)();             // false ends the run as a quit (the test frame limit)
-  void (*save_state)();       // snapshot, configuration, achievements
+  bool (*swap)();        // false ends the run as a quit (the test frame limit)
+  void (*save_state)();  // snapshot, configuration, achievements
 };
 // The outer and inner loop; returns the result the last pass ended with.
 i32 run_frame_loop(const frame_loop_ops& ops);
-

@@ -27,4 +27,3 @@ bool write_framebuffer_png(const char* path, i32 w, i32 h) {
   png_image_free(&img);
   return ok != 0;
 }
-

@@ -9,28 +9,28 @@
 #include <cstdio>
 #include <string>
 
-#include "emu/game/game_addresses.h"
 #include "audio/audio_output.h"
-#include "emu/gpu/gpu_prim.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_addresses.h"
+#include "emu/gpu/gpu_prim.h"
 #include "klvr/saturate.h"
 #include "platform/platform.h"
+#include "screens/screens_init.h"
+#include "shell/achievements/achievements.h"
 #include "shell/app/boot.h"
+#include "shell/app/frame_loop.h"
+#include "shell/app/screenshot.h"
 #include "shell/config.h"
+#include "shell/controls/input.h"
+#include "shell/hud/hud.h"
 #include "shell/language.h"
 #include "shell/paths.h"
 #include "shell/player.h"
-#include "screens/screens_init.h"
-#include "shell/achievements/achievements.h"
-#include "shell/controls/input.h"
-#include "shell/hud/hud.h"
 #include "shell/saves/saves.h"
-#include "text/fonts.h"
-#include "ui/screen_manager.h"
-#include "shell/app/frame_loop.h"
-#include "shell/app/screenshot.h"
 #include "shell/viewport.h"
+#include "text/fonts.h"
 #include "ui/gl.h"
+#include "ui/screen_manager.h"
 #include "ui/texture.h"
 #include "ui/ui_host.h"
 #include "ui/ui_scale.h"
@@ -80,8 +80,7 @@ int start_video() {
   rc = SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5) | SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6) |
        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5) | SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0) |
        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) | SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0) |
-       SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0) |
-       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3) |
+       SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0) | SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3) |
        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0) |
        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1) |
        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -102,11 +101,13 @@ int start_video() {
     w = mode.w;
     h = mode.h;
   }
-  main_window = SDL_CreateWindow("Umbravale KLVR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  main_window =
+      SDL_CreateWindow("Umbravale KLVR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!main_window) {
     // No ES 3.0 window: one more try with ES 2.0.
     if (SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2) != 0) return -1;
-    main_window = SDL_CreateWindow("Umbravale KLVR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    main_window =
+        SDL_CreateWindow("Umbravale KLVR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!main_window) return -1;
   }
   gl_context = SDL_GL_CreateContext(main_window);
@@ -145,7 +146,9 @@ void real_clear() {
   gl.glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void real_pace_and_clear() { pace_and_clear(g_pacer, refresh_rate, clock_stamp_10us, real_sleep_us, real_clear); }
+void real_pace_and_clear() {
+  pace_and_clear(g_pacer, refresh_rate, clock_stamp_10us, real_sleep_us, real_clear);
+}
 
 bool real_swap() {
   ++g_frames_drawn;
@@ -168,10 +171,9 @@ void real_save_state() {
   save_achievements();
 }
 
-const frame_loop_ops real_ops = {ui_in_menus,        real_guest_pc, mips_run,
-                                 real_guest_faulted, real_after_guest_run, pump_game_input,
-                                 real_pace_and_clear, ui_frame,     real_swap,
-                                 real_save_state};
+const frame_loop_ops real_ops = {
+    ui_in_menus,     real_guest_pc,       mips_run, real_guest_faulted, real_after_guest_run,
+    pump_game_input, real_pace_and_clear, ui_frame, real_swap,          real_save_state};
 
 // --- what the shell gives the UI framework ---
 

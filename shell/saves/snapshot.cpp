@@ -91,7 +91,8 @@ snapshot_bgm bgm_from_bytes(const u8* in) {
 }
 
 void slot_info_to_bytes(const overlay_slot_info& i, u8* out) {
-  const u32 w[8] = {i.text_start, i.text_size, i.data_start, i.data_size, i.bss_start, i.bss_size, i.source, i.source_length};
+  const u32 w[8] = {i.text_start, i.text_size, i.data_start, i.data_size,
+                    i.bss_start,  i.bss_size,  i.source,     i.source_length};
   for (u32 k = 0; k < 8; ++k) store_le32(out + 4 * k, w[k]);
 }
 overlay_slot_info slot_info_from_bytes(const u8* in) {
@@ -175,7 +176,8 @@ bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out) {
     remaining -= length;
   }
   if (remaining != 0) return false;
-  return covers(scratch, guest_scratchpad_start, guest_scratchpad_end) && covers(ram, guest_ram_start, guest_ram_end);
+  return covers(scratch, guest_scratchpad_start, guest_scratchpad_end) &&
+         covers(ram, guest_ram_start, guest_ram_end);
 }
 
 bool read_whole_file(const std::string& path, std::vector<u8>& out) {
@@ -207,15 +209,12 @@ bool load_file(const std::string& path) {
       case block_dest::scratch:
         std::memcpy(scratch_copy() + (b.address - guest_scratchpad_start), src, b.length);
         break;
-      case block_dest::ram:
-        std::memcpy(ram_copy() + (b.address - guest_ram_start), src, b.length);
-        break;
-      case block_dest::blob:
-        set_blob(src, b.length);
-        break;
+      case block_dest::ram: std::memcpy(ram_copy() + (b.address - guest_ram_start), src, b.length); break;
+      case block_dest::blob: set_blob(src, b.length); break;
     }
   }
-  for (i32 c = 0; c < 2; ++c) g_current_bgm[c] = bgm_from_bytes(header() + snapshot_field::bgm + snapshot_bgm_size * c);
+  for (i32 c = 0; c < 2; ++c)
+    g_current_bgm[c] = bgm_from_bytes(header() + snapshot_field::bgm + snapshot_bgm_size * c);
   return true;
 }
 
@@ -246,14 +245,17 @@ std::string snapshot_file_path() {
 }
 
 const u8* snapshot_header_bytes() { return header(); }
-snapshot_bgm current_bgm(i32 channel) { return channel == 0 || channel == 1 ? g_current_bgm[channel] : snapshot_bgm{}; }
+snapshot_bgm current_bgm(i32 channel) {
+  return channel == 0 || channel == 1 ? g_current_bgm[channel] : snapshot_bgm{};
+}
 std::vector<u8> snapshot_sound_blob() {
   file();
   return std::vector<u8>(g_file.begin() + k_blob_data, g_file.end());
 }
 
 bool snapshot_valid() {
-  return header_word(snapshot_field::magic) == snapshot_magic && header_word(snapshot_field::version) == snapshot_version;
+  return header_word(snapshot_field::magic) == snapshot_magic &&
+         header_word(snapshot_field::version) == snapshot_version;
 }
 
 void take_snapshot() {
@@ -278,12 +280,14 @@ void take_snapshot() {
     const guest_addr a = h.address & ~3u;
     if (guest_ram_words_ok(a, 4)) store_le32(ram_copy() + (a - guest_ram_start), h.saved_word);
   }
-  for (i32 c = 0; c < 2; ++c) bgm_to_bytes(g_current_bgm[c], header() + snapshot_field::bgm + snapshot_bgm_size * c);
+  for (i32 c = 0; c < 2; ++c)
+    bgm_to_bytes(g_current_bgm[c], header() + snapshot_field::bgm + snapshot_bgm_size * c);
   std::vector<u8> blob;
   sound_banks_save(blob);
   set_blob(blob.data(), blob.size());
   u8* s = header() + snapshot_field::sound_state;
-  for (u32 i = 0; i < 6; ++i) klvr::store_le16(s + 2 * i, guest_read16(sound_state_base() + k_sound_state_offsets[i]));
+  for (u32 i = 0; i < 6; ++i)
+    klvr::store_le16(s + 2 * i, guest_read16(sound_state_base() + k_sound_state_offsets[i]));
 }
 
 bool write_snapshot() {
@@ -326,8 +330,9 @@ bool restore_snapshot() {
     const snapshot_bgm b = bgm_from_bytes(header() + snapshot_field::bgm + snapshot_bgm_size * c);
     if (b.name[0] == 0) continue;
     if (b.address != 0 && !(b.address >= guest_ram_start && guest_range_ok(b.address, b.size))) {
-      std::printf("WARNING: restore_snapshot(): music \"%s\" at %08X (%u bytes) outside guest RAM; record dropped\n",
-                  b.name, b.address, b.size);
+      std::printf(
+          "WARNING: restore_snapshot(): music \"%s\" at %08X (%u bytes) outside guest RAM; record dropped\n",
+          b.name, b.address, b.size);
       continue;
     }
     if (music()) music()->PlayAT3(c, b.name, b.loop, 0, b.address, b.size);

@@ -15,7 +15,7 @@
 
 #include "emu/cpu/guest_memory.h"
 
-inline constexpr u32 snapshot_magic = 0x6175746Fu;    // "otua"
+inline constexpr u32 snapshot_magic = 0x6175746Fu;  // "otua"
 inline constexpr u32 snapshot_version = 0x00010000u;
 inline constexpr u32 snapshot_block_tag = 0x626C6F63u;  // "colb"
 inline constexpr u32 snapshot_header_size = 424;
@@ -28,9 +28,9 @@ namespace snapshot_field {
 inline constexpr u32 magic = 0;
 inline constexpr u32 version = 4;
 inline constexpr u32 language = 8;
-inline constexpr u32 slots = 36;      // six records of {i32 overlay, overlay_slot_info}
+inline constexpr u32 slots = 36;  // six records of {i32 overlay, overlay_slot_info}
 inline constexpr u32 slot_record_size = 36;
-inline constexpr u32 bgm = 252;       // two snapshot_bgm records
+inline constexpr u32 bgm = 252;          // two snapshot_bgm records
 inline constexpr u32 sound_state = 404;  // S1 to S6, u16 each
 inline constexpr u32 active_form = 416;
 inline constexpr u32 active_spell = 420;

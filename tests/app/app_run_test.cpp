@@ -111,8 +111,8 @@ struct x_server {
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                          nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                          screen.c_str(), "-nolisten",  "tcp",      nullptr};
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addclose(&fa, fds[0]);
@@ -227,8 +227,8 @@ TEST_F(app_run, GamePictureFillsTheFittedRectangleOnEveryDisplaySize) {
 
 TEST_F(app_run, StartUpFailureLogsAndEndsWithItsCodeWithoutFrames) {
   const fs::path shot = root / "frame.png";
-  const run_result r =
-      run_klvr({"--data", data.string(), "--frames", "3", "--screenshot", shot.string()}, "no-such-driver", root);
+  const run_result r = run_klvr({"--data", data.string(), "--frames", "3", "--screenshot", shot.string()},
+                                "no-such-driver", root);
   EXPECT_EQ(r.status, 255) << r.out;  // -1
   EXPECT_NE(r.out.find("ERROR: failed to initialize SDL subsystem.\n"), std::string::npos) << r.out;
   EXPECT_EQ(last_line(r.out), "INFO: Program ended with code -1.") << r.out;

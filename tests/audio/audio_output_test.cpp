@@ -51,7 +51,7 @@ i32 fake_stream(i16* out, i32 first, i32 last, i32 frames) {
 void fake_wake() { fake.calls += "wake "; }
 void fake_block_done() { fake.calls += "done"; }
 
-const audio_sources kFakes = {fake_movie, fake_bgm,  fake_game_volume, fake_synth,
+const audio_sources kFakes = {fake_movie,  fake_bgm,  fake_game_volume, fake_synth,
                               fake_stream, fake_wake, fake_block_done};
 
 class Mixer : public ::testing::Test {
@@ -189,9 +189,9 @@ TEST_F(Mixer, NeverWritesPastTheDeviceBuffer) {
     u64 frame_size;
     int len;
   };
-  for (const Case c : {Case{AUDIO_FORMAT_S16, 4, 100}, Case{AUDIO_FORMAT_F32, 8, 100},
-                       Case{AUDIO_FORMAT_S16, 2, 4096}, Case{AUDIO_FORMAT_S16, 4, 8192},
-                       Case{AUDIO_FORMAT_F32, 0, 8192}}) {
+  for (const Case c :
+       {Case{AUDIO_FORMAT_S16, 4, 100}, Case{AUDIO_FORMAT_F32, 8, 100}, Case{AUDIO_FORMAT_S16, 2, 4096},
+        Case{AUDIO_FORMAT_S16, 4, 8192}, Case{AUDIO_FORMAT_F32, 0, 8192}}) {
     std::vector<u8> buf(static_cast<size_t>(c.len) + 64, 0xAA);
     audio_mix_block(buf.data(), c.len, c.format, c.frame_size, false, kFakes);
     for (size_t i = static_cast<size_t>(c.len); i < buf.size(); ++i)
@@ -205,9 +205,11 @@ TEST_F(Mixer, VolumesClampAndIgnoreTinyChanges) {
     f32 stored;
   };
   const Step steps[] = {
-      {1.5f, 1.0f}, {-0.2f, 0.0f}, {0.5f, 0.5f},
-      {0.5f + 1.0e-7f, 0.5f},             // within 2^-23: unchanged
-      {0.5f + 2.5e-7f, 0.5f + 2.5e-7f},   // beyond it: stored
+      {1.5f, 1.0f},
+      {-0.2f, 0.0f},
+      {0.5f, 0.5f},
+      {0.5f + 1.0e-7f, 0.5f},            // within 2^-23: unchanged
+      {0.5f + 2.5e-7f, 0.5f + 2.5e-7f},  // beyond it: stored
   };
   for (const Step& s : steps) {
     set_music_volume(s.set);

@@ -122,9 +122,9 @@ TEST(Envelope, TimelineOfTheDefaultRegisters) {
   std::vector<Step> expected = {{SAS_PHASE_KEY_ON_DELAY, 0}};
   for (int i = 1; i <= 30; ++i) expected.push_back({SAS_PHASE_KEY_ON_DELAY, i});
   const std::vector<Step> rest = {
-      {SAS_PHASE_ATTACK, 0},           {SAS_PHASE_ATTACK, 0x1C000000}, {SAS_PHASE_ATTACK, 0x38000000},
-      {SAS_PHASE_DECAY, 0x40000000},   {SAS_PHASE_DECAY, 0x20000001},  {SAS_PHASE_DECAY, 0x10000001},
-      {SAS_PHASE_DECAY, 0x08000001},   {SAS_PHASE_DECAY, 0x04000001},  {SAS_PHASE_SUSTAIN, 0x02000001},
+      {SAS_PHASE_ATTACK, 0},           {SAS_PHASE_ATTACK, 0x1C000000},  {SAS_PHASE_ATTACK, 0x38000000},
+      {SAS_PHASE_DECAY, 0x40000000},   {SAS_PHASE_DECAY, 0x20000001},   {SAS_PHASE_DECAY, 0x10000001},
+      {SAS_PHASE_DECAY, 0x08000001},   {SAS_PHASE_DECAY, 0x04000001},   {SAS_PHASE_SUSTAIN, 0x02000001},
       {SAS_PHASE_SUSTAIN, 0x1E000001}, {SAS_PHASE_SUSTAIN, 0x3A000001}, {SAS_PHASE_SUSTAIN, 0x56000001},
   };
   expected.insert(expected.end(), rest.begin(), rest.end());
@@ -179,20 +179,16 @@ const RegisterCase kRegisterCases[] = {
     // Both top bits of b: the 24-bit form, sustain mode 3.
     {"sustain_top_bits", 0, 0xC000,
      env(0x1C000000, 0, 0x7FFFFFFF, 3, 0x4000000, 0x7000000, 3, 0x10000000, 1)},
-    {"sustain_off", 0, 0x1FC0,
-     env(0x1C000000, 0, 0x7FFFFFFF, 3, 0x4000000, 0, 0, 0x10000000, 1)},
-    {"release_31_linear", 0, 0x001F,
-     env(0x1C000000, 0, 0x7FFFFFFF, 3, 0x4000000, 0x1C000000, 0, 0, 1)},
-    {"release_31_exponential", 0, 0x003F,
-     env(0x1C000000, 0, 0x7FFFFFFF, 3, 0x4000000, 0x1C000000, 0, 0, 3)},
+    {"sustain_off", 0, 0x1FC0, env(0x1C000000, 0, 0x7FFFFFFF, 3, 0x4000000, 0, 0, 0x10000000, 1)},
+    {"release_31_linear", 0, 0x001F, env(0x1C000000, 0, 0x7FFFFFFF, 3, 0x4000000, 0x1C000000, 0, 0, 1)},
+    {"release_31_exponential", 0, 0x003F, env(0x1C000000, 0, 0x7FFFFFFF, 3, 0x4000000, 0x1C000000, 0, 0, 3)},
     {"release_exponential_0", 0, 0x0020,
      env(0x1C000000, 0, 0x7FFFFFFF, 3, 0x4000000, 0x1C000000, 0, 0x7FFFFFFF, 3)},
     {"release_exponential_4", 0, 0x0024,
      env(0x1C000000, 0, 0x7FFFFFFF, 3, 0x4000000, 0x1C000000, 0, 0x8000000, 3)},
     {"release_linear_30", 0, 0x001E,
      env(0x1C000000, 0, 0x7FFFFFFF, 3, 0x4000000, 0x1C000000, 0, 0x40000000, 1)},
-    {"release_linear_29", 0, 0x001D,
-     env(0x1C000000, 0, 0x7FFFFFFF, 3, 0x4000000, 0x1C000000, 0, 1, 1)},
+    {"release_linear_29", 0, 0x001D, env(0x1C000000, 0, 0x7FFFFFFF, 3, 0x4000000, 0x1C000000, 0, 1, 1)},
     {"release_linear_4", 0, 0x0004,
      env(0x1C000000, 0, 0x7FFFFFFF, 3, 0x4000000, 0x1C000000, 0, 0x1000000, 1)},
 };
@@ -283,7 +279,7 @@ TEST_F(SasTest, KeyOnTimelineAndKeyOff) {
   EXPECT_EQ(l[66], 7166);
   EXPECT_EQ(l[67], 14333);
   EXPECT_EQ(l[68], 16380);
-  EXPECT_EQ(l[69], 8190);  // decay halves
+  EXPECT_EQ(l[69], 8190);     // decay halves
   EXPECT_EQ(l[1023], 16380);  // sustain holds full gain
   EXPECT_EQ(sas_get_end_flags() & 1u, 0u);
 
@@ -324,7 +320,8 @@ TEST_F(SasTest, DataEndEndsTheVoiceInAnyPhase) {
 // Source samples 0, 4096, ..., 28672 (shift 0), read at full gain: each
 // output frame shows v = (S[k] x (4095 - f) + S[k + 1] x f) >> 12.
 TEST_F(SasTest, InterpolationWeights) {
-  const std::vector<u8> data = vag_join({vag_block(0, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7})});
+  const std::vector<u8> data =
+      vag_join({vag_block(0, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7})});
   struct Row {
     u32 pitch;
     std::vector<i16> left;  // frames 0.. (S[0], S[1] are the zero carry)
@@ -341,7 +338,8 @@ TEST_F(SasTest, InterpolationWeights) {
     sas_key_on(0);
     hold_full(0);
     std::vector<i16> l = left_of(grain());
-    for (size_t j = 0; j < r.left.size(); ++j) EXPECT_EQ(l[j], r.left[j]) << "pitch " << r.pitch << " frame " << j;
+    for (size_t j = 0; j < r.left.size(); ++j)
+      EXPECT_EQ(l[j], r.left[j]) << "pitch " << r.pitch << " frame " << j;
     sas_key_off(0);
     grain();
   }

@@ -64,9 +64,7 @@ TEST_F(SafeWrite, FailureKeepsTheOldFileAndReports) {
       {"temporary file cannot be made", path,
        [](const std::string& t) { std::filesystem::create_directory(t + ".tmp"); }},
       {"target is a folder", data + "/snapshots/dir",
-       [](const std::string& t) {
-         std::filesystem::create_directories(t + "/inside");
-       }},
+       [](const std::string& t) { std::filesystem::create_directories(t + "/inside"); }},
       {"missing folder", data + "/missing/f.bin", [](const std::string&) {}},
       {"empty path", "", [](const std::string&) {}},
   };

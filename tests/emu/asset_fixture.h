@@ -28,7 +28,8 @@ inline std::string make_scratch_dir() {
 }
 
 // Writes bytes to base + rel, making the folders on the way.
-inline void write_scratch_file(const std::string& base, const std::string& rel, const std::vector<u8>& bytes) {
+inline void write_scratch_file(const std::string& base, const std::string& rel,
+                               const std::vector<u8>& bytes) {
   std::string path = base + rel;
   for (size_t i = base.size(); i < path.size(); ++i)
     if (path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);

@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "emu/game/render_replace.h"
+#include "emu/gfx_fixture.h"
+#include "emu/gpu/gpu.h"
 #include "emu/hle/asset_paths.h"
 #include "emu/hle/game_tables.h"
-#include "emu/gpu/gpu.h"
 #include "emu/hle/module_image.h"
 #include "emu/hle/overlay.h"
-#include "emu/game/render_replace.h"
 #include "emu/hle/syscalls.h"
-#include "emu/gfx_fixture.h"
 
 #ifdef FIXTURE_DATA
-inline constexpr guest_addr fixture_status_addr = 0x090FF000u;  // magic, failures, first failure, checks, frames
+inline constexpr guest_addr fixture_status_addr =
+    0x090FF000u;  // magic, failures, first failure, checks, frames
 
 inline bool start_fixture_game(bool jp) {
   gfx_reset();

@@ -110,8 +110,8 @@ inline void load_test_textures() {
       *vram_pixel_ptr(8 * 64 + w, y) = static_cast<u16>(lo | hi << 8);
     }
     for (i32 x = 0; x < 256; ++x)
-      *vram_pixel_ptr(12 * 64 + x, y) =
-          static_cast<u16>((x / 8 & 31) | (y / 8 & 31) << 5 | (((x + y) / 16) & 31) << 10 | ((x / 64) & 1) << 15);
+      *vram_pixel_ptr(12 * 64 + x, y) = static_cast<u16>((x / 8 & 31) | (y / 8 & 31) << 5 |
+                                                         (((x + y) / 16) & 31) << 10 | ((x / 64) & 1) << 15);
   }
 }
 
@@ -130,8 +130,8 @@ inline bool write_png(const std::string& path, const std::vector<u16>& px16, i32
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<u32>(w), static_cast<u32>(h), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<u32>(w), static_cast<u32>(h), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   std::vector<u8> row(static_cast<size_t>(w) * 4);
   for (i32 y = 0; y < h; ++y) {

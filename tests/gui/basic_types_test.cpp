@@ -11,7 +11,7 @@
 namespace {
 
 struct DecodeCase {
-  const char *name;
+  const char* name;
   std::string bytes;
   int len;  // -1: the whole string
   int consumed;
@@ -37,7 +37,7 @@ TEST(Utf8, DecodeTable) {
       {"broken_by_ascii", "\xE2\x41", -1, 1, 0xFFFD},
       {"broken_after_two", "\xF0\x9F\x41", -1, 2, 0xFFFD},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     nk_rune r = 12345;
     int len = c.len < 0 ? (int)c.bytes.size() : c.len;
     EXPECT_EQ(nk_utf_decode(c.bytes.data(), &r, len), c.consumed) << c.name;
@@ -52,7 +52,7 @@ TEST(Utf8, DecodeTable) {
 
 TEST(Utf8, EncodeTable) {
   struct Case {
-    const char *name;
+    const char* name;
     nk_rune rune;
     int capacity;
     std::string bytes;
@@ -66,7 +66,7 @@ TEST(Utf8, EncodeTable) {
       {"surrogate_is_fffd", 0xDC00, 4, "\xEF\xBF\xBD"},
       {"no_room", 0x20AC, 2, ""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     char out[4] = {'x', 'x', 'x', 'x'};
     int n = nk_utf_encode(c.rune, out, c.capacity);
     EXPECT_EQ(std::string(out, n), c.bytes) << c.name;
@@ -100,12 +100,12 @@ TEST(Utf8, LenAndAt) {
     int offset;  // -1: null
     nk_rune rune;
     int glyph_len;
-  } cases[] = {{0, 0, 'a', 1}, {1, 1, 0xE9, 2}, {2, 3, 0x20AC, 3}, {3, 6, 0x1F600, 4},
-               {4, -1, 0xFFFD, 0}, {-1, -1, 0xFFFD, 0}};
-  for (const auto &c : cases) {
+  } cases[] = {{0, 0, 'a', 1},     {1, 1, 0xE9, 2},    {2, 3, 0x20AC, 3},
+               {3, 6, 0x1F600, 4}, {4, -1, 0xFFFD, 0}, {-1, -1, 0xFFFD, 0}};
+  for (const auto& c : cases) {
     nk_rune r = 0;
     int gl = 99;
-    const char *p = nk_utf_at(text, len, c.index, &r, &gl);
+    const char* p = nk_utf_at(text, len, c.index, &r, &gl);
     if (c.offset < 0) {
       EXPECT_EQ(p, nullptr) << c.index;
     } else {
@@ -123,7 +123,7 @@ TEST(Utf8, LenAndAt) {
 
 // MurmurHash3 x86_32 written independently from the published algorithm
 // description (byte-wise, no block loop sharing with the library).
-uint32_t reference_murmur3(const uint8_t *key, size_t len, uint32_t seed) {
+uint32_t reference_murmur3(const uint8_t* key, size_t len, uint32_t seed) {
   auto rotl = [](uint32_t x, int r) { return (x << r) | (x >> (32 - r)); };
   auto mix_k = [&](uint32_t k) {
     k *= 0xcc9e2d51u;
@@ -151,7 +151,7 @@ uint32_t reference_murmur3(const uint8_t *key, size_t len, uint32_t seed) {
 
 TEST(MurmurHash, PublishedVectorsAndReference) {
   struct Case {
-    const char *key;
+    const char* key;
     uint32_t seed;
     uint32_t expected;
   } published[] = {
@@ -160,9 +160,9 @@ TEST(MurmurHash, PublishedVectorsAndReference) {
       {"aaaa", 0x9747b28cu, 0x5A97808Au},
       {"a", 0x9747b28cu, 0x7FA09EA6u},
   };
-  for (const auto &c : published) {
+  for (const auto& c : published) {
     int len = (int)strlen(c.key);
-    EXPECT_EQ(reference_murmur3((const uint8_t *)c.key, len, c.seed), c.expected) << c.key;
+    EXPECT_EQ(reference_murmur3((const uint8_t*)c.key, len, c.seed), c.expected) << c.key;
     EXPECT_EQ(nk_murmur_hash(c.key, len, c.seed), c.expected) << c.key;
   }
   // Every tail length and a few seeds against the reference.
@@ -170,8 +170,7 @@ TEST(MurmurHash, PublishedVectorsAndReference) {
   for (int i = 0; i < 64; ++i) data[i] = (uint8_t)(i * 37 + 200);  // high bytes too
   for (int len = 1; len <= 64; ++len)
     for (uint32_t seed : {0u, 2u, 64u, 0xFFFFFFFFu})
-      ASSERT_EQ(nk_murmur_hash(data, len, seed), reference_murmur3(data, len, seed))
-          << len << " " << seed;
+      ASSERT_EQ(nk_murmur_hash(data, len, seed), reference_murmur3(data, len, seed)) << len << " " << seed;
 }
 
 TEST(MurmurHash, EmptyOrNullKeyIsZero) {
@@ -189,7 +188,7 @@ std::string str(nk_color c) {
 
 TEST(Colour, ConstructorsClamp) {
   struct Case {
-    const char *name;
+    const char* name;
     nk_color got, want;
   } cases[] = {
       {"ints clamp", nk_rgba(300, -5, 128, 255), {255, 0, 128, 255}},
@@ -199,7 +198,7 @@ TEST(Colour, ConstructorsClamp) {
       {"rgb_cf ignores alpha", nk_rgb_cf(nk_colorf{1, 0, 0, 0}), {255, 0, 0, 255}},
       {"u32 byte order", nk_rgba_u32(0x44332211u), {0x11, 0x22, 0x33, 0x44}},
   };
-  for (const auto &c : cases) EXPECT_TRUE(same(c.got, c.want)) << c.name << ": " << str(c.got);
+  for (const auto& c : cases) EXPECT_TRUE(same(c.got, c.want)) << c.name << ": " << str(c.got);
   EXPECT_EQ(nk_color_u32(nk_color{0x11, 0x22, 0x33, 0x44}), 0x44332211u);
   // Every byte comes back through float and back.
   for (int b = 0; b < 256; ++b) {
@@ -233,16 +232,19 @@ TEST(Colour, HexRoundTripAndShortText) {
 
 TEST(Colour, HsvSectors) {
   struct Case {
-    const char *name;
+    const char* name;
     float h;
     nk_color want;
   } cases[] = {
-      {"0 red", 0.0f, {255, 0, 0, 255}},           {"1/6 yellow", 1.0f / 6, {255, 255, 0, 255}},
-      {"2/6 green", 2.0f / 6, {0, 255, 0, 255}},   {"3/6 cyan", 3.0f / 6, {0, 255, 255, 255}},
-      {"4/6 blue", 4.0f / 6, {0, 0, 255, 255}},    {"5/6 magenta", 5.0f / 6, {255, 0, 255, 255}},
+      {"0 red", 0.0f, {255, 0, 0, 255}},
+      {"1/6 yellow", 1.0f / 6, {255, 255, 0, 255}},
+      {"2/6 green", 2.0f / 6, {0, 255, 0, 255}},
+      {"3/6 cyan", 3.0f / 6, {0, 255, 255, 255}},
+      {"4/6 blue", 4.0f / 6, {0, 0, 255, 255}},
+      {"5/6 magenta", 5.0f / 6, {255, 0, 255, 255}},
       {"full circle is red", 1.0f, {255, 0, 0, 255}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     nk_color got = nk_hsv_f(c.h, 1, 1);
     // Sector boundaries may land one step either side.
     EXPECT_NEAR(got.r, c.want.r, 1) << c.name;

@@ -16,18 +16,18 @@ struct Budget {
   int budget;
   int live = 0;
 };
-void *budget_alloc(nk_handle h, void *, nk_size size) {
-  Budget *b = static_cast<Budget *>(h.ptr);
+void* budget_alloc(nk_handle h, void*, nk_size size) {
+  Budget* b = static_cast<Budget*>(h.ptr);
   if (b->budget <= 0) return nullptr;
   b->budget--;
   b->live++;
   return malloc(size);
 }
-void budget_free(nk_handle h, void *p) {
-  static_cast<Budget *>(h.ptr)->live--;
+void budget_free(nk_handle h, void* p) {
+  static_cast<Budget*>(h.ptr)->live--;
   free(p);
 }
-nk_allocator budget_allocator(Budget *b) {
+nk_allocator budget_allocator(Budget* b) {
   nk_allocator a;
   a.userdata = nk_handle_ptr(b);
   a.alloc = budget_alloc;
@@ -35,8 +35,8 @@ nk_allocator budget_allocator(Budget *b) {
   return a;
 }
 
-nk_size offset_of(const nk_buffer &b, const void *p) {
-  return (nk_size)((const char *)p - (const char *)b.memory.ptr);
+nk_size offset_of(const nk_buffer& b, const void* p) {
+  return (nk_size)((const char*)p - (const char*)b.memory.ptr);
 }
 
 TEST(Buffer, DynamicGrowthKeepsFrontAndBack) {
@@ -44,26 +44,26 @@ TEST(Buffer, DynamicGrowthKeepsFrontAndBack) {
   nk_buffer_init_default(&b);
   ASSERT_EQ(b.memory.size, 4096u);
   // Two back records, 8-aligned, from the end.
-  auto *r1 = (uint64_t *)nk_buffer_alloc(&b, NK_BUFFER_BACK, 32, 8);
-  auto *r2 = (uint64_t *)nk_buffer_alloc(&b, NK_BUFFER_BACK, 32, 8);
+  auto* r1 = (uint64_t*)nk_buffer_alloc(&b, NK_BUFFER_BACK, 32, 8);
+  auto* r2 = (uint64_t*)nk_buffer_alloc(&b, NK_BUFFER_BACK, 32, 8);
   ASSERT_TRUE(r1 && r2);
   EXPECT_EQ(offset_of(b, r1), 4064u);
   EXPECT_EQ(offset_of(b, r2), 4032u);
   r1[0] = 0x1111;
   r2[0] = 0x2222;
-  auto *front = (unsigned char *)nk_buffer_alloc(&b, NK_BUFFER_FRONT, 3900, 0);
+  auto* front = (unsigned char*)nk_buffer_alloc(&b, NK_BUFFER_FRONT, 3900, 0);
   ASSERT_TRUE(front);
   for (int i = 0; i < 3900; ++i) front[i] = (unsigned char)i;
-  auto *more = nk_buffer_alloc(&b, NK_BUFFER_FRONT, 200, 0);
+  auto* more = nk_buffer_alloc(&b, NK_BUFFER_FRONT, 200, 0);
   ASSERT_TRUE(more);
   EXPECT_EQ(b.memory.size, 8192u);
   EXPECT_EQ(offset_of(b, more), 3900u);
-  const unsigned char *mem = (const unsigned char *)b.memory.ptr;
+  const unsigned char* mem = (const unsigned char*)b.memory.ptr;
   for (int i = 0; i < 3900; ++i) ASSERT_EQ(mem[i], (unsigned char)i);
   // Back records keep their distance from the end.
   EXPECT_EQ(b.size, 8192u - 64u);
-  EXPECT_EQ(*(const uint64_t *)(mem + 8160), 0x1111u);
-  EXPECT_EQ(*(const uint64_t *)(mem + 8128), 0x2222u);
+  EXPECT_EQ(*(const uint64_t*)(mem + 8160), 0x1111u);
+  EXPECT_EQ(*(const uint64_t*)(mem + 8128), 0x2222u);
   nk_buffer_free(&b);
 }
 
@@ -142,8 +142,8 @@ TEST(Buffer, FailingAllocator) {
 }
 
 TEST(Strings, Helpers) {
-  const char *end = nullptr;
-  const char *text = "  -42x";
+  const char* end = nullptr;
+  const char* text = "  -42x";
   EXPECT_EQ(nk_strtoi(text, &end), -42);
   EXPECT_EQ(end, text + 5);
   EXPECT_DOUBLE_EQ(nk_strtod("1.5e2", &end), 150.0);
@@ -159,10 +159,10 @@ TEST(Strings, Helpers) {
   struct Filter {
     const char *text, *pattern;
     int want;
-  } filters[] = {{"hello", "^h.*o$", 1}, {"hello", "^e", 0},   {"hello", "ll", 1},
-                 {"hello", "l*o$", 1},   {"hello", "x*", 1},   {"hello", "o$", 1},
-                 {"hello", "h$", 0},     {"", "^$", 1},        {"abc", "a.c", 1}};
-  for (const auto &f : filters) EXPECT_EQ(nk_strfilter(f.text, f.pattern), f.want) << f.pattern;
+  } filters[] = {{"hello", "^h.*o$", 1}, {"hello", "^e", 0}, {"hello", "ll", 1},
+                 {"hello", "l*o$", 1},   {"hello", "x*", 1}, {"hello", "o$", 1},
+                 {"hello", "h$", 0},     {"", "^$", 1},      {"abc", "a.c", 1}};
+  for (const auto& f : filters) EXPECT_EQ(nk_strfilter(f.text, f.pattern), f.want) << f.pattern;
   int score = 1234;
   EXPECT_EQ(nk_strmatch_fuzzy_string("main_menu", "mm", &score), 1);
   int other = 0;
@@ -174,8 +174,8 @@ TEST(Strings, Helpers) {
   EXPECT_EQ(nk_strmatch_fuzzy_string("", "a", &score), 0);
 }
 
-std::string text_of(const nk_str &s) {
-  return std::string((const char *)s.buffer.memory.ptr, s.buffer.allocated);
+std::string text_of(const nk_str& s) {
+  return std::string((const char*)s.buffer.memory.ptr, s.buffer.allocated);
 }
 
 struct Str : ::testing::Test {
@@ -186,7 +186,10 @@ struct Str : ::testing::Test {
 
 TEST_F(Str, EditsOnMultiByteText) {
   // a é € 😀 b
-  ASSERT_EQ(nk_str_append_str_utf8(&s, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" "b"), 5);
+  ASSERT_EQ(nk_str_append_str_utf8(&s,
+                                   "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+                                   "b"),
+            5);
   EXPECT_EQ(nk_str_len(&s), 5);
   EXPECT_EQ(nk_str_len_char(&s), 11);
   EXPECT_EQ(nk_str_rune_at(&s, 2), 0x20ACu);
@@ -203,10 +206,14 @@ TEST_F(Str, EditsOnMultiByteText) {
   EXPECT_EQ(gl, 0);
 
   EXPECT_EQ(nk_str_insert_text_utf8(&s, 1, "\xE2\x82\xACZ", 2), 2);
-  EXPECT_EQ(text_of(s), "a\xE2\x82\xACZ\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" "b");
+  EXPECT_EQ(text_of(s),
+            "a\xE2\x82\xACZ\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+            "b");
   EXPECT_EQ(s.len, 7);
   nk_str_delete_runes(&s, 2, 2);  // Z é
-  EXPECT_EQ(text_of(s), "a\xE2\x82\xAC\xE2\x82\xAC\xF0\x9F\x98\x80" "b");
+  EXPECT_EQ(text_of(s),
+            "a\xE2\x82\xAC\xE2\x82\xAC\xF0\x9F\x98\x80"
+            "b");
   EXPECT_EQ(s.len, 5);
   nk_str_delete_runes(&s, 3, 10);  // 😀 b: as many as remain
   EXPECT_EQ(text_of(s), "a\xE2\x82\xAC\xE2\x82\xAC");
@@ -215,7 +222,9 @@ TEST_F(Str, EditsOnMultiByteText) {
   EXPECT_EQ(s.len, 2);
   nk_rune runes[] = {0x1F600, 0x41, 0};
   EXPECT_EQ(nk_str_insert_str_runes(&s, 1, runes), 2);
-  EXPECT_EQ(text_of(s), "a\xF0\x9F\x98\x80" "A\xE2\x82\xAC");
+  EXPECT_EQ(text_of(s),
+            "a\xF0\x9F\x98\x80"
+            "A\xE2\x82\xAC");
   EXPECT_EQ(nk_str_append_str_runes(&s, runes), 2);
   EXPECT_EQ(s.len, 6);
 }

@@ -13,7 +13,7 @@ using gui_test::Gui;
 
 const struct nk_rect kBox = {0, 0, 200, 100};
 
-void one_window_frame(Gui &g, const char *name, nk_flags flags = 0) {
+void one_window_frame(Gui& g, const char* name, nk_flags flags = 0) {
   nk_begin(g.ctx, name, kBox, flags);
   nk_end(g.ctx);
 }
@@ -40,7 +40,7 @@ TEST(Context, SetUpVariants) {
 TEST(Context, WindowPersistsByNameAndIsFreedWhenSkipped) {
   Gui g;
   one_window_frame(g, "Menu", NK_WINDOW_NO_SCROLLBAR);
-  nk_window *win = nk_window_find(g.ctx, "Menu");
+  nk_window* win = nk_window_find(g.ctx, "Menu");
   ASSERT_NE(win, nullptr);
   win->scrollbar.y = 7;
   nk_clear(g.ctx);
@@ -61,7 +61,7 @@ TEST(Context, WindowPersistsByNameAndIsFreedWhenSkipped) {
   // A name longer than the stored 63 bytes is still found every frame.
   std::string long_name(100, 'n');
   one_window_frame(g, long_name.c_str());
-  nk_window *lw = nk_window_find(g.ctx, long_name.c_str());
+  nk_window* lw = nk_window_find(g.ctx, long_name.c_str());
   ASSERT_NE(lw, nullptr);
   EXPECT_EQ(strlen(lw->name_string), 63u);
   nk_clear(g.ctx);
@@ -84,13 +84,13 @@ TEST(Context, NamesDifferingInCaseAreDifferentWindows) {
 TEST(Context, ValueTablesLiveWhileTouched) {
   Gui g;
   nk_begin(g.ctx, "W", kBox, 0);
-  nk_window *win = g.ctx->current;
+  nk_window* win = g.ctx->current;
   ASSERT_NE(nk_add_value(g.ctx, win, 7, 42), nullptr);
   nk_end(g.ctx);
   nk_clear(g.ctx);
 
   nk_begin(g.ctx, "W", kBox, 0);
-  nk_uint *v = nk_find_value(win, 7);
+  nk_uint* v = nk_find_value(win, 7);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(*v, 42u);
   nk_end(g.ctx);
@@ -108,7 +108,7 @@ TEST(Context, ValueTablesLiveWhileTouched) {
 TEST(Context, SixtyValuesTakeASecondTableNewestFirst) {
   Gui g;
   nk_begin(g.ctx, "W", kBox, 0);
-  nk_window *win = g.ctx->current;
+  nk_window* win = g.ctx->current;
   for (nk_uint i = 0; i < 60; ++i) ASSERT_NE(nk_add_value(g.ctx, win, 100 + i, i), nullptr);
   ASSERT_NE(win->tables, nullptr);
   ASSERT_NE(win->tables->next, nullptr);
@@ -125,20 +125,20 @@ TEST(Context, SixtyValuesTakeASecondTableNewestFirst) {
 TEST(Pool, SeventeenthElementAddsAPageAndFreedOnesAreReused) {
   Gui g;
   EXPECT_EQ(g.ctx->pool.page_count, 0u);
-  std::vector<nk_page_element *> e;
+  std::vector<nk_page_element*> e;
   for (int i = 0; i < 16; ++i) e.push_back(nk_create_page_element(g.ctx));
   EXPECT_EQ(g.ctx->pool.page_count, 1u);
   long allocs = g.counts.allocs;
   e.push_back(nk_create_page_element(g.ctx));
   EXPECT_EQ(g.ctx->pool.page_count, 2u);
   EXPECT_EQ(g.counts.allocs, allocs + 1);
-  for (nk_page_element *p : e) ASSERT_NE(p, nullptr);
+  for (nk_page_element* p : e) ASSERT_NE(p, nullptr);
   for (size_t i = 1; i < 16; ++i)
-    EXPECT_EQ(reinterpret_cast<char *>(e[i]) - reinterpret_cast<char *>(e[i - 1]), 512)
+    EXPECT_EQ(reinterpret_cast<char*>(e[i]) - reinterpret_cast<char*>(e[i - 1]), 512)
         << "elements of one page lie 512 bytes apart";
   memset(e[3], 0xAB, sizeof(nk_page_element));
   nk_free_page_element(g.ctx, e[3]);
-  nk_page_element *again = nk_create_page_element(g.ctx);
+  nk_page_element* again = nk_create_page_element(g.ctx);
   EXPECT_EQ(again, e[3]);
   EXPECT_EQ(again->data.bytes[10], 0) << "handed out zeroed";
   EXPECT_EQ(g.ctx->pool.page_count, 2u);
@@ -161,7 +161,7 @@ TEST(Pool, FixedPoolHandsOutOnlyWhatItsBlockHolds) {
 TEST(Context, FixedBlockContextRunsFrames) {
   static unsigned char block[64 * 1024];
   std::unique_ptr<nk_context> owner(new nk_context());
-  nk_context *ctx = owner.get();
+  nk_context* ctx = owner.get();
   ASSERT_EQ(nk_init_fixed(ctx, block, sizeof block, nullptr), 1);
   for (int frame = 0; frame < 5; ++frame) {
     ASSERT_TRUE(nk_begin(ctx, "W", kBox, 0));
@@ -192,11 +192,11 @@ TEST(Context, PanelOfAWindowHiddenDuringItsFrameGoesBack) {
 
 // The window list: links both ways, begin and end at its ends, count its
 // length, the active window in it.
-void expect_list_sound(const nk_context *ctx) {
+void expect_list_sound(const nk_context* ctx) {
   unsigned n = 0;
-  const nk_window *prev = nullptr;
+  const nk_window* prev = nullptr;
   bool active_listed = ctx->active == nullptr;
-  for (const nk_window *w = ctx->begin; w; w = w->next) {
+  for (const nk_window* w = ctx->begin; w; w = w->next) {
     ASSERT_EQ(w->prev, prev);
     prev = w;
     if (w == ctx->active) active_listed = true;
@@ -209,7 +209,7 @@ void expect_list_sound(const nk_context *ctx) {
 
 TEST(WindowList, InvariantsHoldThroughRandomBeginCloseHideFocus) {
   Gui g;
-  const char *names[] = {"A", "B", "C", "D", "E", "nobody"};
+  const char* names[] = {"A", "B", "C", "D", "E", "nobody"};
   std::mt19937 rng(1234);
   for (int frame = 0; frame < 400; ++frame) {
     int x = (int)(rng() % 300), y = (int)(rng() % 300);
@@ -232,7 +232,7 @@ TEST(WindowList, InvariantsHoldThroughRandomBeginCloseHideFocus) {
     }
     nk_clear(g.ctx);
     expect_list_sound(g.ctx);
-    for (const nk_window *w = g.ctx->begin; w; w = w->next)
+    for (const nk_window* w = g.ctx->begin; w; w = w->next)
       ASSERT_FALSE(w->flags & NK_WINDOW_CLOSED) << "closed windows are freed by nk_clear";
   }
 }
@@ -241,7 +241,7 @@ TEST(WindowList, ClosingTheLastWindowKeepsEndOnTheList) {
   Gui g;
   one_window_frame(g, "A");
   one_window_frame(g, "B");
-  nk_window *a = nk_window_find(g.ctx, "A");
+  nk_window* a = nk_window_find(g.ctx, "A");
   ASSERT_EQ(g.ctx->end, nk_window_find(g.ctx, "B"));
   nk_window_close(g.ctx, "B");
   nk_clear(g.ctx);
@@ -253,7 +253,7 @@ TEST(WindowList, ClosingTheLastWindowKeepsEndOnTheList) {
   // Hiding the active window moves the focus back without touching the ends.
   one_window_frame(g, "A");
   one_window_frame(g, "C");
-  nk_window *c = nk_window_find(g.ctx, "C");
+  nk_window* c = nk_window_find(g.ctx, "C");
   nk_window_show(g.ctx, "C", NK_HIDDEN);
   nk_clear(g.ctx);
   EXPECT_EQ(g.ctx->end, c);
@@ -275,10 +275,10 @@ TEST(WindowList, BackgroundWindowGoesInFrontAndIsDrawnFirst) {
   one_window_frame(g, "A");
   one_window_frame(g, "Back", NK_WINDOW_BACKGROUND);
   EXPECT_EQ(g.ctx->begin, nk_window_find(g.ctx, "Back"));
-  std::vector<const nk_command *> cmds = gui_test::walk(g.ctx);
+  std::vector<const nk_command*> cmds = gui_test::walk(g.ctx);
   ASSERT_FALSE(cmds.empty());
-  const char *base = static_cast<const char *>(g.ctx->memory.memory.ptr);
-  EXPECT_EQ(reinterpret_cast<const char *>(cmds[0]) - base,
+  const char* base = static_cast<const char*>(g.ctx->memory.memory.ptr);
+  EXPECT_EQ(reinterpret_cast<const char*>(cmds[0]) - base,
             (ptrdiff_t)nk_window_find(g.ctx, "Back")->buffer.begin);
 }
 
@@ -289,13 +289,12 @@ TEST(Chain, SingleRecordWindowIsLinkedInListOrder) {
   one_window_frame(g, "A");
   one_window_frame(g, "B");
   one_window_frame(g, "C");
-  nk_window *w[3] = {nk_window_find(g.ctx, "A"), nk_window_find(g.ctx, "B"),
-                     nk_window_find(g.ctx, "C")};
+  nk_window* w[3] = {nk_window_find(g.ctx, "A"), nk_window_find(g.ctx, "B"), nk_window_find(g.ctx, "C")};
   ASSERT_EQ(g.ctx->begin, w[0]);
   ASSERT_EQ(g.ctx->end, w[2]);
   // Rewrite the frame: records in memory order A (one), C (two), B (two).
   nk_buffer_clear(&g.ctx->memory);
-  auto fill = [&](nk_window *win, int n, int tag) {
+  auto fill = [&](nk_window* win, int n, int tag) {
     win->buffer.begin = win->buffer.end = win->buffer.last = g.ctx->memory.allocated;
     win->buffer.clip = nk_get_null_rect();
     for (int i = 0; i < n; ++i) nk_fill_rect(&win->buffer, nk_rect(0, 0, 5, 5), 0, nk_rgb(tag, i, 0));
@@ -304,8 +303,8 @@ TEST(Chain, SingleRecordWindowIsLinkedInListOrder) {
   fill(w[2], 2, 3);
   fill(w[1], 2, 2);
   std::vector<int> tags;
-  for (const nk_command *c : gui_test::walk(g.ctx))
-    tags.push_back(reinterpret_cast<const nk_command_rect_filled *>(c)->color.r);
+  for (const nk_command* c : gui_test::walk(g.ctx))
+    tags.push_back(reinterpret_cast<const nk_command_rect_filled*>(c)->color.r);
   EXPECT_EQ(tags, (std::vector<int>{1, 2, 2, 3, 3}));
 }
 
@@ -321,7 +320,7 @@ TEST(Chain, WindowNotBegunIsSkipped) {
   size_t expected = gui_test::records<nk_command>(&a->buffer, NK_COMMAND_SCISSOR).size() +
                     gui_test::records<nk_command>(&c->buffer, NK_COMMAND_SCISSOR).size();
   size_t scissors = 0;
-  for (const nk_command *cmd : gui_test::walk(g.ctx)) scissors += cmd->type == NK_COMMAND_SCISSOR;
+  for (const nk_command* cmd : gui_test::walk(g.ctx)) scissors += cmd->type == NK_COMMAND_SCISSOR;
   EXPECT_EQ(scissors, expected);
   EXPECT_EQ(g.ctx->build, 1);
   nk_clear(g.ctx);

@@ -23,7 +23,7 @@ std::vector<nk_draw_index> idx(std::initializer_list<int> v) {
   return r;
 }
 
-void expect_rect(const struct nk_rect &r, float x, float y, float w, float h, const char *what) {
+void expect_rect(const struct nk_rect& r, float x, float y, float w, float h, const char* what) {
   EXPECT_EQ(r.x, x) << what;
   EXPECT_EQ(r.y, y) << what;
   EXPECT_EQ(r.w, w) << what;
@@ -67,8 +67,7 @@ TEST(Convert, ImagesSharingATextureIdMerge) {
   nk_image b = a;
   b.handle.bits = (1ull << 32) | 5u;  // same low 32 bits
   nk_image other = nk_image_id(6);
-  for (const nk_image *img : {&a, &b, &other})
-    nk_draw_image(f.out(), nk_rect(0, 0, 8, 8), img, kRed);
+  for (const nk_image* img : {&a, &b, &other}) nk_draw_image(f.out(), nk_rect(0, 0, 8, 8), img, kRed);
   Converted c = convert(f, sdl_config());
   ASSERT_EQ(c.cmds.size(), 2u);
   EXPECT_EQ(c.cmds[0].elem_count, 12u);
@@ -76,8 +75,7 @@ TEST(Convert, ImagesSharingATextureIdMerge) {
   EXPECT_EQ(c.cmds[1].texture.id, 6);
   expect_rect(c.cmds[1].clip_rect, -8192, -8192, 16384, 16384, "null rectangle");
   // The n-th rectangle's indices are 4n + (0, 1, 2, 0, 2, 3).
-  EXPECT_EQ(std::vector<nk_draw_index>(c.indices.begin() + 12, c.indices.end()),
-            idx({8, 9, 10, 8, 10, 11}));
+  EXPECT_EQ(std::vector<nk_draw_index>(c.indices.begin() + 12, c.indices.end()), idx({8, 9, 10, 8, 10, 11}));
 }
 
 TEST(Convert, QuadTextureCoordinates) {
@@ -106,8 +104,7 @@ TEST(Convert, QuadTextureCoordinates) {
     EXPECT_EQ(c.vertex(4 + i).uv[0], uv[i][0]) << i;
     EXPECT_EQ(c.vertex(4 + i).uv[1], uv[i][1]) << i;
   }
-  EXPECT_EQ(std::vector<nk_draw_index>(c.indices.begin() + 6, c.indices.end()),
-            idx({4, 5, 6, 4, 6, 7}));
+  EXPECT_EQ(std::vector<nk_draw_index>(c.indices.begin() + 6, c.indices.end()), idx({4, 5, 6, 4, 6, 7}));
 }
 
 TEST(Convert, SubImageCoordinates) {
@@ -116,10 +113,8 @@ TEST(Convert, SubImageCoordinates) {
   nk_draw_image(f.out(), nk_rect(10, 20, 40, 40), &img, kRed);
   Converted c = convert(f, sdl_config());
   ASSERT_EQ(c.vertices(), 4u);
-  const float want[4][4] = {{10, 20, 0.25f, 0.25f},
-                            {50, 20, 0.375f, 0.25f},
-                            {50, 60, 0.375f, 0.5f},
-                            {10, 60, 0.25f, 0.5f}};
+  const float want[4][4] = {
+      {10, 20, 0.25f, 0.25f}, {50, 20, 0.375f, 0.25f}, {50, 60, 0.375f, 0.5f}, {10, 60, 0.25f, 0.5f}};
   for (int i = 0; i < 4; ++i) {
     nk_sdl_vertex v = c.vertex(i);
     EXPECT_EQ(v.position[0], want[i][0]) << i;
@@ -134,8 +129,8 @@ TEST(Convert, AntiAliasedFilledRectangle) {
   nk_fill_rect(f.out(), nk_rect(0, 0, 10, 10), 0, nk_color{10, 20, 30, 200});
   Converted c = convert(f, sdl_config());
   ASSERT_EQ(c.vertices(), 8u);
-  EXPECT_EQ(c.indices, idx({0, 2, 4, 0, 4, 6,                     // fan over the inner vertices
-                            0, 6, 7, 7, 1, 0, 2, 0, 1, 1, 3, 2,   // fringe quads
+  EXPECT_EQ(c.indices, idx({0, 2, 4, 0, 4, 6,                    // fan over the inner vertices
+                            0, 6, 7, 7, 1, 0, 2, 0, 1, 1, 3, 2,  // fringe quads
                             4, 2, 3, 3, 5, 4, 6, 4, 5, 5, 7, 6}));
   const float corner[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
   const float inward[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
@@ -163,7 +158,7 @@ TEST(Convert, AntiAliasedFilledRectangle) {
 }
 
 struct StrokeCase {
-  const char *name;
+  const char* name;
   bool closed;
   float thickness;
   size_t vertices, indices;
@@ -177,7 +172,7 @@ TEST(Convert, StrokesThinAndThick) {
       {"thick open", false, 2.0f, 12, 36},
   };
   const float pts[6] = {0, 0, 10, 0, 20, 0};
-  for (const auto &sc : cases) {
+  for (const auto& sc : cases) {
     Frame f;
     if (sc.closed)
       nk_stroke_polygon(f.out(), pts, 3, sc.thickness, kRed);
@@ -225,7 +220,7 @@ TEST(Convert, Circle) {
     EXPECT_NEAR(r, 49.0f, 2.0f) << i;
   }
   // The path itself: 23 points, the last at 2 pi * 21 / 22.
-  nk_draw_list *list = &f.ctx->draw_list;
+  nk_draw_list* list = &f.ctx->draw_list;
   nk_buffer cmds, v, e;
   std::vector<char> vb(4096), eb(4096);
   nk_buffer_init_default(&cmds);
@@ -235,7 +230,7 @@ TEST(Convert, Circle) {
   nk_draw_list_setup(list, &cfg, &cmds, &v, &e, cfg.line_AA, cfg.shape_AA);
   nk_draw_list_path_arc_to(list, nk_vec2(0, 0), 10, 0, NK_2PI * 21 / 22, 22);
   EXPECT_EQ(list->path_count, 23u);
-  const struct nk_vec2 *p = (const struct nk_vec2 *)((char *)cmds.memory.ptr + list->path_offset);
+  const struct nk_vec2* p = (const struct nk_vec2*)((char*)cmds.memory.ptr + list->path_offset);
   EXPECT_NEAR(std::atan2(p[22].y, p[22].x), NK_2PI * 21 / 22 - NK_2PI, 0.01f);
   nk_draw_list_path_arc_to(list, nk_vec2(0, 0), 0, 0, 1, 22);
   EXPECT_EQ(list->path_count, 23u) << "radius 0 adds nothing";
@@ -270,8 +265,8 @@ TEST(Convert, NullLayoutIsInvalid) {
 }
 
 // A monospaced font: 8 units a glyph, glyphs 8 x 10.
-float mono_width(nk_handle, float, const char *, int len) { return 8.0f * (float)len; }
-void mono_glyph(nk_handle, float, nk_user_font_glyph *g, nk_rune cp, nk_rune) {
+float mono_width(nk_handle, float, const char*, int len) { return 8.0f * (float)len; }
+void mono_glyph(nk_handle, float, nk_user_font_glyph* g, nk_rune cp, nk_rune) {
   g->width = 8;
   g->height = 10;
   g->xadvance = 8;
@@ -292,8 +287,7 @@ nk_user_font mono_font() {
 TEST(Convert, TextGlyphs) {
   nk_user_font font = mono_font();
   Frame f;
-  nk_draw_text(f.out(), nk_rect(100, 50, 200, 12), "ab\xE2\x82\xAC", 5, &font, kRed,
-               nk_color{1, 2, 3, 255});
+  nk_draw_text(f.out(), nk_rect(100, 50, 200, 12), "ab\xE2\x82\xAC", 5, &font, kRed, nk_color{1, 2, 3, 255});
   Converted c = convert(f, sdl_config());
   ASSERT_EQ(c.cmds.size(), 1u);
   EXPECT_EQ(c.cmds[0].texture.id, 11);
@@ -304,18 +298,17 @@ TEST(Convert, TextGlyphs) {
 }
 
 // Every primitive kind, for the byte-identity and overflow checks.
-void push_mixed(nk_command_buffer *b, std::mt19937 &rng, int records, const nk_user_font *font) {
+void push_mixed(nk_command_buffer* b, std::mt19937& rng, int records, const nk_user_font* font) {
   std::uniform_real_distribution<float> pos(-20, 300), size(0, 60), thick(0, 4);
   std::uniform_int_distribution<int> kind(0, 17), byte(0, 255), npts(0, 9), tex(0, 3);
   for (int i = 0; i < records; ++i) {
-    nk_color col = {(nk_byte)byte(rng), (nk_byte)byte(rng), (nk_byte)byte(rng),
-                    (nk_byte)(byte(rng) | 1)};
+    nk_color col = {(nk_byte)byte(rng), (nk_byte)byte(rng), (nk_byte)byte(rng), (nk_byte)(byte(rng) | 1)};
     struct nk_rect r = nk_rect(pos(rng), pos(rng), size(rng), size(rng));
     float pts[18];
     int n = npts(rng);
-    for (float &p : pts) p = pos(rng);
-    nk_image img = tex(rng) == 0 ? nk_image_id(tex(rng))
-                                 : nk_subimage_id(tex(rng) + 1, 64, 32, nk_rect(4, 4, 8, 8));
+    for (float& p : pts) p = pos(rng);
+    nk_image img =
+        tex(rng) == 0 ? nk_image_id(tex(rng)) : nk_subimage_id(tex(rng) + 1, 64, 32, nk_rect(4, 4, 8, 8));
     switch (kind(rng)) {
       case 0: nk_push_scissor(b, r); break;
       case 1: nk_fill_rect(b, r, size(rng) / 4, col); break;
@@ -323,7 +316,10 @@ void push_mixed(nk_command_buffer *b, std::mt19937 &rng, int records, const nk_u
       case 3: nk_fill_circle(b, r, col); break;
       case 4: nk_stroke_circle(b, r, thick(rng) + 0.5f, col); break;
       case 5: nk_stroke_line(b, r.x, r.y, r.w, r.h, thick(rng) + 0.5f, col); break;
-      case 6: nk_stroke_curve(b, r.x, r.y, r.w, r.h, pos(rng), pos(rng), pos(rng), pos(rng), thick(rng) + 0.5f, col); break;
+      case 6:
+        nk_stroke_curve(b, r.x, r.y, r.w, r.h, pos(rng), pos(rng), pos(rng), pos(rng), thick(rng) + 0.5f,
+                        col);
+        break;
       case 7: nk_fill_triangle(b, pts[0], pts[1], r.x, r.y, r.w, r.h, col); break;
       case 8: nk_stroke_triangle(b, pts[0], pts[1], r.x, r.y, r.w, r.h, thick(rng) + 0.5f, col); break;
       case 9: nk_fill_polygon(b, pts, n, col); break;
@@ -374,19 +370,16 @@ TEST(Convert, FastVertexPathMatchesTheGeneralWriter) {
 
 TEST(Convert, VertexFormatsWriteOnlyTheirSlot) {
   struct Case {
-    const char *name;
+    const char* name;
     nk_draw_vertex_layout_format format;
     size_t bytes;
   } cases[] = {
-      {"R8G8B8", NK_FORMAT_R8G8B8, 3},
-      {"R8G8B8A8", NK_FORMAT_R8G8B8A8, 4},
-      {"B8G8R8A8", NK_FORMAT_B8G8R8A8, 4},
-      {"R16G15B16", NK_FORMAT_R16G15B16, 6},
-      {"R32G32B32", NK_FORMAT_R32G32B32, 12},
-      {"R32G32B32A32_FLOAT", NK_FORMAT_R32G32B32A32_FLOAT, 16},
+      {"R8G8B8", NK_FORMAT_R8G8B8, 3},        {"R8G8B8A8", NK_FORMAT_R8G8B8A8, 4},
+      {"B8G8R8A8", NK_FORMAT_B8G8R8A8, 4},    {"R16G15B16", NK_FORMAT_R16G15B16, 6},
+      {"R32G32B32", NK_FORMAT_R32G32B32, 12}, {"R32G32B32A32_FLOAT", NK_FORMAT_R32G32B32A32_FLOAT, 16},
       {"RGBA32", NK_FORMAT_RGBA32, 4},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const nk_draw_vertex_layout_element layout[] = {
         {NK_VERTEX_POSITION, NK_FORMAT_SSHORT, 0},
         {NK_VERTEX_COLOR, c.format, 4},
@@ -397,8 +390,8 @@ TEST(Convert, VertexFormatsWriteOnlyTheirSlot) {
     cfg.vertex_size = 4 + c.bytes + 1;  // one spare byte that nothing writes
     unsigned char v[64];
     memset(v, 0xAA, sizeof v);
-    unsigned char *end = (unsigned char *)nk_draw_vertex(
-        v, &cfg, nk_vec2(-40000.0f, 12.7f), nk_vec2(0, 0), nk_colorf{1.0f, 0.5f, 0.0f, 1.0f});
+    unsigned char* end = (unsigned char*)nk_draw_vertex(v, &cfg, nk_vec2(-40000.0f, 12.7f), nk_vec2(0, 0),
+                                                        nk_colorf{1.0f, 0.5f, 0.0f, 1.0f});
     EXPECT_EQ(end, v + cfg.vertex_size) << c.name;
     EXPECT_EQ(v[4 + c.bytes], 0xAA) << c.name << " wrote past its slot";
     int16_t xy[2];
@@ -438,7 +431,7 @@ TEST(Convert, VertexFormatsWriteOnlyTheirSlot) {
 TEST(Convert, OverflowFlagsNameOnlyTheShortBuffer) {
   nk_convert_config cfg = sdl_config();
   cfg.shape_AA = NK_ANTI_ALIASING_OFF;
-  auto frame = [](Frame &f) {
+  auto frame = [](Frame& f) {
     for (int i = 0; i < 8; ++i) nk_fill_rect(f.out(), nk_rect(10.0f * i, 0, 8, 8), 0, kRed);
   };
   Frame whole;
@@ -449,7 +442,7 @@ TEST(Convert, OverflowFlagsNameOnlyTheShortBuffer) {
   ASSERT_GT(vb, 0u);
   ASSERT_GT(eb, 0u);
   struct row {
-    const char *name;
+    const char* name;
     size_t vtx_bytes, elem_bytes;
     nk_flags want;
   } rows[] = {
@@ -459,7 +452,7 @@ TEST(Convert, OverflowFlagsNameOnlyTheShortBuffer) {
       {"both short, the elements first", vb / 2, eb / 4, NK_CONVERT_ELEMENT_BUFFER_FULL},
       {"both exactly full", vb, eb, 0},
   };
-  for (const row &r : rows) {
+  for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     Frame f;
     frame(f);
@@ -494,18 +487,18 @@ TEST(Convert, OverflowCutsAtAWholeRecord) {
     EXPECT_EQ(small.element_count, small.indices.size());
     for (nk_draw_index i : small.indices) ASSERT_LT(i, nverts);
     size_t sum = 0;
-    for (const auto &c : small.cmds) sum += c.elem_count;
+    for (const auto& c : small.cmds) sum += c.elem_count;
     EXPECT_EQ(sum, small.indices.size());
     if (cb == 0) {
       ASSERT_LE(small.vertex_bytes.size(), full.vertex_bytes.size());
-      auto diff = std::mismatch(small.vertex_bytes.begin(), small.vertex_bytes.end(),
-                                full.vertex_bytes.begin());
+      auto diff =
+          std::mismatch(small.vertex_bytes.begin(), small.vertex_bytes.end(), full.vertex_bytes.begin());
       EXPECT_TRUE(diff.first == small.vertex_bytes.end())
           << "first differing vertex byte " << (diff.first - small.vertex_bytes.begin()) << " of "
           << small.vertex_bytes.size() << ", buffer " << vb;
       EXPECT_TRUE(std::equal(small.indices.begin(), small.indices.end(), full.indices.begin()));
-      bool cut = small.indices.size() < full.indices.size() ||
-                 small.vertex_bytes.size() < full.vertex_bytes.size();
+      bool cut =
+          small.indices.size() < full.indices.size() || small.vertex_bytes.size() < full.vertex_bytes.size();
       if (cut) {
         ++truncated_runs;
         EXPECT_NE(small.flags & (NK_CONVERT_VERTEX_BUFFER_FULL | NK_CONVERT_ELEMENT_BUFFER_FULL), 0u);

@@ -17,17 +17,17 @@ struct Counts {
   long allocs = 0, frees = 0;
   long fail_after = -1;  // allocations that succeed before every later one fails
 };
-inline void *counting_alloc(nk_handle h, void *, nk_size size) {
-  Counts *c = static_cast<Counts *>(h.ptr);
+inline void* counting_alloc(nk_handle h, void*, nk_size size) {
+  Counts* c = static_cast<Counts*>(h.ptr);
   if (c->fail_after >= 0 && c->allocs >= c->fail_after) return nullptr;
   c->allocs++;
   return malloc(size);
 }
-inline void counting_free(nk_handle h, void *p) {
-  if (p) static_cast<Counts *>(h.ptr)->frees++;
+inline void counting_free(nk_handle h, void* p) {
+  if (p) static_cast<Counts*>(h.ptr)->frees++;
   free(p);
 }
-inline nk_allocator counting_allocator(Counts *c) {
+inline nk_allocator counting_allocator(Counts* c) {
   nk_allocator a;
   a.userdata = nk_handle_ptr(c);
   a.alloc = counting_alloc;
@@ -36,8 +36,8 @@ inline nk_allocator counting_allocator(Counts *c) {
 }
 
 // Every byte is 10 units wide; the font is 10 units high.
-inline float fake_width(nk_handle, float, const char *, int len) { return 10.0f * (float)len; }
-inline const nk_user_font *fake_font() {
+inline float fake_width(nk_handle, float, const char*, int len) { return 10.0f * (float)len; }
+inline const nk_user_font* fake_font() {
   static nk_user_font f = {{nullptr}, 10.0f, fake_width, nullptr, {nullptr}};
   return &f;
 }
@@ -45,16 +45,16 @@ inline const nk_user_font *fake_font() {
 struct Gui {
   Counts counts;
   std::unique_ptr<nk_context> owner{new nk_context()};
-  nk_context *ctx = owner.get();
+  nk_context* ctx = owner.get();
   bool ok = false;
 
-  explicit Gui(const nk_user_font *font = nullptr) {
+  explicit Gui(const nk_user_font* font = nullptr) {
     nk_allocator a = counting_allocator(&counts);
     ok = nk_init(ctx, &a, font) == 1;
   }
   ~Gui() { nk_free(ctx); }
-  Gui(const Gui &) = delete;
-  Gui &operator=(const Gui &) = delete;
+  Gui(const Gui&) = delete;
+  Gui& operator=(const Gui&) = delete;
 
   // One input phase: the pointer at (x, y) and the left button state.
   void input(int x, int y, int down) {
@@ -69,19 +69,19 @@ struct Gui {
     nk_input_scroll(ctx, nk_vec2(0, dy));
     nk_input_end(ctx);
   }
-  nk_panel *panel() { return ctx->current ? ctx->current->layout : nullptr; }
+  nk_panel* panel() { return ctx->current ? ctx->current->layout : nullptr; }
 };
 
-inline int free_elements(const nk_context *ctx) {
+inline int free_elements(const nk_context* ctx) {
   int n = 0;
-  for (const nk_page_element *e = ctx->freelist; e; e = e->next) ++n;
+  for (const nk_page_element* e = ctx->freelist; e; e = e->next) ++n;
   return n;
 }
 
 // The frame's records in walk order.
-inline std::vector<const nk_command *> walk(nk_context *ctx) {
-  std::vector<const nk_command *> out;
-  for (const nk_command *c = nk__begin(ctx); c; c = nk__next(ctx, c)) {
+inline std::vector<const nk_command*> walk(nk_context* ctx) {
+  std::vector<const nk_command*> out;
+  for (const nk_command* c = nk__begin(ctx); c; c = nk__next(ctx, c)) {
     out.push_back(c);
     if (out.size() > 100000) break;
   }
@@ -90,18 +90,18 @@ inline std::vector<const nk_command *> walk(nk_context *ctx) {
 
 // Records of one type pushed to a command buffer, in memory order.
 template <typename T>
-std::vector<const T *> records(const nk_command_buffer *b, nk_command_type type) {
-  std::vector<const T *> out;
-  const char *base = static_cast<const char *>(b->base->memory.ptr);
+std::vector<const T*> records(const nk_command_buffer* b, nk_command_type type) {
+  std::vector<const T*> out;
+  const char* base = static_cast<const char*>(b->base->memory.ptr);
   for (nk_size at = b->begin; at < b->end;) {
-    const nk_command *c = reinterpret_cast<const nk_command *>(base + at);
-    if (c->type == (nk_uint)type) out.push_back(reinterpret_cast<const T *>(c));
+    const nk_command* c = reinterpret_cast<const nk_command*>(base + at);
+    if (c->type == (nk_uint)type) out.push_back(reinterpret_cast<const T*>(c));
     if (c->next <= at) break;
     at = c->next;
   }
   return out;
 }
 
-inline std::string text_of(const nk_command_text *t) { return std::string(t->string, t->length); }
+inline std::string text_of(const nk_command_text* t) { return std::string(t->string, t->length); }
 
 }  // namespace gui_test

@@ -52,10 +52,10 @@ struct Frame {
     ctx->count = 1;
   }
   ~Frame() { nk_buffer_free(&ctx->memory); }
-  Frame(const Frame &) = delete;
-  Frame &operator=(const Frame &) = delete;
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
 
-  nk_command_buffer *out() { return &win.buffer; }
+  nk_command_buffer* out() { return &win.buffer; }
 };
 
 struct Converted {
@@ -76,7 +76,7 @@ struct Converted {
 // Converts the frame into fixed vertex and element blocks of the given sizes
 // (the renderer's sizes by default) and a draw-command buffer (dynamic, or
 // fixed over cmd_bytes when not 0), then clears the draw list.
-inline Converted convert(Frame &f, const nk_convert_config &config, size_t vtx_bytes = 0x80000,
+inline Converted convert(Frame& f, const nk_convert_config& config, size_t vtx_bytes = 0x80000,
                          size_t elem_bytes = 0x20000, size_t cmd_bytes = 0) {
   std::vector<unsigned char> vblock(vtx_bytes + 1), eblock(elem_bytes + 1), cblock(cmd_bytes + 1);
   nk_buffer cmds, vbuf, ebuf;
@@ -88,7 +88,7 @@ inline Converted convert(Frame &f, const nk_convert_config &config, size_t vtx_b
   nk_buffer_init_fixed(&ebuf, eblock.data(), elem_bytes);
   Converted r;
   r.flags = nk_convert(f.ctx.get(), &cmds, &vbuf, &ebuf, &config);
-  for (const nk_draw_command *c = nk__draw_begin(f.ctx.get(), &cmds); c;
+  for (const nk_draw_command* c = nk__draw_begin(f.ctx.get(), &cmds); c;
        c = nk__draw_next(c, &cmds, f.ctx.get()))
     r.cmds.push_back(*c);
   r.vertex_bytes.assign(vblock.data(), vblock.data() + vbuf.allocated);

@@ -9,14 +9,14 @@ using gui_test::Frame;
 
 TEST(Input, ClicksWithinOneFrame) {
   Frame f;
-  nk_context *ctx = f.ctx.get();
+  nk_context* ctx = f.ctx.get();
   nk_input_begin(ctx);
   nk_input_button(ctx, NK_BUTTON_LEFT, 10, 20, 1);
   nk_input_button(ctx, NK_BUTTON_LEFT, 12, 22, 0);
   nk_input_key(ctx, NK_KEY_ENTER, 1);
   nk_input_key(ctx, NK_KEY_ENTER, 0);
   nk_input_end(ctx);
-  const nk_input *in = &ctx->input;
+  const nk_input* in = &ctx->input;
   EXPECT_EQ(in->mouse.buttons[NK_BUTTON_LEFT].clicked, 2u);
   EXPECT_TRUE(nk_input_is_mouse_released(in, NK_BUTTON_LEFT));
   EXPECT_FALSE(nk_input_is_mouse_pressed(in, NK_BUTTON_LEFT));
@@ -47,14 +47,14 @@ TEST(Input, ClicksWithinOneFrame) {
 
 TEST(Input, OutOfRangeIndexesDoNothing) {
   Frame f;
-  nk_context *ctx = f.ctx.get();
+  nk_context* ctx = f.ctx.get();
   nk_input input_before = ctx->input;
   nk_input_key(ctx, (nk_keys)NK_KEY_MAX, 1);
   nk_input_key(ctx, (nk_keys)-1, 1);
   nk_input_button(ctx, (nk_buttons)NK_BUTTON_MAX, 1, 1, 1);
   nk_input_button(ctx, (nk_buttons)-3, 1, 1, 1);
   EXPECT_EQ(memcmp(&input_before, &ctx->input, sizeof input_before), 0);
-  const nk_input *in = &ctx->input;
+  const nk_input* in = &ctx->input;
   EXPECT_EQ(nk_input_is_key_down(in, (nk_keys)100), 0);
   EXPECT_EQ(nk_input_is_mouse_down(in, (nk_buttons)4), 0);
   EXPECT_EQ(nk_input_is_mouse_click_in_rect(in, (nk_buttons)9, nk_rect(0, 0, 9, 9)), 0);
@@ -63,7 +63,7 @@ TEST(Input, OutOfRangeIndexesDoNothing) {
 
 TEST(Input, TypedTextKeepsFifteenBytes) {
   Frame f;
-  nk_context *ctx = f.ctx.get();
+  nk_context* ctx = f.ctx.get();
   nk_input_begin(ctx);
   for (int i = 0; i < 16; ++i) nk_input_char(ctx, (char)('a' + i));
   EXPECT_EQ(ctx->input.keyboard.text_len, 15);
@@ -78,7 +78,7 @@ TEST(Input, TypedTextKeepsFifteenBytes) {
 
 TEST(Input, FrameEndClearsGrabAndDragBytes) {
   Frame f;
-  nk_mouse *m = &f.ctx->input.mouse;
+  nk_mouse* m = &f.ctx->input.mouse;
   m->grab = 1;
   m->dragging = 1;
   m->drag_hold = 1;
@@ -99,7 +99,7 @@ bool same(nk_color a, nk_color b) { return a.r == b.r && a.g == b.g && a.b == b.
 
 TEST(Style, Defaults) {
   Frame f;
-  const nk_style &s = f.ctx->style;
+  const nk_style& s = f.ctx->style;
   EXPECT_EQ(s.window.fixed_background.type, (nk_uint)NK_STYLE_ITEM_COLOR);
   EXPECT_TRUE(same(s.window.fixed_background.data.color, nk_color{45, 45, 45, 255}));
   EXPECT_TRUE(same(s.scrollv.normal.data.color, nk_color{40, 40, 40, 255}));
@@ -138,7 +138,7 @@ TEST(Style, ColourNames) {
 
 TEST(Style, StacksAreBounded) {
   Frame f;
-  nk_context *ctx = f.ctx.get();
+  nk_context* ctx = f.ctx.get();
   nk_style_item items[17];
   for (int i = 0; i < 17; ++i) items[i] = nk_style_item_color(nk_rgba(i, 0, 0, 255));
   for (int i = 0; i < 16; ++i)
@@ -165,7 +165,7 @@ TEST(Style, StacksAreBounded) {
 
 TEST(Style, FontAndCursors) {
   Frame f;
-  nk_context *ctx = f.ctx.get();
+  nk_context* ctx = f.ctx.get();
   nk_panel panel{};
   f.win.layout = &panel;
   ctx->current = &f.win;

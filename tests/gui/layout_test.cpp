@@ -8,7 +8,7 @@ namespace {
 
 using gui_test::Gui;
 
-void expect_rect(const struct nk_rect &r, float x, float y, float w, float h) {
+void expect_rect(const struct nk_rect& r, float x, float y, float w, float h) {
   EXPECT_FLOAT_EQ(r.x, x);
   EXPECT_FLOAT_EQ(r.y, y);
   EXPECT_FLOAT_EQ(r.w, w);
@@ -16,7 +16,7 @@ void expect_rect(const struct nk_rect &r, float x, float y, float w, float h) {
 }
 
 struct PanelCase {
-  const char *what;
+  const char* what;
   struct nk_rect window;
   nk_flags flags;
   bool font;
@@ -29,15 +29,20 @@ TEST(Panel, BoundsAfterPaddingBorderScrollbarFooterAndHeader) {
   const PanelCase cases[] = {
       {"plain: scrollbar width and footer", {0, 0, 200, 100}, 0, false, {4, 0, 182, 90}},
       {"border shrinks each side", {0, 0, 200, 100}, NK_WINDOW_BORDER, false, {6, 2, 178, 86}},
-      {"no scrollbar: no room, no footer", {0, 0, 200, 100}, NK_WINDOW_NO_SCROLLBAR, false,
-       {4, 0, 192, 100}},
-      {"scalable keeps the footer", {0, 0, 200, 100},
-       NK_WINDOW_NO_SCROLLBAR | NK_WINDOW_SCALABLE, false, {4, 0, 192, 90}},
+      {"no scrollbar: no room, no footer", {0, 0, 200, 100}, NK_WINDOW_NO_SCROLLBAR, false, {4, 0, 192, 100}},
+      {"scalable keeps the footer",
+       {0, 0, 200, 100},
+       NK_WINDOW_NO_SCROLLBAR | NK_WINDOW_SCALABLE,
+       false,
+       {4, 0, 192, 90}},
       {"title header", {10, 20, 200, 100}, NK_WINDOW_TITLE, true, {14, 46, 182, 64}},
-      {"border never makes a negative size", {0, 0, 6, 3},
-       NK_WINDOW_BORDER | NK_WINDOW_NO_SCROLLBAR, false, {6, 2, 0, 0}},
+      {"border never makes a negative size",
+       {0, 0, 6, 3},
+       NK_WINDOW_BORDER | NK_WINDOW_NO_SCROLLBAR,
+       false,
+       {6, 2, 0, 0}},
   };
-  for (const PanelCase &c : cases) {
+  for (const PanelCase& c : cases) {
     SCOPED_TRACE(c.what);
     Gui g(c.font ? gui_test::fake_font() : nullptr);
     nk_begin(g.ctx, "W", c.window, c.flags);
@@ -53,7 +58,7 @@ TEST(Panel, FixedBackgroundFillsTheBodyAndScissorIsTheClip) {
   Gui g;
   g.ctx->style.window.fixed_background = nk_style_item_color(nk_rgba(1, 2, 3, 255));
   nk_begin(g.ctx, "W", nk_rect(10, 20, 200, 100), 0);
-  nk_window *win = g.ctx->current;
+  nk_window* win = g.ctx->current;
   auto fills = gui_test::records<nk_command_rect_filled>(&win->buffer, NK_COMMAND_RECT_FILLED);
   ASSERT_EQ(fills.size(), 1u);
   EXPECT_EQ(fills[0]->x, 10);
@@ -74,7 +79,7 @@ TEST(Panel, MinimizedWindowDrawsHeaderAndBorderOnly) {
   nk_end(g.ctx);
   nk_window_collapse(g.ctx, "W", NK_MINIMIZED);
   EXPECT_EQ(nk_begin(g.ctx, "W", nk_rect(0, 0, 200, 100), NK_WINDOW_TITLE | NK_WINDOW_BORDER), 0);
-  nk_window *win = g.ctx->current;
+  nk_window* win = g.ctx->current;
   nk_end(g.ctx);
   auto strokes = gui_test::records<nk_command_rect>(&win->buffer, NK_COMMAND_RECT);
   ASSERT_EQ(strokes.size(), 1u);
@@ -88,12 +93,12 @@ struct Rows : ::testing::Test {
     ASSERT_TRUE(nk_begin(g.ctx, "W", nk_rect(0, 0, 400, 1000), NK_WINDOW_NO_SCROLLBAR));
   }
   void TearDown() override { nk_end(g.ctx); }
-  nk_panel *p() { return g.panel(); }
+  nk_panel* p() { return g.panel(); }
 };
 
 TEST_F(Rows, RowHeightFromMinimumAndSpacing) {
   struct {
-    const char *what;
+    const char* what;
     float min_height, height, row_height;
   } cases[] = {
       {"height 0 takes the minimum", 12, 0, 16},
@@ -101,7 +106,7 @@ TEST_F(Rows, RowHeightFromMinimumAndSpacing) {
       {"negative height is kept", 12, -3, 1},
       {"positive height", 12, 20, 24},
   };
-  for (auto &c : cases) {
+  for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     nk_layout_set_min_row_height(g.ctx, c.min_height);
     float at_y = p()->at_y + p()->row.height;
@@ -177,7 +182,7 @@ TEST_F(Rows, TemplatesResolveVariableAndDynamicColumns) {
     float usable;
     float dynamic_w, variable_w;
   } cases[] = {{300, 100, 100}, {200, 40, 60}};
-  for (auto &c : cases) {
+  for (auto& c : cases) {
     nk_layout_row_template_begin(g.ctx, 10);
     nk_layout_row_template_push_static(g.ctx, 100);
     nk_layout_row_template_push_dynamic(g.ctx);
@@ -260,7 +265,7 @@ TEST_F(Rows, WidgetKeepsFractionsAndTestsTruncatedCopies) {
   nk_layout_space_begin(g.ctx, NK_STATIC, 50, 8);
   float ax = p()->at_x, ay = p()->at_y;
   struct {
-    const char *what;
+    const char* what;
     float clip_x;
     int pointer_x;
     nk_widget_layout_states state;
@@ -271,7 +276,7 @@ TEST_F(Rows, WidgetKeepsFractionsAndTestsTruncatedCopies) {
       {"pointer on the visible part's right edge", 0, 15, NK_WIDGET_ROM},
   };
   struct nk_rect saved = p()->clip;
-  for (auto &c : cases) {
+  for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     p()->clip = nk_rect(c.clip_x, 0, 300, 1000);
     g.ctx->input.mouse.pos = nk_vec2((float)c.pointer_x, ay + 5);
@@ -313,7 +318,7 @@ TEST(Panel, WheelScrollTargetIsTruncated) {
     float content;
     nk_uint offset;
   } cases[] = {{92.9f, 0}, {93.9f, 1}};
-  for (auto &c : cases) {
+  for (auto& c : cases) {
     Gui g;
     // Body 100 high: 110 less the 10-unit footer.
     g.wheel(50, 50, -1);
@@ -321,7 +326,7 @@ TEST(Panel, WheelScrollTargetIsTruncated) {
     nk_layout_row_dynamic(g.ctx, c.content, 1);  // at_y ends 4 + content + 4 below the top
     struct nk_rect r;
     nk_widget(&r, g.ctx);
-    nk_window *win = g.ctx->current;
+    nk_window* win = g.ctx->current;
     nk_end(g.ctx);
     EXPECT_EQ(win->scrollbar.y, c.offset) << c.content;
   }

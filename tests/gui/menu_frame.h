@@ -22,16 +22,16 @@ struct MenuFrame {
   nk_flags last_convert = 0;
   int images = 0, rects = 0;
 
-  explicit MenuFrame(const nk_allocator *a) { nk_buffer_init(&cmds, a, 4096); }
+  explicit MenuFrame(const nk_allocator* a) { nk_buffer_init(&cmds, a, 4096); }
   ~MenuFrame() { nk_buffer_free(&cmds); }
-  MenuFrame(const MenuFrame &) = delete;
-  MenuFrame &operator=(const MenuFrame &) = delete;
+  MenuFrame(const MenuFrame&) = delete;
+  MenuFrame& operator=(const MenuFrame&) = delete;
 
-  void group(nk_context *ctx, const char *name, float x) {
+  void group(nk_context* ctx, const char* name, float x) {
     nk_layout_set_min_row_height(ctx, 0);
     nk_layout_space_push(ctx, nk_rect(x, 10, 230, 300));
     if (nk_group_begin_titled(ctx, name, name, NK_WINDOW_BACKGROUND) != 1) return;
-    nk_command_buffer *out = &ctx->current->buffer;
+    nk_command_buffer* out = &ctx->current->buffer;
     // One row for all items (a widget count of 1 would begin a row per item).
     nk_layout_space_begin(ctx, NK_STATIC, 0, 75);
     for (int i = 0; i < 75; ++i) {
@@ -55,7 +55,7 @@ struct MenuFrame {
   }
 
   // begin ... end, convert, clear.
-  void run(nk_context *ctx) {
+  void run(nk_context* ctx) {
     images = rects = 0;
     nk_begin_titled(ctx, "menu", "menu", nk_rect(0, 0, 480, 320),
                     NK_WINDOW_NO_SCROLLBAR | NK_WINDOW_BACKGROUND);

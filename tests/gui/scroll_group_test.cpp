@@ -29,14 +29,14 @@ struct Bar {
   }
   float v(int x, int y, int down) {
     g.input(x, y, down);
-    offset = nk_do_scrollbarv(&state, &out, body, scroll, has_scrolling, offset, target, 10, 1,
-                              &style, &g.ctx->style, &g.ctx->input, nullptr);
+    offset = nk_do_scrollbarv(&state, &out, body, scroll, has_scrolling, offset, target, 10, 1, &style,
+                              &g.ctx->style, &g.ctx->input, nullptr);
     return offset;
   }
   float h(int x, int y, int down) {
     g.input(x, y, down);
-    offset = nk_do_scrollbarh(&state, &out, body, scroll, has_scrolling, offset, target, 10, 1,
-                              &style, &g.ctx->input, nullptr);
+    offset = nk_do_scrollbarh(&state, &out, body, scroll, has_scrolling, offset, target, 10, 1, &style,
+                              &g.ctx->input, nullptr);
     return offset;
   }
   float clicked_y() const { return g.ctx->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos.y; }
@@ -86,7 +86,7 @@ TEST(Scrollbar, CursorHitAreaIsWidenedByAQuarterEachSide) {
     int x;
     bool grabbed;
   } cases[] = {{98, true}, {97, false}, {112, true}, {113, false}};
-  for (auto &c : cases) {
+  for (auto& c : cases) {
     Bar b;
     b.body = nk_rect(0, 0, 0, 0);
     b.v(c.x, 10, 1);
@@ -115,11 +115,11 @@ TEST(Scrollbar, HoldingAboveTheCursorPagesBack) {
 TEST(Scrollbar, WheelOnlyWithScrolling) {
   Bar b;
   b.g.wheel(50, 50, -1);
-  b.offset = nk_do_scrollbarv(&b.state, &b.out, b.body, b.scroll, 0, 0, 300, 10, 1, &b.style,
-                              &b.g.ctx->style, &b.g.ctx->input, nullptr);
+  b.offset = nk_do_scrollbarv(&b.state, &b.out, b.body, b.scroll, 0, 0, 300, 10, 1, &b.style, &b.g.ctx->style,
+                              &b.g.ctx->input, nullptr);
   EXPECT_EQ(b.offset, 0.0f);
-  b.offset = nk_do_scrollbarv(&b.state, &b.out, b.body, b.scroll, 1, 0, 300, 10, 1, &b.style,
-                              &b.g.ctx->style, &b.g.ctx->input, nullptr);
+  b.offset = nk_do_scrollbarv(&b.state, &b.out, b.body, b.scroll, 1, 0, 300, 10, 1, &b.style, &b.g.ctx->style,
+                              &b.g.ctx->input, nullptr);
   EXPECT_EQ(b.offset, 10.0f);
 }
 
@@ -155,13 +155,13 @@ TEST(Scrollbar, ImageCursorTakesItsSizeFromTheImagesAndTheStyle) {
 
 /* Groups */
 
-nk_hash group_key(const char *name) { return nk_murmur_hash(name, (int)strlen(name), 2); }
+nk_hash group_key(const char* name) { return nk_murmur_hash(name, (int)strlen(name), 2); }
 
 // A window 300 x 300 with a group in a 100-high row holding 400 units of
 // content, then 500 more units of window content.
 struct GroupFrame {
   Gui g;
-  nk_window *win = nullptr;
+  nk_window* win = nullptr;
   nk_uint group_y() { return *nk_find_value(win, group_key("G") + 1); }
   void frame(bool with_group = true) {
     nk_begin(g.ctx, "W", nk_rect(0, 0, 300, 300), 0);
@@ -208,7 +208,7 @@ TEST(Group, OffsetsLiveUnderTheirKeysWhileBegun) {
 TEST(Group, EndRestoresTheEnclosingPanelAndClip) {
   Gui g;
   nk_begin(g.ctx, "W", nk_rect(0, 0, 300, 300), 0);
-  nk_panel *outer = g.panel();
+  nk_panel* outer = g.panel();
   nk_layout_row_dynamic(g.ctx, 100, 1);
   ASSERT_EQ(nk_group_begin(g.ctx, "G", NK_WINDOW_BORDER), 1);
   EXPECT_NE(g.panel(), outer);
@@ -230,7 +230,7 @@ TEST(Group, MissingSecondOffsetIsCreatedBeforeUse) {
   // As left by a frame whose second add failed: only the x slot exists.
   Gui g;
   nk_begin(g.ctx, "W", nk_rect(0, 0, 300, 300), 0);
-  nk_window *win = g.ctx->current;
+  nk_window* win = g.ctx->current;
   ASSERT_NE(nk_add_value(g.ctx, win, group_key("G"), 0), nullptr);
   nk_layout_row_dynamic(g.ctx, 100, 1);
   ASSERT_EQ(nk_group_begin(g.ctx, "G", 0), 1);
@@ -248,7 +248,7 @@ TEST(Group, NoOffsetSlotsNoGroup) {
   nk_end(g.ctx);
   g.counts.fail_after = -1;
   nk_begin(g.ctx, "W", nk_rect(0, 0, 300, 300), 0);
-  nk_window *win = g.ctx->current;
+  nk_window* win = g.ctx->current;
   // Use up the page so that the value table needs a new one.
   while (g.ctx->pool.pages->size < g.ctx->pool.capacity) nk_create_page_element(g.ctx);
   g.counts.fail_after = g.counts.allocs;
@@ -265,7 +265,7 @@ TEST(Group, NoOffsetSlotsNoGroup) {
 // row, and the vertical offset read and written under key + 1.
 struct HostGroup {
   Gui g;
-  nk_window *screen = nullptr;
+  nk_window* screen = nullptr;
   struct nk_rect child;  // the content child's rectangle this frame
   std::vector<nk_command_image> images;
 
@@ -273,7 +273,7 @@ struct HostGroup {
   void frame(int pending_y = -1) {
     nk_begin_titled(g.ctx, "screen", "screen", nk_rect(0, 0, 400, 300), 0x120);
     screen = g.ctx->current;
-    nk_style *s = &g.ctx->style;
+    nk_style* s = &g.ctx->style;
     nk_style saved = *s;
     s->window.fixed_background = nk_style_item_color(nk_rgba(0, 0, 0, 0));
     s->window.scrollbar_size.y = 0;
@@ -289,7 +289,7 @@ struct HostGroup {
     nk_layout_set_min_row_height(g.ctx, 0);
     nk_layout_space_push(g.ctx, nk_rect(50, 20, 200, 100));
     if (pending_y >= 0) {
-      nk_uint *y = nk_find_value(screen, group_key("list") + 1);
+      nk_uint* y = nk_find_value(screen, group_key("list") + 1);
       if (!y) y = nk_add_value(g.ctx, screen, group_key("list") + 1, 0);
       *y = (nk_uint)pending_y;
     }
@@ -307,14 +307,13 @@ struct HostGroup {
     nk_command_buffer part = screen->buffer;
     part.begin = images_from;
     images.clear();
-    for (auto *im : gui_test::records<nk_command_image>(&part, NK_COMMAND_IMAGE))
-      images.push_back(*im);
+    for (auto* im : gui_test::records<nk_command_image>(&part, NK_COMMAND_IMAGE)) images.push_back(*im);
     *s = saved;
     nk_layout_space_end(g.ctx);
     nk_end(g.ctx);
     nk_clear(g.ctx);
   }
-  nk_uint *y() { return nk_find_value(screen, group_key("list") + 1); }
+  nk_uint* y() { return nk_find_value(screen, group_key("list") + 1); }
 };
 
 TEST(HostGroup, OffsetsUnderTheTwoKeysAndAPendingWriteMovesTheGroup) {
@@ -363,8 +362,8 @@ TEST(ListView, VisibleRowsFromTheOffset) {
   auto frame = [&](int row_height, nk_uint y_before) {
     nk_begin(g.ctx, "W", nk_rect(0, 0, 300, 400), 0);
     nk_layout_row_dynamic(g.ctx, 110, 1);  // group body 100 (footer 10)
-    nk_window *win = g.ctx->current;
-    if (nk_uint *y = nk_find_value(win, group_key("L") + 1)) *y = y_before;
+    nk_window* win = g.ctx->current;
+    if (nk_uint* y = nk_find_value(win, group_key("L") + 1)) *y = y_before;
     int open = nk_list_view_begin(g.ctx, &view, "L", 0, row_height, 10);
     if (open == 1) nk_list_view_end(&view);
     nk_uint after = *nk_find_value(win, group_key("L") + 1);
@@ -391,7 +390,7 @@ TEST(ListView, OffsetKeptWhenTheViewIsOutsideTheClip) {
   nk_uint kept = 0;
   for (int frame = 0; frame < 3; ++frame) {
     nk_begin(g.ctx, "W", nk_rect(0, 0, 300, 200), 0);
-    nk_window *win = g.ctx->current;
+    nk_window* win = g.ctx->current;
     nk_layout_row_dynamic(g.ctx, 110, 1);
     if (frame == 2) {
       struct nk_rect r;
@@ -402,7 +401,7 @@ TEST(ListView, OffsetKeptWhenTheViewIsOutsideTheClip) {
     }
     int open = nk_list_view_begin(g.ctx, &view, "L", 0, 20, 10);
     if (open == 1) nk_list_view_end(&view);
-    nk_uint *y = nk_find_value(win, group_key("L") + 1);
+    nk_uint* y = nk_find_value(win, group_key("L") + 1);
     if (frame == 0) *y = 60;
     if (frame == 2) {
       EXPECT_EQ(open, 0);

@@ -26,7 +26,7 @@ TEST(ButtonBehavior, PressAndReleaseInsideOrOutside) {
   const struct nk_rect r = nk_rect(10, 10, 20, 20);
   const struct nk_vec2 in = nk_vec2(15, 15), out = nk_vec2(40, 15);
   struct {
-    const char *what;
+    const char* what;
     struct nk_vec2 press, pos, prev;
     int down;
     nk_uint clicked;
@@ -53,7 +53,7 @@ TEST(ButtonBehavior, PressAndReleaseInsideOrOutside) {
       {"right edge is outside", in, nk_vec2(30, 15), nk_vec2(30, 15), 0, 1, NK_BUTTON_DEFAULT, 0,
        NK_WIDGET_STATE_INACTIVE},
   };
-  for (auto &c : cases) {
+  for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     nk_input input = pointer_input(c.press, c.pos, c.prev, c.down, c.clicked);
     nk_flags state = 0;
@@ -74,7 +74,7 @@ struct Canvas {
     out.clip = nk_get_null_rect();
   }
   template <typename T>
-  std::vector<const T *> get(nk_command_type t) {
+  std::vector<const T*> get(nk_command_type t) {
     return gui_test::records<T>(&out, t);
   }
 };
@@ -86,8 +86,7 @@ TEST(Button, TouchPaddingWidensOnlyTheHitArea) {
   const struct nk_rect r = nk_rect(10, 10, 20, 20);
   nk_input input = pointer_input(nk_vec2(7, 15), nk_vec2(7, 15), nk_vec2(7, 15), 0, 1);
   nk_flags state = 0;
-  EXPECT_EQ(nk_do_button_image(&state, &c.out, r, nk_image_id(3), NK_BUTTON_DEFAULT, &style, &input),
-            1);
+  EXPECT_EQ(nk_do_button_image(&state, &c.out, r, nk_image_id(3), NK_BUTTON_DEFAULT, &style, &input), 1);
   auto fills = c.get<nk_command_rect_filled>(NK_COMMAND_RECT_FILLED);
   ASSERT_EQ(fills.size(), 1u);
   EXPECT_EQ(fills[0]->x, 10);
@@ -113,8 +112,7 @@ TEST(Button, FrontEndTakesInputOnlyOverTheWidget) {
   EXPECT_EQ(frame(30, 20, 0), 1) << "press and release over it";
   frame(30, 20, 1);
   EXPECT_EQ(frame(150, 20, 0), 0) << "released elsewhere";
-  EXPECT_EQ(state, (nk_flags)NK_WIDGET_STATE_INACTIVE)
-      << "read-only widget: the state without input";
+  EXPECT_EQ(state, (nk_flags)NK_WIDGET_STATE_INACTIVE) << "read-only widget: the state without input";
   EXPECT_EQ(frame(30, 20, 0), 0) << "no transition this frame";
 }
 
@@ -128,8 +126,8 @@ TEST(Button, TextAndSymbolCoresNeedAFont) {
   EXPECT_EQ(nk_do_button_text(&state, &out, nk_rect(0, 0, 10, 10), "a", 1, NK_TEXT_CENTERED,
                               NK_BUTTON_DEFAULT, &g.ctx->style.button, &g.ctx->input, nullptr),
             0);
-  EXPECT_EQ(nk_do_button_symbol(&state, &out, nk_rect(0, 0, 10, 10), NK_SYMBOL_X,
-                                NK_BUTTON_DEFAULT, &g.ctx->style.button, &g.ctx->input, nullptr),
+  EXPECT_EQ(nk_do_button_symbol(&state, &out, nk_rect(0, 0, 10, 10), NK_SYMBOL_X, NK_BUTTON_DEFAULT,
+                                &g.ctx->style.button, &g.ctx->input, nullptr),
             0);
   EXPECT_EQ(g.ctx->memory.allocated, before);
 }
@@ -148,17 +146,16 @@ TEST(Button, BehaviourStackHoldsEight) {
 
 TEST(Symbol, RingAndUnknownKinds) {
   Canvas c;
-  nk_draw_symbol(&c.out, NK_SYMBOL_CIRCLE_OUTLINE, nk_rect(0, 0, 1, 1), nk_rgb(0, 0, 0),
-                 nk_rgb(9, 9, 9), 1, nullptr);
+  nk_draw_symbol(&c.out, NK_SYMBOL_CIRCLE_OUTLINE, nk_rect(0, 0, 1, 1), nk_rgb(0, 0, 0), nk_rgb(9, 9, 9), 1,
+                 nullptr);
   EXPECT_EQ(c.get<nk_command_circle_filled>(NK_COMMAND_CIRCLE_FILLED).size(), 1u);
   nk_size before = c.g.ctx->memory.allocated;
-  nk_draw_symbol(&c.out, (nk_symbol_type)13, nk_rect(0, 0, 10, 10), nk_rgb(0, 0, 0),
-                 nk_rgb(9, 9, 9), 1, nullptr);
-  nk_draw_symbol(&c.out, NK_SYMBOL_X, nk_rect(0, 0, 10, 10), nk_rgb(0, 0, 0), nk_rgb(9, 9, 9), 1,
+  nk_draw_symbol(&c.out, (nk_symbol_type)13, nk_rect(0, 0, 10, 10), nk_rgb(0, 0, 0), nk_rgb(9, 9, 9), 1,
                  nullptr);
+  nk_draw_symbol(&c.out, NK_SYMBOL_X, nk_rect(0, 0, 10, 10), nk_rgb(0, 0, 0), nk_rgb(9, 9, 9), 1, nullptr);
   EXPECT_EQ(c.g.ctx->memory.allocated, before) << "unknown kind; a letter without a font";
-  nk_draw_symbol(&c.out, NK_SYMBOL_TRIANGLE_DOWN, nk_rect(0, 0, 10, 8), nk_rgb(0, 0, 0),
-                 nk_rgb(9, 9, 9), 1, nullptr);
+  nk_draw_symbol(&c.out, NK_SYMBOL_TRIANGLE_DOWN, nk_rect(0, 0, 10, 8), nk_rgb(0, 0, 0), nk_rgb(9, 9, 9), 1,
+                 nullptr);
   auto tri = c.get<nk_command_triangle_filled>(NK_COMMAND_TRIANGLE_FILLED);
   ASSERT_EQ(tri.size(), 1u);
   EXPECT_EQ(tri[0]->c.x, 5);
@@ -167,7 +164,7 @@ TEST(Symbol, RingAndUnknownKinds) {
 
 TEST(Text, AlignmentPlacesTheLabel) {
   struct {
-    const char *what;
+    const char* what;
     nk_flags align;
     int records, x, w;
   } cases[] = {
@@ -177,7 +174,7 @@ TEST(Text, AlignmentPlacesTheLabel) {
       {"no horizontal bit", NK_TEXT_ALIGN_MIDDLE | NK_TEXT_ALIGN_BOTTOM, 0, 0, 0},
       {"no bits", 0, 0, 0, 0},
   };
-  for (auto &k : cases) {
+  for (auto& k : cases) {
     SCOPED_TRACE(k.what);
     Canvas c;
     nk_text_style t = {nk_vec2(2, 0), nk_rgb(1, 1, 1), nk_rgb(200, 200, 200)};
@@ -208,7 +205,7 @@ TEST(Text, LabelsDoNothingWithoutAFont) {
 TEST(Text, ValuesAndWrappedLines) {
   Gui g(gui_test::fake_font());
   nk_begin(g.ctx, "W", nk_rect(0, 0, 300, 300), NK_WINDOW_NO_SCROLLBAR);
-  nk_window *win = g.ctx->current;
+  nk_window* win = g.ctx->current;
   nk_layout_row_dynamic(g.ctx, 20, 1);
   nk_value_color_hex(g.ctx, "c", nk_rgba(0x12, 0xAB, 0, 0xFF));
   nk_value_bool(g.ctx, "b", 2);
@@ -217,7 +214,7 @@ TEST(Text, ValuesAndWrappedLines) {
   nk_layout_row_dynamic(g.ctx, 15, 1);
   nk_label_wrap(g.ctx, "aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq");
   std::vector<std::string> texts;
-  for (auto *t : gui_test::records<nk_command_text>(&win->buffer, NK_COMMAND_TEXT))
+  for (auto* t : gui_test::records<nk_command_text>(&win->buffer, NK_COMMAND_TEXT))
     texts.push_back(gui_test::text_of(t));
   ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[0], "c: 12AB00FF");
@@ -230,7 +227,7 @@ TEST(Text, ValuesAndWrappedLines) {
 TEST(Image, WidgetDrawsWhiteByDefaultAlsoWhenReadOnly) {
   Gui g;
   nk_begin(g.ctx, "W", nk_rect(0, 0, 300, 300), NK_WINDOW_NO_SCROLLBAR);
-  nk_window *win = g.ctx->current;
+  nk_window* win = g.ctx->current;
   nk_layout_space_begin(g.ctx, NK_STATIC, 0, 2);
   nk_layout_space_push(g.ctx, nk_rect(10.25f, 20.5f, 30, 40));
   nk_image_widget(g.ctx, nk_image_id(5), nullptr);
@@ -276,7 +273,7 @@ struct Slider {
 
 TEST(SliderTest, PressOnTheTrackJumpsInWholeSteps) {
   struct {
-    const char *what;
+    const char* what;
     int press_x;
     float value;
   } cases[] = {
@@ -285,7 +282,7 @@ TEST(SliderTest, PressOnTheTrackJumpsInWholeSteps) {
       {"2.9 steps", 68, 2},
       {"on the cursor", 12, 0},
   };
-  for (auto &c : cases) {
+  for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     Slider s;
     EXPECT_FLOAT_EQ(s.frame(c.press_x, 20, 1), c.value);
@@ -321,7 +318,7 @@ TEST(SliderTest, AtTheMaximumOnlyAPressWithinTheCursorHeightDrags) {
     int press_y;
     float after_return;
   } cases[] = {{20, 7}, {5, 10}};
-  for (auto &c : cases) {
+  for (auto& c : cases) {
     Slider s;
     s.value = 9;
     s.frame(205, c.press_y, 1);
@@ -337,7 +334,7 @@ TEST(SliderTest, ImageItemsDrawTwoImagesAndNoBar) {
   s.g.ctx->style.slider.cursor_normal = nk_style_item_image(nk_image_id(2));
   s.g.input(300, 200, 0);
   nk_begin(s.g.ctx, "S", nk_rect(0, 0, 400, 300), NK_WINDOW_NO_SCROLLBAR);
-  nk_window *win = s.g.ctx->current;
+  nk_window* win = s.g.ctx->current;
   nk_size from = win->buffer.end;
   nk_layout_space_begin(s.g.ctx, NK_STATIC, 0, 1);
   nk_layout_space_push(s.g.ctx, nk_rect(0, 0, 220, 40));

@@ -59,9 +59,8 @@ TEST(DesktopPlatform, LocaleNamesToLanguageIndex) {
     const char* locale;
     int index;
   } rows[] = {
-      {"ja_JP.UTF-8", 0}, {"en_GB", 1}, {"fr", 2},      {"es_ES@euro", 3}, {"de-CH", 4},
-      {"IT_it", 5},       {"pt_BR", 1}, {"C", 1},       {"POSIX", 1},      {"french", 1},
-      {"", 1},            {nullptr, 1},
+      {"ja_JP.UTF-8", 0}, {"en_GB", 1}, {"fr", 2},    {"es_ES@euro", 3}, {"de-CH", 4}, {"IT_it", 5},
+      {"pt_BR", 1},       {"C", 1},     {"POSIX", 1}, {"french", 1},     {"", 1},      {nullptr, 1},
   };
   for (const row& r : rows)
     EXPECT_EQ(desktop_language_index(r.locale), r.index) << (r.locale ? r.locale : "null");

@@ -27,7 +27,8 @@ JNIEnv* test_env() {
     args.ignoreUnrecognized = JNI_FALSE;
     JavaVM* vm = nullptr;
     JNIEnv* e = nullptr;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&e), &args) != JNI_OK) return static_cast<JNIEnv*>(nullptr);
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&e), &args) != JNI_OK)
+      return static_cast<JNIEnv*>(nullptr);
     return e;
   }();
   return env;
@@ -69,9 +70,7 @@ class JniBridge : public testing::Test {
   void set_bool_field(jobject o, const char* name, bool v) {
     env->SetBooleanField(o, field(o, name, "Z"), v ? JNI_TRUE : JNI_FALSE);
   }
-  void set_int_field(jobject o, const char* name, int v) {
-    env->SetIntField(o, field(o, name, "I"), v);
-  }
+  void set_int_field(jobject o, const char* name, int v) { env->SetIntField(o, field(o, name, "I"), v); }
   std::string string_field(jobject o, const char* name) {
     auto s = static_cast<jstring>(env->GetObjectField(o, field(o, name, "Ljava/lang/String;")));
     if (!s) return "<null>";
@@ -148,9 +147,9 @@ TEST_F(JniBridge, MissingOrMismatchedMethodsGiveTheFallbacks) {
   EXPECT_EQ(int_field(a, "signInCalls"), 1);
   EXPECT_FLOAT_EQ(jni_refresh_rate(), 120.0f);
 
-  jni_post_achievement("id", false);   // only (String) exists
-  jni_show_achievements();             // missing
-  EXPECT_FALSE(jni_open_scheme("x"));  // only (String, int) exists
+  jni_post_achievement("id", false);          // only (String) exists
+  jni_show_achievements();                    // missing
+  EXPECT_FALSE(jni_open_scheme("x"));         // only (String, int) exists
   EXPECT_FLOAT_EQ(jni_display_dpi(), 72.0f);  // ()I, not ()F
   EXPECT_EQ(jni_current_language(), 1);       // static, not on the activity
   EXPECT_EQ(int_field(a, "otherCalls"), 0);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "emu/gpu/gpu_prim.h"
-#include "emu/services/play_hooks.h"
 #include "emu/gpu/vram.h"
+#include "emu/services/play_hooks.h"
 #include "screens/game_picture.h"
 #include "screens/game_screen.h"
 #include "shell/player.h"
@@ -37,8 +37,7 @@ TEST(GamePicture, ConversionTable) {
       {0x7C00, 0x001F},  // pure blue
       {0x0010, 0x8020},  // red bit 4 alone
       {0x8000, 0x0000},  // the mask bit alone
-      {0xFFFF, 0xFFFF},
-      {0x0000, 0x0000},
+      {0xFFFF, 0xFFFF}, {0x0000, 0x0000},
   };
   for (auto [in, out] : rows) {
     EXPECT_EQ(convert_pixel(in), out) << std::hex << in;
@@ -64,7 +63,8 @@ TEST(GamePicture, RowsOfAnyWidthAreConvertedWhole) {
     convert_display(src.data(), stride, w, h, out.data());
     for (i32 y = 0; y < h; ++y)
       for (i32 x = 0; x < w; ++x)
-        ASSERT_EQ(out[static_cast<size_t>(y) * w + x], reference_pixel(src[static_cast<size_t>(y) * stride + x]))
+        ASSERT_EQ(out[static_cast<size_t>(y) * w + x],
+                  reference_pixel(src[static_cast<size_t>(y) * stride + x]))
             << x << "," << y;
     EXPECT_EQ(out.back(), 0xBEEF);  // nothing written past the picture
   }
@@ -77,9 +77,17 @@ TEST(GamePicture, RowsShownPerTouchLayout) {
   };
   const std::array<i32, 4> cropped = {0, 20, 256, 227}, whole = {0, 0, 256, 240};
   const row rows[] = {
-      {256, 240, 0, whole},   {256, 240, 1, cropped}, {256, 240, 2, cropped}, {256, 240, 3, whole},
-      {256, 240, 4, cropped}, {256, 240, 5, cropped}, {256, 240, 6, cropped}, {256, 240, 7, whole},
-      {256, 240, 8, cropped}, {256, 240, 9, cropped}, {320, 240, 4, {0, 0, 320, 240}},
+      {256, 240, 0, whole},
+      {256, 240, 1, cropped},
+      {256, 240, 2, cropped},
+      {256, 240, 3, whole},
+      {256, 240, 4, cropped},
+      {256, 240, 5, cropped},
+      {256, 240, 6, cropped},
+      {256, 240, 7, whole},
+      {256, 240, 8, cropped},
+      {256, 240, 9, cropped},
+      {320, 240, 4, {0, 0, 320, 240}},
       {256, 224, 4, {0, 0, 256, 224}},
   };
   for (const row& r : rows) {
@@ -101,8 +109,8 @@ TEST(GamePicture, PlaceholderBox) {
     std::array<i32, 4> window, box;
   };
   const row rows[] = {
-      {{0, 0, 1024, 512}, {171, 0, 853, 512}},   // 682 x 512
-      {{0, 0, 600, 1000}, {0, 275, 600, 725}},   // 600 x 450
+      {{0, 0, 1024, 512}, {171, 0, 853, 512}},  // 682 x 512
+      {{0, 0, 600, 1000}, {0, 275, 600, 725}},  // 600 x 450
       {{0, 0, 640, 480}, {0, 0, 640, 480}},
       {{100, 50, 1124, 562}, {271, 50, 953, 562}},
   };
@@ -137,7 +145,8 @@ TEST(GamePicture, MaskSheetHit) {
   // 13 x 3 (an odd width; rows padded to 4 bytes), bits set at x = y + 9
   // and x = 0.
   const std::string path = "/tmp/klvr-mask-" + std::to_string(getpid()) + ".bmp";
-  const auto bmp = test_images::make_bmp(13, 3, 1, false, [](i32 x, i32 y) -> u32 { return x == y + 9 || x == 0; });
+  const auto bmp =
+      test_images::make_bmp(13, 3, 1, false, [](i32 x, i32 y) -> u32 { return x == y + 9 || x == 0; });
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_TRUE(f);
   std::fwrite(bmp.data(), 1, bmp.size(), f);
@@ -252,8 +261,9 @@ TEST_F(game_screen_frames, SkippedFramesShowBlack) {
 }
 
 TEST_F(game_screen_frames, EmptyGameRectangleShowsThePlaceholder) {
-  for (auto [window, box] : {std::pair<std::array<i32, 4>, std::array<f32, 4>>{{0, 0, 1024, 512}, {171, 0, 682, 512}},
-                             {{0, 0, 600, 1000}, {0, 275, 600, 450}}}) {
+  for (auto [window, box] :
+       {std::pair<std::array<i32, 4>, std::array<f32, 4>>{{0, 0, 1024, 512}, {171, 0, 682, 512}},
+        {{0, 0, 600, 1000}, {0, 275, 600, 450}}}) {
     display(0, 0, window);
     game_screen_frame();
     ASSERT_EQ(game_screen_images().size(), 1u);

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <optional>
 
-#include "klvr/le.h"
 #include "audio/audio_output.h"
+#include "klvr/le.h"
 #include "shell/language.h"
 #include "shell/shell_fixture.h"
 
@@ -48,10 +48,8 @@ TEST_F(ConfigFile, StartUpReadOverFileVariants) {
       {"missing", std::nullopt, false, 0, -1, 1.0f, 1.0f},
       {"23 bytes", short_file, false, 0, -1, 1.0f, 1.0f},
       {"empty", std::vector<u8>{}, false, 0, -1, 1.0f, 1.0f},
-      {"wrong magic", record_bytes(0x2E456D76u, 0x00010000u, 5, 2, 0.25f, 0.75f), false, 0, -1, 1.0f,
-       1.0f},
-      {"wrong version", record_bytes(0x2E456D75u, 0x00020000u, 5, 2, 0.25f, 0.75f), false, 0, -1,
-       1.0f, 1.0f},
+      {"wrong magic", record_bytes(0x2E456D76u, 0x00010000u, 5, 2, 0.25f, 0.75f), false, 0, -1, 1.0f, 1.0f},
+      {"wrong version", record_bytes(0x2E456D75u, 0x00020000u, 5, 2, 0.25f, 0.75f), false, 0, -1, 1.0f, 1.0f},
       {"valid", valid(), true, 5, 2, 0.25f, 0.75f},
       {"valid with trailing bytes", long_file, true, 5, 2, 0.25f, 0.75f},
       {"language -1", valid(-1), true, 5, -1, 0.25f, 0.75f},
@@ -73,8 +71,8 @@ TEST_F(ConfigFile, StartUpReadOverFileVariants) {
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(read_config(), r.valid);
-    const bool warned = testing::internal::GetCapturedStdout().find(
-                            "WARNING: damaged configuration file") != std::string::npos;
+    const bool warned = testing::internal::GetCapturedStdout().find("WARNING: damaged configuration file") !=
+                        std::string::npos;
     EXPECT_EQ(warned, r.file && !r.valid);  // a missing file is no fault
     EXPECT_EQ(get_config().flags, r.flags);
     EXPECT_EQ(get_config().language, r.language);

@@ -1,8 +1,8 @@
 // Storage paths, file sizes and the formatting helper.
 #include "shell/paths.h"
 
-#include "shell/config.h"
 #include "klvr/string_format.h"
+#include "shell/config.h"
 #include "shell/shell_fixture.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "screens/screens_init.h"
 #include "shell/player.h"
 #include "shell/slot_seam.h"
-#include "screens/screens_init.h"
-#include "ui/screen_manager.h"
 #include "ui/fake_gl.h"
+#include "ui/screen_manager.h"
 
 namespace {
 

@@ -70,8 +70,8 @@ inline void delete_textures(GLsizei n, const GLuint* names) {
   for (GLsizei i = 0; i < n; ++i) c.args.push_back(names[i]);
   log().push_back(c);
 }
-inline void tex_image_2d(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h,
-                         GLint border, GLenum format, GLenum type, const void* pixels) {
+inline void tex_image_2d(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,
+                         GLenum format, GLenum type, const void* pixels) {
   call c{"glTexImage2D", {target, level, internal, w, h, border, format, type}, {}};
   if (pixels && type == GL_UNSIGNED_BYTE && w > 0 && h > 0) {
     const auto* p = static_cast<const unsigned char*>(pixels);

@@ -68,8 +68,8 @@ class gl_context : public ::testing::Test {
 
 TEST_F(gl_context, rgba_and_bgra_uploads_read_back) {
   const i32 w = 5, h = 3;
-  const texture_params rgba = {w, h, texture_rgba, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE,
-                               GL_CLAMP_TO_EDGE};
+  const texture_params rgba = {
+      w, h, texture_rgba, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
   const auto pixels = expected_pixels(w, h, pattern, 0, false);
   ui_texture tex{};
   ui_upload_texture(tex, pixels.data(), rgba);
@@ -151,8 +151,8 @@ TEST_F(gl_context, minified_draw_samples_the_texture_for_every_filter_pair) {
   gl.glActiveTexture(GL_TEXTURE0);
 
   ui_texture target{};
-  ui_upload_texture(target, nullptr, {2, 2, texture_rgba, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE,
-                                      GL_CLAMP_TO_EDGE});
+  ui_upload_texture(target, nullptr,
+                    {2, 2, texture_rgba, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
   GLuint fbo = 0;
   gl.glGenFramebuffers(1, &fbo);
 
@@ -174,8 +174,8 @@ TEST_F(gl_context, minified_draw_samples_the_texture_for_every_filter_pair) {
   };
   for (const row& r : rows) {
     ui_texture src{};
-    ui_upload_texture(src, solid.data(), {16, 16, texture_rgba, r.min, r.mag, GL_CLAMP_TO_EDGE,
-                                          GL_CLAMP_TO_EDGE});
+    ui_upload_texture(src, solid.data(),
+                      {16, 16, texture_rgba, r.min, r.mag, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
     gl.glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ui_texture_id(target), 0);
     gl.glViewport(0, 0, 2, 2);

@@ -56,8 +56,8 @@ TEST_F(renderer, create_builds_program_buffers_and_white_null_texture) {
   ui_renderer_create();
   const auto tex = fake_gl::calls("glTexImage2D");
   ASSERT_EQ(tex.size(), 1u);
-  EXPECT_EQ(tex[0].args, (std::vector<std::int64_t>{GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA,
-                                                    GL_UNSIGNED_BYTE}));
+  EXPECT_EQ(tex[0].args,
+            (std::vector<std::int64_t>{GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE}));
   EXPECT_EQ(tex[0].pixels, (std::vector<unsigned char>{255, 255, 255, 255}));
   const auto params = fake_gl::calls("glTexParameteri");
   ASSERT_EQ(params.size(), 2u);
@@ -171,15 +171,17 @@ TEST_F(renderer, overflow_truncates_the_frame_and_is_logged_once) {
   testing::internal::CaptureStdout();
   many_rects();
   ui_renderer_render_sized(1, 1000, 1000, 1000, 1000);
-  EXPECT_NE(ui_renderer_last_convert_result() & (NK_CONVERT_VERTEX_BUFFER_FULL | NK_CONVERT_ELEMENT_BUFFER_FULL),
-            0u);
+  EXPECT_NE(
+      ui_renderer_last_convert_result() & (NK_CONVERT_VERTEX_BUFFER_FULL | NK_CONVERT_ELEMENT_BUFFER_FULL),
+      0u);
   many_rects();
   ui_renderer_render_sized(1, 1000, 1000, 1000, 1000);
   std::fflush(stdout);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.find("WARNING: "), out.rfind("WARNING: "));
   EXPECT_NE(out.find("WARNING: "), std::string::npos);
-  for (const auto& c : fake_gl::calls("glBufferSubData")) EXPECT_LE(c.args[2], c.args[0] == GL_ARRAY_BUFFER ? 524288 : 131072);
+  for (const auto& c : fake_gl::calls("glBufferSubData"))
+    EXPECT_LE(c.args[2], c.args[0] == GL_ARRAY_BUFFER ? 524288 : 131072);
 }
 
 // Shader compile and link failures: one line each per run, however often
@@ -224,7 +226,8 @@ class clipboard : public ::testing::Test {
     if (ok) nk_str_free(&edit.string);
   }
   std::string text() {
-    return std::string(nk_str_get_const(&edit.string), static_cast<std::size_t>(nk_str_len_char(&edit.string)));
+    return std::string(nk_str_get_const(&edit.string),
+                       static_cast<std::size_t>(nk_str_len_char(&edit.string)));
   }
   static inline bool ok = false;
   nk_text_edit edit;

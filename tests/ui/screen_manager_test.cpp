@@ -78,8 +78,8 @@ class screens : public ::testing::Test {
     const ui_host h = test_host();
     ui_set_host(&h);
     const ui_screen_handler handlers[ui_screen_count] = {
-        normal_screen<0>, normal_screen<1>, normal_screen<2>, normal_screen<3>,
-        normal_screen<4>, normal_screen<5>, normal_screen<6>, normal_screen<7>,
+        normal_screen<0>, normal_screen<1>, normal_screen<2>,  normal_screen<3>,
+        normal_screen<4>, normal_screen<5>, normal_screen<6>,  normal_screen<7>,
         no_frame_screen,  no_window_screen, normal_screen<10>,
     };
     for (i32 id = 0; id < ui_screen_count; ++id) ui_set_screen_handler(id, handlers[id]);
@@ -118,7 +118,9 @@ TEST_F(screens, transitions_close_in_order_and_free_every_window) {
          EXPECT_EQ(stack_ids(), std::vector<i32>{4});
          ui_pop_screen(), frame();
        },
-       {"5"}, 4, {}},
+       {"5"},
+       4,
+       {}},
       {"switch drops the stack front first, the current one at the next frame",
        [&] {
          ui_switch_screen(4), frame();
@@ -128,7 +130,9 @@ TEST_F(screens, transitions_close_in_order_and_free_every_window) {
          EXPECT_EQ(closes, (std::vector<std::string>{"0", "4", "6"}));
          frame();
        },
-       {"4", "6", "7"}, 3, {}},
+       {"4", "6", "7"},
+       3,
+       {}},
       {"two opens in one frame: the first is closed and never current",
        [&] {
          ui_switch_screen(4), frame();
@@ -137,27 +141,35 @@ TEST_F(screens, transitions_close_in_order_and_free_every_window) {
          EXPECT_EQ(closes, (std::vector<std::string>{"0", "5"}));
          frame();
        },
-       {"5", "4"}, 6, {}},
+       {"5", "4"},
+       6,
+       {}},
       {"back with an empty stack switches",
        [&] {
          ui_switch_screen(4), frame();
          ui_back_screen(3), frame();
        },
-       {"4"}, 3, {}},
+       {"4"},
+       3,
+       {}},
       {"back with a stack pops",
        [&] {
          ui_switch_screen(4), frame();
          ui_push_screen(5), frame();
          ui_back_screen(3), frame();
        },
-       {"5"}, 4, {}},
+       {"5"},
+       4,
+       {}},
       {"push and pop within one frame",
        [&] {
          ui_switch_screen(4), frame();
          ui_push_screen(5);
          ui_pop_screen(), frame();
        },
-       {"5"}, 4, {}},
+       {"5"},
+       4,
+       {}},
       {"switch in the frame of a push keeps the current screen to the swap",
        [&] {
          ui_switch_screen(4), frame();
@@ -166,7 +178,9 @@ TEST_F(screens, transitions_close_in_order_and_free_every_window) {
          EXPECT_EQ(closes, (std::vector<std::string>{"0", "5"}));
          frame();
        },
-       {"5", "4"}, 3, {}},
+       {"5", "4"},
+       3,
+       {}},
   };
   // Every row starts on screen 0, which closes when the row leaves it.
   ui_switch_screen(0);

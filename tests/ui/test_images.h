@@ -19,9 +19,7 @@ namespace test_images {
 // Colour of pixel (x, y) as bytes R, G, B, A in a word (R lowest).
 using pixel_fn = std::function<u32(i32 x, i32 y)>;
 
-inline u32 rgba(u8 r, u8 g, u8 b, u8 a) {
-  return u32{r} | (u32{g} << 8) | (u32{b} << 16) | (u32{a} << 24);
-}
+inline u32 rgba(u8 r, u8 g, u8 b, u8 a) { return u32{r} | (u32{g} << 8) | (u32{b} << 16) | (u32{a} << 24); }
 
 // A pattern in which every channel changes along both axes.
 inline u32 pattern(i32 x, i32 y) {
@@ -31,8 +29,15 @@ inline u32 pattern(i32 x, i32 y) {
 
 // Byte offsets of the BMP header fields.
 enum bmp_field : std::size_t {
-  bmp_magic = 0, bmp_reserved1 = 6, bmp_reserved2 = 8, bmp_pixel_offset = 10,
-  bmp_header_size = 14, bmp_width = 18, bmp_height = 22, bmp_planes = 26, bmp_bpp = 28,
+  bmp_magic = 0,
+  bmp_reserved1 = 6,
+  bmp_reserved2 = 8,
+  bmp_pixel_offset = 10,
+  bmp_header_size = 14,
+  bmp_width = 18,
+  bmp_height = 22,
+  bmp_planes = 26,
+  bmp_bpp = 28,
 };
 
 inline u32 bmp_row_size(i32 w, i32 bpp) { return ((static_cast<u32>(w) * bpp + 31) / 32) * 4; }

@@ -90,8 +90,8 @@ TEST_F(textures, formats_map_to_gl_format_and_type) {
     ui_upload_texture(tex, nullptr, params(GL_LINEAR, GL_LINEAR, r.format));
     const auto img = fake_gl::calls("glTexImage2D");
     ASSERT_EQ(img.size(), 1u);
-    EXPECT_EQ(img[0].args, (std::vector<std::int64_t>{GL_TEXTURE_2D, 0, r.gl_format, 4, 2, 0, r.gl_format,
-                                                      r.gl_type}))
+    EXPECT_EQ(img[0].args,
+              (std::vector<std::int64_t>{GL_TEXTURE_2D, 0, r.gl_format, 4, 2, 0, r.gl_format, r.gl_type}))
         << r.name;
   }
 }
@@ -173,7 +173,7 @@ TEST_F(textures, unloadable_images_give_the_empty_record_uncached) {
     ASSERT_EQ(rec, texture_cache_empty());
     EXPECT_EQ(ui_texture_id(*rec), 0u);
     EXPECT_EQ(rec->region.w * rec->region.h, 0.0f);  // draws nothing
-    EXPECT_EQ(p.width, 4);  // nothing was loaded into the parameters
+    EXPECT_EQ(p.width, 4);                           // nothing was loaded into the parameters
     EXPECT_FALSE(texture_cache_release(rec));
   }
   EXPECT_TRUE(fake_gl::log().empty());

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,8 +128,8 @@ void test_screen(screen_event* ev) {
   group_widget* group = add<group_widget>(space, {56, 44, 96, 68}, {255, 255, 255, 255});
   group->scroll_y = 10;
   for (int i = 0; i < 6; ++i) {
-    fill_widget* stripe = add<fill_widget>(group, {0, 0, 0, 0},
-                                           {static_cast<nk_byte>(40 * i), 120, static_cast<nk_byte>(255 - 40 * i), 255});
+    fill_widget* stripe = add<fill_widget>(
+        group, {0, 0, 0, 0}, {static_cast<nk_byte>(40 * i), 120, static_cast<nk_byte>(255 - 40 * i), 255});
     stripe->position_flags = 0;
     stripe->rect = {4, static_cast<f32>(4 + 16 * i), 80, 12};
   }
@@ -174,8 +174,8 @@ TEST_F(ui_golden, test_screen_matches_the_golden_image) {
   const gl_functions& gl = ui_gl();
   ui_init(window);
   const std::vector<u8> px = checker_pixels();
-  ui_upload_texture(checker, px.data(), {4, 4, texture_rgba, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE,
-                                         GL_CLAMP_TO_EDGE});
+  ui_upload_texture(checker, px.data(),
+                    {4, 4, texture_rgba, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
   checker.tex_w = checker.tex_h = 4;
   checker.region = {0, 0, 4, 4};
   ui_set_screen_handler(0, test_screen);

@@ -26,19 +26,19 @@
 
 #include <png.h>
 
-#include "emu/hle/asset_paths.h"
-#include "emu/hle/game_tables.h"
+#include "emu/cpu/guest_memory.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/game/render_replace.h"
 #include "emu/gpu/gpu.h"
 #include "emu/gpu/gpu_prim.h"
-#include "emu/cpu/guest_memory.h"
-#include "emu/hle/library_calls.h"
-#include "emu/cpu/mips_cpu.h"
-#include "emu/hle/module_image.h"
-#include "emu/hle/overlay.h"
-#include "emu/game/render_replace.h"
-#include "emu/hle/syscalls.h"
 #include "emu/gpu/raster/texel_fetch.h"
 #include "emu/gpu/vram.h"
+#include "emu/hle/asset_paths.h"
+#include "emu/hle/game_tables.h"
+#include "emu/hle/library_calls.h"
+#include "emu/hle/module_image.h"
+#include "emu/hle/overlay.h"
+#include "emu/hle/syscalls.h"
 
 namespace {
 

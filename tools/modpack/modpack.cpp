@@ -49,7 +49,12 @@ int main(int argc, char** argv) {
   if (argc != 3) return fail("usage: modpack IN.elf OUT.bin");
   std::vector<u8> elf;
   if (!read_file(argv[1], elf)) return fail("cannot read the input file");
-  if (elf.size() < 52 || std::memcmp(elf.data(), "\x7f" "ELF", 4) != 0 || elf[4] != 1 || elf[5] != 1)
+  if (elf.size() < 52 ||
+      std::memcmp(elf.data(),
+                  "\x7f"
+                  "ELF",
+                  4) != 0 ||
+      elf[4] != 1 || elf[5] != 1)
     return fail("not a 32-bit little-endian ELF file");
   const u32 shoff = klvr::load_le32(&elf[32]);
   const u32 shentsize = klvr::load_le16(&elf[46]);

@@ -39,7 +39,8 @@ bool read_part(const std::string& part, std::vector<u8>& out) {
     const size_t colon = part.find(':', 5);
     if (colon == std::string::npos) return false;
     u32 n, b;
-    if (!parse_size(part.substr(5, colon - 5).c_str(), n) || !parse_size(part.c_str() + colon + 1, b) || b > 255)
+    if (!parse_size(part.substr(5, colon - 5).c_str(), n) || !parse_size(part.c_str() + colon + 1, b) ||
+        b > 255)
       return false;
     out.assign(n, static_cast<u8>(b));
     return true;

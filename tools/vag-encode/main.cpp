@@ -14,8 +14,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: vag-encode [--rate HZ] [--loop SAMPLE] IN.raw OUT.vag\n");
+  std::fprintf(stderr, "usage: vag-encode [--rate HZ] [--loop SAMPLE] IN.raw OUT.vag\n");
   return 2;
 }
 

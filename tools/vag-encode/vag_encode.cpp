@@ -73,8 +73,7 @@ void vag_encode_block(const i16* x, i32& hist1, i32& hist2, u8* block) {
   hist2 = best.h2;
 }
 
-bool vag_encode(const i16* samples, size_t count, const vag_encode_options& options,
-                std::vector<u8>& out) {
+bool vag_encode(const i16* samples, size_t count, const vag_encode_options& options, std::vector<u8>& out) {
   const size_t blocks = std::max<size_t>((count + VAG_BLOCK_SAMPLES - 1) / VAG_BLOCK_SAMPLES, 1);
   const bool loop = options.loop_start >= 0;
   size_t loop_block = 0;

@@ -30,8 +30,7 @@ struct vag_encode_options {
 // zeros). False (and nothing appended) when the loop start lies outside the
 // samples, or in the last block of a sample of several blocks (one block
 // cannot carry both loop flags).
-bool vag_encode(const i16* samples, size_t count, const vag_encode_options& options,
-                std::vector<u8>& out);
+bool vag_encode(const i16* samples, size_t count, const vag_encode_options& options, std::vector<u8>& out);
 
 // Encodes one block of 28 samples with the best predictor and shift for the
 // two history samples, which it updates. Returns the block with flags 0.

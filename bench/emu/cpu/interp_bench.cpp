@@ -44,11 +44,14 @@ void run_prog(benchmark::State& state, const char* name, bool checked) {
     mips_cpu.gpr[MIPS_RA] = 0;
     mips_cpu.pc = entry;
     state.ResumeTiming();
-    if (checked) mips_execute(mips_cpu);
-    else mips_execute_unchecked_for_bench(mips_cpu);
+    if (checked)
+      mips_execute(mips_cpu);
+    else
+      mips_execute_unchecked_for_bench(mips_cpu);
     insns += mips_cpu.insn_count;
   }
-  state.counters["guest_insn_per_s"] = benchmark::Counter(static_cast<double>(insns), benchmark::Counter::kIsRate);
+  state.counters["guest_insn_per_s"] =
+      benchmark::Counter(static_cast<double>(insns), benchmark::Counter::kIsRate);
 }
 
 void run_qemu(benchmark::State& state, const char* name) {
@@ -81,12 +84,12 @@ void run_qemu(benchmark::State& state, const char* name) {
 
 [[maybe_unused]] const bool k_registered = [] {
   for (const char* p : k_progs) {
-    benchmark::RegisterBenchmark((std::string("Interp/checked/") + p).c_str(),
-                                 [p](benchmark::State& s) { run_prog(s, p, true); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("Interp/unchecked/") + p).c_str(),
-                                 [p](benchmark::State& s) { run_prog(s, p, false); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("Interp/checked/") + p).c_str(), [p](benchmark::State& s) {
+      run_prog(s, p, true);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("Interp/unchecked/") + p).c_str(), [p](benchmark::State& s) {
+      run_prog(s, p, false);
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("Qemu/") + p).c_str(),
                                  [p](benchmark::State& s) { run_qemu(s, p); })
         ->UseManualTime()

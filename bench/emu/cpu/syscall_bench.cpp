@@ -25,8 +25,8 @@ void setup(callee c) {
   mips_reset(guest_static_scratchpad(), guest_static_ram());
   install_syscalls();
   const std::vector<std::string> lines = {
-      "lui r16, 1", "jal $08A00024", "addiu r4, r0, -5", "addiu r16, r16, -1",
-      "bne r16, r0, $08A00004", "noop", "jr r17", "noop", "noop",
+      "lui r16, 1", "jal $08A00024", "addiu r4, r0, -5", "addiu r16, r16, -1", "bne r16, r0, $08A00004",
+      "noop", "jr r17", "noop", "noop",
       // the callee at k_base + 36
       c == callee::syscall ? "syscall 1" : "addiu r2, r0, 1", "jr r31", "noop"};
   for (size_t i = 0; i < lines.size(); ++i)

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "emu/gpu/gpu_prim.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/gpu/gpu_prim.h"
 #include "emu/gpu/raster/raster.h"
 #include "emu/gpu/raster/texel_fetch.h"
 #include "emu/gpu/vram.h"
@@ -28,7 +28,8 @@ void setup_machine() {
   // then so that transparency costs what it costs in a game.
   for (i32 i = 0; i < 16; ++i) *vram_pixel_ptr(i, 480) = static_cast<u16>(i ? (i * 0x0842) | 1 : 0);
   for (i32 y = 0; y < 256; ++y)
-    for (i32 w = 0; w < 64; ++w) *vram_pixel_ptr(320 + w, y) = static_cast<u16>((w * 0x1357 + y * 0x2468) | 0x1111);
+    for (i32 w = 0; w < 64; ++w)
+      *vram_pixel_ptr(320 + w, y) = static_cast<u16>((w * 0x1357 + y * 0x2468) | 0x1111);
 }
 
 constexpr u16 k_tp4 = 0x0005;
@@ -106,8 +107,8 @@ void BM_TexturedQuad(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * w * h,
-                                                  benchmark::Counter::kIsRate);
+  state.counters["pixels/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * w * h, benchmark::Counter::kIsRate);
   state.SetLabel(state.range(1) ? "fast" : "reference");
 }
 BENCHMARK(BM_TexturedQuad)->ArgsProduct({{16, 64, 256}, {1, 0}})->ArgNames({"size", "fast"});
@@ -132,8 +133,8 @@ void BM_Frame(benchmark::State& state) {
   }
   for (int q = 0; q < 2000; ++q, ++n) {
     u8 bits = mixed && q % 4 == 0 ? 0xC0 : 0;
-    make_quad(guest_ptr(prims + 56 * n), (q * 37) % 240, (q * 53) % 224, 16, 16, static_cast<u8>((q * 16) & 0xF0),
-              static_cast<u8>((q * 7) & 0xF0), 16, 16, bits);
+    make_quad(guest_ptr(prims + 56 * n), (q * 37) % 240, (q * 53) % 224, 16, 16,
+              static_cast<u8>((q * 16) & 0xF0), static_cast<u8>((q * 7) & 0xF0), 16, 16, bits);
     link(prims + 56 * n);
   }
   guest_write32(prev, 0xFFFFFFFFu);
@@ -152,7 +153,10 @@ void BM_Frame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(state.range(0) ? "fast" : "reference");
 }
-BENCHMARK(BM_Frame)->ArgsProduct({{1, 0}, {0, 1}})->ArgNames({"fast", "mixed"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->ArgNames({"fast", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
 
 // 16 x 16 sprites from the 4-bit page, raw or shaded and semi-transparent.
 void BM_Sprite16(benchmark::State& state) {

@@ -6,10 +6,10 @@
 #include <initializer_list>
 
 #include "emu/cpu/assembler.h"
-#include "emu/gte/gte.h"
-#include "emu/gte/gte_state.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/gte/gte.h"
+#include "emu/gte/gte_state.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void setup_scene() {
   put16s(k_data, {400, -300, 200, 0});
   mips_cpu.gpr[MIPS_A0] = k_data;
   mips_cpu.gpr[MIPS_A1] = k_data + 0x40;
-  gte_library_call(129);  // RotMatrix into the matrix at +0x40
+  gte_library_call(129);                                       // RotMatrix into the matrix at +0x40
   guest_write32(k_data + 0x40 + gte_matrix::t_elem(2), 1500);  // tz
   mips_cpu.gpr[MIPS_A0] = k_data + 0x40;
   gte_library_call(131);  // SetRotMatrix
@@ -72,8 +72,15 @@ void BM_Syscall(benchmark::State& state, u32 n) {
   mips_set_syscall_handler(forward);
   char stub[32];
   std::snprintf(stub, sizeof stub, "syscall %u", n);
-  const char* lines[] = {"addu r17, r31, r0", "jal $08A00020", "noop", "addiu r16, r16, -1",
-                         "bgtz r16, $08A00004", "noop", "jr r17", "noop", stub};
+  const char* lines[] = {"addu r17, r31, r0",
+                         "jal $08A00020",
+                         "noop",
+                         "addiu r16, r16, -1",
+                         "bgtz r16, $08A00004",
+                         "noop",
+                         "jr r17",
+                         "noop",
+                         stub};
   for (u32 i = 0; i < 9; ++i)
     if (mips_assemble_at(k_code + 4 * i, lines[i]) != 4) {
       state.SkipWithError("assembler unavailable");

@@ -23,8 +23,8 @@ struct raster_span {
   i32 skip;   // pixels cut off on the left
   i32 count;  // pixels to write, from column x + skip
   i32 unused;
-  i32 r, g, b;     // colour at column x, 8-bit channels in 16.16
-  i32 dr, dg, db;  // colour step per pixel
+  i32 r, g, b;        // colour at column x, 8-bit channels in 16.16
+  i32 dr, dg, db;     // colour step per pixel
   const u16* texels;  // fetched texels of the written pixels (texel i for pixel i)
 };
 

@@ -12,8 +12,10 @@ namespace {
 template <int Mode>
 inline void plot(u16* t, i64 x, i64 y, u16 c) {
   u16* d = t + y * render_target_stride + x;
-  if constexpr (Mode == 0) *d = c;
-  else *d = static_cast<u16>((c & *d) + (((c ^ *d) >> 1) & 0x3DEF));
+  if constexpr (Mode == 0)
+    *d = c;
+  else
+    *d = static_cast<u16>((c & *d) + (((c ^ *d) >> 1) & 0x3DEF));
 }
 
 template <int Mode>

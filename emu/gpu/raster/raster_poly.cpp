@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "emu/hle/overlay.h"
-#include "emu/gpu/raster/raster_private.h"
 #include "emu/gpu/raster/clut_cache.h"
+#include "emu/gpu/raster/raster_private.h"
 #include "emu/gpu/raster/texel_fetch_span.h"
 #include "emu/gpu/vram.h"
+#include "emu/hle/overlay.h"
 
 i32 (*poly_slot_overlay)(u32 slot) = get_slot_overlay;
 
@@ -132,7 +132,7 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
           return gouraud ? ((cs[j] << 16) | 0x8000) + (ce[j] - cs[j]) * t : cs[j] << 16;
         };
         raster_span s{left, p.y, skip, count, 0, colour(el, tl, 0), colour(el, tl, 1), colour(el, tl, 2),
-                      0, 0, 0, texels};
+                      0,    0,   0,    texels};
         u32 kind = 0;
         if (shaded || (!p.textured && !gouraud)) {
           kind = 1;
@@ -148,14 +148,18 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
         span_fn fn = fns[kind];
         if (fn) {
           if (p.textured) {
-            auto at = [](const i32* c4, const poly_edge& e, i32 t) { return c4[e.end] * t + c4[e.start] * (0x10000 - t); };
+            auto at = [](const i32* c4, const poly_edge& e, i32 t) {
+              return c4[e.end] * t + c4[e.start] * (0x10000 - t);
+            };
             const i32 ul = at(p.u, el, tl), vl = at(p.v, el, tl);
             const i32 du = Fast ? div_width(at(p.u, er, tr) - ul, width) : (at(p.u, er, tr) - ul) / width;
             const i32 dv = Fast ? div_width(at(p.v, er, tr) - vl, width) : (at(p.v, er, tr) - vl) / width;
             i64 u = ul + static_cast<i64>(du) * skip + 0x8000;
             i64 v = vl + static_cast<i64>(dv) * skip + 0x8000;
-            if (Fast) texel_span::fetch_span_fast(texels, src, p.clut, depth, u, v, du, dv, count);
-            else texel_span::fetch_span_ref(texels, src, p.clut, depth, u, v, du, dv, count);
+            if (Fast)
+              texel_span::fetch_span_fast(texels, src, p.clut, depth, u, v, du, dv, count);
+            else
+              texel_span::fetch_span_ref(texels, src, p.clut, depth, u, v, du, dv, count);
           }
           fn(s, skip, count);
         }
@@ -250,8 +254,10 @@ void raster_triangle(poly_setup& p) {
   while (!done0 && !done1) {
     i32 y_end = std::min(p.edge[0].y1, p.edge[1].y1);
     if (p.y >= p.clip.y1) break;  // nothing below is drawn
-    if (fast) raster_rows<true>(p, gouraud, shaded, depth, src, fns, y_end);
-    else raster_rows<false>(p, gouraud, shaded, depth, src, fns, y_end);
+    if (fast)
+      raster_rows<true>(p, gouraud, shaded, depth, src, fns, y_end);
+    else
+      raster_rows<false>(p, gouraud, shaded, depth, src, fns, y_end);
     if (p.y == p.edge[0].y1) done0 = edge_next(p, 0);
     if (p.y == p.edge[1].y1) done1 = edge_next(p, 1);
   }

@@ -30,12 +30,12 @@ struct poly_edge {
   i32 start, end;  // vertex indices of the current segment
   i32 dir;         // -1 or +1 around the outline
   u8 x_major;
-  i32 step;        // x step, -1 or +1
+  i32 step;  // x step, -1 or +1
   i32 err;
   i32 x0, y0, x1, y1;
-  i32 dx2, dy2;    // 2 |x1 - x0|, 2 (y1 - y0)
-  i32 x;           // current x
-  i32 row;         // row counter
+  i32 dx2, dy2;  // 2 |x1 - x0|, 2 (y1 - y0)
+  i32 x;         // current x
+  i32 row;       // row counter
   // Fraction along the segment (16.16), stepped exactly without division.
   i32 t, t_q, t_r, t_rem;
 };

@@ -93,17 +93,22 @@ void span_fast(const raster_span& s, i32 skip, i32 count) {
     i32 r = colour_at(s.r, s.dr, skip), g = colour_at(s.g, s.dg, skip), b = colour_at(s.b, s.db, skip);
     for (i32 i = 0; i < count; ++i, r += s.dr, g += s.dg, b += s.db) {
       u16 c = pack((r >> 19) & 31, (g >> 19) & 31, (b >> 19) & 31);
-      if constexpr (Mode == 0) d[i] = c;
-      else d[i] = static_cast<u16>(blend_fast<Mode>(c, d[i]) | (Mode == 3 ? (d[i] & 0x8000) : 0));
+      if constexpr (Mode == 0)
+        d[i] = c;
+      else
+        d[i] = static_cast<u16>(blend_fast<Mode>(c, d[i]) | (Mode == 3 ? (d[i] & 0x8000) : 0));
     }
   } else if constexpr (Kind == 4) {
     const u16* t = s.texels;
     for (i32 i = 0; i < count; ++i) {
       u16 x = t[i];
       if (x == 0) continue;
-      if (!(x & 0x8000)) d[i] = x;
-      else if (Mode == 3 && x == 0x8000) d[i] = 0x8000;
-      else d[i] = static_cast<u16>(blend_fast<Mode>(x, d[i]) | (Mode == 1 ? (d[i] & 0x8000) : 0));
+      if (!(x & 0x8000))
+        d[i] = x;
+      else if (Mode == 3 && x == 0x8000)
+        d[i] = 0x8000;
+      else
+        d[i] = static_cast<u16>(blend_fast<Mode>(x, d[i]) | (Mode == 1 ? (d[i] & 0x8000) : 0));
     }
   } else if constexpr (Kind == 5) {
     const u8* mr = k_mod.v[(s.r >> 16) & 0xFF];
@@ -135,9 +140,12 @@ void span_fast(const raster_span& s, i32 skip, i32 count) {
         d[i] = x;
         continue;
       }
-      u16 m = modulate_fast(x, k_mod.v[(r >> 16) & 0xFF], k_mod.v[(g >> 16) & 0xFF], k_mod.v[(b >> 16) & 0xFF]);
-      if constexpr (Mode == 0) d[i] = m;
-      else d[i] = static_cast<u16>(blend_fast<Mode>(m, d[i]) | (Mode == 4 ? (d[i] & 0x8000) : 0));
+      u16 m =
+          modulate_fast(x, k_mod.v[(r >> 16) & 0xFF], k_mod.v[(g >> 16) & 0xFF], k_mod.v[(b >> 16) & 0xFF]);
+      if constexpr (Mode == 0)
+        d[i] = m;
+      else
+        d[i] = static_cast<u16>(blend_fast<Mode>(m, d[i]) | (Mode == 4 ? (d[i] & 0x8000) : 0));
     }
   }
 }

@@ -20,7 +20,8 @@ inline u16 blend_ref(u16 f, u16 b, int mode) {
     case 1: return pack((br + fr) >> 1, (bg + fg) >> 1, (bb + fb) >> 1);
     case 2: return pack(std::min(31, br + fr), std::min(31, bg + fg), std::min(31, bb + fb));
     case 3: return pack(std::max(0, br - fr), std::max(0, bg - fg), std::max(0, bb - fb));
-    case 4: return pack(std::min(31, br + (fr >> 2)), std::min(31, bg + (fg >> 2)), std::min(31, bb + (fb >> 2)));
+    case 4:
+      return pack(std::min(31, br + (fr >> 2)), std::min(31, bg + (fg >> 2)), std::min(31, bb + (fb >> 2)));
     default: return static_cast<u16>(f & 0x7FFF);
   }
 }
@@ -50,14 +51,19 @@ void span_ref(const raster_span& s, i32 skip, i32 count) {
       i32 g = Kind == 2 ? colour_at(s.g, s.dg, k) : s.g;
       i32 bl = Kind == 2 ? colour_at(s.b, s.db, k) : s.b;
       u16 c = pack((r >> 19) & 31, (g >> 19) & 31, (bl >> 19) & 31);
-      if constexpr (Mode == 0) d[i] = c;
-      else d[i] = static_cast<u16>(blend_ref(c, b, Mode) | (Mode == 3 ? (b & 0x8000) : 0));
+      if constexpr (Mode == 0)
+        d[i] = c;
+      else
+        d[i] = static_cast<u16>(blend_ref(c, b, Mode) | (Mode == 3 ? (b & 0x8000) : 0));
     } else if constexpr (Kind == 4) {
       u16 t = s.texels[i];
       if (t == 0) continue;
-      if (Mode == 0 || !(t & 0x8000)) d[i] = t;
-      else if (Mode == 3 && t == 0x8000) d[i] = 0x8000;
-      else d[i] = static_cast<u16>(blend_ref(t, b, Mode) | (Mode == 1 ? (b & 0x8000) : 0));
+      if (Mode == 0 || !(t & 0x8000))
+        d[i] = t;
+      else if (Mode == 3 && t == 0x8000)
+        d[i] = 0x8000;
+      else
+        d[i] = static_cast<u16>(blend_ref(t, b, Mode) | (Mode == 1 ? (b & 0x8000) : 0));
     } else {  // 5 and 6
       u16 t = s.texels[i];
       if (t == 0) continue;
@@ -78,4 +84,5 @@ void span_ref(const raster_span& s, i32 skip, i32 count) {
 }
 
 // The five blend modes of one kind, as a row of a span table.
-#define KLVR_SPAN_ROW(fn, k) {fn<k, 0>, fn<k, 1>, fn<k, 2>, fn<k, 3>, fn<k, 4>}
+#define KLVR_SPAN_ROW(fn, k) \
+  { fn<k, 0>, fn<k, 1>, fn<k, 2>, fn<k, 3>, fn<k, 4> }

@@ -10,7 +10,8 @@ namespace {
 
 // Texels first .. first + n - 1 of the texel row starting at pixel offset
 // row of the source; texels whose word lies outside the source read as 0.
-void fetch_sprite_row(u16* out, const texel_source& src, i64 row, const u16* table, u32 depth, i32 first, i32 n) {
+void fetch_sprite_row(u16* out, const texel_source& src, i64 row, const u16* table, u32 depth, i32 first,
+                      i32 n) {
   const int sh = depth == 0 ? 2 : depth == 1 ? 1 : 0;
   const i64 w0 = row + (first >> sh), w1 = row + ((first + n - 1) >> sh);
   if (w0 >= 0 && w1 < static_cast<i64>(src.room)) {
@@ -68,8 +69,8 @@ void raster_sprite(const u8* rec, const clip_rect& clip_in, draw_point offset, i
   if (!fn) return;
 
   alignas(16) u16 texels[max_span_texels];
-  raster_span s{static_cast<i32>(x), static_cast<i32>(cy0), skip, count, 0, r << 16, g << 16, b << 16,
-                0, 0, 0, texels};
+  raster_span s{
+      static_cast<i32>(x), static_cast<i32>(cy0), skip, count, 0, r << 16, g << 16, b << 16, 0, 0, 0, texels};
   for (i64 yy = cy0; yy < cy1; ++yy, row += 1024) {
     fetch_sprite_row(texels, src, row, table, depth, skip, count);
     s.y = static_cast<i32>(yy);

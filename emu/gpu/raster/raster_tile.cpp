@@ -18,8 +18,18 @@ void raster_tile(const u8* rec, const clip_rect& clip_in, draw_point offset, i32
   const span_fn fn = select_span_fn(1, prim_blend_mode(prim_code(rec), cur_tpage));
   if (!fn) return;
   const u8* colour = rec + L::colour;
-  raster_span s{static_cast<i32>(x0), 0, 0, static_cast<i32>(count), 0, colour[0] << 16, colour[1] << 16,
-                colour[2] << 16, 0, 0, 0, nullptr};
+  raster_span s{static_cast<i32>(x0),
+                0,
+                0,
+                static_cast<i32>(count),
+                0,
+                colour[0] << 16,
+                colour[1] << 16,
+                colour[2] << 16,
+                0,
+                0,
+                0,
+                nullptr};
   for (i64 yy = cy0; yy < cy1; ++yy) {
     s.y = static_cast<i32>(yy);
     fn(s, 0, static_cast<i32>(count));

@@ -30,8 +30,8 @@ inline u16 texel_at(const texel_source& src, const u16* clut, u32 depth, i64 u, 
   }
 }
 
-inline void fetch_span_ref(u16* out, const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v, i32 du,
-                           i32 dv, i32 n) {
+inline void fetch_span_ref(u16* out, const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v,
+                           i32 du, i32 dv, i32 n) {
   for (i32 i = 0; i < n; ++i, u += du, v += dv) out[i] = texel_at(src, clut, depth, u, v);
 }
 
@@ -43,7 +43,8 @@ inline void fetch_row_unit(u16* out, const u16* row, const u16* clut, i32 k, i32
   } else {
     constexpr int per = Depth == 0 ? 4 : 2, bits = 16 / per, mask = (1 << bits) - 1;
     i32 i = 0;
-    for (; i < n && (k + i) % per; ++i) out[i] = clut[(row[(k + i) / per] >> (bits * ((k + i) % per))) & mask];
+    for (; i < n && (k + i) % per; ++i)
+      out[i] = clut[(row[(k + i) / per] >> (bits * ((k + i) % per))) & mask];
     const u16* w = row + (k + i) / per;
     for (; i + per <= n; i += per, ++w) {
       u32 x = *w;
@@ -60,9 +61,12 @@ inline void fetch_row(u16* out, const u16* row, const u16* clut, i32 u, i32 du, 
     return;
   }
   for (i32 i = 0; i < n; ++i, u += du) {
-    if constexpr (Depth == 0) out[i] = clut[(row[u >> 18] >> ((u >> 14) & 12)) & 15];
-    else if constexpr (Depth == 1) out[i] = clut[(row[u >> 17] >> ((u >> 13) & 8)) & 255];
-    else out[i] = row[u >> 16];
+    if constexpr (Depth == 0)
+      out[i] = clut[(row[u >> 18] >> ((u >> 14) & 12)) & 15];
+    else if constexpr (Depth == 1)
+      out[i] = clut[(row[u >> 17] >> ((u >> 13) & 8)) & 255];
+    else
+      out[i] = row[u >> 16];
   }
 }
 
@@ -70,16 +74,19 @@ template <u32 Depth>
 inline void fetch_uv(u16* out, const u16* page, const u16* clut, i32 u, i32 v, i32 du, i32 dv, i32 n) {
   for (i32 i = 0; i < n; ++i, u += du, v += dv) {
     const u16* row = page + (v >> 16) * 1024;
-    if constexpr (Depth == 0) out[i] = clut[(row[u >> 18] >> ((u >> 14) & 12)) & 15];
-    else if constexpr (Depth == 1) out[i] = clut[(row[u >> 17] >> ((u >> 13) & 8)) & 255];
-    else out[i] = row[u >> 16];
+    if constexpr (Depth == 0)
+      out[i] = clut[(row[u >> 18] >> ((u >> 14) & 12)) & 15];
+    else if constexpr (Depth == 1)
+      out[i] = clut[(row[u >> 17] >> ((u >> 13) & 8)) & 255];
+    else
+      out[i] = row[u >> 16];
   }
 }
 
 // Same texels as fetch_span_ref: when every index of the span lies inside the
 // source, without per-texel checks.
-inline void fetch_span_fast(u16* out, const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v, i32 du,
-                            i32 dv, i32 n) {
+inline void fetch_span_fast(u16* out, const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v,
+                            i32 du, i32 dv, i32 n) {
   i64 ul = u + static_cast<i64>(du) * (n - 1), vl = v + static_cast<i64>(dv) * (n - 1);
   i64 umin = std::min(u, ul), umax = std::max(u, ul), vmin = std::min(v, vl), vmax = std::max(v, vl);
   int sh = depth == 0 ? 18 : depth == 1 ? 17 : 16;

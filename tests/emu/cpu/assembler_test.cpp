@@ -186,7 +186,8 @@ TEST_F(AssembleAt, RefusalsWarnAndWriteNothing) {
     EXPECT_NE(out.find(r.text), std::string::npos) << r.what << ": " << out;
     EXPECT_NE(out.find(hex(r.at)), std::string::npos) << r.what << ": " << out;
   }
-  for (guest_addr a = 0x08900010; a < 0x08900020; a += 4) EXPECT_EQ(hex(guest_read32(a)), "0000000D") << hex(a);
+  for (guest_addr a = 0x08900010; a < 0x08900020; a += 4)
+    EXPECT_EQ(hex(guest_read32(a)), "0000000D") << hex(a);
   EXPECT_EQ(hex(guest_read32(0x092FFFFC)), "0000000D");
   EXPECT_EQ(hex(guest_read32(0x00010000)), "00000000");
   EXPECT_EQ(hex(guest_read32(0x00010004)), "00000000");
@@ -345,10 +346,11 @@ TEST(Assembler, AgreesWithGnuAs) {
     s << "\t.set noreorder\n\t.set noat\n\t.text\n\t.globl start\nstart:\n";
     for (const gnu_row& r : gnu_rows) s << '\t' << r.gnu << '\n';
   }
-  const std::string cmd = "cd '" + dir.string() +
-                          "' && mipsel-linux-gnu-as -EL -march=mips32r2 -mno-fix-loongson3-llsc -o t.o t.s >log 2>&1"
-                          " && mipsel-linux-gnu-ld -EL -N -Ttext=0x08900000 -e start -o t.elf t.o >>log 2>&1"
-                          " && mipsel-linux-gnu-objcopy -O binary -j .text t.elf t.bin >>log 2>&1";
+  const std::string cmd =
+      "cd '" + dir.string() +
+      "' && mipsel-linux-gnu-as -EL -march=mips32r2 -mno-fix-loongson3-llsc -o t.o t.s >log 2>&1"
+      " && mipsel-linux-gnu-ld -EL -N -Ttext=0x08900000 -e start -o t.elf t.o >>log 2>&1"
+      " && mipsel-linux-gnu-objcopy -O binary -j .text t.elf t.bin >>log 2>&1";
   const int rc = std::system(cmd.c_str());
   const std::string log = read_file(dir / "log");
   const std::string bin = read_file(dir / "t.bin");

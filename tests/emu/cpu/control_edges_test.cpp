@@ -20,8 +20,8 @@ struct control {
   const char* text;
   bool conditional;  // has a not-taken form
   bool likely;
-  bool links;       // writes r31 when taken
-  bool to_zero;     // the target is always address 0
+  bool links;    // writes r31 when taken
+  bool to_zero;  // the target is always address 0
   u32 r4_taken, r4_not_taken;
 };
 
@@ -103,9 +103,9 @@ bool expect_fault(const placement& p, const control& c, bool taken, slot_kind sl
   switch (slot) {
     case slot_kind::plain:
     case slot_kind::taken_branch:
-    case slot_kind::jump_to_zero: return leaves(next);  // one more word at next
+    case slot_kind::jump_to_zero: return leaves(next);                       // one more word at next
     case slot_kind::likely_not_taken: return next == k_end || leaves(next);  // skips next
-    case slot_kind::syscall: {  // goes on at r31 at once
+    case slot_kind::syscall: {                                               // goes on at r31 at once
       const guest_addr ra = c.links && taken ? fall : 0;
       return ra != 0 && leaves(ra);
     }

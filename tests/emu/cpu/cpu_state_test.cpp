@@ -11,8 +11,10 @@ TEST(Reset, StateAfterReset) {
   mips_cpu.pad_state = 0x10;
   fresh_cpu();
   for (u32 i = 0; i < MIPS_REG_COUNT; ++i) {
-    if (i == MIPS_SP) EXPECT_EQ(mips_get_reg(i), 0x09300000u);
-    else EXPECT_EQ(mips_get_reg(i), 0u) << i;
+    if (i == MIPS_SP)
+      EXPECT_EQ(mips_get_reg(i), 0x09300000u);
+    else
+      EXPECT_EQ(mips_get_reg(i), 0u) << i;
   }
   EXPECT_EQ(mips_cpu.next_hook_index, 1u);
   EXPECT_TRUE(mips_cpu.hooks.empty());
@@ -94,10 +96,18 @@ TEST(GuestMemory, RegionsAndChecks) {
     u32 len;
     bool ok;
   } rows[] = {
-      {0, 1, false},           {0x08900000u, 4, true},  {0x088FFFFFu, 1, false},
-      {0x092FFFFCu, 4, true},  {0x092FFFFDu, 4, false}, {0x09300000u, 0, false},
-      {0x00010000u, 0x4000, true}, {0x00010000u, 0x4001, false}, {0x00013FFFu, 1, true},
-      {0x0000FFFFu, 1, false}, {0x08900000u, 0xA00000u, true}, {0x08900001u, 0xFFFFFFFFu, false},
+      {0, 1, false},
+      {0x08900000u, 4, true},
+      {0x088FFFFFu, 1, false},
+      {0x092FFFFCu, 4, true},
+      {0x092FFFFDu, 4, false},
+      {0x09300000u, 0, false},
+      {0x00010000u, 0x4000, true},
+      {0x00010000u, 0x4001, false},
+      {0x00013FFFu, 1, true},
+      {0x0000FFFFu, 1, false},
+      {0x08900000u, 0xA00000u, true},
+      {0x08900001u, 0xFFFFFFFFu, false},
   };
   for (auto& r : rows) EXPECT_EQ(guest_range_ok(r.a, r.len), r.ok) << std::hex << r.a << " " << r.len;
   EXPECT_EQ(guest_span(0, 4), nullptr);

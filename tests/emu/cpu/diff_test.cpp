@@ -1,9 +1,9 @@
 // Differential runs: the same C programs under mips-run and qemu-mipsel.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 

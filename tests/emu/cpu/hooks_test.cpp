@@ -1,6 +1,6 @@
 // Native hooks: BREAK words, overlay gating, callbacks, removal, listing.
-#include "emu/cpu_fixture.h"
 #include "emu/cpu/hooks.h"
+#include "emu/cpu_fixture.h"
 
 void standin_set_slot_overlay(u32 slot, i32 overlay);  // emu/standin_overlay.cpp
 
@@ -118,7 +118,7 @@ TEST_F(Hooks, HooksOutsideRamOrInNoSlotAreNeverWritten) {
 
 TEST_F(Hooks, ObservingCallbackLeavesTheSameStateAsNoHook) {
   const std::vector<std::string> code = {"addiu r2, r0, 1", "addiu r2, r2, 10", "sll r3, r2, 2",
-                                         "sw r3, 0(r29)", "jr r31", "noop"};
+                                         "sw r3, 0(r29)",   "jr r31",           "noop"};
   assemble_snippet(code);
   mips_set_reg(MIPS_SP, 0x09200000u);
   mips_call(k_code_base);

@@ -31,7 +31,7 @@ double fuzz_seconds() {
 
 // Guest addresses that sit on the edges of the two regions and outside them.
 u32 edge_address(std::mt19937& rng) {
-  static const u32 edges[] = {0,          4,           0x0000FFFCu, 0x00010000u, 0x00013FFCu, 0x00014000u,
+  static const u32 edges[] = {0,           4,           0x0000FFFCu, 0x00010000u, 0x00013FFCu, 0x00014000u,
                               0x088FFFFCu, 0x08900000u, 0x08A00000u, 0x092FFFF0u, 0x092FFFFCu, 0x09300000u,
                               0x09300004u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFCu};
   const u32 base = edges[rng() % (sizeof edges / sizeof edges[0])];
@@ -155,6 +155,8 @@ TEST(SandboxFuzz, RandomInstructionStreamsAtTheEdgesOfGuestMemory) {
   fuzz("instruction stream", run_instruction_stream);
 }
 
-TEST(SandboxFuzz, RandomSystemCallProgramsWithEdgeArguments) { fuzz("system-call program", run_syscall_program); }
+TEST(SandboxFuzz, RandomSystemCallProgramsWithEdgeArguments) {
+  fuzz("system-call program", run_syscall_program);
+}
 
 }  // namespace

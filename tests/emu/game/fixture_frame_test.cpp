@@ -3,8 +3,8 @@
 // through the render routines that run natively, give the same frame in
 // both editions, equal to the golden image; game-run writes that frame as a
 // PNG.
-#include "standins/text_overlays.h"
 #include "emu/fixture_program.h"
+#include "standins/text_overlays.h"
 
 #ifdef FIXTURE_DATA
 namespace {

@@ -2,8 +2,8 @@
 // every library call it makes answered and checked by the game itself.
 #include <cstdio>
 
-#include "emu/hle/library_calls.h"
 #include "emu/fixture_program.h"
+#include "emu/hle/library_calls.h"
 
 #ifdef FIXTURE_DATA
 namespace {

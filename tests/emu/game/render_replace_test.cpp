@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "emu/cpu_fixture.h"
-#include "emu/gpu/gpu_prim.h"
 #include "emu/game/render_replace.h"
+#include "emu/gpu/gpu_prim.h"
 #include "standins/text_overlays.h"
 
 namespace {
@@ -81,8 +81,8 @@ void make_entry(u32 i, u32 kind, u32 flags, u32 node = 3) {
     guest_write8(base + 9, static_cast<u8>(c + 2));
   }
   guest_write8(e + 11, static_cast<u8>(kind));
-  w16(e + 18, 5);      // colour index
-  w16(e + 30, 0x13);   // texture page
+  w16(e + 18, 5);     // colour index
+  w16(e + 30, 0x13);  // texture page
   w16(e + 42, static_cast<i32>(node));
   w16(e + 54, static_cast<i32>(flags));
 }
@@ -93,10 +93,10 @@ u32 mode_dtd(guest_addr rec) { return (guest_read32(rec + 8) >> 9) & 1; }
 struct entry_case {
   const char* name;
   u32 kind, flags;
-  std::vector<u32> kinds;   // node 3 in drawing order
-  u32 code;                 // of the primitive
+  std::vector<u32> kinds;  // node 3 in drawing order
+  u32 code;                // of the primitive
   u32 len;
-  u32 mode_tpage;           // of the trailing (step e) draw mode, if any
+  u32 mode_tpage;  // of the trailing (step e) draw mode, if any
   u32 mode_dtd;
 };
 
@@ -150,7 +150,9 @@ TEST(RenderSpriteEntries, RecordBytesFollowTheEntry) {
   const guest_addr gt4 = node_list(4)[0], gt3 = node_list(5)[0], spr = node_list(6)[1];
   EXPECT_EQ(tile, k_packet + pool_tile.offset);
   EXPECT_EQ(spr, k_packet + pool_sprt.offset);
-  auto xy = [](guest_addr a) { return (xy_pair(static_cast<i16>(guest_read16(a)), static_cast<i16>(guest_read16(a + 2)))); };
+  auto xy = [](guest_addr a) {
+    return (xy_pair(static_cast<i16>(guest_read16(a)), static_cast<i16>(guest_read16(a + 2))));
+  };
   auto rgb = [](guest_addr a) { return guest_read32(a) & 0xFFFFFF; };
   EXPECT_EQ(rgb(tile + 8), 0x030201u);
   EXPECT_EQ(xy(tile + 12), (xy_pair(101, 52)));
@@ -171,7 +173,8 @@ TEST(RenderSpriteEntries, RecordBytesFollowTheEntry) {
   EXPECT_EQ(guest_read16(spr + 18), 0x7005);
   EXPECT_EQ(xy(spr + 20), (xy_pair(24, 32)));
   // Pool counters and the scratchpad cursors of the routine.
-  for (const render_pool* p : {&pool_tile, &pool_line_g, &pool_poly_g4, &pool_poly_gt4, &pool_poly_gt3, &pool_sprt})
+  for (const render_pool* p :
+       {&pool_tile, &pool_line_g, &pool_poly_g4, &pool_poly_gt4, &pool_poly_gt3, &pool_sprt})
     EXPECT_EQ(counter(*p), 1u);
   EXPECT_EQ(counter(pool_draw_mode), 4u);
   EXPECT_EQ(guest_read32(0x10000), k_packet + packet_ot_offset);
@@ -215,7 +218,8 @@ TEST(RenderSpriteEntries, DrawEnvironmentEntry) {
     // The packet buffer's draw environment at +4: clip (1, 2, 250, 240),
     // offset (256, 0), isbg 1.
     u8* env = guest_ptr(k_packet + 4);
-    put16_le(env, 1), put16_le(env + 2, 2), put16_le(env + 4, 250), put16_le(env + 6, 240), put16_le(env + 8, 256);
+    put16_le(env, 1), put16_le(env + 2, 2), put16_le(env + 4, 250), put16_le(env + 6, 240),
+        put16_le(env + 8, 256);
     env[24] = 1;
     make_entry(0, 7, r.flags);
     guest_write32(entry(0) + 20, k_env_src);
@@ -279,7 +283,7 @@ TEST(RenderSpriteEntries, FullPoolsAndNodesPastTheTable) {
   set_counter(pool_sprt, 0xFFFFFFF0u);  // a damaged counter
   make_entry(0, 1, 0x400);
   make_entry(1, 6, 0);
-  make_entry(2, 3, 0, 512);   // node past the table
+  make_entry(2, 3, 0, 512);  // node past the table
   make_entry(3, 3, 0, 0xFFFF);
   render_sprite_entries(0);
   EXPECT_EQ(node_kinds(3), (std::vector<u32>{12})) << "only the leading draw mode of the 0x400 tile";
@@ -396,7 +400,9 @@ void make_layer(u32 n, u32 flags, i32 sx, i32 sy, u32 first, u32 w = 1, u32 h = 
   guest_write32(L + 40, 0);
   std::memset(guest_ptr(k_map), 0, 2 * 256 * w * h);
 }
-void set_tile(u32 row, u32 col, u32 width_tiles, u32 t) { w16(k_map + 2 * (row * width_tiles + col), static_cast<i32>(t)); }
+void set_tile(u32 row, u32 col, u32 width_tiles, u32 t) {
+  w16(k_map + 2 * (row * width_tiles + col), static_cast<i32>(t));
+}
 
 // The 16 x 16 sprites of a node (draw modes left out).
 std::vector<guest_addr> node_sprites(u32 n) {
@@ -437,10 +443,10 @@ TEST(RenderTileLayer, FlagsAndScroll) {
     u32 flags;
     i32 sx;
     u32 w;
-    u32 col;        // map column of the tile
-    i16 x;          // where it lands
+    u32 col;  // map column of the tile
+    i16 x;    // where it lands
     u16 clut;
-    u32 mode_tpage; // node first + 0
+    u32 mode_tpage;  // node first + 0
     u8 code;
   };
   const row rows[] = {

@@ -2,17 +2,17 @@
 // set as the game sets them.
 #include <cmath>
 
+#include "emu/gfx_fixture.h"
 #include "emu/gpu/gpu.h"
 #include "emu/gpu/gpu_calls.h"
 #include "emu/hle/syscalls.h"
-#include "emu/gfx_fixture.h"
 
 namespace {
 
 constexpr u32 k_unchanged = 0xDEADBEEFu;
-constexpr guest_addr k_rect = k_data_base;           // a vram_rect
-constexpr guest_addr k_buf = k_data_base + 0x100;    // pixel buffers
-constexpr guest_addr k_prim = k_data_base + 0x30000; // records
+constexpr guest_addr k_rect = k_data_base;            // a vram_rect
+constexpr guest_addr k_buf = k_data_base + 0x100;     // pixel buffers
+constexpr guest_addr k_prim = k_data_base + 0x30000;  // records
 
 class GpuCallTest : public ::testing::Test {
  protected:
@@ -28,8 +28,8 @@ class GpuCallTest : public ::testing::Test {
     return mips_cpu.gpr[MIPS_V0];
   }
   static void rect(i32 x, i32 y, i32 w, i32 h, guest_addr at = k_rect) {
-    store_vram_rect(guest_ptr(at), {static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(w),
-                                    static_cast<i16>(h)});
+    store_vram_rect(guest_ptr(at),
+                    {static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(w), static_cast<i16>(h)});
   }
   static u16 vram(i32 x, i32 y) { return *vram_pixel_ptr(x, y); }
   static u16 g16(guest_addr a) { return guest_read16(a); }
@@ -210,13 +210,15 @@ TEST_F(GpuCallTest, MoveImageOverlapKeepsTheSource) {
     rect(100, 100, 8, 6);
     call(39, {k_rect, static_cast<u32>(100 + r.dx), static_cast<u32>(100 + r.dy)});
     for (i32 y = 0; y < 6; ++y)
-      for (i32 x = 0; x < 8; ++x) ASSERT_EQ(vram(100 + r.dx + x, 100 + r.dy + y), pattern(x, y)) << x << "," << y;
+      for (i32 x = 0; x < 8; ++x)
+        ASSERT_EQ(vram(100 + r.dx + x, 100 + r.dy + y), pattern(x, y)) << x << "," << y;
     // The same through MoveImageXYWH.
     for (i32 y = 0; y < 20; ++y)
       for (i32 x = 0; x < 20; ++x) *vram_pixel_ptr(100 + x, 100 + y) = pattern(x, y);
     call(40, {100, 100, 8, 6, static_cast<u32>(100 + r.dx), static_cast<u32>(100 + r.dy)});
     for (i32 y = 0; y < 6; ++y)
-      for (i32 x = 0; x < 8; ++x) ASSERT_EQ(vram(100 + r.dx + x, 100 + r.dy + y), pattern(x, y)) << x << "," << y;
+      for (i32 x = 0; x < 8; ++x)
+        ASSERT_EQ(vram(100 + r.dx + x, 100 + r.dy + y), pattern(x, y)) << x << "," << y;
   }
   // Zero or negative widths are empty.
   *vram_pixel_ptr(300, 300) = 7;

@@ -138,7 +138,8 @@ TEST_F(OtagTest, ApplyDrawEnvChoosesTargetClipAndOffset) {
     clip_rect r{};
     apply_draw_env(rec, r);
     EXPECT_EQ(current_target, c.target);
-    EXPECT_EQ(std::vector<i32>({r.x0, r.y0, r.x1, r.y1}), std::vector<i32>({c.clip.x0, c.clip.y0, c.clip.x1, c.clip.y1}));
+    EXPECT_EQ(std::vector<i32>({r.x0, r.y0, r.x1, r.y1}),
+              std::vector<i32>({c.clip.x0, c.clip.y0, c.clip.x1, c.clip.y1}));
     EXPECT_EQ(draw_offset.x, c.offset.x);
     EXPECT_EQ(std::memcmp(draw_env_prim(), rec, 40), 0);
   }
@@ -230,8 +231,11 @@ TEST_F(OtagTest, ScreenshotNearVramEndStaysInside) {
 TEST_F(OtagTest, ScreenshotAtExtremePositionsCopiesNothing) {
   for (i32 x = 0; x < 256; ++x) render_target(2)[x] = 1;
   const u16 before = *vram_pixel_ptr(0, 0);
-  for (const auto& [x, y] : {std::pair<i32, i32>{0x7FFFFFFF, 0}, {0x7FFFFF80, 0}, {0, 0x7FFFFFFF},
-                             {INT32_MIN, 0}, {0, INT32_MIN + 10}}) {
+  for (const auto& [x, y] : {std::pair<i32, i32>{0x7FFFFFFF, 0},
+                             {0x7FFFFF80, 0},
+                             {0, 0x7FFFFFFF},
+                             {INT32_MIN, 0},
+                             {0, INT32_MIN + 10}}) {
     screenshot_request = {1, x, y};
     clear_otag(k_ot, 1);
     DrawOTag(k_ot);
@@ -298,8 +302,10 @@ TEST_F(OtagTest, CycleEndsWithOneWarningAfterFewRecords) {
   struct row {
     const char* name;
     u32 lead_in, cycle;  // records before the cycle, records in it
-  } rows[] = {{"a record that points to itself", 0, 1}, {"two records", 0, 2},
-              {"a long lead-in, then three", 200, 3}, {"a long cycle", 0, 150}};
+  } rows[] = {{"a record that points to itself", 0, 1},
+              {"two records", 0, 2},
+              {"a long lead-in, then three", 200, 3},
+              {"a long cycle", 0, 150}};
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     g_walk.clear();
@@ -324,7 +330,9 @@ TEST_F(OtagTest, NextOutsideMemoryStops) {
     const char* name;
     guest_addr next;
   };
-  const bad_case cases[] = {{"Null", 0}, {"PastRam", 0x09300000u}, {"Wild", 0x12345678u},
+  const bad_case cases[] = {{"Null", 0},
+                            {"PastRam", 0x09300000u},
+                            {"Wild", 0x12345678u},
                             {"NoRoomForHeader", guest_ram_end - 8},
                             {"NoRoomForQuad", guest_ram_end - 20}};
   for (const bad_case& c : cases) {

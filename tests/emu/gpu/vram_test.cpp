@@ -57,7 +57,8 @@ TEST_F(VramTest, TexturePagePtrRules) {
     SCOPED_TRACE(c.name);
     draw_half = c.half;
     game_over_cache = c.game_over;
-    const u16* want = c.target < 0 ? vram_pixel_ptr(c.x, c.y) : render_target(static_cast<u32>(c.target)) + c.x;
+    const u16* want =
+        c.target < 0 ? vram_pixel_ptr(c.x, c.y) : render_target(static_cast<u32>(c.target)) + c.x;
     EXPECT_EQ(texture_page_ptr(c.tp), want);
     texel_source s = texture_page_source(c.tp);
     const u16* end = c.target < 0 ? vram_pixel_ptr(0, 512)
@@ -72,8 +73,11 @@ TEST_F(VramTest, RowHelpersTouchExactlyTheirPixels) {
     const char* name;
     i32 x, n;
   };
-  const fill_case cases[] = {{"OddStart17", 3, 17}, {"EvenStart4", 8, 4}, {"OddStart1", 5, 1},
-                             {"Zero", 10, 0}, {"Negative", 10, -3}};
+  const fill_case cases[] = {{"OddStart17", 3, 17},
+                             {"EvenStart4", 8, 4},
+                             {"OddStart1", 5, 1},
+                             {"Zero", 10, 0},
+                             {"Negative", 10, -3}};
   for (const fill_case& c : cases) {
     SCOPED_TRACE(c.name);
     for (i32 x = 0; x < 40; ++x) *vram_pixel_ptr(x, 7) = 0x1111;

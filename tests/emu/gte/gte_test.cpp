@@ -129,8 +129,10 @@ const int_case k_int_cases[] = {
     {"NormalClipClockwise", 103, {packed(0, 0), packed(0, 10), packed(10, 0)}, -100},
     {"NormalClipCollinear", 103, {packed(1, 1), packed(2, 2), packed(3, 3)}, 0},
     {"NormalClipNegativeCoordinates", 103, {packed(-5, -5), packed(5, -5), packed(-5, 5)}, 100},
-    {"NormalClipWrapsTo32Bits", 103,
-     {packed(-32768, -32768), packed(32767, -32768), packed(-32768, 32767)}, -131071},
+    {"NormalClipWrapsTo32Bits",
+     103,
+     {packed(-32768, -32768), packed(32767, -32768), packed(-32768, 32767)},
+     -131071},
 };
 
 class GteInt : public Gte, public ::testing::WithParamInterface<int_case> {};
@@ -151,7 +153,7 @@ struct depth_case {
   const char* name;
   u32 n;
   i32 sz[4];
-  i32 otz;   // as u16
+  i32 otz;  // as u16
   i32 mac0;
 };
 
@@ -231,8 +233,8 @@ TEST_F(Gte, TrigTablesFollowTheFormula) {
       i32 cos, sin;
     };
     for (spot p : {spot{0, 4096, 0}, spot{1, 4095, 6}, spot{512, 2896, 2896}, spot{683, 2046, 3548},
-                   spot{1024, 0, 4095}, spot{1365, -2046, 3548}, spot{2048, -4095, 0},
-                   spot{3072, 0, -4095}, spot{4095, 4095, -6}}) {
+                   spot{1024, 0, 4095}, spot{1365, -2046, 3548}, spot{2048, -4095, 0}, spot{3072, 0, -4095},
+                   spot{4095, 4095, -6}}) {
       EXPECT_EQ(i32_at(ct + 4 * p.i), p.cos) << p.i;
       EXPECT_EQ(i32_at(stab + 4 * p.i), p.sin) << p.i;
     }
@@ -346,7 +348,8 @@ class GteProj : public Gte {
   }
 };
 
-const ref_view k_tilted = {{3547, -1024, 1774, 1024, 3967, 0, -1774, 512, 3547}, {-120, 45, 900}, 160, 120, 320};
+const ref_view k_tilted = {
+    {3547, -1024, 1774, 1024, 3967, 0, -1774, 512, 3547}, {-120, 45, 900}, 160, 120, 320};
 
 TEST_F(GteProj, RotTransPersMatchesSinglePrecisionReference) {
   set_view(k_tilted);
@@ -529,10 +532,14 @@ struct bad_case {
 const bad_case k_bad_cases[] = {
     {"RotTransPersNullOut", 105, {A, 0, OUT, OUT + 4}, {}},
     {"RotTransPersVectorOutsideRam", 105, {0x09300000u - 4, OUT, OUT, OUT}, {}},
-    {"RotTransPers4BadStackPointerArgument", 107,
-     {A, A + 8, A + 16, A + 24, OUT, OUT + 4, OUT + 8, OUT + 12}, {OUT + 16, 0x1000}},
-    {"RotAverageNclip4BadFlag", 111,
-     {A, A + 8, A + 16, A + 24, OUT, OUT + 4, OUT + 8, OUT + 12}, {OUT + 16, OUT + 20, 0}},
+    {"RotTransPers4BadStackPointerArgument",
+     107,
+     {A, A + 8, A + 16, A + 24, OUT, OUT + 4, OUT + 8, OUT + 12},
+     {OUT + 16, 0x1000}},
+    {"RotAverageNclip4BadFlag",
+     111,
+     {A, A + 8, A + 16, A + 24, OUT, OUT + 4, OUT + 8, OUT + 12},
+     {OUT + 16, OUT + 20, 0}},
     {"CompMatrixBadOut", 101, {A, B, 0x100}, {}},
     {"NormalColorColOutPastRam", 163, {A, B, 0x092FFFFEu}, {}},
     {"VectorNormalSVectorInBetweenRegions", 115, {0x00014000u, OUT}, {}},
@@ -565,9 +572,9 @@ INSTANTIATE_TEST_SUITE_P(Pointers, GteBad, ::testing::ValuesIn(k_bad_cases),
 // that take a pointer log one warning naming themselves and change nothing;
 // the others log nothing.
 TEST_F(GteArgs, EveryPointerCallWarnsOnceUnderItsOwnName) {
-  const std::vector<u32> pointer_calls = {99,  100, 101, 102, 104, 105, 106, 107, 108, 109, 110, 111, 115, 124,
-                                          125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138,
-                                          145, 146, 147, 148, 149, 150, 152, 153, 158, 159, 160, 161, 163};
+  const std::vector<u32> pointer_calls = {
+      99,  100, 101, 102, 104, 105, 106, 107, 108, 109, 110, 111, 115, 124, 125, 126, 127, 128, 129, 130, 131,
+      132, 133, 134, 135, 136, 137, 138, 145, 146, 147, 148, 149, 150, 152, 153, 158, 159, 160, 161, 163};
   constexpr u32 k_bad = 0x1000u;
   for (u32 i = 0; i < 4; ++i) guest_write32(STACK + 4 * i, k_bad);
   for (const gte_call_entry& e : gte_call_handlers) {
@@ -587,7 +594,8 @@ TEST_F(GteArgs, EveryPointerCallWarnsOnceUnderItsOwnName) {
     EXPECT_EQ(log.rfind(head, 0), 0u) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_EQ(mips_cpu.gpr[MIPS_V0], k_v0_untouched) << n;
-    EXPECT_EQ(std::vector<u8>(guest_ptr(gte_state_addr()), guest_ptr(gte_state_addr()) + gte_state_size), before)
+    EXPECT_EQ(std::vector<u8>(guest_ptr(gte_state_addr()), guest_ptr(gte_state_addr()) + gte_state_size),
+              before)
         << n;
   }
 }
@@ -723,7 +731,11 @@ const colour_case k_colour_cases[] = {
     {"NoClamp", {4096, 2048, 0}, {0, 0, 0}, 0x3C3264C8u, 0x3C0032C8u, 0},
     {"BackColourAdds", {0, 0, 0}, {64, 32, 0}, 0x00808080u, 0x00002040u, 0},
     {"RedAbove32767", {0, 0, 0}, {1100, 0, 0}, 0x00000010u, 0x0000007Fu, gte_flag_red},
-    {"RedAbove32767AndChannelAbove255", {0, 0, 0}, {1100, 0, 0}, 0x000000C8u, 0x000000FFu,
+    {"RedAbove32767AndChannelAbove255",
+     {0, 0, 0},
+     {1100, 0, 0},
+     0x000000C8u,
+     0x000000FFu,
      gte_flag_red | gte_flag_channel},
     {"GreenBelowZero", {0, -4096, 0}, {0, 0, 0}, 0x00FFFFFFu, 0x00000000u, gte_flag_green},
     {"BlueAbove32767", {0, 0, 32767}, {0, 0, 100}, 0x00010000u, 0x00070000u, gte_flag_blue},
@@ -805,7 +817,7 @@ TEST_F(Gte, LoadsAndStores) {
   call(138, {A});  // gte_ldv3c
   EXPECT_EQ(s16_at(st(GTE_V2 + 4)), 9);
   EXPECT_EQ(s16_at(st(GTE_V0 + 6)), 42);  // pads stay
-  call(137, {A});  // gte_ldv2
+  call(137, {A});                         // gte_ldv2
   EXPECT_EQ(s16_at(st(GTE_V2)), 1);
 
   put32s(C, {0x7F102030});

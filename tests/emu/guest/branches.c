@@ -25,9 +25,12 @@ u32 prog_main(void) {
       x = x * 1664525u + 1013904223u;
       i32 v = (i32)x;
       h = mix(h, classify(v));
-      if (v < 0) h += 1;
-      else if (v == 0) h += 2;
-      else h += 3;
+      if (v < 0)
+        h += 1;
+      else if (v == 0)
+        h += 2;
+      else
+        h += 3;
       if ((v >> 20) >= 100) h ^= 0x100;
       if ((v >> 20) <= -100) h ^= 0x200;
       u32 n = x & 7;

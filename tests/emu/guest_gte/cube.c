@@ -5,40 +5,105 @@
    frames, fills results[] and returns the number of self-check failures. */
 #include "klvr_guest.h"
 
-typedef struct { short vx, vy, vz, pad; } SVECTOR;
-typedef struct { int vx, vy, vz, pad; } VECTOR;
-typedef struct { short m[3][3]; short pad; int t[3]; } MATRIX;
+typedef struct {
+  short vx, vy, vz, pad;
+} SVECTOR;
+typedef struct {
+  int vx, vy, vz, pad;
+} VECTOR;
+typedef struct {
+  short m[3][3];
+  short pad;
+  int t[3];
+} MATRIX;
 
 #define STUB __attribute__((noipa))
 
 STUB void InitGeom(void) {}
 STUB void SetGeomScreen(int h) { (void)h; }
-STUB void SetGeomOffset(int x, int y) { (void)x; (void)y; }
-STUB MATRIX* RotMatrix(SVECTOR* r, MATRIX* m) { (void)r; return m + 1; }
-STUB MATRIX* TransMatrix(MATRIX* m, VECTOR* v) { (void)v; return m + 1; }
+STUB void SetGeomOffset(int x, int y) {
+  (void)x;
+  (void)y;
+}
+STUB MATRIX* RotMatrix(SVECTOR* r, MATRIX* m) {
+  (void)r;
+  return m + 1;
+}
+STUB MATRIX* TransMatrix(MATRIX* m, VECTOR* v) {
+  (void)v;
+  return m + 1;
+}
 STUB void SetRotMatrix(MATRIX* m) { (void)m; }
 STUB void SetTransMatrix(MATRIX* m) { (void)m; }
 STUB int RotTransPers(SVECTOR* v, int* sxy, int* p, int* flag) {
-  (void)v; (void)sxy; (void)p; (void)flag; return -1;
+  (void)v;
+  (void)sxy;
+  (void)p;
+  (void)flag;
+  return -1;
 }
-STUB int RotTransPers4(SVECTOR* v0, SVECTOR* v1, SVECTOR* v2, SVECTOR* v3, int* sxy0, int* sxy1,
-                       int* sxy2, int* sxy3, int* p, int* flag) {
-  (void)v0; (void)v1; (void)v2; (void)v3; (void)sxy0; (void)sxy1; (void)sxy2; (void)sxy3;
-  (void)p; (void)flag; return -1;
+STUB int RotTransPers4(SVECTOR* v0, SVECTOR* v1, SVECTOR* v2, SVECTOR* v3, int* sxy0, int* sxy1, int* sxy2,
+                       int* sxy3, int* p, int* flag) {
+  (void)v0;
+  (void)v1;
+  (void)v2;
+  (void)v3;
+  (void)sxy0;
+  (void)sxy1;
+  (void)sxy2;
+  (void)sxy3;
+  (void)p;
+  (void)flag;
+  return -1;
 }
-STUB int RotAverageNclip4(SVECTOR* v0, SVECTOR* v1, SVECTOR* v2, SVECTOR* v3, int* sxy0, int* sxy1,
-                          int* sxy2, int* sxy3, int* p, int* otz, int* flag) {
-  (void)v0; (void)v1; (void)v2; (void)v3; (void)sxy0; (void)sxy1; (void)sxy2; (void)sxy3;
-  (void)p; (void)otz; (void)flag; return -1;
+STUB int RotAverageNclip4(SVECTOR* v0, SVECTOR* v1, SVECTOR* v2, SVECTOR* v3, int* sxy0, int* sxy1, int* sxy2,
+                          int* sxy3, int* p, int* otz, int* flag) {
+  (void)v0;
+  (void)v1;
+  (void)v2;
+  (void)v3;
+  (void)sxy0;
+  (void)sxy1;
+  (void)sxy2;
+  (void)sxy3;
+  (void)p;
+  (void)otz;
+  (void)flag;
+  return -1;
 }
-STUB int NormalClip(int sxy0, int sxy1, int sxy2) { (void)sxy0; (void)sxy1; (void)sxy2; return -1; }
+STUB int NormalClip(int sxy0, int sxy1, int sxy2) {
+  (void)sxy0;
+  (void)sxy1;
+  (void)sxy2;
+  return -1;
+}
 
 /* (entry, call number) pairs, ended by 0. */
 const u32 stub_table[] = {
-    (u32)InitGeom, 119, (u32)SetGeomScreen, 120, (u32)SetGeomOffset, 121,
-    (u32)RotMatrix, 129, (u32)TransMatrix, 132, (u32)SetRotMatrix, 131,
-    (u32)SetTransMatrix, 133, (u32)RotTransPers, 105, (u32)RotTransPers4, 107,
-    (u32)RotAverageNclip4, 111, (u32)NormalClip, 103, 0, 0,
+    (u32)InitGeom,
+    119,
+    (u32)SetGeomScreen,
+    120,
+    (u32)SetGeomOffset,
+    121,
+    (u32)RotMatrix,
+    129,
+    (u32)TransMatrix,
+    132,
+    (u32)SetRotMatrix,
+    131,
+    (u32)SetTransMatrix,
+    133,
+    (u32)RotTransPers,
+    105,
+    (u32)RotTransPers4,
+    107,
+    (u32)RotAverageNclip4,
+    111,
+    (u32)NormalClip,
+    103,
+    0,
+    0,
 };
 
 static SVECTOR verts[8] = {
@@ -72,8 +137,8 @@ int main(int mode) {
     for (int i = 0; i < 6; ++i) {
       const u8* q = faces[i];
       int s[4], t[4], p = 5, otz = 0x5A5A, flag = 6;
-      int nc = RotAverageNclip4(&verts[q[0]], &verts[q[1]], &verts[q[2]], &verts[q[3]], &s[0], &s[1],
-                                &s[2], &s[3], &p, &otz, &flag);
+      int nc = RotAverageNclip4(&verts[q[0]], &verts[q[1]], &verts[q[2]], &verts[q[3]], &s[0], &s[1], &s[2],
+                                &s[3], &p, &otz, &flag);
       if (p != 0 || flag != 0 || otz != 0x5A5A) ++failures;
       if (nc != NormalClip(s[0], s[1], s[2])) ++failures;
       p = 7;

@@ -1,9 +1,9 @@
 // Asset paths and file calls: the path mapping, the size query with its
 // ".ogg" and edition-folder rules, reads into host and guest memory with
 // their clamps, and the pack-folder fallback.
+#include "emu/hle/files.h"
 #include "emu/asset_fixture.h"
 #include "emu/cpu_fixture.h"
-#include "emu/hle/files.h"
 
 namespace {
 

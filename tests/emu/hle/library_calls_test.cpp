@@ -40,13 +40,13 @@ struct format_case {
 
 // Formats on which the guest formatter and C's agree.
 const format_case k_like_host[] = {
-    {"plain text", 0, 0, 0},       {"%d", 42, 0, 0},          {"%d", 0xFFFFFFD6u, 0, 0},
-    {"%d", 0x80000000u, 0, 0},     {"%u", 0x80000000u, 0, 0}, {"%u", 0xFFFFFFFFu, 0, 0},
-    {"%5d", 42, 0, 0},             {"%05d", 42, 0, 0},        {"%+d", 7, 0, 0},
-    {"%+d", 0xFFFFFFF9u, 0, 0},    {"% 3u", 5, 0, 0},          {"%x", 0xDEADBEEFu, 0, 0},
-    {"%04x", 0x1F, 0, 0},          {"%X", 0xAB, 0, 0},        {"%08X", 0xAB, 0, 0},
-    {"%c%c", 'h', 0x169, 0},       {"100%%", 0, 0, 0},        {"%d-%u-%x", 1, 2, 255},
-    {"%3x|%2d", 0xABCD, 123, 0},   {"%0d", 9, 0, 0},          {"%1d", 77, 0, 0},
+    {"plain text", 0, 0, 0},     {"%d", 42, 0, 0},          {"%d", 0xFFFFFFD6u, 0, 0},
+    {"%d", 0x80000000u, 0, 0},   {"%u", 0x80000000u, 0, 0}, {"%u", 0xFFFFFFFFu, 0, 0},
+    {"%5d", 42, 0, 0},           {"%05d", 42, 0, 0},        {"%+d", 7, 0, 0},
+    {"%+d", 0xFFFFFFF9u, 0, 0},  {"% 3u", 5, 0, 0},         {"%x", 0xDEADBEEFu, 0, 0},
+    {"%04x", 0x1F, 0, 0},        {"%X", 0xAB, 0, 0},        {"%08X", 0xAB, 0, 0},
+    {"%c%c", 'h', 0x169, 0},     {"100%%", 0, 0, 0},        {"%d-%u-%x", 1, 2, 255},
+    {"%3x|%2d", 0xABCD, 123, 0}, {"%0d", 9, 0, 0},          {"%1d", 77, 0, 0},
 };
 
 TEST(Sprintf, MatchesTheHostWhereTheFormatsAgree) {
@@ -101,10 +101,10 @@ TEST(Sprintf, BadPointersAndTooLongOutputDoNothing) {
   EXPECT_EQ(call(5, {OUT, FMT, SPAD_END - 4}), 0xFFFFFFFFu);  // unterminated %s
   EXPECT_EQ(call(5, {OUT, SPAD_END - 4}), 0xFFFFFFFFu);       // unterminated format
   put_string(FMT, "%d%d%d%d%d%d%d");
-  mips_set_reg(MIPS_SP, RAM_END);                              // the 7th argument is past RAM
+  mips_set_reg(MIPS_SP, RAM_END);  // the 7th argument is past RAM
   EXPECT_EQ(call(5, {OUT, FMT, 1, 2, 3, 4, 5, 6}), 0xFFFFFFFFu);
   put_string(FMT, "0123456789");
-  EXPECT_EQ(call(5, {RAM_END - 8, FMT}), 0xFFFFFFFFu);         // output would leave RAM
+  EXPECT_EQ(call(5, {RAM_END - 8, FMT}), 0xFFFFFFFFu);  // output would leave RAM
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(get_string(OUT), "keep");
   EXPECT_EQ(guest_read32(RAM_END - 8), 0x0000000Du);
@@ -275,14 +275,16 @@ struct krom_case {
 };
 
 const krom_case k_krom[] = {
-    {0x8140, 1, 0},      {0x817E, 1, 62},     {0x817F, 1, -1},     {0x8180, 1, 63},
-    {0x81AD, 1, -1},     {0x81FC, 1, 146},    {0x824F, 1, 147},    {0x849F, 1, 492},
-    {0x84BE, 1, 523},    {0x84BF, 0, 0},      {0x8540, 2, 0},      {0x8640, 2, 256},
-    {0x8740, 2, 160},    {0x875B, 2, -1},     {0x8796, 2, 194 + 50}, {0x8797, 0, 0},
-    {0x889E, 0, 0},      {0x889F, 3, 0},      {0x88FC, 3, 93},     {0x8940, 3, 94},
-    {0x8941, 3, 95},     {0x897E, 3, 156},    {0x897F, 3, -1},     {0x8980, 3, 157},
-    {0x899E, 3, 187},    {0x899F, 3, 188},    {0x9872, 3, 50 + 94 * 31}, {0x9873, 0, 0},
-    {0x0041, 0, 0},      {0x12348140, 1, 0},
+    {0x8140, 1, 0},   {0x817E, 1, 62},  {0x817F, 1, -1},
+    {0x8180, 1, 63},  {0x81AD, 1, -1},  {0x81FC, 1, 146},
+    {0x824F, 1, 147}, {0x849F, 1, 492}, {0x84BE, 1, 523},
+    {0x84BF, 0, 0},   {0x8540, 2, 0},   {0x8640, 2, 256},
+    {0x8740, 2, 160}, {0x875B, 2, -1},  {0x8796, 2, 194 + 50},
+    {0x8797, 0, 0},   {0x889E, 0, 0},   {0x889F, 3, 0},
+    {0x88FC, 3, 93},  {0x8940, 3, 94},  {0x8941, 3, 95},
+    {0x897E, 3, 156}, {0x897F, 3, -1},  {0x8980, 3, 157},
+    {0x899E, 3, 187}, {0x899F, 3, 188}, {0x9872, 3, 50 + 94 * 31},
+    {0x9873, 0, 0},   {0x0041, 0, 0},   {0x12348140, 1, 0},
 };
 
 TEST(Krom2RawAdd, GlyphAddressesInBothEditions) {

@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "emu/asset_fixture.h"
+#include "emu/cpu/hooks.h"
 #include "emu/cpu_fixture.h"
 #include "emu/hle/files.h"
 #include "emu/hle/game_tables.h"
-#include "emu/cpu/hooks.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/packs.h"
 #include "emu/hle/syscalls.h"
@@ -188,7 +188,8 @@ TEST_F(Overlays, MemoryImageIsCopiedAsByMemmove) {
   const u32 len = image_in_guest("sel", base + 0x10);  // overlaps the slot base
   ASSERT_EQ(len, file.size());
   ASSERT_TRUE(load_overlay(1, base + 0x10, len));
-  EXPECT_EQ(std::memcmp(guest_ptr(base), file.data(), 64 + guest_read32(base + 12) + guest_read32(base + 16)), 0);
+  EXPECT_EQ(std::memcmp(guest_ptr(base), file.data(), 64 + guest_read32(base + 12) + guest_read32(base + 16)),
+            0);
   EXPECT_EQ(mark(1), tag(1));
 }
 
@@ -410,8 +411,10 @@ TEST_F(Overlays, LibTableTurnsLeftByOneHalfword) {
     patch_lib(9);
     for (u32 i = 0; i < 64; ++i) {
       u32 from = i;
-      if (i >= 14 && i < 60) from = i + 2;
-      else if (i == 60 || i == 61) from = i - 46;
+      if (i >= 14 && i < 60)
+        from = i + 2;
+      else if (i == 60 || i == 61)
+        from = i - 46;
       EXPECT_EQ(guest_read8(table + i), 0x40 + from) << "byte " << i;
     }
   }
@@ -434,8 +437,8 @@ TEST(OverlayTable, NamesSlotsAndIndices) {
     i32 index;
     const char* name;
     i32 slot;
-  } rows[] = {{0, "qor", 1},      {1, "sel", 2},     {52, "rbo8", 2},    {53, "vyk", 3},
-              {55, "elsin", 3},   {56, "tt_000", 4}, {62, "tt_006", 4},  {63, "w0_000", 5},
+  } rows[] = {{0, "qor", 1},      {1, "sel", 2},      {52, "rbo8", 2},    {53, "vyk", 3},
+              {55, "elsin", 3},   {56, "tt_000", 4},  {62, "tt_006", 4},  {63, "w0_000", 5},
               {121, "w0_058", 5}, {122, "w1_000", 6}, {180, "w1_058", 6}, {181, "<none>", -1}};
   for (const auto& r : rows) {
     EXPECT_STREQ(overlay_name(r.index), r.name);

@@ -1,8 +1,8 @@
 // Data packs on the fixture packs: reads into the slot buffers, the
 // repeat rules of stp and plp, sub-file look-ups, clamps and failures.
+#include "emu/hle/packs.h"
 #include "emu/asset_fixture.h"
 #include "emu/cpu_fixture.h"
-#include "emu/hle/packs.h"
 #include "emu/hle/syscalls.h"
 
 namespace {
@@ -32,7 +32,9 @@ struct packs_fixture : ::testing::Test {
     std::memcpy(guest_ptr(k_prefix_text), p, std::strlen(p) + 1);
     guest_write32(pack_prefix_pointer_addr(), k_prefix_text);
   }
-  static i32 slot(u32 kind, u32 offset) { return static_cast<i32>(guest_read32(pack_slot_addr(kind) + offset)); }
+  static i32 slot(u32 kind, u32 offset) {
+    return static_cast<i32>(guest_read32(pack_slot_addr(kind) + offset));
+  }
   static std::string name(u32 kind) {
     return reinterpret_cast<const char*>(guest_ptr(pack_slot_addr(kind) + pack_slot_name));
   }
@@ -111,8 +113,10 @@ TEST_F(Packs, CallsHandOutTheirSubFiles) {
     for (const subfile_row& r : rows) {
       run_pack_call(r.read_call, r.read_a0, r.read_a1);
       const u32 v = run_pack_call(r.call, r.a0, 0);
-      if (r.is_size) EXPECT_EQ(v, r.want) << r.what;
-      else EXPECT_EQ(guest_read8(v), r.want) << r.what;
+      if (r.is_size)
+        EXPECT_EQ(v, r.want) << r.what;
+      else
+        EXPECT_EQ(guest_read8(v), r.want) << r.what;
     }
   }
   EXPECT_EQ(name(pack_w1p), "pack/eu/w1p05.bin");
@@ -132,7 +136,8 @@ TEST_F(Packs, AnOversizedPackIsCutAtItsBuffer) {
   testing::internal::CaptureStdout();
   run_pack_call(199, 0, 9);
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("WARNING: \"pack/jp/w0p09.bin\" has 49152 bytes, its buffer 45056"), std::string::npos) << out;
+  EXPECT_NE(out.find("WARNING: \"pack/jp/w0p09.bin\" has 49152 bytes, its buffer 45056"), std::string::npos)
+      << out;
   EXPECT_EQ(guest_read32(after), 0xC0FFEE00u);
   EXPECT_EQ(slot(pack_w0p, pack_slot_loaded), 9);
   EXPECT_EQ(run_pack_call(201, 0, 0), pack_buffer_addr(pack_w0p) + 128);

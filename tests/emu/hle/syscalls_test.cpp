@@ -1,11 +1,11 @@
 // System-call layer: installation from the built-in addresses and the game
 // tables, the dispatcher's argument rows, post calls and the frame step.
+#include "emu/hle/syscalls.h"
+#include "emu/cpu/hooks.h"
 #include "emu/cpu_fixture.h"
 #include "emu/hle/game_tables.h"
-#include "emu/cpu/hooks.h"
 #include "emu/hle/library_calls.h"
 #include "emu/services/play_hooks.h"
-#include "emu/hle/syscalls.h"
 
 namespace {
 
@@ -164,11 +164,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, TableLine, ::testing::ValuesIn(k_table_lines),
 TEST(GameTables, RowsAgainstTheProgramsOwnValuesAreCheckedAsTheFileIsRead) {
   clear_game_tables();
   testing::internal::CaptureStdout();
-  parse_game_tables("syscall 1 0x08906AF0 0x08906AF0\n"  // agrees
-                    "syscall 225 0x090E3AC8 0x090F5524\n"  // the other edition's differs
-                    "overlay_entry 1 0x12345678 0\n"        // a module's own entries differ
-                    "syscall 12 0x08910000 0x08914000\n",   // the program has none: taken
-                    "g.txt");
+  parse_game_tables(
+      "syscall 1 0x08906AF0 0x08906AF0\n"    // agrees
+      "syscall 225 0x090E3AC8 0x090F5524\n"  // the other edition's differs
+      "overlay_entry 1 0x12345678 0\n"       // a module's own entries differ
+      "syscall 12 0x08910000 0x08914000\n",  // the program has none: taken
+      "g.txt");
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.find("g.txt:1:"), std::string::npos) << out;
   EXPECT_NE(out.find("WARNING: g.txt:2: syscall 225 value 2 is 0x090F5524, the program's own is 0x090F5520"),
@@ -201,10 +202,10 @@ using Dispatch = syscalls_fixture;
 constexpr u32 k_keep = 0xDEADBEEFu;
 
 TEST_F(Dispatch, CallsWithoutAResultKeepV0) {
-  for (u32 n : {13u, 22u, 70u, 71u, 73u, 84u, 88u, 94u, 95u, 96u, 97u, 164u, 165u, 166u, 167u,
-                168u, 169u, 170u, 171u, 177u, 178u, 179u, 180u, 181u, 182u, 188u, 190u, 191u,
-                192u, 199u, 205u, 212u, 219u, 224u, 226u, 227u, 228u, 229u, 230u, 231u, 235u,
-                240u, 0u, 241u, 0xFFFFFu}) {
+  for (u32 n :
+       {13u,  22u,  70u,  71u,  73u,  84u,  88u,  94u,  95u,  96u,  97u,  164u, 165u, 166u, 167u,
+        168u, 169u, 170u, 171u, 177u, 178u, 179u, 180u, 181u, 182u, 188u, 190u, 191u, 192u, 199u,
+        205u, 212u, 219u, 224u, 226u, 227u, 228u, 229u, 230u, 231u, 235u, 240u, 0u,   241u, 0xFFFFFu}) {
     mips_set_reg(MIPS_A0, 200);  // an overlay, channel, pack or count nothing acts on
     mips_set_reg(MIPS_A1, 0);
     mips_set_reg(MIPS_V0, k_keep);
@@ -214,8 +215,8 @@ TEST_F(Dispatch, CallsWithoutAResultKeepV0) {
 }
 
 TEST_F(Dispatch, ConstantCallsSetV0) {
-  for (auto [n, v] : {std::pair{92u, 2u}, {93u, 2u}, {69u, 0u}, {72u, 0u}, {80u, 0u}, {85u, 0u},
-                      {87u, 0u}, {223u, 0u}}) {
+  for (auto [n, v] :
+       {std::pair{92u, 2u}, {93u, 2u}, {69u, 0u}, {72u, 0u}, {80u, 0u}, {85u, 0u}, {87u, 0u}, {223u, 0u}}) {
     mips_set_reg(MIPS_V0, k_keep);
     EXPECT_EQ(syscall_dispatch(n), 0) << n;
     EXPECT_EQ(mips_get_reg(MIPS_V0), v) << n;
@@ -233,13 +234,31 @@ TEST_F(Dispatch, ResultRulesFollowTheArgumentTable) {
     for (u32 n = lo; n <= hi; ++n) rows.push_back({n, r});
   };
   const auto S = syscall_result::store, N = syscall_result::none, X = syscall_result::sext16;
-  add(11, 12, S); add(13, 14, N); add(15, 21, S); add(22, 22, N); add(23, 25, S);
-  add(164, 171, N); add(172, 176, S); add(177, 185, N); add(186, 187, X); add(188, 192, N);
-  add(193, 198, S); add(199, 199, N); add(200, 204, S); add(205, 205, N); add(206, 211, S);
-  add(212, 212, N); add(213, 218, S); add(219, 219, N); add(220, 222, S); add(224, 240, N);
+  add(11, 12, S);
+  add(13, 14, N);
+  add(15, 21, S);
+  add(22, 22, N);
+  add(23, 25, S);
+  add(164, 171, N);
+  add(172, 176, S);
+  add(177, 185, N);
+  add(186, 187, X);
+  add(188, 192, N);
+  add(193, 198, S);
+  add(199, 199, N);
+  add(200, 204, S);
+  add(205, 205, N);
+  add(206, 211, S);
+  add(212, 212, N);
+  add(213, 218, S);
+  add(219, 219, N);
+  add(220, 222, S);
+  add(224, 240, N);
   for (const result_case& r : rows) EXPECT_EQ(syscall_result_rule(r.n), r.rule) << r.n;
 
-  for (auto [r, v0] : {std::pair{0x00018005u, 0xFFFF8005u}, {0x7FFFu, 0x7FFFu}, {0xFFFFFFFFu, 0xFFFFFFFFu},
+  for (auto [r, v0] : {std::pair{0x00018005u, 0xFFFF8005u},
+                       {0x7FFFu, 0x7FFFu},
+                       {0xFFFFFFFFu, 0xFFFFFFFFu},
                        {0x12345u, 0x2345u}}) {
     for (u32 n : {186u, 187u}) {
       mips_set_reg(MIPS_V0, k_keep);
@@ -345,10 +364,19 @@ int plant_post_call() {
 
 TEST_F(Dispatch, PostCallSeesTheFunctionsResultAndTheCallerResumes) {
   assemble_snippet({
-      "addiu r29, r29, -8", "sw r31, 4(r29)", "jal @8", "noop",
-      "addu r3, r29, r0", "lw r31, 4(r29)", "jr r31", "addiu r29, r29, 8",
+      "addiu r29, r29, -8",
+      "sw r31, 4(r29)",
+      "jal @8",
+      "noop",
+      "addu r3, r29, r0",
+      "lw r31, 4(r29)",
+      "jr r31",
+      "addiu r29, r29, 8",
       // the hooked function, with a frame of its own
-      "addiu r29, r29, -16", "addiu r2, r0, 42", "jr r31", "addiu r29, r29, 16",
+      "addiu r29, r29, -16",
+      "addiu r2, r0, 42",
+      "jr r31",
+      "addiu r29, r29, 16",
   });
   mips_add_hook(k_code_base + 32, plant_post_call, -1);
   mips_set_syscall_handler(post_observer);
@@ -359,7 +387,7 @@ TEST_F(Dispatch, PostCallSeesTheFunctionsResultAndTheCallerResumes) {
   EXPECT_FALSE(mips_faulted());
   EXPECT_EQ(g_post_calls, 1u);
   EXPECT_EQ(g_post_v0, 42u);
-  EXPECT_EQ(g_post_sp, sp - 8);      // the stub has released its 20 bytes
+  EXPECT_EQ(g_post_sp, sp - 8);        // the stub has released its 20 bytes
   EXPECT_EQ(mips_get_reg(3), sp - 8);  // the caller's frame as before the call
   EXPECT_EQ(mips_get_reg(MIPS_SP), sp);
   EXPECT_EQ(mips_get_reg(MIPS_V0), 42u);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "emu/game/game_addresses.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_addresses.h"
 #include "emu/game/render_replace.h"
 #include "shell/app/boot.h"
 #include "shell/language.h"
@@ -79,7 +79,8 @@ class fixture_boot : public shell_data_dir {
     EXPECT_EQ(mips_get_reg(MIPS_SP), 0x092FFFECu);
 
     // The settings block and the three filled ranges (they meet end to end).
-    for (u32 i = 0; i < 21; ++i) EXPECT_EQ(guest_read32(game_addr(game::settings_block) + 4 * i), boot_settings_block[i]) << i;
+    for (u32 i = 0; i < 21; ++i)
+      EXPECT_EQ(guest_read32(game_addr(game::settings_block) + 4 * i), boot_settings_block[i]) << i;
     EXPECT_TRUE(all_bytes(game_addr(game::font_fill0), game::font_fill0_size, 0xFF));
     EXPECT_TRUE(all_bytes(game_addr(game::font_fill1), game::font_fill1_size, 0xFF));
     EXPECT_TRUE(all_bytes(game_addr(game::font_fill2), game::font_fill2_size, 0xFF));
@@ -92,7 +93,9 @@ class fixture_boot : public shell_data_dir {
     ASSERT_FALSE(map.empty());
     ASSERT_LE(map.size(), game::field_map_max);
     EXPECT_EQ(game_addr(game::field_map), jp ? 0x08D89880u : 0x08D8DC40u);
-    EXPECT_EQ(std::memcmp(guest_span(game_addr(game::field_map), static_cast<u32>(map.size())), map.data(), map.size()), 0);
+    EXPECT_EQ(std::memcmp(guest_span(game_addr(game::field_map), static_cast<u32>(map.size())), map.data(),
+                          map.size()),
+              0);
 
     // The first run stopped at the boot stop, its hook gone and the
     // program's own instruction (a jump into the frames) back in place.
@@ -107,7 +110,8 @@ class fixture_boot : public shell_data_dir {
     // program's own words.
     std::vector<hook_word> written;
     mips_list_hooks(0, written);
-    for (guest_addr a : {clear_sprite_entries_addr(), render_sprite_entries_addr(), render_tile_layer_addr()}) {
+    for (guest_addr a :
+         {clear_sprite_entries_addr(), render_sprite_entries_addr(), render_tile_layer_addr()}) {
       const bool found = std::any_of(written.begin(), written.end(), [a](const hook_word& h) {
         return h.address == a && h.saved_word == 0x03E00008u;  // the program's "jr ra"
       });

@@ -20,11 +20,11 @@ namespace {
 struct loop_script {
   bool in_menus = false;
   u32 pc = 0x090F5E84u;
-  u32 fault_on_run = 0;             // the guest faults on this run (1-based), 0 never
-  u32 pc_zero_on_run = 0;           // the guest jumps to 0 on this run
-  u32 swap_limit = 0;               // swap answers false on this swap, 0 never
-  std::deque<i32> pumps;            // what pump_game answers (then 1)
-  std::deque<i32> ui_states;        // the run state the UI frame stores (then quit)
+  u32 fault_on_run = 0;       // the guest faults on this run (1-based), 0 never
+  u32 pc_zero_on_run = 0;     // the guest jumps to 0 on this run
+  u32 swap_limit = 0;         // swap answers false on this swap, 0 never
+  std::deque<i32> pumps;      // what pump_game answers (then 1)
+  std::deque<i32> ui_states;  // the run state the UI frame stores (then quit)
   u32 runs = 0, draws = 0, swaps = 0, saves = 0, clears = 0;
   bool faulted = false;
 };
@@ -131,8 +131,8 @@ struct pace_case {
   const char* name;
   f32 reported_rate;  // what the activity reports
   u64 last, now;
-  u32 sleep;          // microseconds slept (0: no sleep call)
-  bool paced;         // the stamp after the clear is kept
+  u32 sleep;   // microseconds slept (0: no sleep call)
+  bool paced;  // the stamp after the clear is kept
 };
 
 TEST(FramePacing, RefreshRateAndElapsedTimeAgainstTheSleepMade) {
@@ -170,10 +170,12 @@ TEST(FramePacing, RefreshRateAndElapsedTimeAgainstTheSleepMade) {
 TEST(FramePacing, StampsComeFromTheMonotonicClock) {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  const u32 before = static_cast<u32>(static_cast<u64>(ts.tv_sec) * 100000u + static_cast<u64>(ts.tv_nsec) / 10000u);
+  const u32 before =
+      static_cast<u32>(static_cast<u64>(ts.tv_sec) * 100000u + static_cast<u64>(ts.tv_nsec) / 10000u);
   const u32 stamp = static_cast<u32>(clock_stamp_10us());
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  const u32 after = static_cast<u32>(static_cast<u64>(ts.tv_sec) * 100000u + static_cast<u64>(ts.tv_nsec) / 10000u);
+  const u32 after =
+      static_cast<u32>(static_cast<u64>(ts.tv_sec) * 100000u + static_cast<u64>(ts.tv_nsec) / 10000u);
   EXPECT_LE(stamp - before, after - before);  // modulo 2^32, between the two reads
   EXPECT_LE(clock_stamp_10us(), 0xFFFFFFFFull);
 }

@@ -49,53 +49,69 @@ TEST_F(memory_card, OperationsAgainstImageAndFile) {
     const char* what;
     std::function<i32()> op;
     i32 result;
-    i32 link;            // the area-save link afterwards
-    bool file_follows;   // the file equals the image afterwards
-    bool file_untouched; // the file is as make_card left it
+    i32 link;             // the area-save link afterwards
+    bool file_follows;    // the file equals the image afterwards
+    bool file_untouched;  // the file is as make_card left it
     std::function<bool()> check;
   };
   static std::vector<u8> dest;
   const std::vector<u8> data(300, 0x5A);
   const row rows[] = {
-      {"a new name takes the lowest free index", [&] { return PsWriteCardFile(data.data(), "DELTA", 300, 0); }, 300, 2,
-       true, false, [] { return name(1) == "DELTA" && block(1)[299] == 0x5A && block(1)[300] == 0; }},
-      {"an existing name is replaced in place", [&] { return PsWriteCardFile(data.data(), "GAMMA", 300, 0); }, 300, 2,
-       true, false, [] { return name(2) == "GAMMA" && block(2)[0] == 0x5A && name(1).empty(); }},
-      {"write with the flag drops any link", [&] { return PsWriteCardFile(data.data(), "ALPHA", 300, 1); }, 300, -2,
-       true, false, [] { return true; }},
-      {"delete with the flag and the matching link", [] { return PsDeleteCardFile("GAMMA", 1); }, 0, -2, true, false,
-       [] { return name(2).empty() && block(2)[0] == 0 && block(2)[99] == 0; }},
-      {"delete with the flag and another link keeps it", [] { return PsDeleteCardFile("ALPHA", 1); }, 0, 2, true,
-       false, [] { return name(0).empty(); }},
+      {"a new name takes the lowest free index",
+       [&] { return PsWriteCardFile(data.data(), "DELTA", 300, 0); }, 300, 2, true, false,
+       [] { return name(1) == "DELTA" && block(1)[299] == 0x5A && block(1)[300] == 0; }},
+      {"an existing name is replaced in place", [&] { return PsWriteCardFile(data.data(), "GAMMA", 300, 0); },
+       300, 2, true, false, [] { return name(2) == "GAMMA" && block(2)[0] == 0x5A && name(1).empty(); }},
+      {"write with the flag drops any link", [&] { return PsWriteCardFile(data.data(), "ALPHA", 300, 1); },
+       300, -2, true, false, [] { return true; }},
+      {"delete with the flag and the matching link", [] { return PsDeleteCardFile("GAMMA", 1); }, 0, -2, true,
+       false, [] { return name(2).empty() && block(2)[0] == 0 && block(2)[99] == 0; }},
+      {"delete with the flag and another link keeps it", [] { return PsDeleteCardFile("ALPHA", 1); }, 0, 2,
+       true, false, [] { return name(0).empty(); }},
       {"delete of a missing name", [] { return PsDeleteCardFile("NOPE", 1); }, -1, 2, true, true,
        [] { return true; }},
       {"a missing read leaves the destination untouched",
-       [] { dest.assign(64, 0xEE); return PsReadCardFile(dest.data(), "NOPE", 64); }, -1, 2, true, true,
-       [] { return dest == std::vector<u8>(64, 0xEE); }},
+       [] {
+         dest.assign(64, 0xEE);
+         return PsReadCardFile(dest.data(), "NOPE", 64);
+       },
+       -1, 2, true, true, [] { return dest == std::vector<u8>(64, 0xEE); }},
       {"a read copies the length asked for",
-       [] { dest.assign(120, 0xEE); return PsReadCardFile(dest.data(), "GAMMA", 110); }, 110, 2, true, true,
+       [] {
+         dest.assign(120, 0xEE);
+         return PsReadCardFile(dest.data(), "GAMMA", 110);
+       },
+       110, 2, true, true,
        [] { return dest[0] == 0xC3 && dest[99] == 0xC3 && dest[100] == 0 && dest[110] == 0xEE; }},
-      {"search and free blocks", [] { return PsSearchCardFile("GAMMA") * 100 + PsGetCardFreeBlocks(); }, 213, 2, true,
-       true, [] { return PsSearchCardFile("GAMM") == -1 && find_free_card_file() == 1; }},
+      {"search and free blocks", [] { return PsSearchCardFile("GAMMA") * 100 + PsGetCardFreeBlocks(); }, 213,
+       2, true, true, [] { return PsSearchCardFile("GAMM") == -1 && find_free_card_file() == 1; }},
       {"a name longer than 20 characters is refused",
        [&] { return PsWriteCardFile(data.data(), "ABCDEFGHIJKLMNOPQRSTU", 10, 0); }, -1, 2, true, true,
        [] { return name(1).empty(); }},
       {"a name of 20 characters fits",
        [&] { return PsWriteCardFile(data.data(), "ABCDEFGHIJKLMNOPQRST", 10, 0); }, 10, 2, true, false,
        [] { return name(1) == "ABCDEFGHIJKLMNOPQRST" && card_image()[21 + 20] == 0; }},
-      {"data longer than a block is refused", [] {
+      {"data longer than a block is refused",
+       [] {
          std::vector<u8> big(8193, 1);
          return PsWriteCardFile(big.data(), "BIG", 8193, 0);
-       }, -1, 2, true, true, [] { return name(1).empty() && block(2)[8191] == 0; }},
+       },
+       -1, 2, true, true, [] { return name(1).empty() && block(2)[8191] == 0; }},
       {"a read longer than a block is refused",
-       [] { dest.assign(8193, 0xEE); return PsReadCardFile(dest.data(), "GAMMA", 8193); }, -1, 2, true, true,
-       [] { return dest[0] == 0xEE; }},
-      {"area-save data longer than its block is refused", [] {
+       [] {
+         dest.assign(8193, 0xEE);
+         return PsReadCardFile(dest.data(), "GAMMA", 8193);
+       },
+       -1, 2, true, true, [] { return dest[0] == 0xEE; }},
+      {"area-save data longer than its block is refused",
+       [] {
          std::vector<u8> big(8193, 1);
          return PsWriteAreaSave(big.data(), 8193, 5);
-       }, -1, 2, false, true, [] { return card_image()[card_image_size - 1] == 0; }},
-      {"the area-save calls leave the file alone", [] { return PsDeleteAreaSave() * 10 + PsGetAreaSaveLinkTarget(); },
-       18, -2, false, true, [] { return true; }},
+       },
+       -1, 2, false, true, [] { return card_image()[card_image_size - 1] == 0; }},
+      {"the area-save calls leave the file alone",
+       [] { return PsDeleteAreaSave() * 10 + PsGetAreaSaveLinkTarget(); }, 18, -2, false, true,
+       [] { return true; }},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -156,7 +172,8 @@ TEST_F(memory_card, LoadReadsOnlyAWholeFile) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     fs::remove(card_file_path());
-    if (r.size != ~size_t{0}) write_file(card_file_path(), std::vector<u8>(saved.begin(), saved.begin() + r.size));
+    if (r.size != ~size_t{0})
+      write_file(card_file_path(), std::vector<u8>(saved.begin(), saved.begin() + r.size));
     std::memset(card_image(), 0x66, card_image_size);
     EXPECT_EQ(ProcSaveLoad(4), r.loaded ? 1 : 0);
     if (!r.loaded) {

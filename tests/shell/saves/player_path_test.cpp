@@ -50,22 +50,22 @@ TEST_F(player_path, SaveBackgroundEndContinue) {
   ASSERT_EQ(frames(), 10u);
   // The fixture game has none of the game's sound state (S1 to S6): idle.
   std::memset(guest_span(0x092375A0u, 0x30), 0, 0x30);
-  take_snapshot();     // the game asks for a snapshot
+  take_snapshot();                // the game asks for a snapshot
   ASSERT_TRUE(write_snapshot());  // sent to the background
   run_frames(5);
   run_frames(1, 0x1);  // select: the game saves at frame 16
   ASSERT_EQ(status_word(20), 1u);
   run_frames(3);
   ASSERT_EQ(failures(), 0u);
-  leave_game();        // the application ends
+  leave_game();  // the application ends
 
-  init_game();         // and starts again
+  init_game();  // and starts again
   EXPECT_EQ(status_word(24), 1u);
   EXPECT_EQ(status_word(28), 16u);
   ASSERT_TRUE(snapshot_valid());
   ASSERT_TRUE(restore_snapshot());  // continue
   EXPECT_EQ(frames(), 10u);
-  EXPECT_EQ(status_word(20), 0u);  // the game state of frame 10
+  EXPECT_EQ(status_word(20), 0u);                       // the game state of frame 10
   EXPECT_GE(PsSearchCardFile("FIXTURE-GAME-SAVE"), 0);  // the newer save is still there
   run_frames(4);
   EXPECT_EQ(frames(), 14u);

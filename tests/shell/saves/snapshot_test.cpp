@@ -51,8 +51,8 @@ i32 zero(i32) { return 0; }
 void nothing() {}
 void nothing_for(i32) {}
 void record_volume(i32 v) { g_volumes.push_back(v); }
-const music_service k_recording_music = {record_play, ok_for, minus_one, minus_one, zero, nothing,
-                                         nothing,     nothing_for, nothing, record_volume};
+const music_service k_recording_music = {record_play, ok_for,  minus_one,   minus_one, zero,
+                                         nothing,     nothing, nothing_for, nothing,   record_volume};
 
 int hook_callback() { return 0; }
 
@@ -69,7 +69,8 @@ void fill_pattern(u32 seed) {
 std::vector<u8> guest_bytes() {
   std::vector<u8> out(guest_scratchpad_size + guest_ram_size);
   std::memcpy(out.data(), guest_span(guest_scratchpad_start, guest_scratchpad_size), guest_scratchpad_size);
-  std::memcpy(out.data() + guest_scratchpad_size, guest_span(guest_ram_start, guest_ram_size), guest_ram_size);
+  std::memcpy(out.data() + guest_scratchpad_size, guest_span(guest_ram_start, guest_ram_size),
+              guest_ram_size);
   return out;
 }
 
@@ -219,12 +220,14 @@ TEST_F(snapshot, DamagedFilesAreRefused) {
       {"length past the end", [&](std::vector<u8>& f) { head(f, blob_head, snapshot_block_tag, 0, 1); }},
       {"trailing bytes", [](std::vector<u8>& f) { f.resize(f.size() + 5, 0); }},
       {"a trailing block head cut short", [](std::vector<u8>& f) { f.resize(f.size() + 11, 0x63); }},
-      {"a fourth block past the end", [&](std::vector<u8>& f) {
+      {"a fourth block past the end",
+       [&](std::vector<u8>& f) {
          std::vector<u8> extra(12);
          head(extra, 0, snapshot_block_tag, 0x08900000u, 0x100);
          f.insert(f.end(), extra.begin(), extra.end());
        }},
-      {"blocks out of order, the scratchpad cut short", [&](std::vector<u8>& f) {
+      {"blocks out of order, the scratchpad cut short",
+       [&](std::vector<u8>& f) {
          // RAM first, then a scratchpad block of 0x3F00 bytes and the blob.
          std::vector<u8> g(f.begin(), f.begin() + 424);
          g.insert(g.end(), f.begin() + ram_head, f.begin() + blob_head);
@@ -234,12 +237,13 @@ TEST_F(snapshot, DamagedFilesAreRefused) {
          g.insert(g.end(), f.begin() + blob_head, f.end());
          f = g;
        }},
-      {"a block that straddles the scratchpad's end", [&](std::vector<u8>& f) {
-         head(f, 424, snapshot_block_tag, 0x10100, 0x4000);
-       }},
-      {"a wrapping address", [&](std::vector<u8>& f) { head(f, ram_head, snapshot_block_tag, 0xFFFFF000u, 0xA00000); }},
+      {"a block that straddles the scratchpad's end",
+       [&](std::vector<u8>& f) { head(f, 424, snapshot_block_tag, 0x10100, 0x4000); }},
+      {"a wrapping address",
+       [&](std::vector<u8>& f) { head(f, ram_head, snapshot_block_tag, 0xFFFFF000u, 0xA00000); }},
       {"header only", [](std::vector<u8>& f) { f.resize(424); }},
-      {"header and the sound block only", [&](std::vector<u8>& f) {
+      {"header and the sound block only",
+       [&](std::vector<u8>& f) {
          std::vector<u8> g(f.begin(), f.begin() + 424);
          g.insert(g.end(), f.begin() + blob_head, f.end());
          f = g;
@@ -270,14 +274,16 @@ TEST_F(snapshot, OtherShapesAreReadByAddress) {
   };
   const row rows[] = {
       {"as written, an empty sound block", [](std::vector<u8>&) {}},
-      {"blocks in another order", [&](std::vector<u8>& f) {
+      {"blocks in another order",
+       [&](std::vector<u8>& f) {
          std::vector<u8> g(f.begin(), f.begin() + 424);
          g.insert(g.end(), f.begin() + blob_head, f.end());
          g.insert(g.end(), f.begin() + ram_head, f.begin() + blob_head);
          g.insert(g.end(), f.begin() + 424, f.begin() + ram_head);
          f = g;
        }},
-      {"a fourth block over part of RAM", [&](std::vector<u8>& f) {
+      {"a fourth block over part of RAM",
+       [&](std::vector<u8>& f) {
          std::vector<u8> extra(12 + 8, 0xEE);
          store_le32(extra.data(), snapshot_block_tag);
          store_le32(extra.data() + 4, 0x08A00000u);
@@ -320,14 +326,21 @@ TEST_F(snapshot, RestoreDropsBadRecords) {
   };
   const std::string long_name(70, 'm');
   const row rows[] = {
-      {"good records", [&](std::vector<u8>& f) { bgm(f, 0, "/a.ogg", 0, 0); store_le32(f.data() + 36, 5); }, 5, 1,
-       "/a.ogg"},
+      {"good records",
+       [&](std::vector<u8>& f) {
+         bgm(f, 0, "/a.ogg", 0, 0);
+         store_le32(f.data() + 36, 5);
+       },
+       5, 1, "/a.ogg"},
       {"overlay index 181", [](std::vector<u8>& f) { store_le32(f.data() + 36, 181); }, -1, 0, ""},
-      {"overlay index -2", [](std::vector<u8>& f) { store_le32(f.data() + 36, static_cast<u32>(-2)); }, -1, 0, ""},
+      {"overlay index -2", [](std::vector<u8>& f) { store_le32(f.data() + 36, static_cast<u32>(-2)); }, -1, 0,
+       ""},
       {"a music name without its end", [&](std::vector<u8>& f) { bgm(f, 0, long_name.c_str(), 0, 0); }, -1, 1,
        std::string(63, 'm')},
-      {"music data outside RAM", [&](std::vector<u8>& f) { bgm(f, 0, "/b.ogg", 0x00010000u, 16); }, -1, 0, ""},
-      {"music data past RAM's end", [&](std::vector<u8>& f) { bgm(f, 0, "/b.ogg", 0x092FFFF0u, 0x20); }, -1, 0, ""},
+      {"music data outside RAM", [&](std::vector<u8>& f) { bgm(f, 0, "/b.ogg", 0x00010000u, 16); }, -1, 0,
+       ""},
+      {"music data past RAM's end", [&](std::vector<u8>& f) { bgm(f, 0, "/b.ogg", 0x092FFFF0u, 0x20); }, -1,
+       0, ""},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -378,9 +391,10 @@ TEST_F(snapshot, MusicRecords) {
     i32 stage;  // overlay in slot 2
     bool regular;
   };
-  const row rows[] = {{"/ps_castle.ogg", -1, true},  {"/ps_rboss.ogg", -1, false}, {"/ps_lboss.ogg", 3, false},
-                      {"/ps_rboss.ogg2", -1, true}, {"/ps_castle.ogg", 36, false}, {"/ps_castle.ogg", 52, false},
-                      {"/ps_castle.ogg", 53, true}, {"/ps_castle.ogg", 35, true}};
+  const row rows[] = {{"/ps_castle.ogg", -1, true},  {"/ps_rboss.ogg", -1, false},
+                      {"/ps_lboss.ogg", 3, false},   {"/ps_rboss.ogg2", -1, true},
+                      {"/ps_castle.ogg", 36, false}, {"/ps_castle.ogg", 52, false},
+                      {"/ps_castle.ogg", 53, true},  {"/ps_castle.ogg", 35, true}};
   for (const row& r : rows) {
     set_slot_info(2, r.stage, overlay_slot_info{});
     EXPECT_EQ(is_regular_bgm(r.name), r.regular) << r.name << " " << r.stage;

@@ -2,8 +2,8 @@
 #include <set>
 #include <tuple>
 
-#include "emu/gpu/raster/raster.h"
 #include "emu/gfx_fixture.h"
+#include "emu/gpu/raster/raster.h"
 
 namespace {
 
@@ -43,26 +43,116 @@ struct line_case {
 TEST_F(RasterOtherTest, LinePixels) {
   const clip_rect full = {0, 0, 64, 64};
   const line_case cases[] = {
-      {"horizontal", 0, 0, 3, 0, {248, 248, 248}, {248, 248, 248}, 0, full, 0,
+      {"horizontal",
+       0,
+       0,
+       3,
+       0,
+       {248, 248, 248},
+       {248, 248, 248},
+       0,
+       full,
+       0,
        {{0, 0, k_white}, {1, 0, k_white}, {2, 0, k_white}, {3, 0, k_white}}},
-      {"shallow step at the middle", 0, 0, 2, 1, {248, 248, 248}, {248, 248, 248}, 0, full, 0,
+      {"shallow step at the middle",
+       0,
+       0,
+       2,
+       1,
+       {248, 248, 248},
+       {248, 248, 248},
+       0,
+       full,
+       0,
        {{0, 0, k_white}, {1, 1, k_white}, {2, 1, k_white}}},
       {"single point takes colour 0", 5, 5, 5, 5, {248, 0, 0}, {0, 0, 248}, 0, full, 0, {{5, 5, 0x801F}}},
-      {"steep", 0, 0, 1, 3, {248, 248, 248}, {248, 248, 248}, 0, full, 0,
+      {"steep",
+       0,
+       0,
+       1,
+       3,
+       {248, 248, 248},
+       {248, 248, 248},
+       0,
+       full,
+       0,
        {{0, 0, k_white}, {1, 1, k_white}, {1, 2, k_white}, {1, 3, k_white}}},
-      {"right to left", 3, 0, 0, 0, {248, 248, 248}, {248, 248, 248}, 0, full, 0,
+      {"right to left",
+       3,
+       0,
+       0,
+       0,
+       {248, 248, 248},
+       {248, 248, 248},
+       0,
+       full,
+       0,
        {{0, 0, k_white}, {1, 0, k_white}, {2, 0, k_white}, {3, 0, k_white}}},
-      {"steep upwards", 0, 3, 1, 0, {248, 248, 248}, {248, 248, 248}, 0, full, 0,
+      {"steep upwards",
+       0,
+       3,
+       1,
+       0,
+       {248, 248, 248},
+       {248, 248, 248},
+       0,
+       full,
+       0,
        {{0, 3, k_white}, {1, 2, k_white}, {1, 1, k_white}, {1, 0, k_white}}},
-      {"Gouraud ends and middle", 0, 0, 2, 0, {248, 0, 0}, {0, 0, 248}, 0, full, 0,
+      {"Gouraud ends and middle",
+       0,
+       0,
+       2,
+       0,
+       {248, 0, 0},
+       {0, 0, 248},
+       0,
+       full,
+       0,
        {{0, 0, 0x801F}, {1, 0, 0xBC0F}, {2, 0, 0xFC00}}},
-      {"clipped at the left", -2, 0, 2, 0, {248, 248, 248}, {248, 248, 248}, 0, full, 0,
+      {"clipped at the left",
+       -2,
+       0,
+       2,
+       0,
+       {248, 248, 248},
+       {248, 248, 248},
+       0,
+       full,
+       0,
        {{0, 0, k_white}, {1, 0, k_white}, {2, 0, k_white}}},
-      {"clipped at both ends", 0, 10, 20, 10, {248, 248, 248}, {248, 248, 248}, 0, {5, 0, 8, 64}, 0,
+      {"clipped at both ends",
+       0,
+       10,
+       20,
+       10,
+       {248, 248, 248},
+       {248, 248, 248},
+       0,
+       {5, 0, 8, 64},
+       0,
        {{5, 10, k_white}, {6, 10, k_white}, {7, 10, k_white}}},
-      {"average keeps the target's bit 15", 0, 0, 1, 0, {248, 248, 248}, {248, 248, 248}, 1, full, 0x8000,
+      {"average keeps the target's bit 15",
+       0,
+       0,
+       1,
+       0,
+       {248, 248, 248},
+       {248, 248, 248},
+       1,
+       full,
+       0x8000,
        {{0, 0, 0xBDEF}, {1, 0, 0xBDEF}}},
-      {"average over a target without bit 15", 0, 0, 0, 0, {248, 248, 248}, {248, 248, 248}, 1, full, 0x0001,
+      {"average over a target without bit 15",
+       0,
+       0,
+       0,
+       0,
+       {248, 248, 248},
+       {248, 248, 248},
+       1,
+       full,
+       0x0001,
        {{0, 0, 0x3DF0}}},
   };
   for (const line_case& c : cases) {
@@ -71,8 +161,9 @@ TEST_F(RasterOtherTest, LinePixels) {
     if (c.under)
       for (i32 y = 0; y < 64; ++y)
         for (i32 x = 0; x < 64; ++x) render_target(0)[y * render_target_stride + x] = c.under;
-    line_record l{c.clip, c.x0, c.y0, c.x1, c.y1, {c.c0[0], c.c0[1], c.c0[2], 128},
-                  {c.c1[0], c.c1[1], c.c1[2], 128}, c.mode};
+    line_record l{
+        c.clip, c.x0, c.y0, c.x1, c.y1, {c.c0[0], c.c0[1], c.c0[2], 128}, {c.c1[0], c.c1[1], c.c1[2], 128},
+        c.mode};
     raster_line(l);
     std::set<pixel> got;
     for (const pixel& p : drawn())
@@ -213,7 +304,8 @@ TEST_F(RasterOtherTest, SpriteShading) {
       u16 t = tex15(x, y);
       ASSERT_EQ(px(x, y), t);
       ASSERT_EQ(px(16 + x, y), t);
-      u16 half = static_cast<u16>(((t & 31) >> 1) | (((t >> 5) & 31) >> 1) << 5 | (((t >> 10) & 31) >> 1) << 10);
+      u16 half =
+          static_cast<u16>(((t & 31) >> 1) | (((t >> 5) & 31) >> 1) << 5 | (((t >> 10) & 31) >> 1) << 10);
       ASSERT_EQ(px(32 + x, y), t ? half : 0) << x << "," << y;
     }
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <random>
 
-#include "emu/gpu/raster/raster_private.h"
 #include "emu/gfx_fixture.h"
+#include "emu/gpu/raster/raster_private.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST_F(RasterTest, SplitQuadTrianglesShareTheirEdge) {
   // Adding red 1 twice would show an overlap as 2; the union must equal the
   // quad drawn as one polygon.
   const std::pair<i32, i32> quads[][4] = {
-      {{10, 3}, {90, 20}, {5, 70}, {80, 95}},   // corners 0, 1, 2, 3
+      {{10, 3}, {90, 20}, {5, 70}, {80, 95}},  // corners 0, 1, 2, 3
       {{40, 0}, {100, 40}, {0, 60}, {60, 120}},
       {{0, 0}, {7, 1}, {1, 200}, {9, 190}},
       {{3, 50}, {200, 48}, {4, 53}, {199, 56}},
@@ -114,8 +114,10 @@ TEST_F(RasterTest, ClipKeepsSpansInsideTheTarget) {
   // next row, and a negative clip draws nothing.
   current_target = 2;
   draw_half = 1;
-  vtx c[4] = {{-100, -100, 0, 0, 255, 255, 255}, {900, -100, 0, 0, 255, 255, 255},
-              {-100, 400, 0, 0, 255, 255, 255}, {900, 400, 0, 0, 255, 255, 255}};
+  vtx c[4] = {{-100, -100, 0, 0, 255, 255, 255},
+              {900, -100, 0, 0, 255, 255, 255},
+              {-100, 400, 0, 0, 255, 255, 255},
+              {900, 400, 0, 0, 255, 255, 255}};
   auto g4 = make_g4(c);
   draw_poly_g4(g4.data(), {100, 100, 50, 80});
   EXPECT_EQ(render_target(2)[100 * 1024 + 512 + 60], 0);
@@ -192,12 +194,14 @@ TEST_F(RasterTest, SpanKindsAndModesMatchTheFormulas) {
         for (int bits = 0; bits < 4; ++bits) {
           for (const auto& col : colours) {
             if ((kind == 1 || kind == 2 || kind == 4 || kind == 12) && &col != &colours[0]) continue;
-            SCOPED_TRACE(testing::Message() << impl_name(impl) << " kind " << kind << " mode " << mode << " bits "
-                                            << bits << " colour " << col[0]);
+            SCOPED_TRACE(testing::Message() << impl_name(impl) << " kind " << kind << " mode " << mode
+                                            << " bits " << bits << " colour " << col[0]);
             u16* row = render_target(0);
             for (i32 i = 0; i < 1024; ++i) {
-              u16 f = static_cast<u16>((i & 31) | ((i >> 5) & 31) << 5 | ((i * 7) & 31) << 10 | (bits & 1) << 15);
-              u16 b = static_cast<u16>(((i >> 5) & 31) | (i & 31) << 5 | ((i * 3) & 31) << 10 | (bits & 2) << 14);
+              u16 f =
+                  static_cast<u16>((i & 31) | ((i >> 5) & 31) << 5 | ((i * 7) & 31) << 10 | (bits & 1) << 15);
+              u16 b =
+                  static_cast<u16>(((i >> 5) & 31) | (i & 31) << 5 | ((i * 3) & 31) << 10 | (bits & 2) << 14);
               tex[i] = f;
               row[i] = b;
             }
@@ -226,8 +230,8 @@ TEST_F(RasterTest, SpanKindsAndModesMatchTheFormulas) {
                 f = static_cast<u16>((c[0] >> 3) | (c[1] >> 3) << 5 | (c[2] >> 3) << 10);
               u16 want = expected(kind, mode, f, before[static_cast<size_t>(i)], c);
               if (row[i] != want) {
-                ADD_FAILURE() << "pixel " << i << " f " << f << " b " << before[static_cast<size_t>(i)] << " got "
-                              << row[i] << " want " << want;
+                ADD_FAILURE() << "pixel " << i << " f " << f << " b " << before[static_cast<size_t>(i)]
+                              << " got " << row[i] << " want " << want;
                 break;
               }
             }
@@ -323,7 +327,7 @@ TEST_F(RasterTest, FifteenBitQuadAcross256IsFourPages) {
 TEST_F(RasterTest, DepthThreeAndMissingTablesDrawNothing) {
   load_test_textures();
   vtx c[4] = {{0, 0, 0, 0}, {32, 0, 31, 0}, {0, 32, 0, 31}, {32, 32, 31, 31}};
-  draw_poly_gt4(make_gt4(c, 0, 0x0185).data(), k_full_clip, {0, 0});  // depth 3
+  draw_poly_gt4(make_gt4(c, 0, 0x0185).data(), k_full_clip, {0, 0});             // depth 3
   draw_poly_gt4(make_gt4(c, 0x8000 | 300, 0x0085).data(), k_full_clip, {0, 0});  // index past the cache
   draw_poly_gt4(make_gt4(c, 0xFFFF, 0x0005).data(), k_full_clip, {0, 0});
   EXPECT_EQ(count_pixels(0, 64, 64), 64 * 64);
@@ -364,8 +368,10 @@ TEST_F(RasterTest, TexelsOutsideTheirSourceReadZero) {
 
 TEST_F(RasterTest, HugeCoordinatesStayInsideTheTarget) {
   load_test_textures();
-  vtx c[4] = {{-32768, -32768, 0, 0, 0, 255, 9}, {32767, -32000, 255, 0, 255, 0, 0},
-              {-32000, 32767, 0, 255, 9, 9, 255}, {32767, 32767, 255, 255, 255, 255, 255}};
+  vtx c[4] = {{-32768, -32768, 0, 0, 0, 255, 9},
+              {32767, -32000, 255, 0, 255, 0, 0},
+              {-32000, 32767, 0, 255, 9, 9, 255},
+              {32767, 32767, 255, 255, 255, 255, 255}};
   std::vector<u16> reference;
   for (raster_impl impl : k_impls) {
     SCOPED_TRACE(impl_name(impl));
@@ -376,14 +382,17 @@ TEST_F(RasterTest, HugeCoordinatesStayInsideTheTarget) {
     // Nothing lands in the buffers behind target 0.
     for (u32 t = 1; t < render_target_count; ++t) {
       const u16* p = render_target(t);
-      EXPECT_TRUE(std::all_of(p, p + render_target_rows(t) * render_target_stride, [](u16 v) { return v == 0; }))
+      EXPECT_TRUE(
+          std::all_of(p, p + render_target_rows(t) * render_target_stride, [](u16 v) { return v == 0; }))
           << "target " << t;
     }
     const u16* t0 = render_target(0);
     std::vector<u16> image(t0, t0 + render_target_rows(0) * render_target_stride);
     EXPECT_TRUE(std::any_of(image.begin(), image.end(), [](u16 v) { return v != 0; }));
-    if (reference.empty()) reference = image;
-    else EXPECT_EQ(image, reference);
+    if (reference.empty())
+      reference = image;
+    else
+      EXPECT_EQ(image, reference);
   }
 }
 
@@ -515,8 +524,10 @@ TEST_F(RasterTest, FastPathsMatchReference) {
 void draw_both_depth_scene(u16 tp, u16 clut) {
   vtx a[4] = {{12, 4, 0, 0}, {118, 20, 63, 0}, {4, 110, 0, 63}, {108, 124, 63, 63}};
   draw_poly_gt4(make_gt4(a, clut, tp).data(), k_full_clip, {0, 0});
-  vtx b[4] = {{60, 40, 10, 10, 255, 60, 60}, {126, 60, 50, 10, 60, 255, 60},
-              {40, 100, 10, 50, 60, 60, 255}, {120, 126, 50, 50, 200, 200, 200}};
+  vtx b[4] = {{60, 40, 10, 10, 255, 60, 60},
+              {126, 60, 50, 10, 60, 255, 60},
+              {40, 100, 10, 50, 60, 60, 255},
+              {120, 126, 50, 50, 200, 200, 200}};
   draw_poly_gt4(make_gt4(b, clut, static_cast<u16>(tp | 0x20), 0xC0).data(), k_full_clip, {0, 0});
 }
 
@@ -526,8 +537,8 @@ TEST_F(RasterTest, GoldenTexturedQuads) {
     const char* name;
     u16 tp, clut;
   };
-  const scene scenes[] = {{"quad_4bit", k_tp4, k_clut4}, {"quad_8bit", k_tp8, k_clut8},
-                          {"quad_15bit", k_tp15, 0}};
+  const scene scenes[] = {
+      {"quad_4bit", k_tp4, k_clut4}, {"quad_8bit", k_tp8, k_clut8}, {"quad_15bit", k_tp15, 0}};
   for (const scene& s : scenes) {
     for (raster_impl impl : k_impls) {
       SCOPED_TRACE(testing::Message() << s.name << " " << impl_name(impl));
@@ -546,11 +557,15 @@ TEST_F(RasterTest, GoldenShadedQuadsAndBowTie) {
     raster_select(impl);
     reset_render_targets();
     current_target = 0;
-    vtx g[4] = {{4, 4, 0, 0, 255, 0, 0}, {124, 10, 0, 0, 0, 255, 0}, {10, 120, 0, 0, 0, 0, 255},
+    vtx g[4] = {{4, 4, 0, 0, 255, 0, 0},
+                {124, 10, 0, 0, 0, 255, 0},
+                {10, 120, 0, 0, 0, 0, 255},
                 {118, 124, 0, 0, 255, 255, 255}};
     draw_poly_g4(make_g4(g).data(), k_full_clip);
     cur_tpage = 2 << 5;  // subtract
-    vtx s[4] = {{30, 30, 0, 0, 80, 80, 0}, {100, 30, 0, 0, 80, 80, 0}, {30, 100, 0, 0, 0, 80, 80},
+    vtx s[4] = {{30, 30, 0, 0, 80, 80, 0},
+                {100, 30, 0, 0, 80, 80, 0},
+                {30, 100, 0, 0, 0, 80, 80},
                 {100, 100, 0, 0, 0, 80, 80}};
     draw_poly_g4(make_g4(s, 0x40).data(), k_full_clip);
     expect_golden("gouraud_quad", 128, 128);
@@ -560,7 +575,9 @@ TEST_F(RasterTest, GoldenShadedQuadsAndBowTie) {
     load_test_textures();
     // Corners 0 and 3 on top, 1 and 2 at the bottom: the outline goes down and
     // up twice.
-    vtx b[4] = {{8, 8, 0, 0, 255, 0, 0}, {120, 120, 63, 63, 0, 255, 0}, {8, 120, 0, 63, 0, 0, 255},
+    vtx b[4] = {{8, 8, 0, 0, 255, 0, 0},
+                {120, 120, 63, 63, 0, 255, 0},
+                {8, 120, 0, 63, 0, 0, 255},
                 {120, 8, 63, 0, 255, 255, 0}};
     draw_poly_g4(make_g4(b).data(), k_full_clip);
     vtx bt[4] = {{8, 130, 0, 0}, {120, 250, 63, 63}, {8, 250, 0, 63}, {120, 130, 63, 0}};
@@ -589,7 +606,9 @@ TEST_F(RasterTest, GoldenFifteenBitStrips) {
 TEST_F(RasterTest, GoldenOverlaySlotException) {
   load_test_textures();
   // y0 = y3 = y2: monotonous, but split in the slot-2 overlays 8, 12 and 28.
-  vtx c[4] = {{4, 4, 0, 0, 255, 0, 0}, {64, 124, 32, 63, 0, 255, 0}, {64, 4, 32, 0, 0, 0, 255},
+  vtx c[4] = {{4, 4, 0, 0, 255, 0, 0},
+              {64, 124, 32, 63, 0, 255, 0},
+              {64, 4, 32, 0, 0, 0, 255},
               {124, 4, 63, 0, 255, 255, 255}};
   auto quad = make_gt4(c, k_clut8, k_tp8, 0x80);
   std::vector<u16> plain;
@@ -603,8 +622,10 @@ TEST_F(RasterTest, GoldenOverlaySlotException) {
       reset_render_targets();
       current_target = 0;
       draw_poly_gt4(quad.data(), k_full_clip, {0, 0});
-      if (overlay < 0) plain.assign(render_target(0), render_target(0) + 128 * 1024);
-      else expect_golden("overlay_exception", 128, 128);
+      if (overlay < 0)
+        plain.assign(render_target(0), render_target(0) + 128 * 1024);
+      else
+        expect_golden("overlay_exception", 128, 128);
     }
   }
   EXPECT_FALSE(std::equal(plain.begin(), plain.end(), render_target(0)));
