@@ -47,11 +47,15 @@ u32 corner_message_capture(u32 value) {
   const u32 index = guest_read32(game_addr(game::corner_window_number));
   if (index >= sprite_entry_count) return value;
   u8* e = guest_span(render_data().sprite_entries + sprite_entry_size * index, sprite_entry_size);
-  if (!e || e[11] != 3) return value;
+  using L = sprite_entry_layout;
+  if (!e || e[L::kind] != sprite_entry_shaded_quad) return value;
   auto s16 = [e](u32 o) { return static_cast<i16>(klvr::load_le16(e + o)); };
-  if (klvr::load_le16(e + 54) == 17 && s16(14) == 208 && s16(26) == 208 && s16(38) == 223 && s16(50) == 223 &&
-      (s16(12) == 7 || s16(24) == 244))
-    klvr::store_le16(e + 54, 8);
+  // The corner box: a shaded quad on the bottom line (corners 0 and 1 at y
+  // 208, 2 and 3 at 223), starting at x 7 or ending at 244.
+  if (klvr::load_le16(e + L::flags) == (sprite_flag_semi_trans | 0x10) && s16(L::y_of(0)) == 208 &&
+      s16(L::y_of(1)) == 208 && s16(L::y_of(2)) == 223 && s16(L::y_of(3)) == 223 &&
+      (s16(L::x_of(0)) == 7 || s16(L::x_of(1)) == 244))
+    klvr::store_le16(e + L::flags, sprite_flag_hidden);
   return value;
 }
 
