@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test_files.h"
 #include "klvr/types.h"
 
 namespace {
@@ -28,13 +29,9 @@ class SafeWrite : public testing::Test {
     std::filesystem::remove_all(root, ec);
   }
   static void write_file(const std::string& path, const std::vector<u8>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test_files::write_file(path, bytes);
   }
-  static std::vector<u8> read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(f), {});
-  }
+  static std::vector<u8> read_file(const std::string& path) { return test_files::read_file(path); }
 
   std::string root;
   std::string data;

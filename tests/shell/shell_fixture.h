@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test_files.h"
 #include "klvr/types.h"
 #include "platform/desktop.h"
 #include "shell/paths.h"
@@ -35,13 +36,9 @@ class shell_data_dir : public testing::Test {
     init_paths();
   }
   static void write_file(const std::string& path, const std::vector<u8>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test_files::write_file(path, bytes);
   }
-  static std::vector<u8> read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(f), {});
-  }
+  static std::vector<u8> read_file(const std::string& path) { return test_files::read_file(path); }
 
   std::string root;
   std::string data;
