@@ -151,4 +151,32 @@ inline constexpr edition_addr layout_b{0x0918E130u, 0x091FC440u};
 inline constexpr edition_addr stage_no3{0x0917EF90u, 0x091ED2A0u};
 inline constexpr edition_addr stage_bo6{0x091FC9D0u, 0x0927C388u};
 
+// --- Game shell: the game-state model of the native menus ------------------
+
+// Tables that the Japanese edition keeps at a fixed address and the other
+// edition behind a pointer word (`game_table_addr`).
+inline constexpr edition_addr item_table{0x09152BC8u, 0x09237650u};       // 169 x 52 bytes
+inline constexpr edition_addr equipment_table{0x091565A0u, 0x09237648u};  // 90 x 32 bytes
+inline constexpr edition_addr relic_table{0x0915C838u, 0x09237628u};      // 30 x 16 bytes
+inline constexpr edition_addr spell_table{0x0915BF38u, 0x09237630u};      // 8 x 28 bytes
+// Time-attack boss names: 27 name pointers from +212 of the table.
+inline constexpr edition_addr boss_table{0x0915BBD8u, 0x09237638u};
+// Fixed words.
+inline constexpr edition_addr experience_table{0x09150C70u, 0x09190FD0u};  // i32 by level
+inline constexpr edition_addr kill_count{0x091603A8u, 0x091CE6B8u};
+inline constexpr edition_addr window_colours{0x09160C5Cu, 0x091CEF6Cu};  // 6 x i32
+inline constexpr edition_addr game_option{0x09160CACu, 0x091CEFBCu};
+inline constexpr edition_addr active_familiar{0x09160D18u, 0x091CF028u};
+inline constexpr edition_addr hand_copies{0x0915FAE8u, 0x091CDD68u};   // 2 x i32
+inline constexpr edition_addr boss_times{0x09160BDCu, 0x091CEEECu};    // 27 x i32
+// The game's routines that the model runs.
+inline constexpr edition_addr status_routine{0x090DAD98u, 0x090EBE20u};
+inline constexpr edition_addr update_routines[3] = {
+    {0x090DFEE8u, 0x090F18B0u}, {0x090DFFA0u, 0x090F1968u}, {0x090E0040u, 0x090F1A08u}};
+inline constexpr edition_addr dismiss_familiar_routine{0x090E0198u, 0x090F1B60u};
+inline constexpr edition_addr summon_familiar_routines[2] = {{0x090E66E8u, 0x090F88F0u},
+                                                             {0x090E66B0u, 0x090F88B8u}};
+inline constexpr edition_addr window_routines[3] = {
+    {0x090DBCD0u, 0x090ECD78u}, {0x090DC2C0u, 0x090ED2E8u}, {0x090D2CC8u, 0x090E3030u}};
+
 }  // namespace game

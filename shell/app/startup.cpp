@@ -24,6 +24,7 @@
 #include "shell/controls/input.h"
 #include "shell/hud/hud.h"
 #include "shell/language.h"
+#include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"
@@ -210,6 +211,8 @@ void install_ui_host() {
   host.get_window_metrics = host_window_metrics;
   host.fit_game_viewport = host_fit_game_viewport;
   host.display_size = host_display_size;
+  host.load_time_attack_records = [] { load_time_attack_records(time_attack_records()); };
+  host.refresh_game_state_model = refresh_game_state_model;
   ui_set_host(&host);
   ui_set_viewport_source(get_window_rect);
 }

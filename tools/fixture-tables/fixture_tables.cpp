@@ -52,6 +52,17 @@ const fixed_code k_fixed[] = {
     {".hook.clear_sprite_entries", clear_sprite_entries_addr},
     {".hook.render_sprite_entries", render_sprite_entries_addr},
     {".hook.render_tile_layer", render_tile_layer_addr},
+    // The routines the menus run after changing the equipment or relics.
+    {".menu.status", [] { return game_addr(game::status_routine); }},
+    {".menu.update0", [] { return game_addr(game::update_routines[0]); }},
+    {".menu.update1", [] { return game_addr(game::update_routines[1]); }},
+    {".menu.update2", [] { return game_addr(game::update_routines[2]); }},
+    {".menu.dismiss", [] { return game_addr(game::dismiss_familiar_routine); }},
+    {".menu.summon0", [] { return game_addr(game::summon_familiar_routines[0]); }},
+    {".menu.summon1", [] { return game_addr(game::summon_familiar_routines[1]); }},
+    {".menu.window0", [] { return game_addr(game::window_routines[0]); }},
+    {".menu.window1", [] { return game_addr(game::window_routines[1]); }},
+    {".menu.window2", [] { return game_addr(game::window_routines[2]); }},
 };
 
 struct stub {
