@@ -118,29 +118,29 @@ void load_names(game_state_model& m) {
     for (i32 i = 0; i < model_item_count; ++i) {
       const guest_addr e = t + i * item_size;
       model_uv_text(guest_read32(e), m.items[i].name);
-      model_game_text(guest_read32(e + 4), m.items[i].description, 0);
+      model_game_text(guest_read32(e + 4), m.items[i].description, false);
     }
   }
   if (const guest_addr t = table_addr(game::equipment_table, model_equipment_count * equipment_size)) {
     for (i32 i = 0; i < model_equipment_count; ++i) {
       const guest_addr e = t + i * equipment_size;
       model_uv_text(guest_read32(e), m.equipment[i].name);
-      model_game_text(guest_read32(e + 4), m.equipment[i].description, 0);
+      model_game_text(guest_read32(e + 4), m.equipment[i].description, false);
     }
   }
   if (const guest_addr t = table_addr(game::relic_table, model_relic_count * relic_size)) {
     for (i32 i = 0; i < model_relic_count; ++i) {
       const guest_addr e = t + i * relic_size;
-      model_game_text(guest_read32(e), m.relics[i].name, 0);
-      model_game_text(guest_read32(e + 4), m.relics[i].description, 0);
+      model_game_text(guest_read32(e), m.relics[i].name, false);
+      model_game_text(guest_read32(e + 4), m.relics[i].description, false);
     }
   }
   if (const guest_addr t = table_addr(game::spell_table, model_spell_count * spell_size)) {
     for (i32 k = 0; k < model_spell_count; ++k) {
       const guest_addr e = t + model_spell_entry[k] * spell_size;
-      model_game_text(guest_read32(e), m.spells[k].name, 0);
+      model_game_text(guest_read32(e), m.spells[k].name, false);
       model_uv_text(guest_read32(e + 4), m.spells[k].command);
-      model_game_text(guest_read32(e + 8), m.spells[k].description, 1);
+      model_game_text(guest_read32(e + 8), m.spells[k].description, true);
     }
   }
 }
@@ -232,8 +232,8 @@ void game_state_model_init(game_state_model& m) {
   }
   m.active_familiar = -1;
   m.status = model_status{};
-  std::fill(std::begin(m.armour), std::end(m.armour), 0);
-  std::fill(std::begin(m.hands), std::end(m.hands), 0);
+  std::fill(std::begin(m.armour), std::end(m.armour), false);
+  std::fill(std::begin(m.hands), std::end(m.hands), false);
   std::fill(std::begin(m.cloak_colours), std::end(m.cloak_colours), 0.0f);
   m.names_stale = true;
 }
@@ -340,7 +340,7 @@ void preview_equip(game_state_model& m, const model_entry& e, i32 slot) {
     if (two_handed(m, e.id))
       guest_write32(o, e.id);
     else if (two_handed(m, static_cast<i32>(old_other)))
-      guest_write32(o, 0);
+      guest_write32(o, false);
     run_status_routine();
     guest_write32(w, old);
     guest_write32(o, old_other);
@@ -375,7 +375,7 @@ void equip_item(game_state_model& m, const model_entry& e, i32 slot) {
       guest_write32(other_word, static_cast<u32>(id));
       m.hands[other] = id;
     } else if (two_handed(m, held)) {
-      guest_write32(other_word, 0);
+      guest_write32(other_word, false);
       m.hands[other] = 0;
     }
     {
@@ -402,7 +402,7 @@ void unequip_item(game_state_model& m, const model_entry& e, i32 slot) {
   } else if (e.kind == model_kind_item) {
     if ((slot != 0 && slot != 1) || id >= model_item_count) return;
     if (id != 0) add_count(m.items[id], p + rec::item_counts + id, 1);
-    guest_write32(p + rec::hands + 4 * slot, 0);
+    guest_write32(p + rec::hands + 4 * slot, false);
     m.hands[slot] = 0;
     // A two-handed item fills both hands and has come back once: the other
     // hand lets go of it too, or the next two-handed item equipped would
@@ -410,7 +410,7 @@ void unequip_item(game_state_model& m, const model_entry& e, i32 slot) {
     const i32 other = 1 - slot;
     const guest_addr other_word = p + rec::hands + 4 * other;
     if (two_handed(m, id) && read_i32(other_word) == id) {
-      guest_write32(other_word, 0);
+      guest_write32(other_word, false);
       m.hands[other] = 0;
     }
   }
@@ -427,7 +427,7 @@ void toggle_relic(game_state_model& m, i32 r) {
     guest_write8(p + r, static_cast<u8>(guest_read8(p + r) & ~relic_on));
     if (r == m.active_familiar) {
       saved_context().call(game::dismiss_familiar_routine);
-      guest_write32(game_addr(game::active_familiar), 0);
+      guest_write32(game_addr(game::active_familiar), false);
       m.active_familiar = -1;
     }
   } else {

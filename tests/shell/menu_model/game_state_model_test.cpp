@@ -24,8 +24,8 @@
 #include "emu/hle/packs.h"
 #include "shell/app/boot.h"
 #include "shell/language.h"
-#include "shell/menu_model/model_text.h"
 #include "shell/shell_fixture.h"
+#include "text/text_codes.h"
 
 namespace {
 
@@ -74,10 +74,27 @@ std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b) {
   return a;
 }
 
+// Text tables for the fixture's names: printable ASCII as itself in both
+// kinds of code, two arrows, and substitution chains that show how often
+// a text was substituted.
+text_code_tables test_tables() {
+  text_code_tables t = text_codes_empty_tables();
+  for (int c = 0x20; c < 0x7F; ++c) {
+    t.uv_code[0][c] = t.uv_code[1][c] = c;
+    t.dialogue_class[c] = 1;
+    t.tessaly_code_map.push_back({static_cast<u8>(c), std::string(1, static_cast<char>(c))});
+  }
+  t.uv_code[0][1] = t.uv_code[1][1] = 0x2190;
+  t.uv_code[0][2] = t.uv_code[1][2] = 0x2192;
+  t.substitution = {{'.', '!'}, {'!', '?'}, {0x30A8, 0x30AA}, {0x30AA, 0x30AB}, {0x30AB, 0x30AD}};
+  return t;
+}
+
 class model_test : public shell_data_dir, public testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     shell_data_dir::SetUp();
+    text_codes_set_tables(test_tables());
     fs::create_symlink(fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets", data + "/assets");
     boot();
   }
@@ -85,6 +102,7 @@ class model_test : public shell_data_dir, public testing::WithParamInterface<boo
     if (root.empty()) return;
     leave_game();
     set_language(-1);
+    text_codes_set_tables(text_codes_empty_tables());
     shell_data_dir::TearDown();
   }
 
@@ -125,16 +143,6 @@ class model_test : public shell_data_dir, public testing::WithParamInterface<boo
   static guest_addr rec(u32 offset) { return game_addr(game::player_record) + offset; }
   static i32 word(guest_addr a) { return static_cast<i32>(guest_read32(a)); }
   static guest_addr table(edition_addr t) { return is_jp_edition ? t.jp : guest_read32(t.other); }
-  static std::string uv_at(guest_addr a) {
-    std::string s;
-    model_uv_text(a, s);
-    return s;
-  }
-  static std::string text_at(guest_addr a, i32 mode) {
-    std::string s;
-    model_game_text(a, s, mode);
-    return s;
-  }
 
   std::unique_ptr<game_state_model> m;
 };
@@ -190,21 +198,31 @@ TEST_P(model_test, ReadsTheGuestTables) {
   EXPECT_EQ(model_equipment_at(g, 2).id, 50);
   EXPECT_EQ(model_entry_at(g, 7).id, 0);
 
-  // Names: each entry's own string, decoded by the right kind of text.
-  const guest_addr items = table(game::item_table), equipment = table(game::equipment_table);
-  EXPECT_EQ(g.items[12].name, uv_at(guest_read32(items + 52 * 12)));
-  EXPECT_EQ(g.items[12].description, text_at(guest_read32(items + 52 * 12 + 4), 0));
-  EXPECT_FALSE(g.items[12].name.empty());
-  EXPECT_NE(g.items[12].name, g.items[13].name);
-  EXPECT_EQ(g.equipment[31].name, uv_at(guest_read32(equipment + 32 * 31)));
-  EXPECT_NE(g.equipment[31].name, g.equipment[30].name);
-  const guest_addr spell = table(game::spell_table) + 28 * model_spell_entry[2];
-  EXPECT_EQ(g.spells[2].name, text_at(guest_read32(spell), 0));
-  EXPECT_EQ(g.spells[2].command, uv_at(guest_read32(spell + 4)));
-  EXPECT_EQ(g.spells[2].description, text_at(guest_read32(spell + 8), 1));
+  // Names, each from its own string, decoded as menu code or as dialogue
+  // code (Shift-JIS in the Japanese edition); spell descriptions with the
+  // substitution applied once more.
+  const bool jp = GetParam();
+  struct name_row {
+    const std::string& text;
+    const char* jp;
+    const char* other;
+  };
+  const name_row names[] = {
+      {g.items[12].name, "Short Sword", "Short Sword"},
+      {g.items[12].description, "Ａ", "A short blade!"},
+      {g.items[60].name, "Zweihander", "Zweihander"},
+      {g.equipment[31].name, "Helm", "Helm"},
+      {g.equipment[31].description, "Ｊ", "A helm!"},
+      {g.relics[7].name, "ア", "Relic"},
+      {g.relics[7].description, "イ", "A relic!"},
+      {g.spells[2].name, "ウ", "Spell"},
+      {g.spells[2].command, "←→", "←→"},
+      {g.spells[2].description, "キ", "Cast it?"},
+  };
+  for (const name_row& r : names) EXPECT_EQ(r.text, jp ? r.jp : r.other);
   // A null name and one that points outside guest memory give "".
   EXPECT_EQ(g.items[1].name, "");
-  EXPECT_EQ(guest_read32(items + 52 * 100), 0x0BAD0000u);
+  EXPECT_EQ(guest_read32(table(game::item_table) + 52 * 100), 0x0BAD0000u);
   EXPECT_EQ(g.items[100].name, "");
 }
 
@@ -495,21 +513,19 @@ TEST_P(model_test, TimeAttackRecords) {
   std::vector<time_attack_record> records = {{"stale", "9:99:99", 1}};
   run([&] { load_time_attack_records(records); });
   ASSERT_EQ(records.size(), 27u);
-  const guest_addr names = table(game::boss_table) + 212;
   struct row {
-    i32 boss;
+    const char* name;
     const char* time_text;
     i32 time;
   };
   // Ascending times, ties in boss order; then the bosses without a time.
-  const row rows[] = {{2, "0:20:00", 2000}, {0, "1:23:45", 12345}, {4, "1:23:45", 12345}};
+  const row rows[] = {
+      {"BOSS02", "0:20:00", 2000}, {"BOSS00", "1:23:45", 12345}, {"BOSS04", "1:23:45", 12345}};
   for (size_t i = 0; i < std::size(rows); ++i) {
-    EXPECT_EQ(records[i].name, uv_at(guest_read32(names + 4 * rows[i].boss))) << i;
-    EXPECT_FALSE(records[i].name.empty()) << i;
+    EXPECT_EQ(records[i].name, rows[i].name) << i;
     EXPECT_EQ(records[i].time_text, rows[i].time_text) << i;
     EXPECT_EQ(records[i].time, rows[i].time) << i;
   }
-  EXPECT_NE(records[0].name, records[1].name);
   for (size_t i = std::size(rows); i < records.size(); ++i) {
     EXPECT_EQ(records[i].name, "---------------") << i;
     EXPECT_EQ(records[i].time_text, "0:00:00") << i;
