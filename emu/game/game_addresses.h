@@ -167,8 +167,8 @@ inline constexpr edition_addr kill_count{0x091603A8u, 0x091CE6B8u};
 inline constexpr edition_addr window_colours{0x09160C5Cu, 0x091CEF6Cu};  // 6 x i32
 inline constexpr edition_addr game_option{0x09160CACu, 0x091CEFBCu};
 inline constexpr edition_addr active_familiar{0x09160D18u, 0x091CF028u};
-inline constexpr edition_addr hand_copies{0x0915FAE8u, 0x091CDD68u};   // 2 x i32
-inline constexpr edition_addr boss_times{0x09160BDCu, 0x091CEEECu};    // 27 x i32
+inline constexpr edition_addr hand_copies{0x0915FAE8u, 0x091CDD68u};  // 2 x i32
+inline constexpr edition_addr boss_times{0x09160BDCu, 0x091CEEECu};   // 27 x i32
 // The game's routines that the model runs.
 inline constexpr edition_addr status_routine{0x090DAD98u, 0x090EBE20u};
 inline constexpr edition_addr update_routines[3] = {

@@ -119,7 +119,8 @@ void equip_item(game_state_model& m, const model_entry& e, i32 slot);
 void unequip_item(game_state_model& m, const model_entry& e, i32 slot);
 void toggle_relic(game_state_model& m, i32 relic);
 
-// Status value ids of get_stat_text.
+// Status value ids of get_stat_text. The Status page shows its "KILLS"
+// label beside stat_kills (52) and its "ROOMS" label beside stat_rooms (53).
 enum stat_text_id : i32 {
   stat_condition = 41,
   stat_level = 48,
