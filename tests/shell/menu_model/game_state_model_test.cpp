@@ -558,6 +558,16 @@ TEST_P(model_test, TablePointersAreChecked) {
   EXPECT_EQ(records[0].time, 2000);
 }
 
+// The menus share one model, which each pause opening refreshes.
+TEST_P(model_test, OneSharedModel) {
+  game_state_model& shared = pause_menu_model();
+  guest_write32(rec(652), 999);
+  run([] { refresh_game_state_model(); });
+  EXPECT_EQ(&shared, &pause_menu_model());
+  EXPECT_EQ(get_stat_text(shared, stat_gold), "999");
+  EXPECT_EQ(shared.items[50].category, model_two_handed);
+}
+
 INSTANTIATE_TEST_SUITE_P(editions, model_test, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "jp" : "other"; });
 
