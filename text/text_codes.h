@@ -113,3 +113,7 @@ struct text_code_tables {
 void text_codes_set_tables(const text_code_tables& tables);
 // Tables with every menu code unknown, every class 0 and empty lists.
 text_code_tables text_codes_empty_tables();
+// Installs the tables read from the game-tables file (tables "uv_code",
+// "dialogue_class", "tessaly_code" and "glyph_substitution"); what the file
+// lacks stays unknown.
+void text_codes_load_game_tables();

@@ -29,6 +29,7 @@
 #include "shell/saves/saves.h"
 #include "shell/viewport.h"
 #include "text/fonts.h"
+#include "text/text_layout.h"
 #include "ui/gl.h"
 #include "ui/screen_manager.h"
 #include "ui/texture.h"
@@ -212,6 +213,8 @@ void install_ui_host() {
   host.display_size = host_display_size;
   ui_set_host(&host);
   ui_set_viewport_source(get_window_rect);
+  const text_metrics metrics = {get_game_rect, get_dpi};
+  text_set_metrics(&metrics);
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
   append(jp_codes, range(0x30A1, 0x30F6));
   append(jp_codes, {0x3001, 0x3002, 0x300C, 0x300D, 0x309B, 0x309C, 0x30FC, 0x2666, 0xFF01, 0xFF1F});
   // The kanji of the test paragraphs and a few common ones.
-  append(jp_codes, codes_of("日本語文章折返表示画面幅合行分割城主夜明前剣魔法地図道具装備体力"));
+  append(jp_codes, codes_of("日本語文章折返表示画面幅合行分割城主夜明前剣魔法地図見道具装備体力"));
 
   struct spec {
     FT_Face face;
