@@ -65,8 +65,9 @@ void BM_draw_glyph_run(benchmark::State& state) {
     benchmark::DoNotOptimize(g_count);
   }
   text_set_glyph_sink(nullptr);
-  state.counters["glyphs/ms"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * args.text.size()) / 1000.0, benchmark::Counter::kIsRate);
+  // Glyphs per second; a thousandth of it is glyphs per millisecond.
+  state.counters["glyphs"] = benchmark::Counter(static_cast<double>(state.iterations() * args.text.size()),
+                                                benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_draw_glyph_run);
 
@@ -84,8 +85,9 @@ void BM_draw_glyph_run_widgets(benchmark::State& state) {
   }
   ui_release(target);
   ui_drain_autorelease_pool();
-  state.counters["glyphs/ms"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * args.text.size()) / 1000.0, benchmark::Counter::kIsRate);
+  // Glyphs per second; a thousandth of it is glyphs per millisecond.
+  state.counters["glyphs"] = benchmark::Counter(static_cast<double>(state.iterations() * args.text.size()),
+                                                benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_draw_glyph_run_widgets);
 
