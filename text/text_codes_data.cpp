@@ -1,6 +1,8 @@
-// The text-code tables from the game-tables file.
+// The text-code tables from the game-tables file, and the conversions of
+// strings in guest memory.
 #include <cstdio>
 
+#include "emu/cpu/guest_memory.h"
 #include "emu/hle/game_tables.h"
 #include "text/text_codes.h"
 
@@ -26,4 +28,20 @@ void text_codes_load_game_tables() {
   text_codes_set_tables(t);
   std::printf("INFO: Text codes: %zu menu codes, %zu dialogue codes, %zu substitutions\n", uv,
               t.tessaly_code_map.size(), t.substitution.size());
+}
+
+bool guest_uv_string_to_utf8(u32 guest_address, std::string& out) {
+  const u32 room = guest_room(guest_address);
+  out.clear();
+  if (!room) return false;
+  uv_string_to_utf8(guest_ptr(guest_address), room, out);
+  return true;
+}
+
+bool guest_game_text_to_utf8(u32 guest_address, std::string& out, bool substitute) {
+  const u32 room = guest_room(guest_address);
+  out.clear();
+  if (!room) return false;
+  game_text_to_utf8(guest_ptr(guest_address), room, out, substitute);
+  return true;
 }

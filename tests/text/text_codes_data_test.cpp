@@ -2,10 +2,12 @@
 // and the fixture data's full set.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "emu/cpu/guest_memory.h"
+#include "emu/cpu/mips_cpu.h"
 #include "emu/hle/game_tables.h"
 #include "text/text_codes.h"
 
@@ -83,6 +85,29 @@ TEST_F(text_code_rows, the_fixture_tables_are_complete) {
   const std::vector<u8> text = b({'H', 'i', ' ', 0xC9, 0x01, 1, 2, 'x', 0});
   game_text_to_utf8(text.data(), text.size(), s, false);
   EXPECT_EQ(s, "Hi \xC3\x89");
+}
+
+TEST_F(text_code_rows, guest_strings_stop_at_the_end_of_their_region) {
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  text_code_tables t = text_codes_empty_tables();
+  t.uv_code[1]['a'] = 'a';
+  t.dialogue_class['a'] = 1;
+  t.tessaly_code_map = {{'a', "a"}};
+  text_codes_set_tables(t);
+  // The last three bytes of RAM, with no terminator after them.
+  const u32 end = guest_ram_start + guest_ram_size;
+  std::memset(guest_ptr(end - 3), 'a', 3);
+  std::string s = "old";
+  EXPECT_TRUE(guest_game_text_to_utf8(end - 3, s, false));
+  EXPECT_EQ(s, "aaa");
+  EXPECT_TRUE(guest_uv_string_to_utf8(end - 2, s));
+  EXPECT_EQ(s, "aa");
+  for (u32 bad : {0u, end, guest_scratchpad_start + guest_scratchpad_size}) {
+    s = "old";
+    EXPECT_FALSE(guest_game_text_to_utf8(bad, s, true));
+    EXPECT_EQ(s, "");
+    EXPECT_FALSE(guest_uv_string_to_utf8(bad, s));
+  }
 }
 
 }  // namespace
