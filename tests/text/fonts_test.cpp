@@ -163,8 +163,9 @@ TEST_F(font_files, page_bytes_map_from_one_and_a_page_name_may_not_leave_the_fol
   const std::vector<u8> bytes = read_all(k_damaged + "page_zero.fnt");
   font f;
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(font_parse(bytes.data(), bytes.size(), f, "page_zero"));
+  const bool parsed = font_parse(bytes.data(), bytes.size(), f, "page_zero");
   testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(parsed);
   EXPECT_EQ(font_find_glyph(f, 'B'), nullptr);
   ASSERT_NE(font_find_glyph(f, 'A'), nullptr);
   EXPECT_EQ(font_find_glyph(f, 'A')->page, 0);  // the file's page 1
