@@ -88,6 +88,14 @@ void game_text_to_codepoints(const u8* bytes, size_t size, std::vector<u32>& out
 // `substitute`.
 void game_text_to_utf8(const u8* bytes, size_t size, std::string& out, bool substitute);
 
+// ---- Strings in guest memory ----
+
+// The two conversions over a string at a guest address, read at most to
+// the end of the memory region it lies in. A bad address empties `out` and
+// gives false.
+bool guest_uv_string_to_utf8(u32 guest_address, std::string& out);
+bool guest_game_text_to_utf8(u32 guest_address, std::string& out, bool substitute);
+
 // ---- The tables that come with the game data ----
 
 struct tessaly_code {
@@ -113,3 +121,7 @@ struct text_code_tables {
 void text_codes_set_tables(const text_code_tables& tables);
 // Tables with every menu code unknown, every class 0 and empty lists.
 text_code_tables text_codes_empty_tables();
+// Installs the tables read from the game-tables file (tables "uv_code",
+// "dialogue_class", "tessaly_code" and "glyph_substitution"); what the file
+// lacks stays unknown.
+void text_codes_load_game_tables();

@@ -38,9 +38,16 @@ bool builtin_overlay_entry(u32 key, u32 values[2]) {
 // system call N in the Japanese and the other edition's main program
 // (0: none). overlay_entry N JP OTHER: entry functions of module N in the
 // two editions (0: none).
+// The text-code tables of the game's encodings (read by the text layer):
+// uv_code CODE JP OTHER: the code point of menu code CODE in each edition
+// (-1: none); dialogue_class BYTE CLASS: the class of a first dialogue byte
+// of the other edition; tessaly_code BYTE CP: the character of a
+// single-byte dialogue code; glyph_substitution N SOURCE REPLACEMENT: entry
+// N of the substitution list (-1: the fonts have no glyph).
 constexpr table_schema k_schemas[] = {
-    {"syscall", 1, 240, 2, 2, builtin_syscall},
-    {"overlay_entry", 0, 180, 2, 2, builtin_overlay_entry},
+    {"syscall", 1, 240, 2, 2, builtin_syscall}, {"overlay_entry", 0, 180, 2, 2, builtin_overlay_entry},
+    {"uv_code", 0, 255, 2, 2, nullptr},         {"dialogue_class", 0, 255, 1, 1, nullptr},
+    {"tessaly_code", 0, 255, 1, 1, nullptr},    {"glyph_substitution", 0, 87, 2, 2, nullptr},
 };
 
 constexpr size_t k_max_file_size = 16u << 20;

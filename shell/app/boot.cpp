@@ -26,6 +26,7 @@
 #include "shell/play/play_events.h"
 #include "shell/play/spell_shortcuts.h"
 #include "shell/saves/saves.h"
+#include "text/text_codes.h"
 
 const u32 boot_settings_block[21] = {
     0x01010201u, 0x01010221u, 0x01010231u, 0x01810201u, 0x01010201u, 0x01010201u, 0x01010201u,
@@ -100,6 +101,7 @@ void init_game() {
   // The entry addresses of the replaced functions and the modules come with
   // the game data; they are read afresh for every boot.
   load_game_tables(get_base_dir() + "assets/tables/game_tables.txt");
+  text_codes_load_game_tables();
   set_asset_base_dir(get_base_dir());
   set_asset_language_source(get_language);
   init_pack_slots();

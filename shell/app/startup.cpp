@@ -30,6 +30,7 @@
 #include "shell/saves/saves.h"
 #include "shell/viewport.h"
 #include "text/fonts.h"
+#include "text/text_layout.h"
 #include "ui/gl.h"
 #include "ui/screen_manager.h"
 #include "ui/texture.h"
@@ -215,6 +216,8 @@ void install_ui_host() {
   host.refresh_game_state_model = refresh_game_state_model;
   ui_set_host(&host);
   ui_set_viewport_source(get_window_rect);
+  const text_metrics metrics = {get_game_rect, get_dpi};
+  text_set_metrics(&metrics);
 }
 
 }  // namespace

@@ -242,7 +242,7 @@ TEST_F(text_codes, uv_strings) {
   testing::internal::CaptureStdout();
   for (const row& r : rows) {
     std::unique_ptr<u8[]> buf(new u8[r.in.size() + 1]);
-    std::memcpy(buf.get(), r.in.data(), r.in.size());
+    if (!r.in.empty()) std::memcpy(buf.get(), r.in.data(), r.in.size());
     got.push_back("old");
     uv_string_to_utf8(buf.get(), r.in.size(), got.back());
   }
@@ -270,7 +270,7 @@ TEST_F(text_codes, dialogue_codes_of_the_other_edition) {
   testing::internal::CaptureStdout();
   for (const row& r : rows) {
     std::unique_ptr<u8[]> buf(new u8[r.in.size()]);
-    std::memcpy(buf.get(), r.in.data(), r.in.size());
+    if (!r.in.empty()) std::memcpy(buf.get(), r.in.data(), r.in.size());
     got.push_back({9});
     game_text_to_codepoints(buf.get(), r.in.size(), got.back());
   }

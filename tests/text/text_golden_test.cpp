@@ -1,0 +1,170 @@
+// A wrapped, kerned paragraph in English and in Japanese drawn with the
+// fixture fonts by the real UI frame and renderer on Mesa's OpenGL ES
+// (SDL's offscreen driver), read back and compared with
+// tests/golden/text_paragraph_{en,jp}.png (a small tolerance per channel).
+// KLVR_REGEN_GOLDEN=1 rewrites the golden files instead.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "text/fonts.h"
+#include "text/text_layout.h"
+#include "ui/gl.h"
+#include "ui/image.h"
+#include "ui/screen_manager.h"
+#include "ui/test_images.h"
+#include "ui/texture.h"
+#include "ui/texture_bucket.h"
+
+namespace {
+
+constexpr int screen_w = 320, screen_h = 150;
+constexpr f32 wrap_width = 240;
+
+struct paragraph {
+  const char* font;
+  const char* text;
+  const char* golden;
+};
+const paragraph* g_paragraph = nullptr;
+
+void paragraph_screen(screen_event* ev) {
+  if (ev->type != screen_event_enter) return;
+  ui_window_widget* win = ui_window_widget::create("text_screen");
+  win->screen_id = 0;
+  win->color = {0, 0, 0, 255};
+  win->rect = {0, 0, screen_w, screen_h};
+  ASSERT_EQ(font_select(g_paragraph->font, text_units_pixels), 1);
+  font_set_size(18);
+  std::vector<std::string> lines;
+  text_wrap(g_paragraph->text, lines, false, wrap_width);
+  EXPECT_GE(lines.size(), 3u);
+  const f32 lh = font_line_height();
+  for (size_t i = 0; i < lines.size(); ++i)
+    text_draw_utf8(win, lines[i].c_str(), {250, 240, 200, 255}, text_align_left, nullptr, 10,
+                   8 + lh * static_cast<f32>(i));
+  // A centred, clipped line at the bottom: only its middle shows.
+  const f32 clip[4] = {100, 120, 220, 150};
+  text_draw_utf8(win, "AVAVAVAVAVAVAVAVAV", {120, 200, 255, 255}, text_align_centre, clip, 160, 122);
+  win->on_frame = [] {};
+  ev->window = win;
+}
+
+class text_golden : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    window = SDL_CreateWindow("text_golden", 0, 0, screen_w, screen_h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window) context = SDL_GL_CreateContext(window);
+  }
+  void SetUp() override {
+    if (!context) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
+    ui_set_gl(nullptr);
+    SDL_GL_MakeCurrent(window, context);
+  }
+  void check(const paragraph& p);
+  static inline SDL_Window* window = nullptr;
+  static inline SDL_GLContext context = nullptr;
+};
+
+void text_golden::check(const paragraph& p) {
+  const gl_functions& gl = ui_gl();
+  ui_init(window);
+  ui_set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
+  load_fonts();
+  ASSERT_EQ(loaded_fonts().size(), 6u);
+  g_paragraph = &p;
+  ui_set_screen_handler(0, paragraph_screen);
+  ui_start(window);
+  std::vector<u8> got(static_cast<std::size_t>(screen_w) * screen_h * 4);
+  for (int frame = 0; frame < 2; ++frame) {
+    gl.glViewport(0, 0, screen_w, screen_h);
+    gl.glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    ui_frame();
+  }
+  EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.glReadPixels(0, 0, screen_w, screen_h, GL_RGBA, GL_UNSIGNED_BYTE, got.data());
+  ui_shutdown();
+  ui_set_screen_handler(0, nullptr);
+  free_fonts();
+  texture_cache_clear();
+  ui_set_base_dir("");
+
+  std::vector<u8> top(got.size());
+  for (int y = 0; y < screen_h; ++y)
+    std::memcpy(&top[static_cast<std::size_t>(y) * screen_w * 4],
+                &got[static_cast<std::size_t>(screen_h - 1 - y) * screen_w * 4], screen_w * 4);
+  const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
+
+  // Text lies inside the wrap width; the clipped line only inside its clip.
+  int lit_inside = 0, lit_right = 0, lit_clip_out = 0;
+  for (int y = 0; y < screen_h; ++y)
+    for (int x = 0; x < screen_w; ++x) {
+      const bool lit = at(x, y)[0] > 60 || at(x, y)[2] > 60;
+      if (!lit) continue;
+      if (y < 118)
+        (x < 10 + wrap_width + 4 ? lit_inside : lit_right)++;
+      else if (x < 100 || x >= 220)
+        ++lit_clip_out;
+    }
+  EXPECT_GT(lit_inside, 500);
+  EXPECT_EQ(lit_right, 0);
+  EXPECT_EQ(lit_clip_out, 0);
+
+  const std::string path = std::string(KLVR_SOURCE_DIR) + "/tests/golden/" + p.golden;
+  if (const char* regen = std::getenv("KLVR_REGEN_GOLDEN"); regen && std::string(regen) == "1") {
+    const auto png = test_images::make_png(screen_w, screen_h, [&](i32 x, i32 y) {
+      const u8* px = at(x, y);
+      return test_images::rgba(px[0], px[1], px[2], 255);
+    });
+    ASSERT_TRUE(test_images::write_file(path, png));
+    return;
+  }
+  image_data* want = load_image(path.c_str(), image_rgba);
+  ASSERT_NE(want, nullptr) << "missing golden " << path << " (KLVR_REGEN_GOLDEN=1 makes it)";
+  ASSERT_EQ(want->width, screen_w);
+  ASSERT_EQ(want->height, screen_h);
+  int worst = 0, off = 0;
+  for (int y = 0; y < screen_h; ++y)
+    for (int x = 0; x < screen_w; ++x)
+      for (int k = 0; k < 3; ++k) {
+        const int d = std::abs(int{at(x, y)[k]} - int{want->pixels[y * want->stride + x * 4 + k]});
+        worst = std::max(worst, d);
+        if (d > 3) ++off;
+      }
+  free_image(want);
+  EXPECT_EQ(off, 0) << "channels off by more than 3 (worst " << worst << ")";
+}
+
+const paragraph k_english = {"EnGothic",
+                             "AVAST! Wavy Tokens: a wrapped, kerned paragraph of text. Yet To Vary, "
+                             "WAVE and AVOW keep their pairs tight.",
+                             "text_paragraph_en.png"};
+const paragraph k_japanese = {"HeiSei",
+                              "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE7\xAB\xA0\xE3"
+                              "\x82\x92\xE7\x94\xBB\xE9\x9D\xA2"
+                              "\xE5\xB9\x85\xE3\x81\xA7\xE6\x8A\x98\xE3\x82\x8A\xE8\xBF\x94\xE3\x81\x97\xE3"
+                              "\x81\xA6\xE8\xA1\xA8\xE7\xA4\xBA"
+                              "\xE3\x81\x99\xE3\x82\x8B\xE3\x80\x82\xE3\x80\x8C\xE5\x9F\x8E\xE4\xB8\xBB\xE3"
+                              "\x80\x8D\xE3\x81\xAF\xE5\xA4\x9C"
+                              "\xE6\x98\x8E\xE3\x81\x91\xE5\x89\x8D\xE3\x81\xAB\xE5\x89\xA3\xE3\x81\xA8\xE9"
+                              "\xAD\x94\xE6\xB3\x95\xE3\x82\x92"
+                              "\xE3\x81\xA8\xE3\x82\x8A\xE3\x80\x81\xE5\x9C\xB0\xE5\x9B\xB3\xE3\x82\x92\xE8"
+                              "\xA6\x8B\xE3\x81\x9F\xE3\x80\x82",
+                              "text_paragraph_jp.png"};
+
+TEST_F(text_golden, english_paragraph_matches_the_golden_image) { check(k_english); }
+TEST_F(text_golden, japanese_paragraph_matches_the_golden_image) { check(k_japanese); }
+
+}  // namespace

@@ -1,0 +1,314 @@
+// Text measuring, line breaking and glyph runs.
+#include "text/text_layout.h"
+
+#include <cmath>
+
+#include "text/fonts.h"
+#include "text/text_codes.h"
+#include "ui/texture_bucket.h"
+
+i32 text_unit_mode = 0;
+
+namespace {
+
+font* g_current = nullptr;
+text_metrics g_metrics = {nullptr, nullptr};
+glyph_sink g_sink = text_default_glyph_sink;
+
+f32 dpi() {
+  const f32 d = g_metrics.get_dpi ? g_metrics.get_dpi() : 0.0f;
+  return d > 0.0f ? d : 72.0f;
+}
+
+void game_rect(f32& gx0, f32& gy0, f32& sx, f32& sy) {
+  const i32* r = g_metrics.get_game_rect ? g_metrics.get_game_rect() : nullptr;
+  if (!r) {
+    gx0 = gy0 = sx = sy = 0;
+    return;
+  }
+  gx0 = static_cast<f32>(r[0]);
+  gy0 = static_cast<f32>(r[1]);
+  sx = static_cast<f32>(r[2] - r[0]) / 256.0f;
+  sy = static_cast<f32>(r[3] - r[1]) / 207.0f;
+}
+
+// Font pixels to units: scale / px_per_unit.
+f32 factor(const font& f) { return f.px_per_unit ? f.scale / static_cast<f32>(f.px_per_unit) : 0.0f; }
+
+// The glyph drawn for a code point: U+00A0 as a space, the fallback for a
+// missing one, none when there is no fallback either.
+const glyph* lookup(const font& f, u32& cp) {
+  if (cp == 0xA0) cp = 0x20;
+  const glyph* g = font_find_glyph(f, cp);
+  return g ? g : f.fallback;
+}
+
+i32 advance_sum(const font& f, const u32* cps, size_t n) {
+  i32 sum = 0;
+  u32 prev = 0;
+  for (size_t i = 0; i < n; ++i) {
+    u32 cp = cps[i];
+    const glyph* g = lookup(f, cp);
+    if (!g) continue;
+    sum += font_kerning(f, prev, cp) + g->xadvance;
+    prev = cp;
+  }
+  return sum;
+}
+
+f32 measure_right(const std::vector<u32>& line) {
+  if (!g_current) return 0.0f;
+  f32 k = factor(*g_current);
+  if (text_unit_mode == text_units_mm) k = k * 25.4f / dpi();
+  return static_cast<f32>(advance_sum(*g_current, line.data(), line.size())) * k;
+}
+
+}  // namespace
+
+// ---- Font state ----
+
+int font_select(const char* name, i32 mode) {
+  if (!name) return 0;
+  if (!g_current || g_current->name != name) {
+    g_current = font_find(name);
+    if (!g_current) return 0;
+  }
+  g_current->scale = 1.0f;
+  if (mode != 0) text_unit_mode = mode;
+  return 1;
+}
+
+const font* font_current() { return g_current; }
+void text_clear_current_font() { g_current = nullptr; }
+f32 font_get_scale() { return g_current ? g_current->scale : 0.0f; }
+void font_set_scale(f32 s) {
+  if (g_current) g_current->scale = s;
+}
+
+f32 font_ascent() {
+  if (!g_current || !g_current->px_per_unit) return 0.0f;
+  return g_current->scale * g_current->base / static_cast<f32>(g_current->px_per_unit);
+}
+
+f32 font_line_height() {
+  if (!g_current) return 0.0f;
+  f32 h = factor(*g_current) * g_current->line_height;
+  if (text_unit_mode == text_units_mm) h = h * 25.4f / dpi();
+  return h;
+}
+
+void font_set_size(f32 h) {
+  if (!g_current || !g_current->line_height) return;
+  f32 s = g_current->px_per_unit * h / g_current->line_height;
+  if (text_unit_mode == text_units_mm) s = s * dpi() / 25.4f;
+  g_current->scale = s;
+}
+
+// ---- Measuring ----
+
+text_rect text_measure(const std::vector<u32>& cps) {
+  if (!g_current) return {0, 0, 0, 0};
+  const font& f = *g_current;
+  f32 k = factor(f);
+  if (text_unit_mode == text_units_mm) k = k * 25.4f / dpi();
+  const i32 sum = advance_sum(f, cps.data(), cps.size());
+  return {0.0f, -static_cast<f32>(f.base) * k, static_cast<f32>(sum) * k,
+          static_cast<f32>(f.line_height - f.base) * k};
+}
+
+text_rect text_measure_utf8(const char* text) {
+  std::vector<u32> cps;
+  utf8_to_codepoints(text, cps);
+  return text_measure(cps);
+}
+
+f32 text_width_utf8(const char* text) {
+  const text_rect r = text_measure_utf8(text);
+  return r.right - r.left;
+}
+
+void text_wrap(const char* text, std::vector<std::string>& lines, bool substitute, f32 width) {
+  std::vector<u32> cps;
+  utf8_to_codepoints(text, cps);
+  if (substitute)
+    for (u32& cp : cps) cp = glyph_substitution(cp);
+  lines.clear();
+  const size_t n = cps.size();
+  std::vector<u32> line;
+  size_t start = 0;
+  while (start < n) {
+    line.clear();
+    u32 prev_break = 0;
+    size_t kept = 0, kept_next = start, pos = start;
+    bool over = false;
+    for (;;) {
+      if (prev_break == 0x20) line.push_back(0x20);
+      u32 brk = 0;
+      while (pos < n) {
+        const u32 c = cps[pos++];
+        if (c == 0x20 || c == 0x2043) {
+          brk = c;
+          break;
+        }
+        line.push_back(c);
+      }
+      over = measure_right(line) > width;
+      if (pos >= n || over) break;
+      kept = line.size();
+      kept_next = pos;
+      prev_break = brk;
+    }
+    size_t next = pos;
+    if (over) {
+      if (kept == 0) {
+        // No whole word fits: as many characters as fit, at least one.
+        line.clear();
+        size_t p = start;
+        while (p < n) {
+          line.push_back(cps[p++]);
+          if (measure_right(line) > width) break;
+        }
+        if (line.size() >= 2 && measure_right(line) > width) {
+          line.pop_back();
+          --p;
+        }
+        next = p;
+      } else {
+        line.resize(kept);
+        next = kept_next;
+      }
+    }
+    std::string s;
+    codepoints_to_utf8(line, s, false);
+    lines.push_back(std::move(s));
+    start = next;
+  }
+}
+
+// ---- Drawing ----
+
+void text_draw_utf8(ui_widget* target, const char* text, nk_color colour, i32 align, const f32* clip, f32 x,
+                    f32 y) {
+  text_draw_args a;
+  a.target = target;
+  utf8_to_codepoints(text, a.text);
+  a.colour = colour;
+  a.align = align;
+  if (clip) {
+    a.has_clip = true;
+    for (int i = 0; i < 4; ++i) a.clip[i] = clip[i];
+  }
+  a.x = x;
+  a.y = y;
+  draw_glyph_run(a);
+}
+
+void text_draw(ui_widget* target, const std::vector<u32>& cps, nk_color colour, i32 align, const f32* clip,
+               f32 x, f32 y) {
+  text_draw_args a;
+  a.target = target;
+  a.text = cps;
+  a.colour = colour;
+  a.align = align;
+  if (clip) {
+    a.has_clip = true;
+    for (int i = 0; i < 4; ++i) a.clip[i] = clip[i];
+  }
+  a.x = x;
+  a.y = y;
+  draw_glyph_run(a);
+}
+
+void text_draw_utf8_fx(ui_widget* target, const char* text, nk_color colour, const f32* clip,
+                       glyph_callback callback, void* user, f32 x, f32 y) {
+  text_draw_args a;
+  a.target = target;
+  utf8_to_codepoints(text, a.text);
+  a.colour = colour;
+  a.align = text_align_left;
+  if (clip) {
+    a.has_clip = true;
+    for (int i = 0; i < 4; ++i) a.clip[i] = clip[i];
+  }
+  a.callback = callback;
+  a.user = user;
+  a.x = x;
+  a.y = y;
+  draw_glyph_run(a);
+}
+
+void draw_glyph_run(const text_draw_args& a) {
+  if (a.text.empty() || !g_current) return;
+  if (text_unit_mode < text_units_game || text_unit_mode > text_units_pixels) return;
+  const font& f = *g_current;
+  bucket_push(f.name);
+
+  f32 X, Y, pos_factor, qx, qy;
+  f32 clip[4] = {0, 0, 0, 0};
+  if (text_unit_mode == text_units_game) {
+    f32 gx0, gy0, sx, sy;
+    game_rect(gx0, gy0, sx, sy);
+    X = gx0 + a.x * sx;
+    Y = gy0 + (a.y - 20.0f) * sy;
+    for (int i = 0; i < 4; i += 2) {
+      clip[i] = gx0 + std::trunc(sx * a.clip[i]);
+      clip[i + 1] = gy0 + std::trunc(sy * (a.clip[i + 1] - 20.0f));
+    }
+    pos_factor = qx = sx;
+    qy = sy;
+  } else if (text_unit_mode == text_units_mm) {
+    const f32 s = dpi() / 25.4f;
+    X = a.x * s;
+    Y = a.y * s;
+    for (int i = 0; i < 4; ++i) clip[i] = std::trunc(a.clip[i] * s);
+    pos_factor = s;
+    qx = qy = 1.0f;
+  } else {
+    X = a.x;
+    Y = a.y;
+    for (int i = 0; i < 4; ++i) clip[i] = std::trunc(a.clip[i]);
+    pos_factor = qx = qy = 1.0f;
+  }
+
+  if (a.align == text_align_centre || a.align == text_align_right) {
+    const text_rect r = text_measure(a.text);
+    const f32 w = (r.right - r.left) * pos_factor;
+    X -= a.align == text_align_right ? w : w / 2.0f;
+  }
+
+  ui_widget* parent = a.target;
+  if (a.has_clip) parent = g_sink.add_clip(a.target, clip);
+
+  const f32 k = factor(f);
+  u32 prev = 0;
+  for (u32 cp : a.text) {
+    const glyph* g = lookup(f, cp);
+    if (!g) continue;
+    const i32 kern = font_kerning(f, prev, cp);
+    f32 dst[4];
+    dst[0] = X + k * qx * static_cast<f32>(kern + g->xoffset);
+    dst[1] = Y + k * qy * static_cast<f32>(g->yoffset);
+    dst[2] = dst[0] + k * qx * static_cast<f32>(g->width);
+    dst[3] = dst[1] + k * qy * static_cast<f32>(g->height);
+    const f32 src[4] = {static_cast<f32>(g->left), static_cast<f32>(g->top), static_cast<f32>(g->right),
+                        static_cast<f32>(g->bottom)};
+    const u32 tex = g->page < f.page_textures.size() ? f.page_textures[g->page] : 0;
+    if (!a.callback) {
+      g_sink.add_image(parent, tex, src, dst, a.colour);
+    } else {
+      f32 corners[8] = {dst[0], dst[1], dst[2], dst[1], dst[2], dst[3], dst[0], dst[3]};
+      a.callback(dst, corners, a.user);
+      g_sink.add_quad(parent, tex, src, corners, a.colour);
+    }
+    X += k * qx * static_cast<f32>(kern + g->xadvance);
+    prev = cp;
+  }
+  bucket_pop();
+}
+
+// ---- Application hooks ----
+
+void text_set_metrics(const text_metrics* metrics) {
+  g_metrics = metrics ? *metrics : text_metrics{nullptr, nullptr};
+}
+void text_set_glyph_sink(const glyph_sink* sink) { g_sink = sink ? *sink : text_default_glyph_sink; }
