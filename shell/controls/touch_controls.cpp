@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "klvr/saturate.h"
+#include "platform/platform.h"
 #include "shell/controls/controls_internal.h"
 #include "shell/controls/input.h"
 #include "shell/controls/input_macros.h"
@@ -275,7 +276,8 @@ void touch_controls_event(const SDL_Event& ev) {
     case SDL_FINGERMOTION: finger_motion(ev.tfinger); break;
     case SDL_FINGERUP: finger_up(ev.tfinger); break;
     case SDL_KEYUP:
-      if (ev.key.keysym.sym == SDLK_AC_BACK &&
+      // The phone's back key (and Escape on the desktop).
+      if (platform_is_back_key(ev.key.keysym.sym) &&
           std::find(g_visible.begin(), g_visible.end(), 2) != g_visible.end()) {
         touch_point p{};
         p.element = 2;
