@@ -179,4 +179,42 @@ inline constexpr edition_addr summon_familiar_routines[2] = {{0x090E66E8u, 0x090
 inline constexpr edition_addr window_routines[3] = {
     {0x090DBCD0u, 0x090ECD78u}, {0x090DC2C0u, 0x090ED2E8u}, {0x090D2CC8u, 0x090E3030u}};
 
+// Input and spell shortcuts: the player-state and player-flag half-words,
+// the active familiar, the spell table (28-byte entries, MP cost at +12;
+// in the other edition reached through a pointer word), the three
+// sub-weapon tables (20-byte entries: cost at +2, alternative at +16), the
+// two command pad words and the hearts and MP words of the player record.
+inline constexpr edition_addr player_state{0x0917339Cu, 0x091E16ACu};
+inline constexpr edition_addr player_flags{0x0916107Eu, 0x091CF38Eu};
+inline constexpr guest_addr spell_table_jp = 0x0915BF38u;
+inline constexpr guest_addr spell_table_pointer_other = 0x09237630u;
+inline constexpr edition_addr sub_weapons_main{0x09150B68u, 0x09190EC8u};
+inline constexpr edition_addr sub_weapons_second{0x09243518u, 0x092D3520u};
+inline constexpr edition_addr sub_weapons_third{0x09239828u, 0x092C51E0u};
+inline constexpr edition_addr command_pad{0x0916103Cu, 0x091CF34Cu};
+inline constexpr edition_addr command_pad_glide{0x09161038u, 0x091CF348u};
+inline constexpr u32 record_hearts = 0x244;
+inline constexpr u32 record_mp = 0x24C;
+
+// The spell hooks: the hooked routine and the command word it is given.
+struct spell_hook_addr {
+  edition_addr hook;
+  edition_addr command;
+};
+inline constexpr spell_hook_addr spell_hook_ember_burst{{0x090FB8B0u, 0x09112AC8u},
+                                                        {0x091C6A6Cu, 0x09234D7Cu}};
+inline constexpr spell_hook_addr spell_hook_blade_twins{{0x090FC1C8u, 0x091136F8u},
+                                                        {0x091C6A84u, 0x09234D94u}};
+inline constexpr spell_hook_addr spell_hook_life_siphon{{0x090FBE58u, 0x09113268u},
+                                                        {0x091C6A78u, 0x09234D88u}};
+inline constexpr spell_hook_addr spell_hook_quad_wisp{{0x090FBB30u, 0x09112E48u}, {0x091C6A70u, 0x09234D80u}};
+inline constexpr spell_hook_addr spell_hook_call_wisp{{0x090FB640u, 0x091127A0u}, {0x091C6A98u, 0x09234DA8u}};
+inline constexpr spell_hook_addr spell_hook_shade_drain{{0x090FB370u, 0x091123D8u},
+                                                        {0x091C6A9Cu, 0x09234DACu}};
+inline constexpr spell_hook_addr spell_hook_beast_rush{{0x09117CB8u, 0x091398F0u},
+                                                       {0x091C6A64u, 0x09234D74u}};
+inline constexpr spell_hook_addr spell_hook_glide_strike{{0x090F8DC0u, 0x0910F370u},
+                                                         {0x091C69E0u, 0x09234CF0u}};
+inline constexpr spell_hook_addr spell_hook_ring_dash{{0x0922BE40u, 0x092ADEA0u}, {0x09247A70u, 0x092D7A70u}};
+
 }  // namespace game

@@ -179,14 +179,28 @@ const frame_loop_ops real_ops = {
 
 // --- what the shell gives the UI framework ---
 
-// The UI's input frame around the shell's pump; the pump handles the
-// events itself, so the per-event hook is not called.
+// The UI's own handler on the shell's pump: its three hooks around the
+// pass, the per-event hook for every event the pump passes on.
+struct ui_pump_context {
+  const ui_pump_hooks* hooks;
+  void* user;
+};
+i32 ui_pre_frame(i32 state, void* c) {
+  const auto* u = static_cast<const ui_pump_context*>(c);
+  return u->hooks->pre(state, u->user);
+}
+i32 ui_event(i32, const SDL_Event* ev, void* c) {
+  const auto* u = static_cast<const ui_pump_context*>(c);
+  return u->hooks->event(ev, u->user);
+}
+i32 ui_post_frame(i32 state, void* c) {
+  const auto* u = static_cast<const ui_pump_context*>(c);
+  return u->hooks->post(state, u->user);
+}
 i32 host_pump_input(const ui_pump_hooks* hooks, void* user) {
-  static i32 state = 0;
-  state = hooks->pre(state, user);
-  state = pump_game_input();
-  state = hooks->post(state, user);
-  return state;
+  static const input_handler handler = {ui_pre_frame, ui_event, ui_post_frame};
+  ui_pump_context context{hooks, user};
+  return pump_input(handler, &context);
 }
 
 SDL_Rect corners_to_rect(const i32 c[4]) { return {c[0], c[1], c[2] - c[0], c[3] - c[1]}; }
@@ -214,7 +228,11 @@ void install_ui_host() {
   host.display_size = host_display_size;
   host.load_time_attack_records = [] { load_time_attack_records(time_attack_records()); };
   host.refresh_game_state_model = refresh_game_state_model;
+  host.clear_touches = clear_touches;
   ui_set_host(&host);
+  pump_services pump{};
+  pump.reopen_audio_device = reopen_audio_device;
+  set_pump_services(pump);
   ui_set_viewport_source(get_window_rect);
   const text_metrics metrics = {get_game_rect, get_dpi};
   text_set_metrics(&metrics);

@@ -1,0 +1,311 @@
+// Input macros: what held elements, the controller and releases queue,
+// their step predicates, and the pad word played from the queue each frame.
+#include <algorithm>
+#include <cstring>
+
+#include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_addresses.h"
+#include "shell/controls/controls_internal.h"
+#include "shell/controls/input.h"
+#include "shell/controls/input_macros.h"
+#include "shell/hud/hud.h"
+#include "shell/play/spell_shortcuts.h"
+#include "shell/player.h"
+
+namespace {
+
+std::vector<input_macro> g_queue;
+bool g_spell_queued = false, g_form_queued = false, g_pad_queued = false;
+i32 g_pending_spell = 0, g_pending_form = 0;
+i32 g_form_countdown = 12, g_spell_countdown = 6;
+
+struct named_bits {
+  const char* name;
+  i32 bits;
+};
+
+constexpr named_bits k_dpad_macros[16] = {
+    {nullptr, 0},
+    {"pad-up", 0x10},
+    {"pad-right", 0x20},
+    {"pad-right-up", 0x30},
+    {"pad-down", 0x40},
+    {nullptr, 0},
+    {"pad-down-right", 0x60},
+    {nullptr, 0},
+    {"pad-left", 0x80},
+    {"pad-left-up", 0x90},
+    {nullptr, 0},
+    {nullptr, 0},
+    {"pad-down-left", 0xC0},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
+};
+
+constexpr named_bits k_spell_macros[10] = {
+    {"", 0},
+    {"spell-shadedrain", 0},
+    {"spell-quadwisp", 0x40},
+    {"spell-callwisp", 0x40},
+    {"spell-lifesiphon", 0},
+    {"spell-bladetwins", 0x40},
+    {"spell-emberburst", 0x8000},
+    {"spell-beastrush", 0},
+    {"spell-glidestrike", 0},
+    {"spell-ringdash", 0x8000},
+};
+
+constexpr u32 k_form_masks[4] = {0x1F, 0x80, 0x1000000, 0x20};
+constexpr u32 k_spell_masks[10] = {0, 0x3, 0x4, 0x4, 0x3, 0x4, 0x7, 0x1000000, 0x20, 0x1F};
+
+i32 element_button_bits(i32 element) {
+  switch (element) {
+    case 3: return 0x4000;
+    case 5: return 0x8000;
+    case 12: return 0x100;
+    case 13: return 0x200;
+    case 16: return 0x8000;
+    case 19: return 0x8;
+    case 20: return 0x1;
+    default: return 0;
+  }
+}
+
+bool starts_with(const char* name, const char* prefix) {
+  return name && std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+}
+
+u32 player_state() { return guest_read16(game_addr(game::player_state)); }
+bool guest_blocked() { return guest_read32(game_addr(game::player_block)) != 0; }
+
+bool state_allows(u32 mask) {
+  const u32 s = player_state();
+  return s < 32 && (mask >> s & 1);
+}
+
+bool form_step_ready(input_macro_step*) {
+  if (g_pending_form == 1 && relic_active(8)) return false;
+  const u32 mask = g_pending_form >= 0 && g_pending_form < 4 ? k_form_masks[g_pending_form] : 0;
+  if (state_allows(mask)) {
+    if (g_pending_form != 0) set_active_form(g_pending_form);
+    g_form_countdown = 12;
+    return true;
+  }
+  if (g_form_countdown == 1) {
+    g_form_countdown = 12;
+    return true;
+  }
+  --g_form_countdown;
+  return false;
+}
+
+bool spell_step_ready(input_macro_step*) {
+  const u32 mask = g_pending_spell >= 0 && g_pending_spell < 10 ? k_spell_masks[g_pending_spell] : 0;
+  const bool r = state_allows(mask) && request_spell(g_pending_spell);
+  const bool ready = r || g_spell_countdown == 1;
+  if (ready)
+    g_spell_countdown = 6;
+  else
+    --g_spell_countdown;
+  return ready;
+}
+
+bool backdash_step(input_macro_step* step) {
+  if (step->bits & 0x4000) return true;
+  step->bits |= 0x4000;
+  return false;
+}
+
+// The macro of a held element with a non-zero state (none: empty).
+void queue_held(const touch_point& p, i32 c, i32 f) {
+  switch (p.element) {
+    case 0: {
+      if (!(p.state & 0x10)) return;
+      const named_bits& m = k_dpad_macros[p.state & 15];
+      if (m.name) queue_macro(m.name, {{m.bits, nullptr}});
+      return;
+    }
+    case 3:
+    case 5:
+    case 12:
+    case 13:
+    case 16:
+    case 19:
+    case 20: queue_macro("button-generic", {{element_button_bits(p.element), nullptr}}); return;
+    case 6: {
+      i32 bits;
+      if (c == 2) {
+        bits = subweapon_combo_state(true, false) ? 0x1000 : 0x2000;
+      } else if (c == 1) {
+        if (!subweapon_combo_state(true, false)) {
+          queue_spell_macro(9);
+          return;
+        }
+        bits = 0x1000;
+      } else if (c == 0) {
+        if (f != 0 && f != 3) return;
+        bits = 0x2000;
+      } else {
+        bits = 0x2000;
+      }
+      queue_macro("button-left-arm", {{bits, nullptr}});
+      return;
+    }
+    case 7:
+      if (c == 0)
+        queue_macro("button-backdash", {{0x1000, nullptr}});
+      else if (c == 1 || c == 2)
+        queue_macro("button-backdash", {{0x40, backdash_step}});
+      return;
+    case 36: queue_macro("button-back", {{is_jp_edition ? 0x4000 : 0x2000, nullptr}}); return;
+    case 37: queue_macro("joystick", {{static_cast<i32>(joystick_pad_bits()), nullptr}}); return;
+    default: return;
+  }
+}
+
+}  // namespace
+
+std::vector<input_macro>& macro_queue() { return g_queue; }
+
+void queue_macro(const char* name, std::vector<input_macro_step> steps) {
+  if (steps.empty()) return;
+  g_queue.push_back({name, std::move(steps), 0});
+}
+
+void note_macro_kinds() {
+  g_spell_queued = g_form_queued = g_pad_queued = false;
+  for (const input_macro& m : g_queue) {
+    g_spell_queued |= starts_with(m.name, "spell-");
+    g_form_queued |= starts_with(m.name, "form-");
+    g_pad_queued |= starts_with(m.name, "pad-");
+  }
+}
+
+bool macro_kinds_queued(i32 mask) {
+  return ((mask & 2) && g_spell_queued) || ((mask & 1) && g_form_queued) || ((mask & 4) && g_pad_queued);
+}
+
+i32 pending_spell() { return g_pending_spell; }
+i32 pending_form() { return g_pending_form; }
+i32 form_countdown() { return g_form_countdown; }
+i32 spell_countdown() { return g_spell_countdown; }
+
+void queue_spell_macro(i32 n) {
+  if (n < 0 || n > 9 || guest_blocked() || !spell_usable(n)) return;
+  g_pending_spell = n;
+  queue_macro(k_spell_macros[n].name, {{k_spell_macros[n].bits, spell_step_ready}});
+}
+
+void touch_form(touch_point& p) {
+  if (p.state == 0) return;
+  if (p.long_press) set_active_form(p.state & 3);
+  const i32 t = get_active_form();
+  if (guest_blocked() || player_state() == 14 || g_spell_queued || g_form_queued || !form_available(t))
+    return;
+  g_pending_form = t;
+  // A second tap while a held haze transformation waits takes it back.
+  auto held = std::find_if(g_queue.begin(), g_queue.end(),
+                           [](const input_macro& m) { return starts_with(m.name, "FORM-"); });
+  if (held != g_queue.end()) {
+    g_queue.erase(held);
+    return;
+  }
+  switch (t) {
+    case 1: queue_macro(relic_active(8) ? "FORM-haze" : "form-haze", {{0x300, form_step_ready}}); break;
+    case 2: queue_macro("form-hound", {{0x100, form_step_ready}}); break;
+    case 3: queue_macro("form-crow", {{0x200, form_step_ready}}); break;
+    default: queue_macro("form-none", {{0, nullptr}}); break;
+  }
+}
+
+i32 subweapon_combo_state(bool left_arm, bool right_arm) {
+  bool up_first = false;
+  for (const touch_point& p : touch_points()) {
+    if ((left_arm && p.element == 6) || (right_arm && p.element == 5)) break;
+    if (p.element == 0 && (k_dpad_macros[p.state & 15].bits & 0x10)) up_first = true;
+  }
+  if (!up_first) return 0;
+  const guest_addr rec = game_addr(game::player_record);
+  const i32 w = static_cast<i32>(guest_read32(rec + player_words::record_sub_weapon));
+  i32 hearts = static_cast<i16>(guest_read32(rec + game::record_hearts) & 0xFFFF);
+  if (w < 0) return 1;
+  guest_addr table;
+  bool alternative = false;
+  switch (get_player_character()) {
+    case 0:
+      if (player_form_value() != 0) return 0;
+      table = game_addr(game::sub_weapons_main);
+      break;
+    case 1:
+      if (w == 0) return 2;
+      table = game_addr(game::sub_weapons_second);
+      alternative = left_arm;
+      break;
+    case 2:
+      table = game_addr(game::sub_weapons_third);
+      alternative = left_arm;
+      if (!left_arm && w == 0) hearts = 0x7FFF;
+      break;
+    default: return 1;
+  }
+  guest_addr entry = table + 20u * static_cast<u32>(w);
+  bool ok = true;
+  if (alternative) entry = table + 20u * guest_read8(entry + 16, &ok);
+  const i16 cost = static_cast<i16>(guest_read16(entry + 2, ok ? &ok : nullptr));
+  if (!ok) return 1;  // an index past guest memory: not usable
+  return cost <= hearts ? 2 : 1;
+}
+
+u32 touch_controls_frame() {
+  std::vector<touch_point>& points = touch_points();
+  // The controller's pseudo-touch exists exactly while a controller is in use.
+  auto pseudo = std::find_if(points.begin(), points.end(),
+                             [](const touch_point& p) { return p.finger == joystick_finger_id; });
+  if (joystick_mode() && pseudo == points.end()) {
+    touch_point p{};
+    p.finger = joystick_finger_id;
+    p.start_stamp = p.hold_stamp = g_input_frame;
+    p.element = 37;
+    p.state = 1;
+    points.push_back(p);
+  } else if (!joystick_mode() && pseudo != points.end()) {
+    points.erase(pseudo);
+  }
+  const i32 c = get_player_character(), f = player_form_value();
+  for (size_t i = 0; i < points.size(); ++i) {
+    touch_point& p = points[i];
+    if (p.hold_stamp != g_input_frame) {
+      run_hold_step(p);
+      p.hold_stamp = g_input_frame;
+    }
+    if (p.state) queue_held(p, c, f);
+  }
+  u32 pad = 0;
+  for (size_t i = 0; i < g_queue.size();) {
+    input_macro& m = g_queue[i];
+    input_macro_step& step = m.steps[static_cast<size_t>(m.current)];
+    pad |= static_cast<u32>(step.bits);
+    if (step.ready && !step.ready(&step)) {
+      ++i;
+      continue;
+    }
+    if (++m.current >= static_cast<i32>(m.steps.size()))
+      g_queue.erase(g_queue.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+  set_pad_state(pad);
+  return pad;
+}
+
+void reset_touch_controls() {
+  g_input_frame = 1;
+  g_pending_spell = g_pending_form = 0;
+  g_spell_queued = g_form_queued = g_pad_queued = false;
+  hud_reset_elements();
+  // Fingers still down start their hold again from the new count: a start
+  // stamp left above it would make the next hold step see a wrapped,
+  // enormous hold and fire a long press at once.
+  for (touch_point& p : touch_points()) p.start_stamp = p.hold_stamp = g_input_frame;
+}
