@@ -8,23 +8,20 @@
  *  Number text
  * -------------------------------------------------------------------------- */
 
+// 10 to the power e; a negative power is one division by the positive one.
 static double nk_pow10(int e) {
   double r = 1.0;
-  if (e >= 0)
-    while (e-- > 0) r *= 10.0;
-  else
-    while (e++ < 0) r /= 10.0;
-  return r;
+  int n = e < 0 ? -e : e;
+  while (n-- > 0) r *= 10.0;
+  return e < 0 ? 1.0 / r : r;
 }
 
-// Decimal digits of the integer part minus 1 (0 below 10).
+// Decimal digits of the integer part minus 1 (0 below 10), counted in
+// doubles so that magnitudes past the 32-bit range count right too.
 static int nk_log10_int(double n) {
-  int v = klvr::saturate_cast<int>(n);
-  int neg = v < 0;
-  if (neg) v = -v;
   int m = 0;
-  while (v >= 10) {
-    v /= 10;
+  while (n >= 10.0 && m < 400) {
+    n /= 10.0;
     ++m;
   }
   return m;
