@@ -2206,6 +2206,123 @@ double nk_propertyd(struct nk_context*, const char* name, double min, double val
 char* nk_dtoa(char* s, double n);
 
 /* ==========================================================================
+ *  Font atlas
+ *
+ *  Bakes TrueType fonts (from memory, a file, or the compressed and
+ *  text-encoded form) into one alpha texture and answers text widths and
+ *  glyph queries through each font's nk_user_font. Use: init, begin, add
+ *  fonts, bake (upload the pixels), end (hand over the texture), and at
+ *  last clear. A bake with no font added uses the built-in default font.
+ * ========================================================================== */
+
+enum nk_font_coord_type { NK_COORD_UV = 0, NK_COORD_PIXEL = 1 };
+enum nk_font_atlas_format { NK_FONT_ATLAS_ALPHA8 = 0, NK_FONT_ATLAS_RGBA32 = 1 };
+
+struct nk_baked_font {
+  float height;  // pixel height asked for
+  float ascent, descent;
+  nk_rune glyph_offset;  // first glyph of the font in the atlas's table
+  nk_rune glyph_count;
+  const nk_rune* ranges;
+};
+
+struct nk_font;
+struct nk_font_config {
+  struct nk_font_config* next;
+  void* ttf_blob;
+  nk_size ttf_size;
+  unsigned char ttf_data_owned_by_atlas;
+  unsigned char merge_mode;  // add the glyphs to the previous font
+  unsigned char pixel_snap;
+  unsigned char oversample_v, oversample_h;
+  unsigned char padding[3];
+  float size;  // pixel height
+  enum nk_font_coord_type coord_type;
+  struct nk_vec2 spacing;
+  const nk_rune* range;  // inclusive pairs, 0-terminated
+  struct nk_baked_font* font;
+  nk_rune fallback_glyph;
+  struct nk_font_config* n;
+  struct nk_font_config* p;
+};
+
+struct nk_font_glyph {
+  nk_rune codepoint;
+  float xadvance;
+  float x0, y0, x1, y1, w, h;
+  float u0, v0, u1, v1;
+};
+
+struct nk_font {
+  struct nk_font* next;
+  struct nk_user_font handle;
+  struct nk_baked_font info;
+  float scale;
+  struct nk_font_glyph* glyphs;
+  const struct nk_font_glyph* fallback;
+  nk_rune fallback_codepoint;
+  union nk_handle texture;
+  struct nk_font_config* config;
+};
+
+struct nk_font_atlas {
+  void* pixel;
+  int tex_width;
+  int tex_height;
+  struct nk_allocator permanent;
+  struct nk_allocator temporary;
+  struct nk_recti custom;
+  struct nk_cursor cursors[NK_CURSOR_COUNT];
+  int glyph_count;
+  struct nk_font_glyph* glyphs;
+  struct nk_font* default_font;
+  struct nk_font* fonts;
+  struct nk_font_config* config;
+  int font_num;
+};
+
+const nk_rune* nk_font_default_glyph_ranges(void);
+const nk_rune* nk_font_chinese_glyph_ranges(void);
+const nk_rune* nk_font_cyrillic_glyph_ranges(void);
+const nk_rune* nk_font_korean_glyph_ranges(void);
+
+struct nk_font_config nk_font_config(float pixel_height);
+void nk_font_atlas_init_default(struct nk_font_atlas*);
+void nk_font_atlas_init(struct nk_font_atlas*, const struct nk_allocator*);
+void nk_font_atlas_init_custom(struct nk_font_atlas*, const struct nk_allocator* persistent,
+                               const struct nk_allocator* transient);
+void nk_font_atlas_begin(struct nk_font_atlas*);
+struct nk_font* nk_font_atlas_add(struct nk_font_atlas*, const struct nk_font_config*);
+struct nk_font* nk_font_atlas_add_default(struct nk_font_atlas*, float height, const struct nk_font_config*);
+struct nk_font* nk_font_atlas_add_from_memory(struct nk_font_atlas*, void* memory, nk_size size, float height,
+                                              const struct nk_font_config* config);
+struct nk_font* nk_font_atlas_add_from_file(struct nk_font_atlas*, const char* file_path, float height,
+                                            const struct nk_font_config*);
+struct nk_font* nk_font_atlas_add_compressed(struct nk_font_atlas*, void* memory, nk_size size, float height,
+                                             const struct nk_font_config*);
+struct nk_font* nk_font_atlas_add_compressed_base85(struct nk_font_atlas*, const char* data, float height,
+                                                    const struct nk_font_config* config);
+// The pixels of the baked atlas (owned by it until nk_font_atlas_end).
+const void* nk_font_atlas_bake(struct nk_font_atlas*, int* width, int* height, enum nk_font_atlas_format);
+void nk_font_atlas_end(struct nk_font_atlas*, union nk_handle tex, struct nk_draw_null_texture*);
+void nk_font_atlas_cleanup(struct nk_font_atlas* atlas);
+void nk_font_atlas_clear(struct nk_font_atlas*);
+
+const struct nk_font_glyph* nk_font_find_glyph(struct nk_font*, nk_rune unicode);
+float nk_font_text_width(union nk_handle handle, float height, const char* text, int len);
+void nk_font_query_font_glyph(union nk_handle handle, float height, struct nk_user_font_glyph* glyph,
+                              nk_rune codepoint, nk_rune next_codepoint);
+
+// The compressed form: the header bytes 0x57 0xBC 0 0, four zero bytes and
+// the output size (32-bit big-endian), then tokens. Bytes written, or 0 for
+// a damaged or oversized input.
+nk_size nk_decompress_length(const unsigned char* input, nk_size input_size);
+nk_size nk_decompress(unsigned char* output, nk_size output_size, const unsigned char* input,
+                      nk_size input_size);
+// Base85-style text into 4-byte words (little-endian); bytes written.
+nk_size nk_decode_85(unsigned char* dst, nk_size dst_size, const char* src);
+
+/* ==========================================================================
  *  Layouts callers rely on
  * ========================================================================== */
 
@@ -2243,6 +2360,8 @@ static_assert(sizeof(struct nk_command_buffer) == 64, "command buffer");
 static_assert(sizeof(struct nk_table) == 496, "a value table fills one page element");
 static_assert(sizeof(struct nk_page_element) == 512, "page element is 512 bytes");
 static_assert(sizeof(struct nk_page) == 528, "page head with one element");
+static_assert(sizeof(struct nk_font_config) == 88, "a font configuration is 88 bytes");
+static_assert(sizeof(struct nk_font_glyph) == 48, "a font glyph is 48 bytes");
 static_assert(sizeof(struct nk_style_item) == 40, "style item: type, image or colour");
 static_assert(sizeof(struct nk_window) <= 496, "a window fits one page element");
 static_assert(sizeof(struct nk_panel) <= 496, "a panel fits one page element");

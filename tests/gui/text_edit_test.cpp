@@ -12,7 +12,9 @@
 namespace {
 
 // Every glyph is 10 units wide, whatever its bytes; the font is 10 high.
-float glyph_width(nk_handle, float, const char* text, int len) { return 10.0f * (float)nk_utf_len(text, len); }
+float glyph_width(nk_handle, float, const char* text, int len) {
+  return 10.0f * (float)nk_utf_len(text, len);
+}
 const nk_user_font* glyph_font() {
   static nk_user_font f = {{nullptr}, 10.0f, glyph_width, nullptr, {nullptr}};
   return &f;
@@ -107,15 +109,39 @@ TEST(TextEditor, Changes) {
       {"typing inserts at the cursor", "ac", 1, 1, {{TYPE, "b", 0, 0}}, "abc", 2, "ac"},
       {"typing replaces the selection", "abcd", 1, 3, {{TYPE, "x", 0, 0}}, "axd", 2, "ad"},
       {"delete character 127 is skipped", "ab", 2, 2, {{TYPE, "\x7F", 0, 0}}, "ab", 2, "ab"},
-      {"multi-byte paste puts the cursor after it", "ab", 1, 1, {{PASTE, "\xE3\x81\x82\xC3\xA4", 0, 0}},
+      {"multi-byte paste puts the cursor after it",
+       "ab",
+       1,
+       1,
+       {{PASTE, "\xE3\x81\x82\xC3\xA4", 0, 0}},
        "a\xE3\x81\x82\xC3\xA4"
        "b",
-       3, "ab"},
-      {"a cut-off sequence at the end of a paste stays out", "", 0, 0, {{PASTE, "x\xE3\x81", 0, 0}}, "x", 1, ""},
-      {"replace mode overwrites one glyph", "abc", 0, 0,
-       {{REPLACE_MODE, nullptr, NK_TEXT_EDIT_MODE_REPLACE, 0}, {TYPE, "Z", 0, 0}}, "Zbc", 1, "abc"},
-      {"replace mode at the end appends", "ab", 2, 2,
-       {{REPLACE_MODE, nullptr, NK_TEXT_EDIT_MODE_REPLACE, 0}, {TYPE, "c", 0, 0}}, "abc", 3, "ab"},
+       3,
+       "ab"},
+      {"a cut-off sequence at the end of a paste stays out",
+       "",
+       0,
+       0,
+       {{PASTE, "x\xE3\x81", 0, 0}},
+       "x",
+       1,
+       ""},
+      {"replace mode overwrites one glyph",
+       "abc",
+       0,
+       0,
+       {{REPLACE_MODE, nullptr, NK_TEXT_EDIT_MODE_REPLACE, 0}, {TYPE, "Z", 0, 0}},
+       "Zbc",
+       1,
+       "abc"},
+      {"replace mode at the end appends",
+       "ab",
+       2,
+       2,
+       {{REPLACE_MODE, nullptr, NK_TEXT_EDIT_MODE_REPLACE, 0}, {TYPE, "c", 0, 0}},
+       "abc",
+       3,
+       "ab"},
       {"backspace before the cursor", "abc", 2, 2, {{KEY, nullptr, NK_KEY_BACKSPACE, 0}}, "ac", 1, "abc"},
       {"delete at the cursor", "abc", 0, 0, {{KEY, nullptr, NK_KEY_DEL, 0}}, "bc", 0, "abc"},
   };
@@ -378,13 +404,13 @@ TEST(TextNavigation, LocateAndClick) {
     float x, y;
     int glyph;
   } points[] = {
-      {-5, 5, 0},  // left of the first row
-      {14, 5, 1},  // left half of b
-      {15, 5, 2},  // right half of b
-      {90, 5, 2},  // right of a row ending in a line feed: the line feed
-      {4, 15, 3},  // left half of c, second row
+      {-5, 5, 0},   // left of the first row
+      {14, 5, 1},   // left half of b
+      {15, 5, 2},   // right half of b
+      {90, 5, 2},   // right of a row ending in a line feed: the line feed
+      {4, 15, 3},   // left half of c, second row
       {90, 15, 5},  // right of the last row
-      {5, 99, 5},  // below the last row
+      {5, 99, 5},   // below the last row
   };
   for (auto& p : points) {
     SCOPED_TRACE(p.x);
@@ -421,8 +447,8 @@ TEST(NumberText, Dtoa) {
     double n;
     const char* text;
   } cases[] = {
-      {0.0, "0"},         {3.0, "3"},       {0.5, "0.5"},    {-2.5, "-2.5"},
-      {123.0, "123"},     {1e15, "1e+15"},  {-1e9, "-1e+9"},     {12345678901.0, "12345678901"},
+      {0.0, "0"},     {3.0, "3"},      {0.5, "0.5"},    {-2.5, "-2.5"},
+      {123.0, "123"}, {1e15, "1e+15"}, {-1e9, "-1e+9"}, {12345678901.0, "12345678901"},
   };
   for (auto& c : cases) {
     char buf[NK_MAX_NUMBER_BUFFER];
