@@ -79,19 +79,25 @@ static int nk_textedit_byte_of(struct nk_text_edit* state, int pos) {
   return (int)(at - (const char*)state->string.buffer.memory.ptr);
 }
 
-// Inserts bytes before glyph pos (or at the end); 1 when the string took them.
+// Inserts bytes before glyph pos (or at the end); 1 when the string took
+// them. The glyph count is taken from the whole text again, so that it
+// always agrees with the walkers (which stop at a cut-off sequence).
 static int nk_textedit_insert_bytes(struct nk_text_edit* state, int pos, const char* text, int bytes) {
   if (!text || bytes <= 0) return 0;
+  int ok;
   if (state->string.len == 0 && state->string.buffer.allocated == 0) {
     if (state->string.buffer.type == NK_BUFFER_FIXED && (nk_size)bytes >= state->string.buffer.memory.size)
       return 0;
-    return nk_str_append_text_char(&state->string, text, bytes) > 0;
+    ok = nk_str_append_text_char(&state->string, text, bytes) > 0;
+  } else {
+    ok = nk_str_insert_at_char(&state->string, nk_textedit_byte_of(state, pos), text, bytes);
   }
-  return nk_str_insert_at_char(&state->string, nk_textedit_byte_of(state, pos), text, bytes);
+  if (ok)
+    state->string.len =
+        nk_utf_len((const char*)state->string.buffer.memory.ptr, (int)state->string.buffer.allocated);
+  return ok;
 }
 
-// Room in a fixed buffer for bytes more (one byte stays free, as the string
-// keeps it); a dynamic buffer always has room.
 // Inserts glyphs one by one before glyph pos (or at the end).
 static void nk_textedit_insert_runes(struct nk_text_edit* state, int pos, const nk_rune* runes, int n) {
   for (int i = 0; i < n; ++i) {
@@ -126,6 +132,10 @@ int nk_textedit_has_selection(const struct nk_text_edit* state) {
 
 void nk_textedit_clamp(struct nk_text_edit* state) {
   int n = state->string.len;
+  // Positions a caller left below the text start count as its start.
+  if (state->select_start < 0) state->select_start = 0;
+  if (state->select_end < 0) state->select_end = 0;
+  if (state->cursor < 0) state->cursor = 0;
   if (nk_textedit_has_selection(state)) {
     if (state->select_start > n) state->select_start = n;
     if (state->select_end > n) state->select_end = n;
@@ -317,8 +327,11 @@ void nk_textedit_text(struct nk_text_edit* state, const char* text, int total_le
   int glyph_len;
   while (text_len < total_len &&
          (glyph_len = nk_utf_decode(text + text_len, &unicode, total_len - text_len))) {
-    const char* glyph = text + text_len;
     text_len += glyph_len;
+    // Stored as valid UTF-8 only: an invalid sequence goes in as U+FFFD.
+    char glyph[NK_UTF_SIZE];
+    glyph_len = nk_utf_encode(unicode, glyph, NK_UTF_SIZE);
+    if (!glyph_len) continue;
     if (unicode == 127) continue;
     if (unicode == '\n' && state->single_line) continue;
     if (state->filter && !state->filter(state, unicode)) continue;
@@ -362,17 +375,30 @@ int nk_textedit_paste(struct nk_text_edit* state, const char* text, int len) {
   if (glyphs <= 0) return 0;
   nk_textedit_clamp(state);
   nk_textedit_delete_selection(state);
-  // The bytes of the whole glyphs only: a cut-off sequence at the end stays out.
-  int bytes = 0;
+  // Inserted glyph by glyph as valid UTF-8 (an invalid sequence becomes
+  // U+FFFD, a cut-off one at the end stays out); a fixed buffer must have
+  // room for all of it first.
+  int bytes = 0, used = 0;
   for (int i = 0; i < glyphs; ++i) {
     nk_rune u;
-    bytes += nk_utf_decode(text + bytes, &u, len - bytes);
+    char enc[NK_UTF_SIZE];
+    used += nk_utf_decode(text + used, &u, len - used);
+    bytes += nk_utf_encode(u, enc, NK_UTF_SIZE);
   }
-  if (nk_textedit_insert_bytes(state, state->cursor, text, bytes)) {
-    nk_textedit_record_insert(state, state->cursor, glyphs);
-    state->cursor += glyphs;
-    state->has_preferred_x = 0;
-    return 1;
+  if (!nk_textedit_has_room(state, bytes)) return 0;
+  int inserted = 0;
+  used = 0;
+  for (int i = 0; i < glyphs; ++i) {
+    nk_rune u;
+    char enc[NK_UTF_SIZE];
+    used += nk_utf_decode(text + used, &u, len - used);
+    int n = nk_utf_encode(u, enc, NK_UTF_SIZE);
+    if (!nk_textedit_insert_bytes(state, state->cursor + inserted, enc, n)) break;
+    ++inserted;
   }
-  return 0;
+  if (!inserted) return 0;
+  nk_textedit_record_insert(state, state->cursor, inserted);
+  state->cursor += inserted;
+  state->has_preferred_x = 0;
+  return inserted == glyphs;
 }
