@@ -2,8 +2,9 @@
 // after it are indented until the matching pop.
 #include "gui/nk_internal.h"
 
+// The state is a 32-bit value: anything but 1 reads as closed.
 static int nk_tree_state_base(struct nk_context* ctx, enum nk_tree_type type, const struct nk_image* img,
-                              const char* title, enum nk_collapse_states* state) {
+                              const char* title, int* state) {
   if (!ctx || !ctx->current || !ctx->current->layout || !state) return 0;
   if (!nk_font_usable(ctx->style.font)) return 0;
   struct nk_window* win = ctx->current;
@@ -39,11 +40,11 @@ static int nk_tree_state_base(struct nk_context* ctx, enum nk_tree_type type, co
       (widget_state == NK_WIDGET_VALID && !(layout->flags & NK_WINDOW_ROM)) ? &ctx->input : 0;
   nk_flags ws = 0;
   if (nk_button_behavior(&ws, header, in, NK_BUTTON_DEFAULT))
-    *state = (*state == NK_MAXIMIZED) ? NK_MINIMIZED : NK_MAXIMIZED;
+    *state = (*state == (int)NK_MAXIMIZED) ? (int)NK_MINIMIZED : (int)NK_MAXIMIZED;
 
   enum nk_symbol_type symbol;
   const struct nk_style_button* button;
-  if (*state == NK_MAXIMIZED) {
+  if (*state == (int)NK_MAXIMIZED) {
     symbol = style->tab.sym_maximize;
     button = type == NK_TREE_TAB ? &style->tab.tab_maximize_button : &style->tab.node_maximize_button;
   } else {
@@ -73,7 +74,7 @@ static int nk_tree_state_base(struct nk_context* ctx, enum nk_tree_type type, co
   text.padding = nk_v2(0, 0);
   nk_widget_text(out, label, title, nk_strlen(title), &text, NK_TEXT_LEFT, style->font);
 
-  if (*state == NK_MAXIMIZED) {
+  if (*state == (int)NK_MAXIMIZED) {
     layout->at_x = header.x + (layout->offset_x ? (float)*layout->offset_x : 0.0f) + style->tab.indent;
     layout->bounds.w = NK_MAX(layout->bounds.w, style->tab.indent);
     layout->bounds.w -= (style->tab.indent + style->window.padding.x);
@@ -96,7 +97,7 @@ static int nk_tree_base(struct nk_context* ctx, enum nk_tree_type type, const st
     if (!state) return 0;
     *state = (nk_uint)initial_state;
   }
-  enum nk_collapse_states value = (enum nk_collapse_states) * state;
+  int value = (int)*state;
   int ret = nk_tree_state_base(ctx, type, img, title, &value);
   *state = (nk_uint)value;
   return ret;
@@ -104,11 +105,22 @@ static int nk_tree_base(struct nk_context* ctx, enum nk_tree_type type, const st
 
 int nk_tree_state_push(struct nk_context* ctx, enum nk_tree_type type, const char* title,
                        enum nk_collapse_states* state) {
-  return nk_tree_state_base(ctx, type, 0, title, state);
+  if (!state) return 0;
+  // Read and written as the 32-bit value it is (a caller may hold any).
+  int value;
+  memcpy(&value, state, sizeof value);
+  int ret = nk_tree_state_base(ctx, type, 0, title, &value);
+  memcpy(state, &value, sizeof value);
+  return ret;
 }
 int nk_tree_state_image_push(struct nk_context* ctx, enum nk_tree_type type, struct nk_image img,
                              const char* title, enum nk_collapse_states* state) {
-  return nk_tree_state_base(ctx, type, &img, title, state);
+  if (!state) return 0;
+  int value;
+  memcpy(&value, state, sizeof value);
+  int ret = nk_tree_state_base(ctx, type, &img, title, &value);
+  memcpy(state, &value, sizeof value);
+  return ret;
 }
 int nk_tree_push_hashed(struct nk_context* ctx, enum nk_tree_type type, const char* title,
                         enum nk_collapse_states initial_state, const char* hash, int len, int line) {

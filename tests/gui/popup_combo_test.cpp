@@ -367,7 +367,9 @@ TEST(Combos, SecondComboRefusedWhileTheFirstIsOpen) {
 
 TEST(Trees, StatesAndSeeds) {
   Frames f;
-  enum nk_collapse_states odd = (enum nk_collapse_states)7;
+  enum nk_collapse_states odd;
+  const int seven = 7;  // the state is a 32-bit value of the caller's
+  memcpy(&odd, &seven, sizeof odd);
   int open = -1;
   auto build = [&] {
     open = nk_tree_state_push(f.ctx, NK_TREE_TAB, "node", &odd);
@@ -376,7 +378,9 @@ TEST(Trees, StatesAndSeeds) {
   f.frame(300, 290, 0, build);
   EXPECT_EQ(open, 0);      // 7 reads as closed
   f.click(15, 10, build);  // the symbol square, which the header covers
-  EXPECT_EQ((int)odd, (int)NK_MAXIMIZED);
+  int now;
+  memcpy(&now, &odd, sizeof now);
+  EXPECT_EQ(now, (int)NK_MAXIMIZED);
 
   int a = -1, b = -1;
   float indent_x = 0;
