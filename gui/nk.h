@@ -1863,6 +1863,466 @@ int nk_progress(struct nk_context*, nk_size* cur, nk_size max, int modifyable);
 nk_size nk_prog(struct nk_context*, nk_size cur, nk_size max, int modifyable);
 
 /* ==========================================================================
+ *  Functions: toggles and selectables
+ *
+ *  The value lives with the caller. The _text forms take a byte length, the
+ *  _label forms a zero-terminated text. Nothing is drawn without the font.
+ * ========================================================================== */
+
+enum nk_toggle_type { NK_TOGGLE_CHECK = 0, NK_TOGGLE_OPTION = 1 };
+
+void nk_do_toggle(nk_flags* state, struct nk_command_buffer* out, struct nk_rect r, int* active,
+                  const char* str, int len, enum nk_toggle_type type, const struct nk_style_toggle* style,
+                  const struct nk_input* in, const struct nk_user_font* font);
+int nk_check_text(struct nk_context*, const char*, int, int active);
+int nk_check_label(struct nk_context*, const char*, int active);
+int nk_checkbox_text(struct nk_context*, const char*, int, int* active);
+int nk_checkbox_label(struct nk_context*, const char*, int* active);
+unsigned nk_check_flags_text(struct nk_context*, const char*, int, unsigned int flags, unsigned int value);
+unsigned nk_check_flags_label(struct nk_context*, const char*, unsigned int flags, unsigned int value);
+int nk_checkbox_flags_text(struct nk_context*, const char*, int, unsigned int* flags, unsigned int value);
+int nk_checkbox_flags_label(struct nk_context*, const char*, unsigned int* flags, unsigned int value);
+int nk_option_text(struct nk_context*, const char*, int, int active);
+int nk_option_label(struct nk_context*, const char*, int active);
+int nk_radio_text(struct nk_context*, const char*, int, int* active);
+int nk_radio_label(struct nk_context*, const char*, int* active);
+
+void nk_draw_selectable(struct nk_command_buffer* out, nk_flags state,
+                        const struct nk_style_selectable* style, int active, const struct nk_rect* bounds,
+                        const struct nk_rect* icon, const struct nk_image* img, const char* string, int len,
+                        nk_flags align, const struct nk_user_font* font);
+int nk_selectable_text(struct nk_context*, const char*, int, nk_flags align, int* value);
+int nk_selectable_label(struct nk_context*, const char*, nk_flags align, int* value);
+int nk_selectable_image_text(struct nk_context*, struct nk_image, const char*, int, nk_flags align,
+                             int* value);
+int nk_selectable_image_label(struct nk_context*, struct nk_image, const char*, nk_flags align, int* value);
+int nk_select_text(struct nk_context*, const char*, int, nk_flags align, int value);
+int nk_select_label(struct nk_context*, const char*, nk_flags align, int value);
+int nk_select_image_text(struct nk_context*, struct nk_image, const char*, int, nk_flags align, int value);
+int nk_select_image_label(struct nk_context*, struct nk_image, const char*, nk_flags align, int value);
+
+/* ==========================================================================
+ *  Functions: popups, contextual menus, tooltips, menus
+ *
+ *  A popup is a second window owned by the window being built; its records
+ *  are drawn after the parent's, and while it is open the parent's panels
+ *  take no input. Blocking popups stay open until closed by code;
+ *  non-blocking ones (contextual menus, menus, combo boxes) close on a
+ *  press outside them. Every begin that returned 1 is matched by its end.
+ * ========================================================================== */
+
+enum nk_popup_type { NK_POPUP_STATIC = 0, NK_POPUP_DYNAMIC = 1 };
+
+int nk_popup_begin(struct nk_context*, enum nk_popup_type, const char* title, nk_flags flags,
+                   struct nk_rect bounds);
+void nk_popup_close(struct nk_context*);
+void nk_popup_end(struct nk_context*);
+int nk_nonblock_begin(struct nk_context*, nk_flags flags, struct nk_rect body, struct nk_rect header,
+                      enum nk_panel_type panel_type);
+
+int nk_contextual_begin(struct nk_context*, nk_flags flags, struct nk_vec2 size,
+                        struct nk_rect trigger_bounds);
+int nk_contextual_item_text(struct nk_context*, const char*, int, nk_flags align);
+int nk_contextual_item_label(struct nk_context*, const char*, nk_flags align);
+int nk_contextual_item_image_text(struct nk_context*, struct nk_image, const char*, int len, nk_flags align);
+int nk_contextual_item_image_label(struct nk_context*, struct nk_image, const char*, nk_flags align);
+int nk_contextual_item_symbol_text(struct nk_context*, enum nk_symbol_type, const char*, int, nk_flags align);
+int nk_contextual_item_symbol_label(struct nk_context*, enum nk_symbol_type, const char*, nk_flags align);
+void nk_contextual_close(struct nk_context*);
+void nk_contextual_end(struct nk_context*);
+
+int nk_tooltip_begin(struct nk_context*, float width);
+void nk_tooltip_end(struct nk_context*);
+void nk_tooltip(struct nk_context*, const char*);
+void nk_tooltipf(struct nk_context*, const char*, ...) __attribute__((format(printf, 2, 3)));
+
+void nk_menubar_begin(struct nk_context*);
+void nk_menubar_end(struct nk_context*);
+int nk_menu_begin_text(struct nk_context*, const char* title, int title_len, nk_flags align,
+                       struct nk_vec2 size);
+int nk_menu_begin_label(struct nk_context*, const char*, nk_flags align, struct nk_vec2 size);
+int nk_menu_begin_image(struct nk_context*, const char* id, struct nk_image, struct nk_vec2 size);
+int nk_menu_begin_image_text(struct nk_context*, const char*, int, nk_flags align, struct nk_image,
+                             struct nk_vec2 size);
+int nk_menu_begin_image_label(struct nk_context*, const char*, nk_flags align, struct nk_image,
+                              struct nk_vec2 size);
+int nk_menu_begin_symbol(struct nk_context*, const char* id, enum nk_symbol_type, struct nk_vec2 size);
+int nk_menu_begin_symbol_text(struct nk_context*, const char*, int, nk_flags align, enum nk_symbol_type,
+                              struct nk_vec2 size);
+int nk_menu_begin_symbol_label(struct nk_context*, const char*, nk_flags align, enum nk_symbol_type,
+                               struct nk_vec2 size);
+int nk_menu_item_text(struct nk_context*, const char*, int, nk_flags align);
+int nk_menu_item_label(struct nk_context*, const char*, nk_flags alignment);
+int nk_menu_item_image_label(struct nk_context*, struct nk_image, const char*, nk_flags alignment);
+int nk_menu_item_image_text(struct nk_context*, struct nk_image, const char*, int len, nk_flags alignment);
+int nk_menu_item_symbol_text(struct nk_context*, enum nk_symbol_type, const char*, int, nk_flags alignment);
+int nk_menu_item_symbol_label(struct nk_context*, enum nk_symbol_type, const char*, nk_flags alignment);
+void nk_menu_close(struct nk_context*);
+void nk_menu_end(struct nk_context*);
+
+/* ==========================================================================
+ *  Functions: tree nodes
+ *
+ *  A push that returned 1 (the node is open) is matched by one pop. The
+ *  hashed forms keep the state in the window's value tables; pass the
+ *  source line as seed so equal titles at different places stay apart.
+ * ========================================================================== */
+
+enum nk_tree_type { NK_TREE_NODE = 0, NK_TREE_TAB = 1 };
+
+int nk_tree_state_push(struct nk_context*, enum nk_tree_type, const char* title,
+                       enum nk_collapse_states* state);
+int nk_tree_state_image_push(struct nk_context*, enum nk_tree_type, struct nk_image, const char* title,
+                             enum nk_collapse_states* state);
+void nk_tree_state_pop(struct nk_context*);
+int nk_tree_push_hashed(struct nk_context*, enum nk_tree_type, const char* title,
+                        enum nk_collapse_states initial_state, const char* hash, int len, int seed);
+int nk_tree_image_push_hashed(struct nk_context*, enum nk_tree_type, struct nk_image, const char* title,
+                              enum nk_collapse_states initial_state, const char* hash, int len, int seed);
+void nk_tree_pop(struct nk_context*);
+
+/* ==========================================================================
+ *  Functions: colour picker and chart
+ * ========================================================================== */
+
+enum nk_color_format { NK_RGB = 0, NK_RGBA = 1 };
+enum nk_chart_event { NK_CHART_HOVERING = 0x01, NK_CHART_CLICKED = 0x02 };
+
+int nk_color_pick(struct nk_context*, struct nk_colorf* color, enum nk_color_format fmt);
+struct nk_colorf nk_color_picker(struct nk_context*, struct nk_colorf color, enum nk_color_format fmt);
+
+int nk_chart_begin(struct nk_context*, enum nk_chart_type, int num, float min, float max);
+int nk_chart_begin_colored(struct nk_context*, enum nk_chart_type, struct nk_color, struct nk_color active,
+                           int num, float min, float max);
+void nk_chart_add_slot(struct nk_context*, enum nk_chart_type, int count, float min_value, float max_value);
+void nk_chart_add_slot_colored(struct nk_context*, enum nk_chart_type, struct nk_color,
+                               struct nk_color active, int count, float min_value, float max_value);
+nk_flags nk_chart_push(struct nk_context*, float value);
+nk_flags nk_chart_push_slot(struct nk_context*, float value, int slot);
+void nk_chart_end(struct nk_context*);
+void nk_plot(struct nk_context*, enum nk_chart_type, const float* values, int count, int offset);
+void nk_plot_function(struct nk_context*, enum nk_chart_type, void* userdata,
+                      float (*value_getter)(void* user, int index), int count, int offset);
+
+/* ==========================================================================
+ *  Functions: combo boxes
+ *
+ *  A combo is told apart by its position among the window's combos in the
+ *  frame. The ready-made forms show items[selected] in the header; the
+ *  selected index must lie within the items.
+ * ========================================================================== */
+
+int nk_combo_begin_text(struct nk_context*, const char* selected, int, struct nk_vec2 size);
+int nk_combo_begin_label(struct nk_context*, const char* selected, struct nk_vec2 size);
+int nk_combo_begin_color(struct nk_context*, struct nk_color color, struct nk_vec2 size);
+int nk_combo_begin_symbol(struct nk_context*, enum nk_symbol_type, struct nk_vec2 size);
+int nk_combo_begin_symbol_label(struct nk_context*, const char* selected, enum nk_symbol_type,
+                                struct nk_vec2 size);
+int nk_combo_begin_symbol_text(struct nk_context*, const char* selected, int, enum nk_symbol_type,
+                               struct nk_vec2 size);
+int nk_combo_begin_image(struct nk_context*, struct nk_image img, struct nk_vec2 size);
+int nk_combo_begin_image_label(struct nk_context*, const char* selected, struct nk_image,
+                               struct nk_vec2 size);
+int nk_combo_begin_image_text(struct nk_context*, const char* selected, int, struct nk_image,
+                              struct nk_vec2 size);
+int nk_combo_item_label(struct nk_context*, const char*, nk_flags alignment);
+int nk_combo_item_text(struct nk_context*, const char*, int, nk_flags alignment);
+int nk_combo_item_image_label(struct nk_context*, struct nk_image, const char*, nk_flags alignment);
+int nk_combo_item_image_text(struct nk_context*, struct nk_image, const char*, int, nk_flags alignment);
+int nk_combo_item_symbol_label(struct nk_context*, enum nk_symbol_type, const char*, nk_flags alignment);
+int nk_combo_item_symbol_text(struct nk_context*, enum nk_symbol_type, const char*, int, nk_flags alignment);
+void nk_combo_close(struct nk_context*);
+void nk_combo_end(struct nk_context*);
+
+int nk_combo(struct nk_context*, const char** items, int count, int selected, int item_height,
+             struct nk_vec2 size);
+int nk_combo_separator(struct nk_context*, const char* items_separated_by_separator, int separator,
+                       int selected, int count, int item_height, struct nk_vec2 size);
+int nk_combo_string(struct nk_context*, const char* items_separated_by_zeros, int selected, int count,
+                    int item_height, struct nk_vec2 size);
+int nk_combo_callback(struct nk_context*, void (*item_getter)(void*, int, const char**), void* userdata,
+                      int selected, int count, int item_height, struct nk_vec2 size);
+void nk_combobox(struct nk_context*, const char** items, int count, int* selected, int item_height,
+                 struct nk_vec2 size);
+void nk_combobox_string(struct nk_context*, const char* items_separated_by_zeros, int* selected, int count,
+                        int item_height, struct nk_vec2 size);
+void nk_combobox_separator(struct nk_context*, const char* items_separated_by_separator, int separator,
+                           int* selected, int count, int item_height, struct nk_vec2 size);
+void nk_combobox_callback(struct nk_context*, void (*item_getter)(void*, int, const char**), void*,
+                          int* selected, int count, int item_height, struct nk_vec2 size);
+
+/* ==========================================================================
+ *  Functions: text editor
+ *
+ *  Positions count glyphs, not bytes. The history holds 99 records and 999
+ *  glyphs; every reset drops it.
+ * ========================================================================== */
+
+struct nk_text_edit_row {
+  float x0, x1;
+  float baseline_y_delta;
+  float ymin, ymax;
+  int num_chars;
+};
+
+// Where a glyph lies: its x within the row, the row's first glyph and glyph
+// count, and the previous row's first glyph.
+struct nk_text_find {
+  float x, y;
+  float height;
+  int first_char;
+  int length;
+  int prev_first;
+};
+
+void nk_textedit_init_default(struct nk_text_edit*);
+void nk_textedit_init(struct nk_text_edit*, const struct nk_allocator*, nk_size size);
+void nk_textedit_init_fixed(struct nk_text_edit*, void* memory, nk_size size);
+void nk_textedit_free(struct nk_text_edit*);
+void nk_textedit_clear_state(struct nk_text_edit*, enum nk_text_edit_type, nk_plugin_filter);
+void nk_textedit_text(struct nk_text_edit*, const char*, int total_len);
+void nk_textedit_delete(struct nk_text_edit*, int where, int len);
+void nk_textedit_delete_selection(struct nk_text_edit*);
+void nk_textedit_select_all(struct nk_text_edit*);
+int nk_textedit_cut(struct nk_text_edit*);
+int nk_textedit_paste(struct nk_text_edit*, char const*, int len);
+void nk_textedit_undo(struct nk_text_edit*);
+void nk_textedit_redo(struct nk_text_edit*);
+nk_rune* nk_textedit_createundo(struct nk_text_undo_state*, int where, int insert_len, int delete_len);
+
+void nk_textedit_key(struct nk_text_edit*, enum nk_keys key, int shift_mod, const struct nk_user_font*,
+                     float row_height);
+void nk_textedit_click(struct nk_text_edit*, float x, float y, const struct nk_user_font*, float row_height);
+void nk_textedit_drag(struct nk_text_edit*, float x, float y, const struct nk_user_font*, float row_height);
+int nk_textedit_locate_coord(struct nk_text_edit*, float x, float y, const struct nk_user_font*,
+                             float row_height);
+void nk_textedit_find_charpos(struct nk_text_find*, struct nk_text_edit*, int n, int single_line,
+                              const struct nk_user_font*, float row_height);
+// Size of the text up to its end or its first line feed.
+struct nk_vec2 nk_text_calculate_text_bounds(const struct nk_user_font*, const char* begin, int byte_len,
+                                             float row_height, const char** remaining,
+                                             struct nk_vec2* out_offset, int* glyphs);
+
+/* ==========================================================================
+ *  Functions: edit widget and filters
+ *
+ *  The focus belongs to the n-th edit widget drawn in a window (by
+ *  position); a left press inside gives it, a left press outside takes it.
+ * ========================================================================== */
+
+enum nk_edit_flags {
+  NK_EDIT_DEFAULT = 0,
+  NK_EDIT_READ_ONLY = 1 << 0,
+  NK_EDIT_AUTO_SELECT = 1 << 1,
+  NK_EDIT_SIG_ENTER = 1 << 2,
+  NK_EDIT_ALLOW_TAB = 1 << 3,
+  NK_EDIT_NO_CURSOR = 1 << 4,
+  NK_EDIT_SELECTABLE = 1 << 5,
+  NK_EDIT_CLIPBOARD = 1 << 6,
+  NK_EDIT_CTRL_ENTER_NEWLINE = 1 << 7,
+  NK_EDIT_NO_HORIZONTAL_SCROLL = 1 << 8,
+  NK_EDIT_ALWAYS_INSERT_MODE = 1 << 9,
+  NK_EDIT_MULTILINE = 1 << 10,
+  NK_EDIT_GOTO_END_ON_ACTIVATE = 1 << 11,
+};
+enum nk_edit_types {
+  NK_EDIT_SIMPLE = NK_EDIT_ALWAYS_INSERT_MODE,
+  NK_EDIT_FIELD = NK_EDIT_SIMPLE | NK_EDIT_SELECTABLE | NK_EDIT_CLIPBOARD,
+  NK_EDIT_BOX = NK_EDIT_ALWAYS_INSERT_MODE | NK_EDIT_SELECTABLE | NK_EDIT_MULTILINE | NK_EDIT_ALLOW_TAB |
+                NK_EDIT_CLIPBOARD,
+  NK_EDIT_EDITOR = NK_EDIT_SELECTABLE | NK_EDIT_MULTILINE | NK_EDIT_ALLOW_TAB | NK_EDIT_CLIPBOARD,
+};
+enum nk_edit_events {
+  NK_EDIT_ACTIVE = 1 << 0,
+  NK_EDIT_INACTIVE = 1 << 1,
+  NK_EDIT_ACTIVATED = 1 << 2,
+  NK_EDIT_DEACTIVATED = 1 << 3,
+  NK_EDIT_COMMITED = 1 << 4,
+};
+
+int nk_filter_default(const struct nk_text_edit*, nk_rune unicode);
+int nk_filter_ascii(const struct nk_text_edit*, nk_rune unicode);
+int nk_filter_float(const struct nk_text_edit*, nk_rune unicode);
+int nk_filter_decimal(const struct nk_text_edit*, nk_rune unicode);
+int nk_filter_hex(const struct nk_text_edit*, nk_rune unicode);
+int nk_filter_oct(const struct nk_text_edit*, nk_rune unicode);
+int nk_filter_binary(const struct nk_text_edit*, nk_rune unicode);
+
+nk_flags nk_do_edit(nk_flags* state, struct nk_command_buffer* out, struct nk_rect bounds, nk_flags flags,
+                    nk_plugin_filter filter, struct nk_text_edit* edit, const struct nk_style_edit* style,
+                    struct nk_input* in, const struct nk_user_font* font);
+void nk_edit_draw_text(struct nk_command_buffer* out, const struct nk_style_edit* style, float pos_x,
+                       float pos_y, float x_offset, const char* text, int byte_len, float row_height,
+                       const struct nk_user_font* font, struct nk_color background,
+                       struct nk_color foreground, int is_selected);
+nk_flags nk_edit_string(struct nk_context*, nk_flags, char* buffer, int* len, int max, nk_plugin_filter);
+nk_flags nk_edit_string_zero_terminated(struct nk_context*, nk_flags, char* buffer, int max,
+                                        nk_plugin_filter);
+nk_flags nk_edit_buffer(struct nk_context*, nk_flags, struct nk_text_edit*, nk_plugin_filter);
+void nk_edit_focus(struct nk_context*, nk_flags flags);
+void nk_edit_unfocus(struct nk_context*);
+
+/* ==========================================================================
+ *  Functions: property widget
+ *
+ *  A name beginning with "#" is shown without it and told apart by its
+ *  position in the window; other names with equal text share one state.
+ * ========================================================================== */
+
+enum nk_property_status { NK_PROPERTY_DEFAULT = 0, NK_PROPERTY_EDIT = 1, NK_PROPERTY_DRAG = 2 };
+enum nk_property_filter { NK_FILTER_INT = 0, NK_FILTER_FLOAT = 1 };
+enum nk_property_kind { NK_PROPERTY_INT = 0, NK_PROPERTY_FLOAT = 1, NK_PROPERTY_DOUBLE = 2 };
+enum { NK_MAX_FLOAT_PRECISION = 2 };
+
+union nk_property {
+  int i;
+  float f;
+  double d;
+};
+struct nk_property_variant {
+  enum nk_property_kind kind;
+  union nk_property value;
+  union nk_property min_value;
+  union nk_property max_value;
+  union nk_property step;
+};
+
+void nk_property(struct nk_context*, const char* name, struct nk_property_variant* variant,
+                 float inc_per_pixel, const enum nk_property_filter filter);
+void nk_property_int(struct nk_context*, const char* name, int min, int* val, int max, int step,
+                     float inc_per_pixel);
+void nk_property_float(struct nk_context*, const char* name, float min, float* val, float max, float step,
+                       float inc_per_pixel);
+void nk_property_double(struct nk_context*, const char* name, double min, double* val, double max,
+                        double step, float inc_per_pixel);
+int nk_propertyi(struct nk_context*, const char* name, int min, int val, int max, int step,
+                 float inc_per_pixel);
+float nk_propertyf(struct nk_context*, const char* name, float min, float val, float max, float step,
+                   float inc_per_pixel);
+double nk_propertyd(struct nk_context*, const char* name, double min, double val, double max, double step,
+                    float inc_per_pixel);
+// Number to text: at most 14 integer digits before the exponent form; out
+// needs room for 64 bytes.
+char* nk_dtoa(char* s, double n);
+
+/* ==========================================================================
+ *  Font atlas
+ *
+ *  Bakes TrueType fonts (from memory, a file, or the compressed and
+ *  text-encoded form) into one alpha texture and answers text widths and
+ *  glyph queries through each font's nk_user_font. Use: init, begin, add
+ *  fonts, bake (upload the pixels), end (hand over the texture), and at
+ *  last clear. A bake with no font added uses the built-in default font.
+ * ========================================================================== */
+
+enum nk_font_coord_type { NK_COORD_UV = 0, NK_COORD_PIXEL = 1 };
+enum nk_font_atlas_format { NK_FONT_ATLAS_ALPHA8 = 0, NK_FONT_ATLAS_RGBA32 = 1 };
+
+struct nk_baked_font {
+  float height;  // pixel height asked for
+  float ascent, descent;
+  nk_rune glyph_offset;  // first glyph of the font in the atlas's table
+  nk_rune glyph_count;
+  const nk_rune* ranges;
+};
+
+struct nk_font;
+struct nk_font_config {
+  struct nk_font_config* next;
+  void* ttf_blob;
+  nk_size ttf_size;
+  unsigned char ttf_data_owned_by_atlas;
+  unsigned char merge_mode;  // add the glyphs to the previous font
+  unsigned char pixel_snap;
+  unsigned char oversample_v, oversample_h;
+  unsigned char padding[3];
+  float size;  // pixel height
+  enum nk_font_coord_type coord_type;
+  struct nk_vec2 spacing;
+  const nk_rune* range;  // inclusive pairs, 0-terminated
+  struct nk_baked_font* font;
+  nk_rune fallback_glyph;
+  struct nk_font_config* n;
+  struct nk_font_config* p;
+};
+
+struct nk_font_glyph {
+  nk_rune codepoint;
+  float xadvance;
+  float x0, y0, x1, y1, w, h;
+  float u0, v0, u1, v1;
+};
+
+struct nk_font {
+  struct nk_font* next;
+  struct nk_user_font handle;
+  struct nk_baked_font info;
+  float scale;
+  struct nk_font_glyph* glyphs;
+  const struct nk_font_glyph* fallback;
+  nk_rune fallback_codepoint;
+  union nk_handle texture;
+  struct nk_font_config* config;
+};
+
+struct nk_font_atlas {
+  void* pixel;
+  int tex_width;
+  int tex_height;
+  struct nk_allocator permanent;
+  struct nk_allocator temporary;
+  struct nk_recti custom;
+  struct nk_cursor cursors[NK_CURSOR_COUNT];
+  int glyph_count;
+  struct nk_font_glyph* glyphs;
+  struct nk_font* default_font;
+  struct nk_font* fonts;
+  struct nk_font_config* config;
+  int font_num;
+};
+
+const nk_rune* nk_font_default_glyph_ranges(void);
+const nk_rune* nk_font_chinese_glyph_ranges(void);
+const nk_rune* nk_font_cyrillic_glyph_ranges(void);
+const nk_rune* nk_font_korean_glyph_ranges(void);
+
+struct nk_font_config nk_font_config(float pixel_height);
+void nk_font_atlas_init_default(struct nk_font_atlas*);
+void nk_font_atlas_init(struct nk_font_atlas*, const struct nk_allocator*);
+void nk_font_atlas_init_custom(struct nk_font_atlas*, const struct nk_allocator* persistent,
+                               const struct nk_allocator* transient);
+void nk_font_atlas_begin(struct nk_font_atlas*);
+struct nk_font* nk_font_atlas_add(struct nk_font_atlas*, const struct nk_font_config*);
+struct nk_font* nk_font_atlas_add_default(struct nk_font_atlas*, float height, const struct nk_font_config*);
+struct nk_font* nk_font_atlas_add_from_memory(struct nk_font_atlas*, void* memory, nk_size size, float height,
+                                              const struct nk_font_config* config);
+struct nk_font* nk_font_atlas_add_from_file(struct nk_font_atlas*, const char* file_path, float height,
+                                            const struct nk_font_config*);
+struct nk_font* nk_font_atlas_add_compressed(struct nk_font_atlas*, void* memory, nk_size size, float height,
+                                             const struct nk_font_config*);
+struct nk_font* nk_font_atlas_add_compressed_base85(struct nk_font_atlas*, const char* data, float height,
+                                                    const struct nk_font_config* config);
+// The pixels of the baked atlas (owned by it until nk_font_atlas_end).
+const void* nk_font_atlas_bake(struct nk_font_atlas*, int* width, int* height, enum nk_font_atlas_format);
+void nk_font_atlas_end(struct nk_font_atlas*, union nk_handle tex, struct nk_draw_null_texture*);
+void nk_font_atlas_cleanup(struct nk_font_atlas* atlas);
+void nk_font_atlas_clear(struct nk_font_atlas*);
+
+const struct nk_font_glyph* nk_font_find_glyph(struct nk_font*, nk_rune unicode);
+float nk_font_text_width(union nk_handle handle, float height, const char* text, int len);
+void nk_font_query_font_glyph(union nk_handle handle, float height, struct nk_user_font_glyph* glyph,
+                              nk_rune codepoint, nk_rune next_codepoint);
+
+// The compressed form: the header bytes 0x57 0xBC 0 0, four zero bytes and
+// the output size (32-bit big-endian), then tokens. Bytes written, or 0 for
+// a damaged or oversized input.
+nk_size nk_decompress_length(const unsigned char* input, nk_size input_size);
+nk_size nk_decompress(unsigned char* output, nk_size output_size, const unsigned char* input,
+                      nk_size input_size);
+// Base85-style text into 4-byte words (little-endian); bytes written.
+nk_size nk_decode_85(unsigned char* dst, nk_size dst_size, const char* src);
+
+/* ==========================================================================
  *  Layouts callers rely on
  * ========================================================================== */
 
@@ -1900,6 +2360,8 @@ static_assert(sizeof(struct nk_command_buffer) == 64, "command buffer");
 static_assert(sizeof(struct nk_table) == 496, "a value table fills one page element");
 static_assert(sizeof(struct nk_page_element) == 512, "page element is 512 bytes");
 static_assert(sizeof(struct nk_page) == 528, "page head with one element");
+static_assert(sizeof(struct nk_font_config) == 88, "a font configuration is 88 bytes");
+static_assert(sizeof(struct nk_font_glyph) == 48, "a font glyph is 48 bytes");
 static_assert(sizeof(struct nk_style_item) == 40, "style item: type, image or colour");
 static_assert(sizeof(struct nk_window) <= 496, "a window fits one page element");
 static_assert(sizeof(struct nk_panel) <= 496, "a panel fits one page element");

@@ -1,0 +1,404 @@
+// Text editor: the editing state machine behind the edit and property
+// widgets. Positions count glyphs of the UTF-8 text, not bytes. The history
+// is two fixed arrays in the record: undo records and glyphs from the front,
+// redo records and glyphs from the back.
+#include "gui/nk_internal.h"
+
+enum { NK_UNDO_SHORT_MAX = 32767 };
+
+/* --------------------------------------------------------------------------
+ *  Set-up
+ * -------------------------------------------------------------------------- */
+
+void nk_textedit_clear_state(struct nk_text_edit* state, enum nk_text_edit_type type,
+                             nk_plugin_filter filter) {
+  if (!state) return;
+  state->undo.undo_point = 0;
+  state->undo.undo_char_point = 0;
+  state->undo.redo_point = NK_TEXTEDIT_UNDOSTATECOUNT;
+  state->undo.redo_char_point = NK_TEXTEDIT_UNDOCHARCOUNT;
+  state->select_end = state->select_start = 0;
+  state->cursor = 0;
+  state->has_preferred_x = 0;
+  state->preferred_x = 0;
+  state->cursor_at_end_of_line = 0;
+  state->initialized = 1;
+  state->single_line = (unsigned char)(type == NK_TEXT_EDIT_SINGLE_LINE);
+  state->mode = NK_TEXT_EDIT_MODE_VIEW;
+  state->filter = filter;
+  state->scrollbar = nk_v2(0, 0);
+}
+
+void nk_textedit_init_fixed(struct nk_text_edit* state, void* memory, nk_size size) {
+  if (!state || !memory || !size) return;
+  nk_zero(state, sizeof(*state));
+  nk_textedit_clear_state(state, NK_TEXT_EDIT_SINGLE_LINE, 0);
+  nk_str_init_fixed(&state->string, memory, size);
+}
+
+void nk_textedit_init(struct nk_text_edit* state, const struct nk_allocator* alloc, nk_size size) {
+  if (!state || !alloc) return;
+  nk_zero(state, sizeof(*state));
+  nk_textedit_clear_state(state, NK_TEXT_EDIT_SINGLE_LINE, 0);
+  if (size) nk_str_init(&state->string, alloc, size);
+}
+
+void nk_textedit_init_default(struct nk_text_edit* state) {
+  if (!state) return;
+  struct nk_allocator a;
+  a.userdata.ptr = 0;
+  a.alloc = nk_malloc;
+  a.free = nk_mfree;
+  nk_textedit_init(state, &a, 32);
+}
+
+void nk_textedit_free(struct nk_text_edit* state) {
+  if (!state) return;
+  if (state->string.buffer.type == NK_BUFFER_DYNAMIC) nk_str_free(&state->string);
+  state->string.len = 0;
+}
+
+void nk_textedit_select_all(struct nk_text_edit* state) {
+  if (!state) return;
+  state->select_start = 0;
+  state->select_end = state->string.len;
+}
+
+/* --------------------------------------------------------------------------
+ *  Glyph access
+ * -------------------------------------------------------------------------- */
+
+// Byte offset of glyph pos; the end of the text for pos == len.
+static int nk_textedit_byte_of(struct nk_text_edit* state, int pos) {
+  int total = (int)state->string.buffer.allocated;
+  if (pos >= state->string.len) return total;
+  nk_rune u;
+  int glyph_len;
+  const char* at = nk_str_at_rune(&state->string, pos, &u, &glyph_len);
+  if (!at) return total;
+  return (int)(at - (const char*)state->string.buffer.memory.ptr);
+}
+
+// Inserts bytes before glyph pos (or at the end); 1 when the string took
+// them. The glyph count is taken from the whole text again, so that it
+// always agrees with the walkers (which stop at a cut-off sequence).
+static int nk_textedit_insert_bytes(struct nk_text_edit* state, int pos, const char* text, int bytes) {
+  if (!text || bytes <= 0) return 0;
+  int ok;
+  if (state->string.len == 0 && state->string.buffer.allocated == 0) {
+    if (state->string.buffer.type == NK_BUFFER_FIXED && (nk_size)bytes >= state->string.buffer.memory.size)
+      return 0;
+    ok = nk_str_append_text_char(&state->string, text, bytes) > 0;
+  } else {
+    ok = nk_str_insert_at_char(&state->string, nk_textedit_byte_of(state, pos), text, bytes);
+  }
+  if (ok)
+    state->string.len =
+        nk_utf_len((const char*)state->string.buffer.memory.ptr, (int)state->string.buffer.allocated);
+  return ok;
+}
+
+// Inserts glyphs one by one before glyph pos (or at the end).
+static void nk_textedit_insert_runes(struct nk_text_edit* state, int pos, const nk_rune* runes, int n) {
+  for (int i = 0; i < n; ++i) {
+    char glyph[NK_UTF_SIZE];
+    int bytes = nk_utf_encode(runes[i], glyph, NK_UTF_SIZE);
+    if (!nk_textedit_insert_bytes(state, pos + i, glyph, bytes)) return;
+  }
+}
+
+static int nk_textedit_has_room(const struct nk_text_edit* state, int bytes) {
+  if (state->string.buffer.type != NK_BUFFER_FIXED) return 1;
+  return state->string.buffer.allocated + (nk_size)(bytes > 0 ? bytes : 0) < state->string.buffer.memory.size;
+}
+
+static nk_rune nk_textedit_glyph(struct nk_text_edit* state, int pos) {
+  nk_rune u = 0;
+  int glyph_len;
+  if (!nk_str_at_rune(&state->string, pos, &u, &glyph_len)) return 0;
+  return u;
+}
+
+static int nk_textedit_glyph_bytes(struct nk_text_edit* state, int pos) {
+  nk_rune u;
+  int glyph_len = 0;
+  if (!nk_str_at_rune(&state->string, pos, &u, &glyph_len)) return 0;
+  return glyph_len;
+}
+
+int nk_textedit_has_selection(const struct nk_text_edit* state) {
+  return state->select_start != state->select_end;
+}
+
+void nk_textedit_clamp(struct nk_text_edit* state) {
+  int n = state->string.len;
+  // Positions a caller left below the text start count as its start.
+  if (state->select_start < 0) state->select_start = 0;
+  if (state->select_end < 0) state->select_end = 0;
+  if (state->cursor < 0) state->cursor = 0;
+  if (nk_textedit_has_selection(state)) {
+    if (state->select_start > n) state->select_start = n;
+    if (state->select_end > n) state->select_end = n;
+    if (state->select_start == state->select_end) state->cursor = state->select_start;
+  }
+  if (state->cursor > n) state->cursor = n;
+}
+
+/* --------------------------------------------------------------------------
+ *  History
+ * -------------------------------------------------------------------------- */
+
+static void nk_textedit_discard_undo(struct nk_text_undo_state* s) {
+  if (s->undo_point <= 0) return;
+  if (s->undo_rec[0].char_storage >= 0) {
+    int n = s->undo_rec[0].insert_length;
+    s->undo_char_point = (short)(s->undo_char_point - n);
+    memmove(s->undo_char, s->undo_char + n, (size_t)s->undo_char_point * sizeof(nk_rune));
+    for (int i = 0; i < s->undo_point; ++i)
+      if (s->undo_rec[i].char_storage >= 0)
+        s->undo_rec[i].char_storage = (short)(s->undo_rec[i].char_storage - n);
+  }
+  --s->undo_point;
+  memmove(s->undo_rec, s->undo_rec + 1, (size_t)s->undo_point * sizeof(s->undo_rec[0]));
+}
+
+static void nk_textedit_discard_redo(struct nk_text_undo_state* s) {
+  const int last = NK_TEXTEDIT_UNDOSTATECOUNT - 1;
+  if (s->redo_point > last) return;
+  if (s->undo_rec[last].char_storage >= 0) {
+    int n = s->undo_rec[last].insert_length;
+    int moved = NK_TEXTEDIT_UNDOCHARCOUNT - n - s->redo_char_point;
+    if (moved > 0)
+      memmove(s->undo_char + s->redo_char_point + n, s->undo_char + s->redo_char_point,
+              (size_t)moved * sizeof(nk_rune));
+    s->redo_char_point = (short)(s->redo_char_point + n);
+    for (int i = s->redo_point; i < last; ++i)
+      if (s->undo_rec[i].char_storage >= 0)
+        s->undo_rec[i].char_storage = (short)(s->undo_rec[i].char_storage + n);
+  }
+  memmove(s->undo_rec + s->redo_point + 1, s->undo_rec + s->redo_point,
+          (size_t)(last - s->redo_point) * sizeof(s->undo_rec[0]));
+  ++s->redo_point;
+}
+
+static void nk_textedit_drop_history(struct nk_text_undo_state* s) {
+  s->undo_point = 0;
+  s->undo_char_point = 0;
+}
+
+nk_rune* nk_textedit_createundo(struct nk_text_undo_state* s, int where, int insert_len, int delete_len) {
+  if (!s) return 0;
+  s->redo_point = NK_TEXTEDIT_UNDOSTATECOUNT;
+  s->redo_char_point = NK_TEXTEDIT_UNDOCHARCOUNT;
+  if (s->undo_point == NK_TEXTEDIT_UNDOSTATECOUNT) nk_textedit_discard_undo(s);
+  // Lengths are kept in 16 bits: a change too long for them is not undoable.
+  if (insert_len > NK_TEXTEDIT_UNDOCHARCOUNT || delete_len > NK_UNDO_SHORT_MAX || insert_len < 0 ||
+      delete_len < 0) {
+    nk_textedit_drop_history(s);
+    return 0;
+  }
+  while (s->undo_char_point + insert_len > NK_TEXTEDIT_UNDOCHARCOUNT) nk_textedit_discard_undo(s);
+  struct nk_text_undo_record* r = &s->undo_rec[s->undo_point++];
+  r->where = where;
+  r->insert_length = (short)insert_len;
+  r->delete_length = (short)delete_len;
+  if (insert_len == 0) {
+    r->char_storage = -1;
+    return 0;
+  }
+  r->char_storage = s->undo_char_point;
+  s->undo_char_point = (short)(s->undo_char_point + insert_len);
+  return &s->undo_char[r->char_storage];
+}
+
+static void nk_textedit_copy_glyphs(struct nk_text_edit* state, nk_rune* dst, int where, int n) {
+  for (int i = 0; i < n; ++i) dst[i] = nk_textedit_glyph(state, where + i);
+}
+
+static void nk_textedit_record_delete(struct nk_text_edit* state, int where, int n) {
+  nk_rune* p = nk_textedit_createundo(&state->undo, where, n, 0);
+  if (p) nk_textedit_copy_glyphs(state, p, where, n);
+}
+static void nk_textedit_record_insert(struct nk_text_edit* state, int where, int n) {
+  nk_textedit_createundo(&state->undo, where, 0, n);
+}
+static void nk_textedit_record_replace(struct nk_text_edit* state, int where, int old_n, int new_n) {
+  nk_rune* p = nk_textedit_createundo(&state->undo, where, old_n, new_n);
+  if (p) nk_textedit_copy_glyphs(state, p, where, old_n);
+}
+
+void nk_textedit_undo(struct nk_text_edit* state) {
+  if (!state) return;
+  struct nk_text_undo_state* s = &state->undo;
+  if (s->undo_point == 0) return;
+  // A copy: with a full history the redo slot is the undo record itself.
+  struct nk_text_undo_record u = s->undo_rec[s->undo_point - 1];
+  struct nk_text_undo_record* r = &s->undo_rec[s->redo_point - 1];
+  r->where = u.where;
+  r->insert_length = u.delete_length;
+  r->delete_length = u.insert_length;
+  r->char_storage = -1;
+
+  if (u.delete_length) {
+    if (s->undo_char_point + u.delete_length >= NK_TEXTEDIT_UNDOCHARCOUNT) {
+      r->insert_length = 0;
+    } else {
+      while (s->undo_char_point + u.delete_length > s->redo_char_point) {
+        nk_textedit_discard_redo(s);
+        if (s->redo_point == NK_TEXTEDIT_UNDOSTATECOUNT) return;
+      }
+      r = &s->undo_rec[s->redo_point - 1];
+      r->char_storage = (short)(s->redo_char_point - u.delete_length);
+      s->redo_char_point = r->char_storage;
+      nk_textedit_copy_glyphs(state, &s->undo_char[r->char_storage], u.where, u.delete_length);
+    }
+    nk_str_delete_runes(&state->string, u.where, u.delete_length);
+  }
+  if (u.insert_length) {
+    nk_textedit_insert_runes(state, u.where, &s->undo_char[u.char_storage], u.insert_length);
+    s->undo_char_point = (short)(s->undo_char_point - u.insert_length);
+  }
+  state->cursor = u.where + u.insert_length;
+  s->undo_point--;
+  s->redo_point--;
+}
+
+void nk_textedit_redo(struct nk_text_edit* state) {
+  if (!state) return;
+  struct nk_text_undo_state* s = &state->undo;
+  if (s->redo_point == NK_TEXTEDIT_UNDOSTATECOUNT) return;
+  // A copy: with a full history the undo slot is the redo record itself.
+  struct nk_text_undo_record r = s->undo_rec[s->redo_point];
+  struct nk_text_undo_record* u = &s->undo_rec[s->undo_point];
+  u->delete_length = r.insert_length;
+  u->insert_length = r.delete_length;
+  u->where = r.where;
+  u->char_storage = -1;
+  if (r.delete_length) {
+    if (s->undo_char_point + u->insert_length > s->redo_char_point) {
+      u->insert_length = 0;
+      u->delete_length = 0;
+    } else {
+      u->char_storage = s->undo_char_point;
+      s->undo_char_point = (short)(s->undo_char_point + u->insert_length);
+      nk_textedit_copy_glyphs(state, &s->undo_char[u->char_storage], u->where, u->insert_length);
+    }
+    nk_str_delete_runes(&state->string, r.where, r.delete_length);
+  }
+  if (r.insert_length)
+    nk_textedit_insert_runes(state, r.where, &s->undo_char[r.char_storage], r.insert_length);
+  state->cursor = r.where + r.insert_length;
+  s->undo_point++;
+  s->redo_point++;
+}
+
+/* --------------------------------------------------------------------------
+ *  Changes
+ * -------------------------------------------------------------------------- */
+
+void nk_textedit_delete(struct nk_text_edit* state, int where, int len) {
+  if (!state || where < 0 || len <= 0) return;
+  if (where > state->string.len) return;
+  if (where + len > state->string.len) len = state->string.len - where;
+  if (len <= 0) return;
+  nk_textedit_record_delete(state, where, len);
+  nk_str_delete_runes(&state->string, where, len);
+  state->has_preferred_x = 0;
+}
+
+void nk_textedit_delete_selection(struct nk_text_edit* state) {
+  if (!state) return;
+  nk_textedit_clamp(state);
+  if (!nk_textedit_has_selection(state)) return;
+  if (state->select_start < state->select_end) {
+    nk_textedit_delete(state, state->select_start, state->select_end - state->select_start);
+    state->select_end = state->cursor = state->select_start;
+  } else {
+    nk_textedit_delete(state, state->select_end, state->select_start - state->select_end);
+    state->select_start = state->cursor = state->select_end;
+  }
+  state->has_preferred_x = 0;
+}
+
+void nk_textedit_text(struct nk_text_edit* state, const char* text, int total_len) {
+  if (!state || !text || total_len <= 0 || state->mode == NK_TEXT_EDIT_MODE_VIEW) return;
+  int text_len = 0;
+  nk_rune unicode;
+  int glyph_len;
+  while (text_len < total_len &&
+         (glyph_len = nk_utf_decode(text + text_len, &unicode, total_len - text_len))) {
+    text_len += glyph_len;
+    // Stored as valid UTF-8 only: an invalid sequence goes in as U+FFFD.
+    char glyph[NK_UTF_SIZE];
+    glyph_len = nk_utf_encode(unicode, glyph, NK_UTF_SIZE);
+    if (!glyph_len) continue;
+    if (unicode == 127) continue;
+    if (unicode == '\n' && state->single_line) continue;
+    if (state->filter && !state->filter(state, unicode)) continue;
+
+    if (!nk_textedit_has_selection(state) && state->cursor < state->string.len) {
+      if (state->mode == NK_TEXT_EDIT_MODE_REPLACE) {
+        // The new glyph must fit in place of the old one before anything goes.
+        if (!nk_textedit_has_room(state, glyph_len - nk_textedit_glyph_bytes(state, state->cursor))) continue;
+        nk_textedit_record_replace(state, state->cursor, 1, 1);
+        nk_str_delete_runes(&state->string, state->cursor, 1);
+      }
+      if (nk_textedit_insert_bytes(state, state->cursor, glyph, glyph_len)) {
+        if (state->mode == NK_TEXT_EDIT_MODE_INSERT) nk_textedit_record_insert(state, state->cursor, 1);
+        ++state->cursor;
+        state->has_preferred_x = 0;
+      }
+    } else {
+      nk_textedit_delete_selection(state);
+      if (nk_textedit_insert_bytes(state, state->cursor, glyph, glyph_len)) {
+        nk_textedit_record_insert(state, state->cursor, 1);
+        ++state->cursor;
+        state->has_preferred_x = 0;
+      }
+    }
+  }
+}
+
+int nk_textedit_cut(struct nk_text_edit* state) {
+  if (!state || state->mode == NK_TEXT_EDIT_MODE_VIEW) return 0;
+  if (!nk_textedit_has_selection(state)) return 0;
+  nk_textedit_delete_selection(state);
+  state->has_preferred_x = 0;
+  return 1;
+}
+
+int nk_textedit_paste(struct nk_text_edit* state, const char* text, int len) {
+  if (!state || state->mode == NK_TEXT_EDIT_MODE_VIEW) return 0;
+  // An empty paste changes nothing (the selection stays).
+  if (!text || len <= 0) return 0;
+  int glyphs = nk_utf_len(text, len);
+  if (glyphs <= 0) return 0;
+  nk_textedit_clamp(state);
+  nk_textedit_delete_selection(state);
+  // Inserted glyph by glyph as valid UTF-8 (an invalid sequence becomes
+  // U+FFFD, a cut-off one at the end stays out); a fixed buffer must have
+  // room for all of it first.
+  int bytes = 0, used = 0;
+  for (int i = 0; i < glyphs; ++i) {
+    nk_rune u;
+    char enc[NK_UTF_SIZE];
+    used += nk_utf_decode(text + used, &u, len - used);
+    bytes += nk_utf_encode(u, enc, NK_UTF_SIZE);
+  }
+  if (!nk_textedit_has_room(state, bytes)) return 0;
+  int inserted = 0;
+  used = 0;
+  for (int i = 0; i < glyphs; ++i) {
+    nk_rune u;
+    char enc[NK_UTF_SIZE];
+    used += nk_utf_decode(text + used, &u, len - used);
+    int n = nk_utf_encode(u, enc, NK_UTF_SIZE);
+    if (!nk_textedit_insert_bytes(state, state->cursor + inserted, enc, n)) break;
+    ++inserted;
+  }
+  if (!inserted) return 0;
+  nk_textedit_record_insert(state, state->cursor, inserted);
+  state->cursor += inserted;
+  state->has_preferred_x = 0;
+  return inserted == glyphs;
+}

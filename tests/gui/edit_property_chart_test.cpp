@@ -1,0 +1,281 @@
+// The edit widget (focus, typing, copy, enter, stored positions), the
+// property widget, charts and the colour picker, in real frames.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "gui_context.h"
+
+namespace {
+
+using gui_test::Gui;
+
+struct Frames {
+  Gui g{gui_test::fake_font()};
+  nk_context* ctx = g.ctx;
+  // One frame; input() adds events between the pointer and the frame end.
+  void frame(int x, int y, int down, const std::function<void()>& build,
+             const std::function<void()>& input = nullptr) {
+    nk_input_begin(ctx);
+    nk_input_motion(ctx, x, y);
+    if (down >= 0) nk_input_button(ctx, NK_BUTTON_LEFT, x, y, down);
+    if (input) input();
+    nk_input_end(ctx);
+    if (nk_begin(ctx, "w", nk_rect(0, 0, 400, 300), NK_WINDOW_NO_SCROLLBAR)) build();
+    nk_end(ctx);
+    nk_clear(ctx);
+  }
+  void key(nk_keys k) {
+    nk_input_key(ctx, k, 1);
+    nk_input_key(ctx, k, 0);
+  }
+};
+
+std::string copied;
+void copy_cb(nk_handle, const char* text, int len) { copied.assign(text ? text : "", (size_t)len); }
+
+TEST(EditWidget, FocusTypingCopyAndEnter) {
+  Frames f;
+  f.ctx->clip.copy = copy_cb;
+  char buf[64] = "ab";
+  nk_flags events = 0;
+  nk_flags flags = (nk_flags)NK_EDIT_FIELD | (nk_flags)NK_EDIT_SIG_ENTER;
+  auto build = [&] {
+    nk_layout_row_dynamic(f.ctx, 30, 1);
+    events = nk_edit_string_zero_terminated(f.ctx, flags, buf, sizeof buf, nullptr);
+  };
+  f.frame(300, 290, 0, build);
+  EXPECT_TRUE(events & NK_EDIT_INACTIVE);
+
+  // A click at the text start activates the field and places the cursor in
+  // the same frame (the text area starts after padding and border).
+  const float x0 = 8 + f.ctx->style.edit.padding.x + f.ctx->style.edit.border;
+  f.frame((int)x0 + 1, 15, 1, build);
+  EXPECT_TRUE(events & NK_EDIT_ACTIVATED);
+  EXPECT_EQ(f.ctx->current, nullptr);
+  nk_window* win = nk_window_find(f.ctx, "w");
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(win->edit.cursor, 0);
+  f.frame((int)x0 + 1, 15, 0, build, [&] { nk_input_char(f.ctx, 'X'); });
+  EXPECT_STREQ(buf, "Xab");
+
+  // Two 3-byte glyphs selected: six bytes to the copy callback.
+  strcpy(buf, "\xE3\x81\x82\xE3\x81\x84z");
+  f.frame(300, 290, -1, build, [&] { f.key(NK_KEY_TEXT_START); });
+  for (int i = 0; i < 2; ++i)  // one press of a key counts per frame
+    f.frame(300, 290, -1, build, [&] {
+      nk_input_key(f.ctx, NK_KEY_SHIFT, 1);
+      f.key(NK_KEY_RIGHT);
+    });
+  f.frame(300, 290, -1, build, [&] {
+    nk_input_key(f.ctx, NK_KEY_SHIFT, 0);
+    f.key(NK_KEY_COPY);
+  });
+  EXPECT_EQ(copied, "\xE3\x81\x82\xE3\x81\x84");
+
+  // Enter with the signal flag commits and leaves the text.
+  f.frame(300, 290, -1, build, [&] { f.key(NK_KEY_ENTER); });
+  EXPECT_TRUE(events & NK_EDIT_COMMITED);
+  EXPECT_STREQ(buf, "\xE3\x81\x82\xE3\x81\x84z");
+  // A press outside takes the focus.
+  f.frame(300, 290, 1, build);
+  EXPECT_TRUE(events & NK_EDIT_DEACTIVATED);
+}
+
+TEST(EditWidget, StoredPositionsClampedWhenTheTextShrank) {
+  Frames f;
+  char buf[64] = "hello";
+  auto build = [&] {
+    nk_layout_row_dynamic(f.ctx, 30, 1);
+    nk_edit_string_zero_terminated(f.ctx, NK_EDIT_FIELD, buf, sizeof buf, nullptr);
+  };
+  f.frame(300, 290, 0, build);
+  f.frame(200, 15, 1, build);  // focus; the click lands right of the text: cursor at 5
+  f.frame(200, 15, 0, build, [&] { f.key(NK_KEY_TEXT_SELECT_ALL); });
+  nk_window* win = nk_window_find(f.ctx, "w");
+  ASSERT_EQ(win->edit.sel_end, 5);
+  strcpy(buf, "hi");  // the caller's text shrank
+  f.frame(300, 290, -1, build, [&] { nk_input_char(f.ctx, '!'); });
+  EXPECT_STREQ(buf, "!");  // the whole (clamped) selection was replaced
+  EXPECT_LE(win->edit.cursor, 1);
+  EXPECT_LE(win->edit.sel_start, 1);
+  EXPECT_LE(win->edit.sel_end, 1);
+}
+
+TEST(Filters, Table) {
+  struct {
+    nk_plugin_filter filter;
+    nk_rune yes, no;
+  } cases[] = {
+      {nk_filter_ascii, 128, 129},     {nk_filter_float, '.', 'e'}, {nk_filter_decimal, '-', '.'},
+      {nk_filter_hex, 'F', 'g'},       {nk_filter_oct, '7', '8'},   {nk_filter_binary, '1', '2'},
+      {nk_filter_default, 0x1F600, 0},
+  };
+  for (auto& c : cases) {
+    EXPECT_TRUE(c.filter(nullptr, c.yes)) << c.yes;
+    if (c.no) {
+      EXPECT_FALSE(c.filter(nullptr, c.no)) << c.no;
+    }
+  }
+}
+
+TEST(Property, ShownValuesDragsAndNames) {
+  struct {
+    float value;
+    const char* shown;
+  } shown[] = {{0.125f, "0.12"}, {3.0f, "3"}, {-2.5f, "-2.5"}};
+  for (auto& c : shown) {
+    Frames f;
+    std::vector<std::string> texts;
+    f.frame(300, 290, 0, [&] {
+      nk_layout_row_dynamic(f.ctx, 30, 1);
+      nk_propertyf(f.ctx, "#v", -10, c.value, 10, 1, 1);
+      for (auto* t : gui_test::records<nk_command_text>(&f.ctx->current->buffer, NK_COMMAND_TEXT))
+        texts.push_back(gui_test::text_of(t));
+    });
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(c.shown)), texts.end()) << c.shown;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("v")), texts.end());  // "#" not shown
+  }
+
+  // Dragging 10 pixels right on the name with 0.5 per pixel.
+  Frames f;
+  int iv = 0;
+  float fv = 0;
+  auto build = [&] {
+    nk_layout_row_dynamic(f.ctx, 30, 2);
+    nk_property_int(f.ctx, "#i", -100, &iv, 100, 1, 0.5f);
+    nk_property_float(f.ctx, "#f", -100, &fv, 100, 1, 0.5f);
+  };
+  f.frame(300, 290, 0, build);
+  // The name label starts after the left button; press on it, move 10.
+  const float name_x = 8 + f.ctx->style.property.border + f.ctx->style.property.padding.x + 5 +
+                       f.ctx->style.property.padding.x + 3;
+  f.frame((int)name_x, 15, -1, build);  // the pointer arrives, then presses
+  f.frame((int)name_x, 15, 1, build);
+  f.frame((int)name_x + 10, 15, -1, build);
+  EXPECT_EQ(iv, 5);
+  EXPECT_TRUE(f.ctx->input.mouse.grabbed);
+  f.frame((int)name_x + 10, 15, 0, build);  // release ends the drag and the grab
+  EXPECT_TRUE(f.ctx->input.mouse.ungrab);
+  // One pixel per frame: the int never moves (each frame adds 0), a float does.
+  const float fname_x = name_x + 196;
+  f.frame((int)fname_x, 15, -1, build);
+  f.frame((int)fname_x, 15, 1, build);
+  for (int i = 1; i <= 4; ++i) f.frame((int)fname_x + i, 15, -1, build);
+  EXPECT_FLOAT_EQ(fv, 2.0f);
+  f.frame((int)fname_x + 4, 15, 0, build);
+  iv = 0;
+  f.frame((int)name_x, 15, -1, build);
+  f.frame((int)name_x, 15, 1, build);
+  for (int i = 1; i <= 4; ++i) f.frame((int)name_x + i, 15, -1, build);
+  EXPECT_EQ(iv, 0);
+}
+
+TEST(Charts, LinePointsAndColumns) {
+  Frames f;
+  f.ctx->style.chart.padding = nk_vec2(0, 0);
+  struct nk_rect b = {0, 0, 0, 0};
+  std::vector<const nk_command_rect_filled*> fills;
+  std::vector<nk_flags> results;
+  f.frame(300, 290, 0, [&] {
+    nk_layout_row_dynamic(f.ctx, 100, 1);
+    b = nk_widget_bounds(f.ctx);
+    ASSERT_EQ(nk_chart_begin(f.ctx, NK_CHART_LINES, 10, 0, 10), 1);
+    size_t before =
+        gui_test::records<nk_command_rect_filled>(&f.ctx->current->buffer, NK_COMMAND_RECT_FILLED).size();
+    for (int i = 0; i < 10; ++i) nk_chart_push(f.ctx, (float)i);
+    auto all = gui_test::records<nk_command_rect_filled>(&f.ctx->current->buffer, NK_COMMAND_RECT_FILLED);
+    fills.assign(all.begin() + (long)before, all.end());
+    // A fifth series is ignored; a negative or unused slot gives nothing.
+    for (int i = 0; i < 4; ++i) nk_chart_add_slot(f.ctx, NK_CHART_LINES, 3, 0, 1);
+    EXPECT_EQ(f.ctx->current->layout->chart.slot, 4);
+    EXPECT_EQ(nk_chart_push_slot(f.ctx, 1, -1), 0u);
+    EXPECT_EQ(nk_chart_push_slot(f.ctx, 1, 4), 0u);
+    nk_chart_end(f.ctx);
+    EXPECT_EQ(f.ctx->current->layout->chart.slot, 0);
+  });
+  ASSERT_EQ(fills.size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(fills[(size_t)i]->x, (nk_short)(int)(b.x + b.w / 10 * (float)i - 2));
+    EXPECT_EQ(fills[(size_t)i]->y, (nk_short)(int)(b.y + b.h - (float)i / 10 * b.h - 2));
+  }
+
+  struct {
+    const char* what;
+    float min, max;
+    int count;
+    std::vector<float> values;
+    int columns;
+    float top0, height0;  // of the first column, relative to the area (h = 100)
+  } cols[] = {
+      {"half up from the zero line", -1, 1, 2, {0.5f, 0.5f}, 2, 25, 25},
+      {"half down from the zero line", -1, 1, 1, {-0.5f}, 1, 50, 25},
+      {"values past the count are ignored", 0, 4, 2, {1, 2, 3, 4}, 2, 75, 25},
+      {"a zero range draws no column", 3, 3, 2, {3, 3}, 0, 0, 0},
+  };
+  for (auto& c : cols) {
+    SCOPED_TRACE(c.what);
+    Frames g;
+    g.ctx->style.chart.padding = nk_vec2(0, 0);
+    std::vector<const nk_command_rect_filled*> got;
+    struct nk_rect area = {0, 0, 0, 0};
+    g.frame(300, 290, 0, [&] {
+      nk_layout_row_dynamic(g.ctx, 100, 1);
+      area = nk_widget_bounds(g.ctx);
+      ASSERT_EQ(nk_chart_begin(g.ctx, NK_CHART_COLUMN, c.count, c.min, c.max), 1);
+      size_t before =
+          gui_test::records<nk_command_rect_filled>(&g.ctx->current->buffer, NK_COMMAND_RECT_FILLED).size();
+      for (float v : c.values) nk_chart_push(g.ctx, v);
+      auto all = gui_test::records<nk_command_rect_filled>(&g.ctx->current->buffer, NK_COMMAND_RECT_FILLED);
+      got.assign(all.begin() + (long)before, all.end());
+      nk_chart_end(g.ctx);
+    });
+    ASSERT_EQ((int)got.size(), c.columns);
+    if (c.columns) {
+      EXPECT_EQ(got[0]->y, (nk_short)(int)(area.y + c.top0));
+      EXPECT_EQ(got[0]->h, (nk_ushort)c.height0);
+    }
+  }
+}
+
+TEST(ColorPicker, SquareBarsAndAlpha) {
+  struct {
+    const char* what;
+    enum nk_color_format fmt;
+    float px, py;  // press relative to the widget
+    float want_s, want_v, want_a;
+  } cases[] = {
+      {"top-right of the square: full saturation and value", NK_RGB, 179, 0, 1, 1, 0.25f},
+      {"middle left: no saturation, half value", NK_RGB, 0, 99.5f, 0, 0.5f, 0.25f},
+      {"alpha bar at the top: opaque", NK_RGBA, 195, 0, -1, -1, 1.0f},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frames f;
+    struct nk_colorf col = {1, 0, 0, 0.25f};
+    int changed = 0;
+    struct nk_rect b = {0, 0, 0, 0};
+    auto build = [&] {
+      nk_layout_row_static(f.ctx, 200, 200, 1);
+      b = nk_widget_bounds(f.ctx);
+      changed = nk_color_pick(f.ctx, &col, c.fmt);
+    };
+    f.frame(300, 290, 0, build);
+    // Square: width 200 - 2 * 10 (two bars of the font height).
+    f.frame((int)(b.x + c.px), (int)(b.y + c.py), 1, build);
+    EXPECT_EQ(changed, 1);
+    float h, s, v, a;
+    nk_colorf_hsva_f(&h, &s, &v, &a, col);
+    if (c.want_s >= 0) {
+      EXPECT_NEAR(s, c.want_s, 0.01f);
+    }
+    if (c.want_v >= 0) {
+      EXPECT_NEAR(v, c.want_v, 0.01f);
+    }
+    EXPECT_NEAR(col.a, c.want_a, 0.001f);
+  }
+}
+
+}  // namespace
