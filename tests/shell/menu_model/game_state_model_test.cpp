@@ -94,7 +94,6 @@ class model_test : public shell_data_dir, public testing::WithParamInterface<boo
  protected:
   void SetUp() override {
     shell_data_dir::SetUp();
-    text_codes_set_tables(test_tables());
     fs::create_symlink(fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets", data + "/assets");
     boot();
   }
@@ -111,6 +110,9 @@ class model_test : public shell_data_dir, public testing::WithParamInterface<boo
     set_language(GetParam() ? 0 : 1);
     init_game();
     ASSERT_FALSE(mips_faulted());
+    // The boot reads the data folder's code tables; the fixture's names are
+    // written in the test's own.
+    text_codes_set_tables(test_tables());
     for (size_t i = 0; i < std::size(k_routines); ++i)
       ASSERT_NE(mips_add_hook(game_addr(*k_routines[i].fn), k_callbacks[i], -1), 0u);
     m = std::make_unique<game_state_model>();
