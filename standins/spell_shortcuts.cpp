@@ -4,3 +4,4 @@
 void reset_spell_requests() {}
 void install_spell_hooks() {}
 bool relic_active(i32) { return false; }
+bool spell_known(i32) { return false; }

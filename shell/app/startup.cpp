@@ -25,6 +25,7 @@
 #include "shell/hud/hud.h"
 #include "shell/language.h"
 #include "shell/paths.h"
+#include "shell/play/play_events.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"
 #include "shell/viewport.h"
@@ -211,6 +212,7 @@ void install_ui_host() {
   host.fit_game_viewport = host_fit_game_viewport;
   host.display_size = host_display_size;
   ui_set_host(&host);
+  install_play_hooks();
   ui_set_viewport_source(get_window_rect);
 }
 
