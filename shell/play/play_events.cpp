@@ -118,6 +118,8 @@ void run_load(i32 slot) {
   write_i32(game::game_state, k_state_menu);
   write_i32(game::game_sub_state, 0);
   const guest_addr step_fn = addr(game::boot_stop);
+  // The guest goes on from where the boot left it once play is reached.
+  const u32 resume_pc = mips_get_reg(MIPS_PC);
   bool in_play = false;
   for (u32 calls = 0; calls < load_step_limit && !mips_faulted(); ++calls) {
     mips_call(step_fn);
@@ -137,6 +139,7 @@ void run_load(i32 slot) {
       break;
     }
   }
+  mips_set_reg(MIPS_PC, resume_pc);
   if (!in_play) {
     std::printf("ERROR: card save %d did not reach play after %u steps\n", slot, load_step_limit);
     back_to_main_menu();
