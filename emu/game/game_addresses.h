@@ -163,7 +163,7 @@ inline constexpr edition_addr name_flag{0x0918E108u, 0x091FC418u};
 inline constexpr edition_addr load_slot{0x091E74F0u, 0x09285C00u};
 inline constexpr edition_addr time_attack_clock{0x091613C8u, 0x091CF6D8u};  // i32
 inline constexpr edition_addr player_object{0x09173370u, 0x091E1680u};
-inline constexpr edition_addr entity_table{0x091617E8u, 0x091CFAF8u};  // 56-byte records
+inline constexpr edition_addr entity_table{0x091617E8u, 0x091CFAF8u};      // 56-byte records
 inline constexpr edition_addr post_filter_flag{0x09173514u, 0x091E1824u};  // u16
 inline constexpr edition_addr new_game_word_a{0x0918E188u, 0x091FC498u};
 inline constexpr edition_addr new_game_word_b{0x0918E178u, 0x091FC488u};

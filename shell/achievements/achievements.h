@@ -17,11 +17,11 @@ inline constexpr i32 achievement_rule_count = 34;
 
 struct achievement_rule {
   i32 id;
-  i32 stage;        // the overlay slot 2 must hold, -1 = any
-  u32 addr_other;   // guest address of the value in the other edition (0 = none)
-  u32 addr_jp;      // in the Japanese edition (0 = none)
-  i32 expected;     // the value that unlocks
-  i32 zero;         // always 0
+  i32 stage;         // the overlay slot 2 must hold, -1 = any
+  u32 addr_other;    // guest address of the value in the other edition (0 = none)
+  u32 addr_jp;       // in the Japanese edition (0 = none)
+  i32 expected;      // the value that unlocks
+  i32 zero;          // always 0
   const char* text;  // the built-in text with at most one "%s" (the character's name), or null
 };
 

@@ -41,7 +41,8 @@ class achievements : public shell_data_dir {
     clear_game_tables();
     std::string rows;
     for (i32 n = 0; n < 35; ++n)
-      if (n != 22) rows += "achievement_id " + std::to_string(n) + " TESTACHIEVEMENT" + std::to_string(100 + n) + "\n";
+      if (n != 22)
+        rows += "achievement_id " + std::to_string(n) + " TESTACHIEVEMENT" + std::to_string(100 + n) + "\n";
     rows += "achievement_text 2 ACHIEVEMENT: %s meets %d%% of Twinshade %s.\n";
     parse_game_tables(rows, "test");
     guest_write32(game_addr(game::game_state), 2);

@@ -61,7 +61,8 @@ void reset() { g_real_host->reset_play_state(); }
 void nothing() {}
 void no_text(const char*) {}
 int not_suspended() { return 0; }
-const play_host_service k_recording_host = {leave, init_and_record, reset, nothing, nothing, no_text, not_suspended};
+const play_host_service k_recording_host = {leave,   init_and_record, reset,        nothing,
+                                            nothing, no_text,         not_suspended};
 
 class play_commands : public shell_data_dir, public testing::WithParamInterface<i32> {
  protected:
@@ -189,10 +190,12 @@ TEST_P(play_commands, NewGame) {
     EXPECT_EQ(word(game::new_game_word_a), 0);
     EXPECT_EQ(word(game::new_game_word_b), -1);
     EXPECT_EQ(get_slot_overlay(2), 1);
-    const std::vector<std::pair<u32, u32>> order = {
-        {0, g_routines.empty() ? 0 : g_routines[0].second}, {1, g_routines.size() > 1 ? g_routines[1].second : 0},
-        {2, g_routines.size() > 2 ? g_routines[2].second : 0}, {3, g_routines.size() > 3 ? g_routines[3].second : 0},
-        {4, 0}, {5, 5}};
+    const std::vector<std::pair<u32, u32>> order = {{0, g_routines.empty() ? 0 : g_routines[0].second},
+                                                    {1, g_routines.size() > 1 ? g_routines[1].second : 0},
+                                                    {2, g_routines.size() > 2 ? g_routines[2].second : 0},
+                                                    {3, g_routines.size() > 3 ? g_routines[3].second : 0},
+                                                    {4, 0},
+                                                    {5, 5}};
     EXPECT_EQ(g_routines, order);
     // The fixture's second routine started play in the mode given.
     EXPECT_EQ(word(game::game_state), 2);
@@ -242,9 +245,9 @@ TEST_P(play_commands, TheFourteenHooksAreInstalled) {
   for (edition_addr e :
        {game::hook_return_zero_at, game::hook_set_minus1_at, game::hook_palette_shift_at,
         game::hook_post_filter_man_at, game::hook_skip_routine_at, game::hook_pause_state_at,
-        game::hook_game_frame_at, game::hook_skip_routine2_at, game::hook_touch_layout_at, game::hook_post_game_at,
-        game::hook_saved_shortcuts_at, game::clear_sprite_entries_fn, game::render_sprite_entries_fn,
-        game::render_tile_layer_fn}) {
+        game::hook_game_frame_at, game::hook_skip_routine2_at, game::hook_touch_layout_at,
+        game::hook_post_game_at, game::hook_saved_shortcuts_at, game::clear_sprite_entries_fn,
+        game::render_sprite_entries_fn, game::render_tile_layer_fn}) {
     const guest_addr a = game_addr(e);
     EXPECT_TRUE(std::any_of(hooks.begin(), hooks.end(), [a](const hook_word& h) { return h.address == a; }))
         << std::hex << a;

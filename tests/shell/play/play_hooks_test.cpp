@@ -24,7 +24,8 @@ void record_popup() { g_calls.push_back("item_popup_hide"); }
 void nothing() {}
 void no_text(const char*) {}
 int not_suspended() { return 0; }
-const play_host_service k_host = {nothing, nothing, nothing, record_caption, record_popup, no_text, not_suspended};
+const play_host_service k_host = {nothing,      nothing, nothing,      record_caption,
+                                  record_popup, no_text, not_suspended};
 
 i32 music_call(const char* what, i32 ch) {
   g_calls.push_back(std::string(what) + std::to_string(ch));
