@@ -23,6 +23,8 @@
 #include "shell/saves/memory_card.h"
 #include "shell/saves/snapshot.h"
 #include "shell/shell_fixture.h"
+#include "ui/fake_gl.h"
+#include "ui/screen_manager.h"
 
 namespace {
 
@@ -82,6 +84,10 @@ class play_commands : public shell_data_dir, public testing::WithParamInterface<
     set_play_host_service(g_real_host);
     while (queued_play_commands()) run_play_commands();
     leave_game();
+    {
+      fake_gl::scope gl;
+      ui_shutdown();  // the main menu a refused load switched to
+    }
     set_language(-1);
     while (consume_skip_frame(true)) {
     }
