@@ -217,4 +217,50 @@ inline constexpr spell_hook_addr spell_hook_glide_strike{{0x090F8DC0u, 0x0910F37
                                                          {0x091C69E0u, 0x09234CF0u}};
 inline constexpr spell_hook_addr spell_hook_ring_dash{{0x0922BE40u, 0x092ADEA0u}, {0x09247A70u, 0x092D7A70u}};
 
+// --- Game shell: play commands, game-event hooks and achievements ---------
+
+// The title and menu words the play commands steer, the new-game words and
+// the player object the game-event hooks read.
+inline constexpr edition_addr game_sub_state{0x0918E138u, 0x091FC448u};
+inline constexpr edition_addr menu_step{0x0918E130u, 0x091FC440u};
+inline constexpr edition_addr menu_request{0x0918E128u, 0x091FC438u};
+inline constexpr edition_addr player_name{0x0916131Cu, 0x091CF62Cu};  // 12 bytes
+inline constexpr edition_addr name_flag{0x0918E108u, 0x091FC418u};
+inline constexpr edition_addr load_slot{0x091E74F0u, 0x09285C00u};
+inline constexpr edition_addr time_attack_clock{0x091613C8u, 0x091CF6D8u};  // i32
+inline constexpr edition_addr player_object{0x09173370u, 0x091E1680u};
+inline constexpr edition_addr entity_table{0x091617E8u, 0x091CFAF8u};      // 56-byte records
+inline constexpr edition_addr post_filter_flag{0x09173514u, 0x091E1824u};  // u16
+inline constexpr edition_addr new_game_word_a{0x0918E188u, 0x091FC498u};
+inline constexpr edition_addr new_game_word_b{0x0918E178u, 0x091FC488u};
+// The routines a new game calls, in their order.
+inline constexpr edition_addr new_game_routines[6] = {
+    {0x091CEB68u, 0x0923F498u}, {0x090E38C0u, 0x090F5318u}, {0x091CEF38u, 0x0923F9E8u},
+    {0x091CFD28u, 0x09240A28u}, {0x090CF930u, 0x090DFC98u}, {0x091CEB40u, 0x0923F460u},
+};
+// The routine the pause request calls before the second new-game routine.
+inline constexpr edition_addr pause_routine{0x090D24E0u, 0x090E2848u};
+
+// The fourteen game-event hooks.
+inline constexpr edition_addr hook_return_zero_at{0x090D7EE0u, 0x090E8E58u};
+inline constexpr edition_addr hook_set_minus1_at{0x0922D934u, 0x092B00FCu};
+inline constexpr edition_addr hook_palette_shift_at{0x091D1B58u, 0x09243418u};
+inline constexpr edition_addr hook_post_filter_man_at{0x091D1D20u, 0x09243690u};
+inline constexpr edition_addr hook_skip_routine_at{0x090E0270u, 0x090F1C38u};
+inline constexpr edition_addr hook_pause_state_at{0x090E31E0u, 0x090F4B90u};
+inline constexpr edition_addr hook_game_frame_at{0x090E83F8u, 0x090FA660u};
+inline constexpr edition_addr hook_skip_routine2_at{0x090E61C8u, 0x090F8348u};
+inline constexpr edition_addr hook_touch_layout_at{0x091D04B0u, 0x09240690u};
+inline constexpr edition_addr hook_post_game_at{0x090D80A0u, 0x090E9018u};
+inline constexpr edition_addr hook_saved_shortcuts_at{0x0911B448u, 0x0913E220u};
+
+// Achievements: the two flag bytes, the room counter and the four hooks.
+inline constexpr edition_addr flag_byte_f{0x09160CB8u, 0x091CEFC8u};
+inline constexpr edition_addr flag_byte_b{0x091C64E3u, 0x092347F3u};
+inline constexpr edition_addr room_counter{0x091603A8u, 0x091CE6B8u};  // i32
+inline constexpr edition_addr achievement_hook_0{0x091CEFC8u, 0x0923F938u};
+inline constexpr edition_addr achievement_hook_23{0x091D0D88u, 0x092412B8u};
+inline constexpr edition_addr achievement_hook_24{0x091E63C8u, 0x09261EC0u};
+inline constexpr edition_addr achievement_hook_4{0x091D2990u, 0x09245E98u};
+
 }  // namespace game

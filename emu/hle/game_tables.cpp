@@ -16,6 +16,8 @@ struct table_schema {
   // The values the program knows itself for a key (false: none), which a
   // row must not contradict.
   bool (*builtin)(u32 key, u32 values[2]);
+  // A text table: one text, the rest of the line after the key.
+  bool text = false;
 };
 
 bool builtin_syscall(u32 key, u32 values[2]) {
@@ -48,6 +50,8 @@ constexpr table_schema k_schemas[] = {
     {"syscall", 1, 240, 2, 2, builtin_syscall}, {"overlay_entry", 0, 180, 2, 2, builtin_overlay_entry},
     {"uv_code", 0, 255, 2, 2, nullptr},         {"dialogue_class", 0, 255, 1, 1, nullptr},
     {"tessaly_code", 0, 255, 1, 1, nullptr},    {"glyph_substitution", 0, 87, 2, 2, nullptr},
+    {"achievement_id", 0, 34, 1, 1, nullptr, true},
+    {"achievement_text", 0, 34, 1, 1, nullptr, true},
 };
 
 constexpr size_t k_max_file_size = 16u << 20;
@@ -101,6 +105,8 @@ void damaged(const std::string& file, u32 line, const char* why) {
   std::printf("WARNING: %s:%u: %s; line ignored\n", file.c_str(), line, why);
 }
 
+void add_row(const table_schema& schema, game_table_row&& row);
+
 void parse_line(std::string_view s, const std::string& file, u32 line) {
   if (auto hash = s.find('#'); hash != std::string_view::npos) s = s.substr(0, hash);
   std::vector<std::string_view> fields;
@@ -118,14 +124,31 @@ void parse_line(std::string_view s, const std::string& file, u32 line) {
   u32 key;
   if (!parse_number(fields[1], key)) return damaged(file, line, "bad key");
   if (key < schema->key_min || key > schema->key_max) return damaged(file, line, "key out of range");
+  game_table_row row{key, {}, {}, file, line};
+  if (schema->text) {
+    if (fields.size() < 3) return damaged(file, line, "no text");
+    // From the first character of the text's first field to the end of
+    // its last one.
+    const char* b = fields[2].data();
+    const char* e = fields.back().data() + fields.back().size();
+    row.text.assign(b, static_cast<size_t>(e - b));
+    return add_row(*schema, std::move(row));
+  }
   const size_t n = fields.size() - 2;
   if (n < schema->values_min || n > schema->values_max) return damaged(file, line, "wrong count of values");
-  game_table_row row{key, {}, file, line};
   for (size_t k = 2; k < fields.size(); ++k) {
     u32 v;
     if (!parse_number(fields[k], v)) return damaged(file, line, "bad number");
     row.values.push_back(v);
   }
+  add_row(*schema, std::move(row));
+}
+
+void add_row(const table_schema& schema_ref, game_table_row&& row) {
+  const table_schema* schema = &schema_ref;
+  const std::string& file = row.file;
+  const u32 line = row.line;
+  const u32 key = row.key;
   auto& table = g_tables[schema->name];
   if (auto it = table.find(key); it != table.end()) {
     char why[96];

@@ -14,6 +14,10 @@
 // line number and ignored; a row that contradicts a value the program
 // knows itself is reported as the file is read, and the program keeps its
 // own.
+//
+// A text table's row holds one text instead of numbers: the rest of the
+// line after the key, with the spaces around it trimmed (it cannot hold a
+// '#').
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +27,7 @@
 struct game_table_row {
   u32 key;
   std::vector<u32> values;
+  std::string text;  // text tables only
   std::string file;
   u32 line;
 };

@@ -1,10 +1,57 @@
 #pragma once
 // Achievements: the unlock mask, its file, the per-frame check and the
-// game's hooks.
+// game's hooks. Achievements 0 to 34 (22 has none) are won by events of the
+// game, watched through guest memory once per frame and through four
+// hooks; each unlock shows its text on the info line and is posted to the
+// online game service, and every boot posts the ones already won again.
+//
+// File: "%sklvr_achievements.data" in the save folder, the 8-byte mask in
+// little-endian order (a shorter file fills the low bytes), written through
+// the safe-write helper.
+#include <string>
+
 #include "klvr/types.h"
 
+inline constexpr i32 achievement_count = 35;  // numbers 0 to 34
+inline constexpr i32 achievement_rule_count = 34;
+
+struct achievement_rule {
+  i32 id;
+  i32 stage;         // the overlay slot 2 must hold, -1 = any
+  u32 addr_other;    // guest address of the value in the other edition (0 = none)
+  u32 addr_jp;       // in the Japanese edition (0 = none)
+  i32 expected;      // the value that unlocks
+  i32 zero;          // always 0
+  const char* text;  // the built-in text with at most one "%s" (the character's name), or null
+};
+
+// The 34 rules, sorted by id.
+const achievement_rule* find_achievement_rule(i32 id);
+
+// Reads the file (all locked without one) and posts every unlocked
+// achievement again.
 void load_achievements();
-void install_achievement_hooks();
-void term_achievements();
-void check_achievements(u32 progress, bool forced);
 void save_achievements();
+void term_achievements();
+// The per-frame checks; forced after a load or continue command.
+void check_achievements(u32 progress, bool forced);
+// True when achievement id is unlocked (already or now).
+bool unlock_achievement(i32 id, bool forced);
+void install_achievement_hooks();
+// Posts achievement n's service identifier to the online game service.
+void post_achievement(i32 n);
+
+u64 achievement_mask();
+// For tests: replaces the mask in memory.
+void set_achievement_mask(u64 mask);
+std::string achievements_file_path();
+// The service identifier of achievement n ("" for none).
+std::string achievement_service_id(i32 n);
+// The text shown for achievement n with the character's name put in.
+std::string achievement_text(i32 n, const char* name);
+
+// The four hook callbacks.
+int hook_achievement_0();
+int hook_achievement_23();
+int hook_achievement_24();
+int hook_achievement_4();

@@ -26,6 +26,7 @@
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
+#include "shell/play/play_events.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"
 #include "shell/viewport.h"
@@ -233,6 +234,7 @@ void install_ui_host() {
   pump_services pump{};
   pump.reopen_audio_device = reopen_audio_device;
   set_pump_services(pump);
+  install_play_hooks();
   ui_set_viewport_source(get_window_rect);
   const text_metrics metrics = {get_game_rect, get_dpi};
   text_set_metrics(&metrics);

@@ -15,6 +15,7 @@
 #include "emu/services/play_hooks.h"
 #include "screens/game_picture.h"
 #include "screens/game_screen.h"
+#include "shell/play/play_events.h"
 #include "shell/player.h"
 #include "shell/viewport.h"
 #include "ui/fake_gl.h"
@@ -168,6 +169,7 @@ class game_screen_frames : public testing::Test {
  protected:
   void SetUp() override {
     reset_render_targets();
+    install_play_hooks();
     while (consume_skip_frame(true)) {
     }
     game_screen_handler(0);

@@ -1,9 +1,7 @@
-// Stand-in for the play commands and game-event hooks until they land: the
-// skip-frames counter, post calls that do nothing, and of the game-event
-// hooks only the game's render routines that run natively.
-#include "emu/game/render_replace.h"
+// The play hooks for the emulation core without the shell (tools, core
+// tests): the skip-frames counter, and post calls that do nothing. The
+// shell's play commands bring their own.
 #include "emu/services/play_hooks.h"
-#include "shell/play/play_events.h"
 
 namespace {
 
@@ -33,5 +31,3 @@ const play_hooks_service k_play_hooks = {
 [[maybe_unused]] const bool k_installed = (set_play_hooks_service(&k_play_hooks), true);
 
 }  // namespace
-
-void install_game_event_hooks() { render_replace_install_hooks(); }

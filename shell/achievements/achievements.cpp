@@ -1,0 +1,263 @@
+// Achievements: the rules, the unlock mask and its file, the per-frame
+// checks and the four hooks.
+#include "shell/achievements/achievements.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "emu/cpu/hooks.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_addresses.h"
+#include "emu/hle/game_tables.h"
+#include "emu/hle/overlay.h"
+#include "klvr/le.h"
+#include "klvr/safe_write.h"
+#include "platform/platform.h"
+#include "shell/paths.h"
+#include "shell/play/play_events.h"
+#include "shell/play/spell_shortcuts.h"
+#include "shell/player.h"
+
+namespace {
+
+// Addresses are the other edition's, then the Japanese edition's.
+constexpr achievement_rule k_rules[achievement_rule_count] = {
+    {0, -1, 0, 0, -1, 0, "ACHIEVEMENT: Dorwin defeats Morvath.\n"},
+    {1, -1, 0x092907A0u, 0x09212888u, 1, 0, "ACHIEVEMENT: %s defeats Brennik.\n"},
+    {2, -1, 0x0926BB08u, 0x091F2170u, 6, 0, nullptr},
+    {3, -1, 0x092686D8u, 0x091F4340u, 17, 0, nullptr},
+    {4, -1, 0, 0, -1, 0, nullptr},
+    {5, -1, 0, 0, -1, 0, nullptr},
+    {6, -1, 0x0928B810u, 0x09210590u, 29, 0, "ACHIEVEMENT: %s defeats Tzerak and Vumbel.\n"},
+    {7, -1, 0x0926EA10u, 0x091F3E78u, 2, 0, nullptr},
+    {8, -1, 0x09256DC8u, 0x091E3430u, 15, 0, nullptr},
+    {9, -1, 0x09261798u, 0x091E99C8u, 2, 0, nullptr},
+    {10, -1, 0x09281460u, 0x092078C8u, 3, 0, nullptr},
+    {11, -1, 0x09263158u, 0x091ECF58u, 7, 0, nullptr},
+    {12, -1, 0x09265CC8u, 0x091EFE30u, 123, 0, nullptr},
+    {13, -1, 0x092579A0u, 0x091E4008u, 7, 0, nullptr},
+    {14, -1, 0x0927C388u, 0x091FC9D0u, 2, 0, nullptr},
+    {15, -1, 0x09254D08u, 0x091E1A70u, 3, 0, nullptr},
+    {16, -1, 0x09259B08u, 0x091E68F0u, 3, 0, nullptr},
+    {17, -1, 0x092A5700u, 0x0921B750u, 6, 0, nullptr},
+    {18, -1, 0x0926CCD0u, 0x091F2D38u, 2, 0, nullptr},
+    {19, -1, 0x09255808u, 0x091E2170u, 3, 0, nullptr},
+    {20, -1, 0x0927C1A0u, 0x09204408u, 3, 0, nullptr},
+    {21, -1, 0x0925BAA0u, 0x091E7388u, 3, 0, nullptr},
+    {23, -1, 0, 0, -1, 0, nullptr},
+    {24, -1, 0, 0, -1, 0, nullptr},
+    {25, -1, 0, 0, -1, 0, nullptr},
+    {26, -1, 0, 0, -1, 0, nullptr},
+    {27, 22, 0x09269D18u, 0x091F25E0u, 7, 0, "ACHIEVEMENT: Tavrel defeats Corvell.\n"},
+    {28, 50, 0x0926C060u, 0x091F3FC8u, 3, 0, "ACHIEVEMENT: Tavrel defeats Morvath.\n"},
+    {29, -1, 0, 0, -1, 0, nullptr},
+    {30, -1, 0, 0, -1, 0, nullptr},
+    {31, -1, 0, 0, -1, 0, nullptr},
+    {32, -1, 0, 0, -1, 0, nullptr},
+    {33, -1, 0, 0, -1, 0, nullptr},
+    {34, -1, 0, 0, -1, 0, nullptr},
+};
+
+// The rules in a vector built once at program start.
+const std::vector<achievement_rule> g_rules(std::begin(k_rules), std::end(k_rules));
+
+// Bits of achievements that exist: 0 to 34 without 22.
+constexpr u64 k_known_bits = ((u64{1} << achievement_count) - 1) & ~(u64{1} << 22);
+// Progress bits the per-frame check reads: 0 to 28, of which 22 has no rule.
+constexpr u32 k_progress_bits = 0x1FFFFFFFu & ~(1u << 22);
+
+u64 g_mask = 0;
+
+// Player record fields.
+constexpr u32 k_gold = 652, k_enemies = 656, k_relics = 18, k_relic_count = 7;
+constexpr u32 k_object_state = 44;
+
+bool unlocked(i32 id) { return (g_mask >> id) & 1u; }
+
+// The rule's text without its newline: the built-in one, else the game
+// tables' row.
+std::string rule_text(const achievement_rule& r) {
+  if (r.text) {
+    std::string t = r.text;
+    if (!t.empty() && t.back() == '\n') t.pop_back();
+    return t;
+  }
+  const game_table_row* row = game_table_find("achievement_text", static_cast<u32>(r.id));
+  return row ? row->text : std::string();
+}
+
+// The text with the first "%s" replaced by name and "%%" by '%'; any
+// other '%' stays as it is (the texts come with the data and are never
+// used as a format).
+std::string fill_name(const std::string& text, const char* name) {
+  std::string out;
+  bool named = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size()) {
+      if (text[i + 1] == 's' && !named) {
+        out += name ? name : "";
+        named = true;
+        ++i;
+        continue;
+      }
+      if (text[i + 1] == '%') {
+        out += '%';
+        ++i;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+i32 read_i32(guest_addr a) { return static_cast<i32>(guest_read32(a)); }
+
+bool suspended() {
+  const play_host_service* host = installed_play_host_service();
+  return host && host->achievements_suspended() != 0;
+}
+
+// The four hooks: the u16 at +44 of the guest object in a0.
+int object_hook(i32 id, u16 value) {
+  const guest_addr a0 = mips_get_reg(MIPS_A0);
+  if (a0 == 0 || !guest_span(a0 + k_object_state, 2)) return 0;
+  if (guest_read16(a0 + k_object_state) != value) return 0;
+  unlock_achievement(id, true);
+  if (id == 0) st0_done_set();
+  return 0;
+}
+
+}  // namespace
+
+const achievement_rule* find_achievement_rule(i32 id) {
+  auto it = std::lower_bound(g_rules.begin(), g_rules.end(), id,
+                             [](const achievement_rule& r, i32 v) { return r.id < v; });
+  return it != g_rules.end() && it->id == id ? &*it : nullptr;
+}
+
+u64 achievement_mask() { return g_mask; }
+void set_achievement_mask(u64 mask) { g_mask = mask; }
+std::string achievements_file_path() { return get_save_dir() + "klvr_achievements.data"; }
+
+std::string achievement_service_id(i32 n) {
+  if (n < 0 || n >= achievement_count || n == 22) return "";
+  const game_table_row* row = game_table_find("achievement_id", static_cast<u32>(n));
+  return row ? row->text : std::string();
+}
+
+std::string achievement_text(i32 n, const char* name) {
+  const achievement_rule* r = find_achievement_rule(n);
+  return r ? fill_name(rule_text(*r), name) : std::string();
+}
+
+void post_achievement(i32 n) { post_achievement_id(achievement_service_id(n).c_str()); }
+
+bool unlock_achievement(i32 id, bool forced) {
+  if (id >= 0 && id < 64 && unlocked(id)) return true;
+  const achievement_rule* r = find_achievement_rule(id);
+  if (!r) {
+    std::printf("WARNING: Unknown achievement (%d)\n", id);
+    return false;
+  }
+  i32 v = 0;
+  if (forced) {
+    v = r->expected;
+  } else if (const guest_addr a = by_edition(r->addr_jp, r->addr_other); a != 0) {
+    bool ok = false;
+    v = static_cast<i32>(guest_read32(a, &ok));
+    if (!ok) return false;
+  }
+  if (v != r->expected) return false;
+  if (r->stage != -1 && r->stage != get_slot_overlay(2)) return false;
+  const std::string text = achievement_text(id, player_character_name());
+  if (const play_host_service* host = installed_play_host_service()) host->set_info_text(text.c_str());
+  post_achievement(id);
+  g_mask |= u64{1} << id;
+  return true;
+}
+
+void check_achievements(u32 progress, bool forced) {
+  if (suspended() || get_player_character() != 0) return;
+  u32 bits = progress & static_cast<u32>(~g_mask) & k_progress_bits;
+  while (bits != 0) {
+    const i32 b = 31 - __builtin_clz(bits);
+    unlock_achievement(b, forced);
+    bits &= ~(1u << b);
+  }
+  const u8 flag_b = guest_read8(game_addr(game::flag_byte_b));
+  const u8 flag_f = guest_read8(game_addr(game::flag_byte_f));
+  const guest_addr p = game_addr(game::player_record);
+  const u32 rooms = guest_read32(game_addr(game::room_counter)) * 1000u;
+  auto all_relics = [p] {
+    for (u32 i = 0; i < k_relic_count; ++i)
+      if (guest_read8(p + k_relics + i) == 0) return false;
+    return true;
+  };
+  auto all_spells = [] {
+    for (i32 n = 1; n <= 8; ++n)
+      if (!spell_known(n)) return false;
+    return true;
+  };
+  struct total_check {
+    i32 id;
+    bool reached;
+  };
+  const total_check checks[] = {
+      {5, flag_b != 0},
+      {25, (flag_f & 0x08) != 0},
+      {26, (flag_f & 0x80) != 0},
+      {29, read_i32(p + k_enemies) >= 2000},
+      {30, read_i32(p + k_gold) >= 100000},
+      {31, all_relics()},
+      {32, rooms >= 942000u},
+      {33, rooms >= 1889652u},
+      {34, all_spells()},
+  };
+  for (const total_check& c : checks)
+    if (!unlocked(c.id) && c.reached) unlock_achievement(c.id, true);
+}
+
+void load_achievements() {
+  g_mask = 0;
+  if (FILE* f = std::fopen(achievements_file_path().c_str(), "rb")) {
+    u8 bytes[8] = {};
+    const size_t n = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    for (size_t i = 0; i < n; ++i) g_mask |= u64{bytes[i]} << (8 * i);
+    if (g_mask & ~k_known_bits)
+      std::printf("WARNING: achievements file: bits 0x%llX belong to no achievement; dropped\n",
+                  static_cast<unsigned long long>(g_mask & ~k_known_bits));
+    g_mask &= k_known_bits;
+  }
+  for (const achievement_rule& r : g_rules)
+    if (r.text)
+      if (const game_table_row* row = game_table_find("achievement_text", static_cast<u32>(r.id)))
+        if (row->text + "\n" != r.text)
+          std::printf("WARNING: %s:%u: achievement_text %d differs from the program's own; keeping it\n",
+                      row->file.c_str(), row->line, r.id);
+  for (i32 n = 0; n < achievement_count; ++n)
+    if (unlocked(n)) post_achievement(n);
+}
+
+void save_achievements() {
+  u8 bytes[8];
+  klvr::store_le32(bytes, static_cast<u32>(g_mask));
+  klvr::store_le32(bytes + 4, static_cast<u32>(g_mask >> 32));
+  safe_write_file(achievements_file_path(), bytes, sizeof bytes);
+}
+
+void term_achievements() { save_achievements(); }
+
+int hook_achievement_0() { return object_hook(0, 6); }
+int hook_achievement_23() { return object_hook(23, 19); }
+int hook_achievement_24() { return object_hook(24, 12); }
+int hook_achievement_4() { return object_hook(4, 8); }
+
+void install_achievement_hooks() {
+  mips_add_hook(game_addr(game::achievement_hook_0), hook_achievement_0, 2);
+  mips_add_hook(game_addr(game::achievement_hook_23), hook_achievement_23, 13);
+  mips_add_hook(game_addr(game::achievement_hook_24), hook_achievement_24, 5);
+  mips_add_hook(game_addr(game::achievement_hook_4), hook_achievement_4, 38);
+}

@@ -1,0 +1,266 @@
+// The play commands on the fixture game: a new game, loading a card save
+// through the game's own title menu, continuing the snapshot, and the
+// queue.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "emu/cpu/guest_memory.h"
+#include "emu/cpu/hooks.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_addresses.h"
+#include "emu/gpu/vram.h"
+#include "emu/hle/overlay.h"
+#include "emu/services/play_hooks.h"
+#include "shell/app/boot.h"
+#include "shell/language.h"
+#include "shell/play/play_events.h"
+#include "shell/player.h"
+#include "shell/saves/memory_card.h"
+#include "shell/saves/snapshot.h"
+#include "shell/shell_fixture.h"
+#include "ui/fake_gl.h"
+#include "ui/screen_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The fixture game's menu status block.
+constexpr guest_addr k_play_status = 0x090FF100u;
+constexpr u32 k_menu_steps = 4, k_loaded_slot = 8, k_new_games = 12, k_frame_events = 16;
+constexpr u32 k_save_marker = 0x45564153u;
+
+// The new-game routines in the order they were called, with a0.
+std::vector<std::pair<u32, u32>> g_routines;
+u32 g_name_flag_at_boot = 0;
+
+template <u32 N>
+int record_routine() {
+  g_routines.emplace_back(N, mips_get_reg(MIPS_A0));
+  if (N == 1) return 0;  // the fixture's own routine runs: it starts play
+  mips_set_reg(MIPS_PC, mips_get_reg(MIPS_RA));
+  return 1;
+}
+constexpr hook_callback k_recorders[6] = {record_routine<0>, record_routine<1>, record_routine<2>,
+                                          record_routine<3>, record_routine<4>, record_routine<5>};
+
+const play_host_service* g_real_host = nullptr;
+
+// The real boot, then the recorders over the routines and a name flag
+// left by an earlier play.
+void init_and_record() {
+  g_real_host->init_game();
+  for (u32 i = 0; i < 6; ++i) mips_add_hook(game_addr(game::new_game_routines[i]), k_recorders[i], -1);
+  guest_write32(game_addr(game::name_flag), g_name_flag_at_boot);
+}
+void leave() { g_real_host->leave_game(); }
+void reset() { g_real_host->reset_play_state(); }
+void nothing() {}
+void no_text(const char*) {}
+int not_suspended() { return 0; }
+const play_host_service k_recording_host = {leave,   init_and_record, reset,        nothing,
+                                            nothing, no_text,         not_suspended};
+
+class play_commands : public shell_data_dir, public testing::WithParamInterface<i32> {
+ protected:
+  void SetUp() override {
+    shell_data_dir::SetUp();
+    fs::create_symlink(fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets", data + "/assets");
+    install_play_hooks();
+    g_real_host = installed_play_host_service();
+    ASSERT_NE(g_real_host, nullptr);
+    set_language(GetParam());
+    init_game();
+    while (consume_skip_frame(true)) {
+    }
+  }
+  void TearDown() override {
+    if (root.empty()) return;
+    set_play_host_service(g_real_host);
+    while (queued_play_commands()) run_play_commands();
+    leave_game();
+    {
+      fake_gl::scope gl;
+      ui_shutdown();  // the main menu a refused load switched to
+    }
+    set_language(-1);
+    while (consume_skip_frame(true)) {
+    }
+    shell_data_dir::TearDown();
+  }
+
+  static i32 word(edition_addr e) { return static_cast<i32>(guest_read32(game_addr(e))); }
+  static u32 play_status(u32 offset) { return guest_read32(k_play_status + offset); }
+
+  // A card save in slot n: the fixture game's own, or another game's.
+  static void put_card_save(u32 n, bool fixture_save) {
+    u8* card = card_image();
+    std::snprintf(reinterpret_cast<char*>(card + n * card_name_size), card_name_size, "SAVE-%u", n);
+    const u32 first = fixture_save ? k_save_marker : 0x12345678u;
+    std::memcpy(card + card_blocks_offset + n * card_block_size, &first, 4);
+    ASSERT_EQ(ProcSaveLoad(3), 1);
+  }
+};
+
+TEST_P(play_commands, LoadReachesPlayThroughTheTitleMenuInAFrame) {
+  put_card_save(3, true);
+  queue_load_game(3);
+  ASSERT_EQ(queued_play_commands(), 1u);
+  // The next guest frame passes the game event, whose hook carries the
+  // command out: the game reboots and its menu is steered into play.
+  mips_run();
+  ASSERT_FALSE(mips_faulted());
+  EXPECT_EQ(queued_play_commands(), 0u);
+  EXPECT_EQ(word(game::game_state), 2);
+  EXPECT_EQ(word(game::load_slot), 3);
+  EXPECT_EQ(static_cast<i32>(play_status(k_loaded_slot)), 3);
+  // Sub-states 1 to 6, then steps 48, 51 and 260, then play.
+  EXPECT_EQ(play_status(k_menu_steps), 9u);
+  // The same run went on through the five skipped frames into the one
+  // shown.
+  EXPECT_FALSE(consume_skip_frame(false));
+  EXPECT_EQ(play_status(k_frame_events), 6u);
+  mips_run();
+  EXPECT_FALSE(mips_faulted());
+  EXPECT_EQ(play_status(k_frame_events), 7u);
+  EXPECT_EQ(word(game::game_state), 2);
+}
+
+TEST_P(play_commands, LoadsThatCannotStart) {
+  struct load_case {
+    const char* name;
+    i32 slot;
+    bool rebooted;
+    const char* error;
+  };
+  put_card_save(4, false);
+  const load_case cases[] = {
+      {"empty slot", 5, false, "ERROR: card save 5 cannot be loaded"},
+      {"slot -1", -1, false, "ERROR: card save -1 cannot be loaded"},
+      {"slot 15", 15, false, "ERROR: card save 15 cannot be loaded"},
+      {"a save the game never plays", 4, true, "ERROR: card save 4 did not reach play after 4096 steps"},
+  };
+  for (const load_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    queue_load_game(c.slot);
+    testing::internal::CaptureStdout();
+    const int r = run_play_commands();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r, c.rebooted ? 1 : 0);
+    EXPECT_NE(out.find(c.error), std::string::npos) << out;
+    EXPECT_EQ(queued_play_commands(), 0u);
+    EXPECT_FALSE(mips_faulted());
+    if (c.rebooted) {
+      EXPECT_NE(word(game::game_state), 2);
+      EXPECT_EQ(play_status(k_menu_steps), load_step_limit);
+      EXPECT_FALSE(consume_skip_frame(false));
+    }
+  }
+}
+
+TEST_P(play_commands, NewGame) {
+  struct new_game_case {
+    const char* name;
+    i32 character;
+    const char* entered;
+    u32 name_flag;
+    i32 mode;
+    u8 bytes[12];
+    u32 flag_after;
+  };
+  const new_game_case cases[] = {
+      {"main character, long name", 0, "Tavrelian", 0, 31, {'T', 'a', 'v', 'r', 'e', 'l', 'i', 'a'}, 0},
+      {"second, exactly 8", 1, "ABCDEFGH", 5, 65, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}, 2},
+      {"third, short", 2, "Al", 1, 65, {'A', 'l'}, 2},
+  };
+  set_play_host_service(&k_recording_host);
+  for (const new_game_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_routines.clear();
+    g_name_flag_at_boot = c.name_flag;
+    queue_new_game(c.character, c.entered);
+    ASSERT_EQ(run_play_commands(), 1);
+    ASSERT_FALSE(mips_faulted());
+    EXPECT_EQ(entered_name(), c.entered);
+    const u8* name = guest_span(game_addr(game::player_name), 12);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::memcmp(name, c.bytes, 12), 0);
+    EXPECT_EQ(static_cast<u32>(word(game::name_flag)), c.flag_after);
+    EXPECT_EQ(word(game::character), c.character);
+    EXPECT_EQ(word(game::game_mode), c.mode);
+    EXPECT_EQ(word(game::new_game_word_a), 0);
+    EXPECT_EQ(word(game::new_game_word_b), -1);
+    EXPECT_EQ(get_slot_overlay(2), 1);
+    const std::vector<std::pair<u32, u32>> order = {{0, g_routines.empty() ? 0 : g_routines[0].second},
+                                                    {1, g_routines.size() > 1 ? g_routines[1].second : 0},
+                                                    {2, g_routines.size() > 2 ? g_routines[2].second : 0},
+                                                    {3, g_routines.size() > 3 ? g_routines[3].second : 0},
+                                                    {4, 0},
+                                                    {5, 5}};
+    EXPECT_EQ(g_routines, order);
+    // The fixture's second routine started play in the mode given.
+    EXPECT_EQ(word(game::game_state), 2);
+    EXPECT_EQ(play_status(k_new_games), 1u);
+    // The colour block in video memory.
+    for (u32 row = 0; row < 64; ++row) {
+      const u16* p = vram_pixel_ptr(768, 256 + static_cast<i32>(row));
+      ASSERT_NE(p, nullptr);
+      for (u32 col = 0; col < 64; ++col) ASSERT_EQ(p[col], new_game_colour(row, col)) << row << "," << col;
+    }
+    EXPECT_NE(new_game_colour(2, 0), 0u);
+  }
+}
+
+TEST_P(play_commands, OnlyTheFirstQueuedCommandRuns) {
+  set_play_host_service(&k_recording_host);
+  queue_new_game(0, "First");
+  queue_new_game(1, "Second");
+  EXPECT_EQ(queued_play_commands(), 2u);
+  EXPECT_EQ(run_play_commands(), 1);
+  EXPECT_EQ(queued_play_commands(), 0u);
+  EXPECT_EQ(entered_name(), "First");
+  EXPECT_EQ(word(game::character), 0);
+  EXPECT_EQ(run_play_commands(), 0);
+}
+
+TEST_P(play_commands, ContinueRestoresTheSnapshot) {
+  const guest_addr w = game_addr(game::progress) + 64;
+  guest_write32(w, 0xC0FFEEu);
+  // The fixture game keeps no sound state to bring back.
+  if (u8* sound = guest_span(by_edition(0x091C9290u, 0x092375A0u), 0x30)) std::memset(sound, 0, 0x30);
+  take_snapshot();
+  ASSERT_TRUE(write_snapshot());
+  guest_write32(w, 1);
+  queue_continue();
+  ASSERT_EQ(run_play_commands(), 1);
+  ASSERT_FALSE(mips_faulted());
+  EXPECT_EQ(guest_read32(w), 0xC0FFEEu);
+  EXPECT_TRUE(consume_skip_frame(false));
+}
+
+TEST_P(play_commands, TheFourteenHooksAreInstalled) {
+  std::vector<hook_word> hooks, more;
+  mips_list_hooks(0, hooks);
+  mips_list_hooks(1, more);
+  hooks.insert(hooks.end(), more.begin(), more.end());
+  for (edition_addr e :
+       {game::hook_return_zero_at, game::hook_set_minus1_at, game::hook_palette_shift_at,
+        game::hook_post_filter_man_at, game::hook_skip_routine_at, game::hook_pause_state_at,
+        game::hook_game_frame_at, game::hook_skip_routine2_at, game::hook_touch_layout_at,
+        game::hook_post_game_at, game::hook_saved_shortcuts_at, game::clear_sprite_entries_fn,
+        game::render_sprite_entries_fn, game::render_tile_layer_fn}) {
+    const guest_addr a = game_addr(e);
+    EXPECT_TRUE(std::any_of(hooks.begin(), hooks.end(), [a](const hook_word& h) { return h.address == a; }))
+        << std::hex << a;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(editions, play_commands, testing::Values(1, 0),
+                         [](const auto& info) { return info.param == 0 ? "jp" : "other"; });
+
+}  // namespace
