@@ -37,10 +37,14 @@ bool builtin_overlay_entry(u32 key, u32 values[2]) {
 // Every table the program reads. syscall N JP OTHER: entry addresses of
 // system call N in the Japanese and the other edition's main program
 // (0: none). overlay_entry N JP OTHER: entry functions of module N in the
-// two editions (0: none).
+// two editions (0: none). se_program_map N HI LO PAIR...: record N of the
+// sound-effect program map, the bank key's high and low words, then one
+// (program << 8) | tone word per sound of the bank (the sound reader checks
+// them).
 constexpr table_schema k_schemas[] = {
     {"syscall", 1, 240, 2, 2, builtin_syscall},
     {"overlay_entry", 0, 180, 2, 2, builtin_overlay_entry},
+    {"se_program_map", 0, 55, 2, 2 + 256, nullptr},
 };
 
 constexpr size_t k_max_file_size = 16u << 20;
