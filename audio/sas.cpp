@@ -206,10 +206,10 @@ void sas_set_adsr(i32 voice, u16 adsr1, u16 adsr2) {
   if (SasVoice* v = voice_of(voice)) sas_adsr_from_registers(*v->envelope, adsr1, adsr2);
 }
 
-void sas_set_volume(i32 voice, i32 left, i32 right, i32 effect_left, i32 effect_right) {
-  std::lock_guard<std::mutex> lock(g_sas_mutex);
-  SasVoice* v = voice_of(voice);
-  if (!v) return;
+namespace {
+
+// The voice operations under the lock, on a voice already looked up.
+void set_volume_locked(SasVoice* v, i32 left, i32 right, i32 effect_left, i32 effect_right) {
   auto in_range = [](i32 x) { return x >= -4096 && x <= 4096; };
   if (in_range(left) && in_range(right) && in_range(effect_left) && in_range(effect_right)) {
     v->left_volume = left;
@@ -217,10 +217,7 @@ void sas_set_volume(i32 voice, i32 left, i32 right, i32 effect_left, i32 effect_
   }
 }
 
-void sas_set_voice(i32 voice, const u8* data, i32 size, i32 loop) {
-  std::lock_guard<std::mutex> lock(g_sas_mutex);
-  SasVoice* v = voice_of(voice);
-  if (!v) return;
+void set_voice_locked(SasVoice* v, const u8* data, i32 size, i32 loop) {
   if (size < 0) {
     std::printf("Set Voice with negative size value (%d).\n", size);
     std::fflush(stdout);
@@ -238,10 +235,7 @@ void sas_set_voice(i32 voice, const u8* data, i32 size, i32 loop) {
   v->decoder->start(nullptr, 0, false);
 }
 
-void sas_set_pitch(i32 voice, u32 pitch) {
-  std::lock_guard<std::mutex> lock(g_sas_mutex);
-  SasVoice* v = voice_of(voice);
-  if (!v) return;
+void set_pitch_locked(SasVoice* v, u32 pitch) {
   if (pitch > SCE_SAS_VOICE_PITCH_MAX) {
     sas_assert_fail("(pitch >= SCE_SAS_VOICE_PITCH_MIN) && (pitch <= SCE_SAS_VOICE_PITCH_MAX)",
                     "Invalid pitch.");
@@ -250,10 +244,8 @@ void sas_set_pitch(i32 voice, u32 pitch) {
   v->pitch = pitch;
 }
 
-void sas_key_on(i32 voice) {
-  std::lock_guard<std::mutex> lock(g_sas_mutex);
-  SasVoice* v = voice_of(voice);
-  if (!v || v->key_on) return;
+void key_on_locked(SasVoice* v) {
+  if (v->key_on) return;
   SasEnvelope& env = *v->envelope;
   env.level = std::min(env.level, SAS_ENVELOPE_FULL);
   env.phase = SAS_PHASE_KEY_ON;
@@ -263,14 +255,50 @@ void sas_key_on(i32 voice) {
   v->position = 0;
 }
 
-void sas_key_off(i32 voice) {
-  std::lock_guard<std::mutex> lock(g_sas_mutex);
-  SasVoice* v = voice_of(voice);
-  if (!v || !v->key_on) return;
+void key_off_locked(SasVoice* v) {
+  if (!v->key_on) return;
   v->key_on = false;
   SasEnvelope& env = *v->envelope;
   env.level = std::min(env.level, SAS_ENVELOPE_FULL);
   env.phase = SAS_PHASE_RELEASE;
+}
+
+}  // namespace
+
+void sas_set_volume(i32 voice, i32 left, i32 right, i32 effect_left, i32 effect_right) {
+  std::lock_guard<std::mutex> lock(g_sas_mutex);
+  if (SasVoice* v = voice_of(voice)) set_volume_locked(v, left, right, effect_left, effect_right);
+}
+
+void sas_set_voice(i32 voice, const u8* data, i32 size, i32 loop) {
+  std::lock_guard<std::mutex> lock(g_sas_mutex);
+  if (SasVoice* v = voice_of(voice)) set_voice_locked(v, data, size, loop);
+}
+
+void sas_set_pitch(i32 voice, u32 pitch) {
+  std::lock_guard<std::mutex> lock(g_sas_mutex);
+  if (SasVoice* v = voice_of(voice)) set_pitch_locked(v, pitch);
+}
+
+void sas_key_on(i32 voice) {
+  std::lock_guard<std::mutex> lock(g_sas_mutex);
+  if (SasVoice* v = voice_of(voice)) key_on_locked(v);
+}
+
+void sas_key_off(i32 voice) {
+  std::lock_guard<std::mutex> lock(g_sas_mutex);
+  if (SasVoice* v = voice_of(voice)) key_off_locked(v);
+}
+
+void sas_start_voice(i32 voice, const u8* data, i32 size, i32 loop, i32 left, i32 right, u32 pitch) {
+  std::lock_guard<std::mutex> lock(g_sas_mutex);
+  SasVoice* v = voice_of(voice);
+  if (!v) return;
+  key_off_locked(v);
+  set_voice_locked(v, data, size, loop);
+  set_volume_locked(v, left, right, 0, 0);
+  set_pitch_locked(v, pitch);
+  key_on_locked(v);
 }
 
 u32 sas_note_to_pitch(i32 center, i16 fine1, i32 note, i16 fine2) {

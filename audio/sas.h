@@ -151,6 +151,11 @@ void sas_set_voice(i32 voice, const u8* data, i32 size, i32 loop);
 void sas_set_pitch(i32 voice, u32 pitch);
 void sas_key_on(i32 voice);
 void sas_key_off(i32 voice);
+// Key-off, sample, volumes (effect volumes 0), pitch and key-on of one
+// voice in one step under the lock, as the five calls above one after the
+// other would do: the audio thread never renders the voice half set, nor
+// its old sample after its new one was given.
+void sas_start_voice(i32 voice, const u8* data, i32 size, i32 loop, i32 left, i32 right, u32 pitch);
 
 void sas_adsr_from_registers(SasEnvelope& envelope, u16 adsr1, u16 adsr2);
 // Pitch (4096 = the sample's own rate) of a note against a centre note,

@@ -117,6 +117,11 @@ inline constexpr edition_addr no3_cleared_words{0x0917EF90u, 0x091ED2A0u};
 // The game's corner window number: the sprite entry of the corner box.
 inline constexpr edition_addr corner_window_number{0x09160304u, 0x091CE614u};
 
+// --- Audio -----------------------------------------------------------------
+
+// The 16 bank keys of the sound-effect slots (8 bytes each, 0: empty).
+inline constexpr edition_addr se_bank_slot_table{0x08DAAE88u, 0x08DAF248u};
+
 // --- Game shell: boot, player and touch-layout words -----------------------
 
 // Boot: the small native state block, the work area cleared at boot, the

@@ -40,6 +40,10 @@ bool builtin_overlay_entry(u32 key, u32 values[2]) {
 // system call N in the Japanese and the other edition's main program
 // (0: none). overlay_entry N JP OTHER: entry functions of module N in the
 // two editions (0: none).
+// se_program_map N HI LO PAIR...: record N of the
+// sound-effect program map, the bank key's high and low words, then one
+// (program << 8) | tone word per sound of the bank (the sound reader checks
+// them).
 // The text-code tables of the game's encodings (read by the text layer):
 // uv_code CODE JP OTHER: the code point of menu code CODE in each edition
 // (-1: none); dialogue_class BYTE CLASS: the class of a first dialogue byte
@@ -52,6 +56,7 @@ constexpr table_schema k_schemas[] = {
     {"tessaly_code", 0, 255, 1, 1, nullptr},    {"glyph_substitution", 0, 87, 2, 2, nullptr},
     {"achievement_id", 0, 34, 1, 1, nullptr, true},
     {"achievement_text", 0, 34, 1, 1, nullptr, true},
+    {"se_program_map", 0, 55, 2, 2 + 256, nullptr},
 };
 
 constexpr size_t k_max_file_size = 16u << 20;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_sources.h"
 #include "audio/sound_bank_blob.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/hooks.h"
@@ -56,6 +57,16 @@ const music_service k_recording_music = {record_play, ok_for,  minus_one,   minu
 
 int hook_callback() { return 0; }
 
+// The sound-bank blob of one bank "sd_x" in slot 1 that holds no sounds:
+// a 32-byte record, then the bank's 32-byte header.
+std::vector<u8> one_bank_blob() {
+  std::vector<u8> b(64, 0);
+  store_le32(b.data() + 4, 0x73645F78u);
+  store_le32(b.data() + 8, 1);
+  store_le32(b.data() + 16, 32);
+  return b;
+}
+
 // Fills guest memory with a pattern that differs in every word.
 void fill_pattern(u32 seed) {
   u8* s = guest_ptr(guest_scratchpad_start);
@@ -89,7 +100,7 @@ class snapshot : public shell_data_dir {
   }
   void TearDown() override {
     set_music_service(saved_music);
-    sound_banks_restore({});
+    se_shutdown();  // every bank freed
     for (const guest_addr a : hooks) mips_remove_hook(a, -1);
     discard_snapshot();
     set_language(-1);
@@ -135,21 +146,21 @@ TEST_F(snapshot, RoundTripThroughTheFile) {
   const std::vector<u8> with_pack = guest_bytes();
   snapshot_set_bgm(1, "/ps_stage1.ogg", 1, 0, 0);
   snapshot_set_bgm(0, "/ps_castle.ogg", 1, 0x08C00000u, 0x1000);
-  sound_banks_restore({1, 2, 3, 4, 5});
+  sound_banks_restore(one_bank_blob());
   set_active_form(2);
   set_active_spell(6);
 
   take_snapshot();
   EXPECT_TRUE(snapshot_valid());
   ASSERT_TRUE(write_snapshot());
-  EXPECT_EQ(fs::file_size(snapshot_file_path()), 424u + 12 + 0x4000 + 12 + 0xA00000 + 12 + 5);
+  EXPECT_EQ(fs::file_size(snapshot_file_path()), 424u + 12 + 0x4000 + 12 + 0xA00000 + 12 + 64);
 
   // A fresh boot in between: other memory, slots, banks and form.
   fill_pattern(0x5555);
   init_pack_slots();
   guest_write32(ps + pack_slot_requested, 7);
   set_slot_info(2, -1, overlay_slot_info{});
-  sound_banks_restore({});
+  se_shutdown();
   set_active_form(1);
   set_active_spell(1);
   load_saves();
@@ -192,7 +203,7 @@ TEST_F(snapshot, RoundTripThroughTheFile) {
   EXPECT_EQ(g_volumes, std::vector<i32>{0});
   std::vector<u8> blob;
   sound_banks_save(blob);
-  EXPECT_EQ(blob, (std::vector<u8>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(blob, one_bank_blob());
   EXPECT_EQ(get_active_form(), 2);
   EXPECT_EQ(get_active_spell(0), 6);
 }
