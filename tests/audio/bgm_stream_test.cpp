@@ -384,7 +384,10 @@ class FakeOutput {
   std::thread thread_;
 };
 
-TEST_F(Music, TsanQuickPlayAfterStopWithTheThreadAndAnOutput) {
+// The threaded tests, run again under ThreadSanitizer.
+class TsanMusic : public Music {};
+
+TEST_F(TsanMusic, QuickPlayAfterStopWithTheThreadAndAnOutput) {
   bgm_stream_start();
   ASSERT_TRUE(bgm_stream_running());
   {
@@ -420,7 +423,7 @@ TEST_F(Music, TsanQuickPlayAfterStopWithTheThreadAndAnOutput) {
   EXPECT_FALSE(bgm_channel_has_reader(1));
 }
 
-TEST_F(Music, TsanStopWithoutAnOutputReturns) {
+TEST_F(TsanMusic, StopWithoutAnOutputReturns) {
   bgm_stream_start();
   ASSERT_EQ(PlayAT3(0, "sound/ps_bgm/ps_church.at3", 1, 0, 0, 0), 0);
   EXPECT_EQ(StopAT3(0, 0), 0);

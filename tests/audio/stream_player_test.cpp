@@ -176,7 +176,9 @@ TEST_F(StreamPlayer, MixClearsItsOutputAndKeepsTheLargestCount) {
 
 // Rapid presses while an audio thread mixes: every press replaces the
 // last; the last one is heard and its channel then goes idle.
-TEST_F(StreamPlayer, TsanRapidPresses) {
+class TsanStreamPlayer : public StreamPlayer {};
+
+TEST_F(TsanStreamPlayer, RapidPresses) {
   preload_menu_sounds();
   LogCapture quiet(false);
   std::atomic<bool> stop{false};
