@@ -4,10 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "audio/audio_output.h"
+#include "audio/audio_sources.h"
+#include "audio/music/bgm_stream.h"
+#include "audio/ogg/ogg_reader.h"
 #include "audio/sas.h"
+#include "emu/cpu/mips_cpu.h"
+#include "tools/ogg-tone/ogg_tone.h"
 #include "tools/vag-encode/vag_encode.h"
 
 namespace {
@@ -78,6 +84,71 @@ void BM_audio_callback_32_voices(benchmark::State& state) {
   report_share(state);
 }
 BENCHMARK(BM_audio_callback_32_voices)->Arg(4096)->Arg(0x4000);
+
+// Four seconds of music in tone segments with a little noise, as Ogg
+// Vorbis (48000 Hz stereo).
+const std::vector<u8>& music_stream() {
+  static const std::vector<u8> ogg = [] {
+    std::vector<i16> pcm = tone_pcm({{1.0, 220.0}, {1.0, 440.0}, {1.0, 880.0}, {1.0, 330.0}});
+    u32 noise = 7;
+    for (i16& s : pcm) {
+      noise = noise * 1103515245u + 12345u;
+      s = static_cast<i16>(s + static_cast<i32>(noise >> 22) - 512);
+    }
+    std::vector<u8> out;
+    ogg_encode_stereo(pcm, out);
+    return out;
+  }();
+  return ogg;
+}
+
+// Decoding speed of the Ogg reader in 1024-frame reads, as a multiple of
+// real time (x_realtime: seconds of music decoded per second).
+void BM_ogg_decode(benchmark::State& state) {
+  const std::vector<u8>& ogg = music_stream();
+  ogg_reader* r = ogg_reader_open_memory(ogg.data(), static_cast<i64>(ogg.size()), nullptr);
+  if (!r) {
+    state.SkipWithError("cannot open the stream");
+    return;
+  }
+  std::vector<i16> buf(2048);
+  i64 frames = 0;
+  for (auto _ : state) {
+    i32 n = ogg_reader_read(r, buf.data(), 1024);
+    if (n == 0) {
+      ogg_reader_seek_time(r, 0.0);
+      n = ogg_reader_read(r, buf.data(), 1024);
+    }
+    frames += n;
+    benchmark::DoNotOptimize(buf.data());
+  }
+  ogg_reader_close(r);
+  state.counters["x_realtime"] =
+      benchmark::Counter(static_cast<double>(frames) / 48000.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ogg_decode);
+
+// The music streaming thread's work for one output block (a looping track
+// decoded into its ring) with the callback's mix that makes room for it,
+// as a share of the block's 21.33 ms.
+void BM_music_thread_block(benchmark::State& state) {
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  const std::vector<u8>& ogg = music_stream();
+  const guest_addr at = 0x08A00000u;
+  std::memcpy(guest_ptr(at), ogg.data(), ogg.size());
+  if (PlayAT3(0, "bench.at3", 1, 0, at, static_cast<u32>(ogg.size())) != 0) {
+    state.SkipWithError("cannot play the stream");
+    return;
+  }
+  bgm_stream_fill();
+  for (auto _ : state) {
+    bgm_channel_mix(0, 128, 1024);
+    bgm_stream_fill();
+  }
+  StopAT3(0, 0);
+  report_share(state);
+}
+BENCHMARK(BM_music_thread_block);
 
 }  // namespace
 

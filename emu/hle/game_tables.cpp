@@ -1,6 +1,8 @@
 // Reader of the game-tables file.
 #include "emu/hle/game_tables.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -59,9 +61,34 @@ constexpr table_schema k_schemas[] = {
     {"se_program_map", 0, 55, 2, 2 + 256, nullptr},
 };
 
+// Tables keyed by a word, with decimal values. bgm_loop SUFFIX SECONDS:
+// the loop start of a music file ("/name.ogg", "/en/name.ogg"), -1 for a
+// file that does not loop.
+struct named_schema {
+  const char* name;
+  u32 values_min, values_max;
+};
+constexpr named_schema k_named_schemas[] = {
+    {"bgm_loop", 1, 1},
+};
+
 constexpr size_t k_max_file_size = 16u << 20;
 
 std::map<std::string, std::map<u32, game_table_row>, std::less<>> g_tables;
+std::map<std::string, std::vector<game_table_named_row>, std::less<>> g_named_tables;
+
+const named_schema* find_named_schema(std::string_view name) {
+  for (const named_schema& s : k_named_schemas)
+    if (name == s.name) return &s;
+  return nullptr;
+}
+
+bool parse_real(std::string_view t, double& out) {
+  if (t.empty()) return false;
+  const char* end = t.data() + t.size();
+  auto [p, ec] = std::from_chars(t.data(), end, out, std::chars_format::fixed);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
 
 const table_schema* find_schema(std::string_view name) {
   for (const table_schema& s : k_schemas)
@@ -110,6 +137,27 @@ void damaged(const std::string& file, u32 line, const char* why) {
   std::printf("WARNING: %s:%u: %s; line ignored\n", file.c_str(), line, why);
 }
 
+void parse_named(const named_schema& schema, const std::vector<std::string_view>& fields,
+                 const std::string& file, u32 line) {
+  if (fields.size() < 2) return damaged(file, line, "no key");
+  const size_t n = fields.size() - 2;
+  if (n < schema.values_min || n > schema.values_max) return damaged(file, line, "wrong count of values");
+  game_table_named_row row{std::string(fields[1]), {}, file, line};
+  for (size_t k = 2; k < fields.size(); ++k) {
+    double v;
+    if (!parse_real(fields[k], v)) return damaged(file, line, "bad number");
+    row.values.push_back(v);
+  }
+  auto& table = g_named_tables[schema.name];
+  for (const game_table_named_row& r : table)
+    if (r.key == row.key) {
+      char why[96];
+      std::snprintf(why, sizeof why, "key given before at line %u", r.line);
+      return damaged(file, line, why);
+    }
+  table.push_back(std::move(row));
+}
+
 void add_row(const table_schema& schema, game_table_row&& row);
 
 void parse_line(std::string_view s, const std::string& file, u32 line) {
@@ -123,6 +171,8 @@ void parse_line(std::string_view s, const std::string& file, u32 line) {
     if (i > b) fields.push_back(s.substr(b, i - b));
   }
   if (fields.empty()) return;
+  if (const named_schema* named = find_named_schema(fields[0]))
+    return parse_named(*named, fields, file, line);
   const table_schema* schema = find_schema(fields[0]);
   if (!schema) return damaged(file, line, "unknown table");
   if (fields.size() < 2) return damaged(file, line, "no key");
@@ -176,7 +226,10 @@ void add_row(const table_schema& schema_ref, game_table_row&& row) {
 
 }  // namespace
 
-void clear_game_tables() { g_tables.clear(); }
+void clear_game_tables() {
+  g_tables.clear();
+  g_named_tables.clear();
+}
 
 void parse_game_tables(std::string_view text, const std::string& file_name) {
   u32 line = 0;
@@ -223,4 +276,10 @@ const game_table_row* game_table_find(std::string_view table, u32 key) {
   if (t == g_tables.end()) return nullptr;
   auto r = t->second.find(key);
   return r == t->second.end() ? nullptr : &r->second;
+}
+
+const std::vector<game_table_named_row>& game_table_named_rows(std::string_view table) {
+  static const std::vector<game_table_named_row> none;
+  auto t = g_named_tables.find(table);
+  return t == g_named_tables.end() ? none : t->second;
 }

@@ -7,7 +7,9 @@
 // Format, one row per line:
 //   TABLE KEY VALUE [VALUE ...]     # comment
 // TABLE is a known table name; KEY and VALUEs are 32-bit numbers, decimal
-// (a leading '-' for negative values) or hexadecimal with "0x". '#' starts
+// (a leading '-' for negative values) or hexadecimal with "0x". A named
+// table instead has a word for its KEY (no spaces) and decimal VALUEs that
+// may have a fraction ("-1.0", "0.16108844"). '#' starts
 // a comment; blank lines are ignored. Each table fixes its key range and
 // its count of values. A damaged line (unknown table, bad number, key out
 // of range, wrong count, a key given twice) is reported with its file and
@@ -41,3 +43,13 @@ void clear_game_tables();
 
 // The row of a table with that key, or nullptr.
 const game_table_row* game_table_find(std::string_view table, u32 key);
+
+// A row of a named table.
+struct game_table_named_row {
+  std::string key;
+  std::vector<double> values;
+  std::string file;
+  u32 line;
+};
+// Every row of a named table, in the order of the file (empty when none).
+const std::vector<game_table_named_row>& game_table_named_rows(std::string_view table);

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "audio/audio_output.h"
+#include "audio/music/bgm_stream.h"
+#include "audio/stream/stream_player.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu_prim.h"
@@ -230,6 +232,9 @@ void install_ui_host() {
   host.load_time_attack_records = [] { load_time_attack_records(time_attack_records()); };
   host.refresh_game_state_model = refresh_game_state_model;
   host.clear_touches = clear_touches;
+  host.preload_menu_sounds = preload_menu_sounds;
+  host.play_menu_music = play_menu_music;
+  host.stop_menu_music = stop_menu_music;
   ui_set_host(&host);
   pump_services pump{};
   pump.reopen_audio_device = reopen_audio_device;
@@ -281,6 +286,8 @@ int run_app() {
   // the start-up ends here and no frame (and no guest code) is run.
   if (failure == 0) {
     install_ui_host();
+    const bgm_host music_host = {is_regular_bgm, snapshot_set_bgm};
+    bgm_set_host(&music_host);
     ui_init(main_window);
     init_game();
     load_fonts();
@@ -292,6 +299,12 @@ int run_app() {
 
   free_fonts();
   game_ui_assets(1);
+  // The callback reads the music and the stream player, which are destroyed
+  // at exit: the device goes first.
+  if (audio_device_id != 0) {
+    SDL_CloseAudioDevice(audio_device_id);
+    audio_device_id = 0;
+  }
   if (failure != 0) {
     std::printf("INFO: Program ended with code %d.\n", failure);
     return failure;

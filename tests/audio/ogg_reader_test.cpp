@@ -1,0 +1,179 @@
+// The Ogg Vorbis reader: file and memory sources against vorbisfile's own
+// decode, the memory callbacks, the end of a stream and open failures.
+#include "audio/ogg/ogg_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "ogg_test_util.h"
+#include "tools/ogg-tone/ogg_tone.h"
+
+namespace {
+
+std::vector<u8> file_bytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::vector<i16> read_all(ogg_reader* r, i32 chunk) {
+  std::vector<i16> out;
+  std::vector<i16> buf(static_cast<size_t>(chunk) * 2);
+  for (;;) {
+    const i32 n = ogg_reader_read(r, buf.data(), chunk);
+    if (n <= 0) break;
+    out.insert(out.end(), buf.begin(), buf.begin() + n * 2);
+  }
+  return out;
+}
+
+const std::string k_church = "sound/ps_bgm/ps_church.ogg";
+
+TEST(OggReader, FileAndMemorySourcesDecodeAsVorbisfileDoes) {
+  const std::vector<i16> ref = reference_decode(fixture_asset(k_church));
+  ASSERT_EQ(ref.size(), 57600u * 2);  // 1.2 s
+  const std::vector<u8> bytes = file_bytes(fixture_asset(k_church));
+  struct source {
+    const char* what;
+    const void* data;
+    i64 length;
+    i32 chunk;
+  };
+  const std::string path = fixture_asset(k_church);
+  const source sources[] = {
+      {"file, music reads", path.c_str(), 0, 1024},
+      {"memory, menu-sound reads", bytes.data(), static_cast<i64>(bytes.size()), 8192},
+      {"memory, odd reads", bytes.data(), static_cast<i64>(bytes.size()), 333},
+      {"memory of length 0 is a path", path.c_str(), 0, 777},
+  };
+  for (const source& s : sources) {
+    i32 error = -1;
+    ogg_reader* r = ogg_reader_open_memory(s.data, s.length, &error);
+    ASSERT_NE(r, nullptr) << s.what;
+    EXPECT_EQ(error, 0) << s.what;
+    EXPECT_NE(ogg_reader_vorbis_file(r), nullptr) << s.what;
+    EXPECT_EQ(read_all(r, s.chunk), ref) << s.what;
+    ogg_reader_close(r);
+  }
+}
+
+TEST(OggReader, LastFramesThenZero) {
+  ogg_reader* r = ogg_reader_open_file(fixture_asset(k_church).c_str(), nullptr);
+  ASSERT_NE(r, nullptr);
+  std::vector<i16> buf(2048);
+  // Read up to 300 frames before the end.
+  i32 left = 57600 - 300;
+  while (left > 0) {
+    const i32 n = ogg_reader_read(r, buf.data(), std::min(left, 1024));
+    ASSERT_GT(n, 0);
+    left -= n;
+  }
+  EXPECT_EQ(ogg_reader_read(r, buf.data(), 1024), 300);
+  EXPECT_EQ(ogg_reader_read(r, buf.data(), 1024), 0);
+  EXPECT_EQ(ogg_reader_read(r, buf.data(), 1024), 0);
+  // A seek brings the sound back, at the sample vorbisfile seeks to.
+  ASSERT_TRUE(ogg_reader_seek_time(r, 0.5));
+  ASSERT_EQ(ogg_reader_read(r, buf.data(), 1024), 1024);
+  const std::vector<i16> ref = reference_decode(fixture_asset(k_church), 0.5, 1024);
+  EXPECT_EQ(std::vector<i16>(buf.begin(), buf.begin() + 2048), ref);
+  EXPECT_FALSE(ogg_reader_seek_time(r, 99.0));
+  ogg_reader_close(r);
+}
+
+TEST(OggReader, OpenFailuresGiveTheirError) {
+  const std::vector<u8> bytes = file_bytes(fixture_asset(k_church));
+  const std::vector<u8> text = file_bytes(fixture_asset("sound/ps_bgm/ps_broken.ogg"));
+  ASSERT_FALSE(text.empty());
+  const std::vector<u8> cut(bytes.begin(), bytes.begin() + 40);  // inside the first header
+  struct failure {
+    const char* what;
+    const void* data;
+    i64 length;
+  };
+  const std::string missing = fixture_asset("sound/ps_bgm/none.ogg");
+  const std::string broken = fixture_asset("sound/ps_bgm/ps_broken.ogg");
+  const failure failures[] = {
+      {"missing file", missing.c_str(), 0},
+      {"file that is not Vorbis", broken.c_str(), 0},
+      {"memory that is not Vorbis", text.data(), static_cast<i64>(text.size())},
+      {"headers cut short", cut.data(), static_cast<i64>(cut.size())},
+  };
+  for (const failure& f : failures) {
+    i32 error = 0;
+    EXPECT_EQ(ogg_reader_open_memory(f.data, f.length, &error), nullptr) << f.what;
+    EXPECT_EQ(error, 1) << f.what;
+  }
+  ogg_reader_close(nullptr);  // nothing
+  std::vector<i16> buf(4);
+  EXPECT_EQ(ogg_reader_read(nullptr, buf.data(), 1), 0);
+  EXPECT_FALSE(ogg_reader_seek_time(nullptr, 0.0));
+}
+
+TEST(OggReader, MemoryCallbacksSeekTellAndRead) {
+  // An in-memory stream of our encoder; the callbacks are tried on its
+  // reader after it opened.
+  std::vector<u8> bytes;
+  ASSERT_TRUE(ogg_encode_stereo(tone_pcm({{0.05, 440.0}}), bytes));
+  ogg_reader* r = ogg_reader_open_memory(bytes.data(), static_cast<i64>(bytes.size()), nullptr);
+  ASSERT_NE(r, nullptr);
+  const i64 size = static_cast<i64>(bytes.size());
+  ASSERT_EQ(ogg_reader_memory_size(r), static_cast<u64>(size));
+  struct seek_case {
+    const char* what;
+    i64 start;  // position before the seek
+    i64 offset;
+    int whence;
+    int result;
+    i64 position;  // after
+  };
+  const seek_case cases[] = {
+      {"set", 10, 100, SEEK_SET, 0, 100},
+      {"set to the size", 10, size, SEEK_SET, 0, size},
+      {"set past the size", 10, size + 1, SEEK_SET, -1, 10},
+      {"set before the start", 10, -1, SEEK_SET, -1, 10},
+      {"current forward", 10, 5, SEEK_CUR, 0, 15},
+      {"current back", 10, -10, SEEK_CUR, 0, 0},
+      {"current before the start", 10, -11, SEEK_CUR, -1, 10},
+      {"end", 10, 0, SEEK_END, 0, size},
+      {"end back", 10, -4, SEEK_END, 0, size - 4},
+      {"end past", 10, 1, SEEK_END, -1, 10},
+      {"huge offset", 10, i64{1} << 62, SEEK_CUR, -1, 10},
+      {"unknown whence", 10, 0, 7, -1, 10},
+  };
+  for (const seek_case& c : cases) {
+    ASSERT_EQ(ogg_memory_seek(r, c.start, SEEK_SET), 0);
+    EXPECT_EQ(ogg_memory_seek(r, c.offset, c.whence), c.result) << c.what;
+    EXPECT_EQ(ogg_memory_tell(r), c.position) << c.what;
+  }
+  // Reads stop at the end.
+  u8 buf[64];
+  ASSERT_EQ(ogg_memory_seek(r, -10, SEEK_END), 0);
+  EXPECT_EQ(ogg_memory_read(buf, 1, sizeof buf, r), 10u);
+  EXPECT_EQ(std::vector<u8>(buf, buf + 10), std::vector<u8>(bytes.end() - 10, bytes.end()));
+  EXPECT_EQ(ogg_memory_read(buf, 1, sizeof buf, r), 0u);
+  ASSERT_EQ(ogg_memory_seek(r, 0, SEEK_SET), 0);
+  EXPECT_EQ(ogg_memory_read(buf, 4, 8, r), 32u);  // the count is in bytes
+  ASSERT_EQ(ogg_memory_seek(r, -5, SEEK_END), 0);
+  EXPECT_EQ(ogg_memory_read(buf, ~size_t{0}, ~size_t{0}, r), 5u);  // no overflow of size x count
+  ogg_reader_close(r);
+}
+
+TEST(OggReader, DecoderClassWrapsTheReader) {
+  std::vector<u8> bytes;
+  ASSERT_TRUE(ogg_encode_stereo(tone_pcm({{0.05, 440.0}}), bytes));
+  std::unique_ptr<snd_format> d = std::make_unique<snd_ogg_s16_format>(
+      ogg_reader_open_memory(bytes.data(), static_cast<i64>(bytes.size()), nullptr));
+  std::vector<i16> buf(2 * 4096);
+  EXPECT_EQ(d->read_frames(buf.data(), 4096), 2400);
+  EXPECT_EQ(d->read_frames(buf.data(), 4096), 0);
+  EXPECT_TRUE(d->seek_time(0.0));
+  EXPECT_EQ(d->read_frames(buf.data(), 4096), 2400);
+  snd_ogg_s16_format empty(nullptr);
+  EXPECT_EQ(empty.read_frames(buf.data(), 16), 0);
+  EXPECT_FALSE(empty.seek_time(0.0));
+}
+
+}  // namespace
