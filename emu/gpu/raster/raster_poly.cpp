@@ -108,7 +108,7 @@ inline void edge_step(poly_edge& e) {
 
 template <bool Fast>
 void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texel_source& src,
-                 const span_fn* fns, i32 y_end) {
+                 const u32* pairs, const span_fn* fns, i32 y_end) {
   alignas(16) u16 texels[max_span_texels];
   const clip_rect& c = p.clip;
   for (; p.y < y_end; ++p.y) {
@@ -157,7 +157,7 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
             i64 u = ul + static_cast<i64>(du) * skip + 0x8000;
             i64 v = vl + static_cast<i64>(dv) * skip + 0x8000;
             if (Fast)
-              texel_span::fetch_span_fast(texels, src, p.clut, depth, u, v, du, dv, count);
+              texel_span::fetch_span_fast(texels, src, p.clut, pairs, depth, u, v, du, dv, count);
             else
               texel_span::fetch_span_ref(texels, src, p.clut, depth, u, v, du, dv, count);
           }
@@ -251,13 +251,15 @@ void raster_triangle(poly_setup& p) {
   bool done0 = edge_next(p, 0), done1 = edge_next(p, 1);
   p.y = p.vy[top];
   const bool fast = raster_selected() == raster_impl::fast;
+  // The colour table's texel pairs, once per primitive.
+  const u32* pairs = fast && p.textured && depth == 0 ? texel_span::clut4_pairs(p.clut) : nullptr;
   while (!done0 && !done1) {
     i32 y_end = std::min(p.edge[0].y1, p.edge[1].y1);
     if (p.y >= p.clip.y1) break;  // nothing below is drawn
     if (fast)
-      raster_rows<true>(p, gouraud, shaded, depth, src, fns, y_end);
+      raster_rows<true>(p, gouraud, shaded, depth, src, pairs, fns, y_end);
     else
-      raster_rows<false>(p, gouraud, shaded, depth, src, fns, y_end);
+      raster_rows<false>(p, gouraud, shaded, depth, src, nullptr, fns, y_end);
     if (p.y == p.edge[0].y1) done0 = edge_next(p, 0);
     if (p.y == p.edge[1].y1) done1 = edge_next(p, 1);
   }

@@ -3,14 +3,22 @@
 // pixel. fetch_span_ref checks every texel against the source (a texel
 // outside it reads as 0); fetch_span_fast gives the same texels, without
 // the per-texel checks when the whole span lies inside the source, and a
-// whole word at a time when the span steps one texel per pixel. Only the
-// polygon rasterizer includes this.
+// whole word at a time when the span steps one texel per pixel (or less,
+// for 4-bit pages). Only the polygon rasterizer and the fetchers include
+// this.
 #include <algorithm>
 #include <cstring>
 
 #include "emu/gpu/vram.h"
 
 namespace texel_span {
+
+inline constexpr i32 max_stretch = 1024;
+
+// The pair table of a 16-colour table: entry b is the two texels of the
+// byte b, clut[b & 15] | clut[b >> 4] << 16. Kept for the last few tables
+// (compared by their colours); valid until the next call.
+const u32* clut4_pairs(const u16* clut);
 
 // The texel at (u, v) (16.16), or 0 when its word lies outside the source.
 inline u16 texel_at(const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v) {
@@ -35,9 +43,10 @@ inline void fetch_span_ref(u16* out, const texel_source& src, const u16* clut, u
   for (i32 i = 0; i < n; ++i, u += du, v += dv) out[i] = texel_at(src, clut, depth, u, v);
 }
 
-// One texel per pixel: whole words at a time.
+// One texel per pixel: whole words at a time. 4-bit rows take two texels
+// per look-up from the pair table of their colour table (clut4_pairs).
 template <u32 Depth>
-inline void fetch_row_unit(u16* out, const u16* row, const u16* clut, i32 k, i32 n) {
+inline void fetch_row_unit(u16* out, const u16* row, const u16* clut, const u32* pairs, i32 k, i32 n) {
   if constexpr (Depth == 2) {
     std::memcpy(out, row + k, static_cast<size_t>(n) * 2);
   } else {
@@ -46,19 +55,43 @@ inline void fetch_row_unit(u16* out, const u16* row, const u16* clut, i32 k, i32
     for (; i < n && (k + i) % per; ++i)
       out[i] = clut[(row[(k + i) / per] >> (bits * ((k + i) % per))) & mask];
     const u16* w = row + (k + i) / per;
-    for (; i + per <= n; i += per, ++w) {
-      u32 x = *w;
-      for (int j = 0; j < per; ++j) out[i + j] = clut[(x >> (bits * j)) & mask];
+    if constexpr (Depth == 0) {
+      for (; i + 8 <= n; i += 8, w += 2) {
+        const u32 a = w[0], b = w[1];
+        const u32 q[4] = {pairs[a & 255], pairs[a >> 8], pairs[b & 255], pairs[b >> 8]};
+        std::memcpy(out + i, q, sizeof q);
+      }
+      for (; i + 4 <= n; i += 4, ++w) {
+        const u32 q[2] = {pairs[*w & 255], pairs[*w >> 8]};
+        std::memcpy(out + i, q, sizeof q);
+      }
+    } else {
+      for (; i + 2 <= n; i += 2, ++w) {
+        out[i] = clut[*w & 255];
+        out[i + 1] = clut[*w >> 8];
+      }
     }
     for (; i < n; ++i) out[i] = clut[(row[(k + i) / per] >> (bits * ((k + i) % per))) & mask];
   }
 }
 
 template <u32 Depth>
-inline void fetch_row(u16* out, const u16* row, const u16* clut, i32 u, i32 du, i32 n) {
+inline void fetch_row(u16* out, const u16* row, const u16* clut, const u32* pairs, i32 u, i32 du, i32 n) {
   if (du == 0x10000) {
-    fetch_row_unit<Depth>(out, row, clut, u >> 16, n);
+    fetch_row_unit<Depth>(out, row, clut, pairs, u >> 16, n);
     return;
+  }
+  if constexpr (Depth == 0) {
+    // Stretched (0 <= du < 1): the texels of the columns the span covers,
+    // whole words at a time, then each pixel's column from them.
+    if (du >= 0 && du < 0x10000 && n <= max_stretch) {
+      const i32 k0 = u >> 16, k1 = (u + du * (n - 1)) >> 16;
+      alignas(16) u16 cols[max_stretch];
+      fetch_row_unit<0>(cols, row, clut, pairs, k0, k1 - k0 + 1);
+      const i32 base = k0 << 16;
+      for (i32 i = 0; i < n; ++i, u += du) out[i] = cols[(u - base) >> 16];
+      return;
+    }
   }
   for (i32 i = 0; i < n; ++i, u += du) {
     if constexpr (Depth == 0)
@@ -84,9 +117,9 @@ inline void fetch_uv(u16* out, const u16* page, const u16* clut, i32 u, i32 v, i
 }
 
 // Same texels as fetch_span_ref: when every index of the span lies inside the
-// source, without per-texel checks.
-inline void fetch_span_fast(u16* out, const texel_source& src, const u16* clut, u32 depth, i64 u, i64 v,
-                            i32 du, i32 dv, i32 n) {
+// source, without per-texel checks. pairs: clut4_pairs(clut) for depth 0.
+inline void fetch_span_fast(u16* out, const texel_source& src, const u16* clut, const u32* pairs, u32 depth,
+                            i64 u, i64 v, i32 du, i32 dv, i32 n) {
   i64 ul = u + static_cast<i64>(du) * (n - 1), vl = v + static_cast<i64>(dv) * (n - 1);
   i64 umin = std::min(u, ul), umax = std::max(u, ul), vmin = std::min(v, vl), vmax = std::max(v, vl);
   int sh = depth == 0 ? 18 : depth == 1 ? 17 : 16;
@@ -99,9 +132,9 @@ inline void fetch_span_fast(u16* out, const texel_source& src, const u16* clut, 
   if (dv == 0) {
     const u16* row = src.page + (v32 >> 16) * 1024;
     switch (depth) {
-      case 0: fetch_row<0>(out, row, clut, u32v, du, n); break;
-      case 1: fetch_row<1>(out, row, clut, u32v, du, n); break;
-      default: fetch_row<2>(out, row, clut, u32v, du, n); break;
+      case 0: fetch_row<0>(out, row, clut, pairs, u32v, du, n); break;
+      case 1: fetch_row<1>(out, row, clut, nullptr, u32v, du, n); break;
+      default: fetch_row<2>(out, row, clut, nullptr, u32v, du, n); break;
     }
     return;
   }

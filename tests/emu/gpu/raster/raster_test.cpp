@@ -480,6 +480,18 @@ TEST_F(RasterTest, FastPathsMatchReference) {
         c[3].y = c[2].y;
         c[2].v = c[3].v;
         c[0].v = c[1].v;
+        // One texel per pixel across (as sprites drawn as quads are), or
+        // a page stretched over 256 columns (as full-screen layers are).
+        const i32 w = c[1].x - c[0].x;
+        if (rnd(0, 1) && w > 0 && c[0].u + w <= 255) {
+          c[2].u = c[0].u;
+          c[1].u = c[3].u = static_cast<u8>(c[0].u + w);
+        } else if (rnd(0, 3) == 0) {
+          c[0].x = c[2].x = cx;
+          c[1].x = c[3].x = cx + 256;
+          c[0].u = c[2].u = 0;
+          c[1].u = c[3].u = 255;
+        }
       }
       u16 tp = static_cast<u16>(pages[rnd(0, 8)] | rnd(0, 3) << 5);
       u16 clut = (tp & 0x180) == 0x80 ? k_clut8 : k_clut4;
