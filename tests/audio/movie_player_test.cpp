@@ -304,7 +304,8 @@ TEST_F(Movie, ConversionFollowsTheFixedPointFormula) {
 
 // The main thread runs the movie and reads the picture while the audio
 // thread mixes; to its end, or skipped half-way.
-TEST_F(Movie, TsanPlaysWhileTheScreenReadsTheTarget) {
+using TsanMovie = Movie;
+TEST_F(TsanMovie, PlaysWhileTheScreenReadsTheTarget) {
   for (bool skip : {false, true}) {
     PlayMovieFile(0, k_start);
     ASSERT_TRUE(movie_playing());
