@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/audio_sources.h"
 #include "audio/movie/movie_player.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/hle/asset_paths.h"
