@@ -30,6 +30,7 @@ u32 g_skip_mask = 0;
 u32 g_saved_ra = 0;
 bool g_loop_planted = false;
 movie_host g_host = {nullptr};
+i32 g_first_frame_wait_ms = 100;
 
 void touch_layout_3() {
   if (g_host.set_touch_layout) g_host.set_touch_layout(3);
@@ -125,7 +126,7 @@ void PlayMovieFile(i32 index, u32 skip_mask) {
   bool have_frame;
   {
     std::unique_lock<std::mutex> lk(p->lock);
-    have_frame = p->frame_ready.wait_for(lk, std::chrono::milliseconds(100),
+    have_frame = p->frame_ready.wait_for(lk, std::chrono::milliseconds(g_first_frame_wait_ms),
                                          [p] { return p->frame_count.load() > 0 || p->ended.load() != 0; });
     have_frame = p->frame_count.load() > 0;
   }
@@ -212,6 +213,8 @@ void movie_mix_audio(i32* accumulator, i32 frames) {
     }
   }
 }
+
+void movie_set_first_frame_wait(i32 ms) { g_first_frame_wait_ms = ms > 0 ? ms : 100; }
 
 bool movie_playing() { return g_player != nullptr; }
 bool movie_decoder_ended() { return g_player && g_player->ended.load(); }

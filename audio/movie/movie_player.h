@@ -51,6 +51,9 @@ void movie_convert_picture(const th_ycbcr_buffer frame, i32 x, i32 y, i32 w, i32
 // it has queued.
 bool movie_playing();
 bool movie_decoder_ended();
+// For tests on slow (sanitizer) builds: how long PlayMovieFile waits for
+// the first picture (100 ms; 0 restores it).
+void movie_set_first_frame_wait(i32 ms);
 i32 movie_queued_frames();
 u64 movie_audio_clock();
 u64 movie_queued_sound_frames();

@@ -56,6 +56,9 @@ class Movie : public ::testing::Test {
     g_layouts.clear();
     const movie_host host = {record_layout};
     movie_set_host(&host);
+    // Sanitizer builds on a busy machine decode the first picture slowly;
+    // a file without one ends its decoder at once either way.
+    movie_set_first_frame_wait(5000);
   }
   void TearDown() override {
     set_pad_state(k_start);
@@ -63,6 +66,7 @@ class Movie : public ::testing::Test {
     EXPECT_FALSE(movie_playing());
     set_pad_state(0);
     movie_set_host(nullptr);
+    movie_set_first_frame_wait(0);
     is_jp_edition = 0;
   }
 
