@@ -66,6 +66,7 @@ void hud_add_image(ui_widget* parent, u32 index, const i32 src[4], const f32 dst
   hud_image_widget* w = ui_new<hud_image_widget>();
   w->kind = ui_kind_image;
   w->img = img;
+  w->entry = index;
   w->rect = nk_rect(dst[0], dst[1], dst[2] - dst[0], dst[3] - dst[1]);
   w->color_flags = 0;
   w->tint = {rgba[0], rgba[1], rgba[2], rgba[3]};
@@ -122,6 +123,7 @@ void hud_add_bucket_quad(ui_widget* parent, u32 index, const i32 src[4], const s
   hud_quad_widget* w = ui_new<hud_quad_widget>();
   w->kind = ui_kind_quad_fill;
   w->img = img;
+  w->entry = index;
   for (int i = 0; i < 4; ++i) w->corners[i] = corners[i], w->corner_colors[i] = color_of(colour);
   add(parent, w);
 }

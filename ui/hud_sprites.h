@@ -19,6 +19,7 @@ extern u8 hud_retain_children;
 // its own colour (the parent's colour does not reach it).
 struct hud_image_widget : ui_widget {
   nk_image img{};
+  u32 entry = 0;  // the texture-set entry it was made from
   nk_color tint = {255, 255, 255, 255};
   void draw(nk_context* ctx) override;
 };
@@ -27,6 +28,7 @@ struct hud_image_widget : ui_widget {
 // texture, with a piece of a texture-set entry.
 struct hud_quad_widget : ui_widget {
   nk_image img{};
+  u32 entry = 0;  // the texture-set entry it was made from (0: none)
   struct nk_vec2 corners[4] = {};
   nk_color corner_colors[4] = {};
   void draw(nk_context* ctx) override;
