@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "emu/cpu/guest_memory.h"
+#include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "shell/controls/input.h"
 #include "shell/hud/hud.h"
@@ -133,6 +134,7 @@ std::vector<i32> shown(i32 layout) {
 
 TEST(HudVisibility, LayoutByElement) {
   set_hud_overlay_service(&k_overlay);
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   ASSERT_TRUE(guest_write32(game_addr(game::game_state), 0));
   struct row {
     const char* name;
