@@ -174,6 +174,7 @@ TEST(HudVisibility, LayoutByElement) {
 }
 
 TEST(HudVisibility, FadeSteps) {
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   hud_reset_elements();
   shown(4);
   EXPECT_FLOAT_EQ(hud_element_fade(3), 0.05f);
