@@ -8,6 +8,7 @@
 #include "klvr/string_format.h"
 #include "overlays/overlays.h"
 #include "screens/game_picture.h"
+#include "shell/hud/hud.h"
 #include "shell/paths.h"
 #include "shell/player.h"
 #include "shell/viewport.h"
@@ -29,6 +30,7 @@ void add_image(const ui_texture& tex, const i32 rect[4]) {
 void game_screen_load() {
   const std::string path = string_format("%s%sassets/%s", get_base_dir(), "", "ui/game/mask_sheet.bmp");
   set_mask_sheet(load_image(path.c_str(), 1));
+  hud_set_mask_query(mask_sheet_hit);
   if (ui_texture_id(g_texture) == 0) {
     GLuint name = 0;
     ui_gl().glGenTextures(1, &name);
@@ -37,6 +39,7 @@ void game_screen_load() {
 }
 
 void game_screen_unload() {
+  hud_set_mask_query(nullptr);
   set_mask_sheet(nullptr);
   ui_delete_texture(g_texture);
 }

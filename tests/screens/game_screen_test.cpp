@@ -15,6 +15,7 @@
 #include "emu/services/play_hooks.h"
 #include "screens/game_picture.h"
 #include "screens/game_screen.h"
+#include "shell/hud/hud.h"
 #include "shell/play/play_events.h"
 #include "shell/player.h"
 #include "shell/viewport.h"
@@ -274,6 +275,28 @@ TEST_F(game_screen_frames, EmptyGameRectangleShowsThePlaceholder) {
     EXPECT_EQ((std::array<f32, 4>{im.x, im.y, im.w, im.h}), box);
   }
   EXPECT_TRUE(fake_gl::calls("glTexImage2D").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture's touch mask of the controls sheet: every texel counts but
+// the 16 x 16 hole at (0, 160); the HUD asks the game screen's mask.
+TEST(HudTouchMask, FixtureMaskHasItsHole) {
+  set_mask_sheet(load_image(KLVR_BINARY_DIR "/fixture-data/assets/ui/game/mask_sheet.bmp", 1));
+  ASSERT_NE(get_mask_sheet(), nullptr);
+  EXPECT_EQ(get_mask_sheet()->width, 528);
+  hud_set_mask_query(mask_sheet_hit);
+  const struct {
+    i32 x, y;
+    bool hit;
+  } rows[] = {{0, 160, false},  {15, 175, false}, {16, 175, true}, {15, 176, true}, {0, 159, true},
+              {527, 479, true}, {200, 100, true}, {528, 0, false}, {-1, 0, false}};
+  for (const auto& r : rows) EXPECT_EQ(hud_mask_hit(r.x, r.y), r.hit) << r.x << "," << r.y;
+  hud_set_mask_query(nullptr);
+  EXPECT_TRUE(hud_mask_hit(0, 160)) << "no mask: every point counts";
+  set_mask_sheet(nullptr);
 }
 
 }  // namespace
