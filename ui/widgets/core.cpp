@@ -38,6 +38,11 @@ void place_points(const ui_widget& w, const struct nk_rect& p, struct nk_vec2* p
   }
 }
 
+// The widget rectangle of the next nk_widget is the row item that `place`
+// set: a free row of one column would otherwise open a new row for every
+// further item and move each one down by the row height.
+void take_row_item(nk_context* ctx) { ctx->current->layout->row.index = 0; }
+
 ui_texture* owned_empty_record() {
   auto* t = new ui_texture(*ui_empty_sprite());
   return t;
@@ -309,6 +314,7 @@ void ui_slider_widget::draw(nk_context* ctx) {
       style.padding = {0, 0};
       style.cursor_size = {cursor_image->region.w * effective_scale, cursor_image->region.h * effective_scale};
     }
+    take_row_item(ctx);
     nk_slider_float(ctx, min, value, max, step);
     style = saved;
   }
@@ -356,6 +362,7 @@ void ui_image_widget::draw(nk_context* ctx) {
     if ((tiling & 1) && rect.h > 0 && th > 0) image->tex_h = th / (rect.h / th);
     if (ctx && ctx->current && ctx->current->layout) {
       struct nk_rect r;
+      take_row_item(ctx);
       if (nk_widget(&r, ctx) != NK_WIDGET_INVALID)
         nk_draw_image(&ctx->current->buffer, r, reinterpret_cast<const nk_image*>(image), effective_color);
     }
