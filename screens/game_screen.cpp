@@ -14,10 +14,10 @@
 #include "ui/gl.h"
 #include "ui/image.h"
 #include "ui/nav_input.h"
-#include "ui/sprite.h"
-#include "ui/widgets/core.h"
 #include "ui/screen_manager.h"
+#include "ui/sprite.h"
 #include "ui/ui_scale.h"
+#include "ui/widgets/core.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ const char* default_font() { return is_jp_edition ? "HeiSei" : "EnGothic"; }
 }  // namespace
 
 void text_install_label_services() {
-  const ui_text_services s = {font_select, font_set_size, font_ascent, measure, draw,
-                              utf8_to_codepoints, mm_to_px, default_font};
+  const ui_text_services s = {font_select, font_set_size,      font_ascent, measure,
+                              draw,        utf8_to_codepoints, mm_to_px,    default_font};
   ui_set_text_services(&s);
 }

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "emu/cpu/guest_memory.h"
 #include "klvr/saturate.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
@@ -17,9 +16,10 @@ struct repeat_timer {
 };
 
 constexpr repeat_timer timer_defaults[10] = {
-    {20, 10, 0, 0, 4, 20, 1},  {20, 10, 1, 1, 5, 20, 1},   {20, 10, 2, 2, 6, 20, 1},  {20, 10, 3, 3, 7, 20, 1},
-    {20, 10, 8, 0, 4, 20, 1},  {20, 10, 9, 1, 5, 20, 1},   {20, 10, 10, 2, 6, 20, 1}, {20, 10, 11, 3, 7, 20, 1},
-    {20, 10, 12, -1, 16, 20, 1}, {20, 10, 13, -1, 17, 20, 1},
+    {20, 10, 0, 0, 4, 20, 1},    {20, 10, 1, 1, 5, 20, 1},  {20, 10, 2, 2, 6, 20, 1},
+    {20, 10, 3, 3, 7, 20, 1},    {20, 10, 8, 0, 4, 20, 1},  {20, 10, 9, 1, 5, 20, 1},
+    {20, 10, 10, 2, 6, 20, 1},   {20, 10, 11, 3, 7, 20, 1}, {20, 10, 12, -1, 16, 20, 1},
+    {20, 10, 13, -1, 17, 20, 1},
 };
 
 u64 nav_flags = 0;
@@ -43,7 +43,7 @@ void on_mouse_button(nk_mouse_button& b, i32 x, i32 y, int down) {
 
 // Input id and action bit of controller button `n` (false: ignored).
 bool button_map(u8 n, i32* id) {
-  const bool jp = is_jp_edition != 0;
+  const bool jp = ui_get_host().is_jp_edition() != 0;
   switch (n) {
     case 0: *id = jp ? 13 : 12; return true;
     case 1: *id = jp ? 12 : 13; return true;
@@ -96,7 +96,8 @@ i32 ui_mouse_event(const SDL_Event* ev) {
       if (ctx) {
         nk_mouse& m = ctx->input.mouse;
         if (m.grabbed) {
-          m.pos = {m.prev.x + static_cast<f32>(ev->motion.xrel), m.prev.y + static_cast<f32>(ev->motion.yrel)};
+          m.pos = {m.prev.x + static_cast<f32>(ev->motion.xrel),
+                   m.prev.y + static_cast<f32>(ev->motion.yrel)};
         } else {
           m.pos = {static_cast<f32>(ev->motion.x), static_cast<f32>(ev->motion.y)};
           if (!m.buttons[NK_BUTTON_LEFT].down) m.prev = m.pos;
@@ -112,7 +113,8 @@ i32 ui_on_event(const SDL_Event* ev, void*) {
   ui_mouse_event(ev);
   switch (ev->type) {
     case SDL_WINDOWEVENT:
-      if (ev->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+      if (ev->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          ev->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         const ui_host& host = ui_get_host();
         SDL_Rect window, screen;
         f32 dpi = 0.0f;

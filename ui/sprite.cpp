@@ -89,8 +89,8 @@ i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text) {
     bool ok = !key.empty() && pieces.size() == 4;
     for (std::size_t i = 0; ok && i < 4; ++i) ok = parse_int(pieces[i], &v[i]);
     if (!ok) {
-      std::printf("WARNING: sprite atlas \"%s\": line %d is not \"name = x y w h\", skipped\n", atlas->name.c_str(),
-                  line_no);
+      std::printf("WARNING: sprite atlas \"%s\": line %d is not \"name = x y w h\", skipped\n",
+                  atlas->name.c_str(), line_no);
       continue;
     }
     atlas->regions[key] = {static_cast<f32>(v[0]), static_cast<f32>(v[1]), static_cast<f32>(v[2]),
@@ -166,7 +166,8 @@ ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
   if (const sprite_name_row* row = sprite_name_find(id)) {
     const sprite_region* region = sprite_atlas_find(r.atlases[row->atlas].get(), row->name);
     if (!region) {
-      std::printf("WARNING: sprite %d: \"%s\" is not in its atlas index, shown empty\n", id, row->name.c_str());
+      std::printf("WARNING: sprite %d: \"%s\" is not in its atlas index, shown empty\n", id,
+                  row->name.c_str());
       return ui_empty_sprite();
     }
     texture_params p = defaults();

@@ -59,11 +59,11 @@ std::vector<sprite_name_row> build_names() {
   const char* cloak[] = {"cloak_inside_front", "cloak_outside_front", "cloak_sprite_front",
                          "cloak_inside_back",  "cloak_outside_back",  "cloak_sprite_back"};
   for (i32 i = 0; i < 6; ++i) add(67 + i, 2, cloak[i]);
-  const char* misc[] = {"candle_anim_00", "candle_anim_01",       "candle_anim_02",        "candle_anim_03",
-                        "candle_anim_04", "candle_base",          "cursor_anim_00",        "cursor_anim_01",
-                        "cursor_anim_02", "cursor_anim_03",       "cursor_anim_04",        "cursor_anim_05",
-                        "gargoyle_corner_left", "gargoyle_corner_right", "stat_down", "stat_same",
-                        "stat_up"};
+  const char* misc[] = {
+      "candle_anim_00", "candle_anim_01", "candle_anim_02",       "candle_anim_03",        "candle_anim_04",
+      "candle_base",    "cursor_anim_00", "cursor_anim_01",       "cursor_anim_02",        "cursor_anim_03",
+      "cursor_anim_04", "cursor_anim_05", "gargoyle_corner_left", "gargoyle_corner_right", "stat_down",
+      "stat_same",      "stat_up"};
   for (i32 i = 0; i < 17; ++i) add(73 + i, 4, misc[i]);
   char buf[32];
   for (i32 yy = 0; yy < 3; ++yy)
@@ -87,7 +87,8 @@ std::vector<sprite_name_row> build_names() {
     std::snprintf(buf, sizeof buf, "armor_%02d", n);
     add(349 + n, 8, buf);
   }
-  std::sort(rows.begin(), rows.end(), [](const sprite_name_row& a, const sprite_name_row& b) { return a.id < b.id; });
+  std::sort(rows.begin(), rows.end(),
+            [](const sprite_name_row& a, const sprite_name_row& b) { return a.id < b.id; });
   return rows;
 }
 
@@ -125,9 +126,9 @@ const std::vector<sprite_image_row>& sprite_image_table() {
 
 const std::vector<sprite_atlas_row>& atlas_dir_table() {
   static const std::vector<sprite_atlas_row> rows = {
-      {0, "atlas/buttons"}, {1, "atlas/sliders"}, {2, "atlas/cloak_color"},
-      {3, "atlas/load"},    {4, "atlas/misc"},    {5, "atlas/relics"},
-      {6, "atlas/familiars"}, {7, "game/weapons"}, {8, "atlas/armors"},
+      {0, "atlas/buttons"},   {1, "atlas/sliders"}, {2, "atlas/cloak_color"},
+      {3, "atlas/load"},      {4, "atlas/misc"},    {5, "atlas/relics"},
+      {6, "atlas/familiars"}, {7, "game/weapons"},  {8, "atlas/armors"},
   };
   return rows;
 }

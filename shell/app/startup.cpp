@@ -230,6 +230,7 @@ void install_ui_host() {
   host.load_time_attack_records = [] { load_time_attack_records(time_attack_records()); };
   host.refresh_game_state_model = refresh_game_state_model;
   host.clear_touches = clear_touches;
+  host.is_jp_edition = [] { return i32{is_jp_edition}; };
   ui_set_host(&host);
   pump_services pump{};
   pump.reopen_audio_device = reopen_audio_device;

@@ -22,8 +22,8 @@
 #include "ui/image.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
-#include "ui/widgets/core.h"
 #include "ui/test_images.h"
+#include "ui/widgets/core.h"
 
 namespace {
 

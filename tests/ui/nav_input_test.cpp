@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "emu/cpu/guest_memory.h"
+#include "ui/ui_host.h"
 #include "ui/fake_gl.h"
 #include "ui/nav_input.h"
 #include "ui/screen_manager.h"
@@ -69,13 +69,16 @@ class nav_input : public ::testing::Test {
     ui_set_nav_flags(0);
     for (i32 k = 0; k < ui_action_count; ++k) table[k] = [this, k] { fired.push_back(k); };
     ui_set_actions(&table);
-    is_jp_edition = 0;
+    jp = 0;
+    ui_host h{};
+    h.is_jp_edition = [] { return jp; };
+    ui_set_host(&h);
   }
   void TearDown() override {
     ui_set_actions(nullptr);
     ui_reset_input();
     ui_set_nav_flags(0);
-    is_jp_edition = 0;
+    ui_set_host(nullptr);
     ui_shutdown();
   }
   // One event batch; returns the actions it fired in order.
@@ -86,6 +89,7 @@ class nav_input : public ::testing::Test {
     ui_on_frame_end(0, nullptr);
     return fired;
   }
+  static inline i32 jp = 0;
   fake_gl::scope gl;
   ui_action_table table;
   std::vector<i32> fired;
@@ -101,8 +105,9 @@ TEST_F(nav_input, single_batches) {
   } rows[] = {
       {"key press alone", {key_down(SDLK_w)}, {}},
       {"key release", {key_up(SDLK_w)}, {12}},
-      {"keys of every action", {key_up(SDLK_f), key_up(SDLK_x), key_up(SDLK_UP), key_up(SDLK_RIGHT), key_up(SDLK_c),
-                                key_up(SDLK_v), key_up(SDLK_d), key_up(SDLK_DOWN), key_up(SDLK_LEFT)},
+      {"keys of every action",
+       {key_up(SDLK_f), key_up(SDLK_x), key_up(SDLK_UP), key_up(SDLK_RIGHT), key_up(SDLK_c), key_up(SDLK_v),
+        key_up(SDLK_d), key_up(SDLK_DOWN), key_up(SDLK_LEFT)},
        {0, 1, 2, 3, 13, 14, 15, 20, 21}},
       {"back key", {key_up(SDLK_AC_BACK)}, {13}},
       {"other key", {key_up(SDLK_q)}, {}},
@@ -130,7 +135,7 @@ TEST_F(nav_input, single_batches) {
 }
 
 TEST_F(nav_input, japanese_edition_swaps_confirm_and_back) {
-  is_jp_edition = 1;
+  jp = 1;
   EXPECT_EQ(batch({button(0, true)}), (acts{13, 17}));  // back, and back held
   EXPECT_EQ(batch({button(0, false), button(1, true)}), (acts{12, 16}));
 }

@@ -23,7 +23,11 @@ struct parse_row {
 
 TEST(sprite_atlas_index, lines_of_every_form) {
   const parse_row rows[] = {
-      {"mixed case key lower-cased", "Box_Corner_Top_Left = 1 2 3 4\n", "box_corner_top_left", {1, 2, 3, 4}, 1},
+      {"mixed case key lower-cased",
+       "Box_Corner_Top_Left = 1 2 3 4\n",
+       "box_corner_top_left",
+       {1, 2, 3, 4},
+       1},
       {"runs of spaces between numbers", "a =  5   6  7   8\n", "a", {5, 6, 7, 8}, 1},
       {"trailing spaces and carriage return", "  b = 1 2 3 4  \r\n", "b", {1, 2, 3, 4}, 1},
       {"no line feed at the end", "c = 9 8 7 6", "c", {9, 8, 7, 6}, 1},
@@ -77,11 +81,12 @@ TEST(sprite_tables, cover_every_id_once) {
     sprite_id id;
     i32 atlas;
     const char* name;
-  } spots[] = {{13, 0, "resume_btn_out"}, {26, 0, "slot_btn_glow"}, {61, 0, "selector_bottom_right_large"},
-               {66, 1, "slider_btn"},     {72, 2, "cloak_sprite_back"}, {89, 4, "stat_up"},
-               {90, 3, "load_00_00"},     {105, 3, "load_15_00"},   {106, 3, "load_00_01"},
-               {137, 3, "load_15_02"},    {167, 5, "relic_29"},     {174, 6, "familiar_06"},
-               {175, 7, "weapon_000"},    {348, 7, "weapon_173"},   {438, 8, "armor_89"}};
+  } spots[] = {
+      {13, 0, "resume_btn_out"}, {26, 0, "slot_btn_glow"},     {61, 0, "selector_bottom_right_large"},
+      {66, 1, "slider_btn"},     {72, 2, "cloak_sprite_back"}, {89, 4, "stat_up"},
+      {90, 3, "load_00_00"},     {105, 3, "load_15_00"},       {106, 3, "load_00_01"},
+      {137, 3, "load_15_02"},    {167, 5, "relic_29"},         {174, 6, "familiar_06"},
+      {175, 7, "weapon_000"},    {348, 7, "weapon_173"},       {438, 8, "armor_89"}};
   for (const auto& s : spots) {
     const sprite_name_row* r = sprite_name_find(s.id);
     ASSERT_NE(r, nullptr) << s.id;
@@ -95,7 +100,8 @@ TEST(sprite_tables, area_pictures_clamped) {
     i32 area, frame;
     sprite_id want;
   } rows[] = {{0, 0, 90}, {15, 0, 105}, {16, 0, 105}, {-3, 0, 90}, {5, 2, 127}, {5, 7, 127}, {255, -1, 105}};
-  for (const auto& r : rows) EXPECT_EQ(sprite_area_picture(r.area, r.frame), r.want) << r.area << "," << r.frame;
+  for (const auto& r : rows)
+    EXPECT_EQ(sprite_area_picture(r.area, r.frame), r.want) << r.area << "," << r.frame;
 }
 
 class sprites : public ::testing::Test {

@@ -90,8 +90,8 @@ TEST_F(widgets, hit_margin_extends_the_hit_rectangle) {
   const struct {
     f32 x, y;
     bool hovered;
-  } rows[] = {{90, 120, true},  {89, 120, false}, {209, 120, true}, {210, 120, false},
-              {150, 95, true},  {150, 94, false}, {150, 144, true}, {150, 145, false}};
+  } rows[] = {{90, 120, true}, {89, 120, false}, {209, 120, true}, {210, 120, false},
+              {150, 95, true}, {150, 94, false}, {150, 144, true}, {150, 145, false}};
   for (const auto& r : rows) {
     gui.input(r.x, r.y, false);
     gui.frame(root);
@@ -165,24 +165,49 @@ TEST_F(widgets, box_margins) {
   const struct {
     const char* name;
     box_part tl, tr, br, bl, be;
-    struct nk_rect want_box;   // size only
+    struct nk_rect want_box;    // size only
     struct nk_vec2 want_shift;  // the containers' position
   } rows[] = {
-      {"nothing sticks out", {&corner, 0, 0}, {&corner, 0, 0}, {&corner, 0, 0}, {&corner, 0, 0}, {nullptr, 0, 0},
-       {0, 0, 200, 100}, {0, 0}},
-      {"top-left corner out", {&corner, -30, -14}, {&corner, 0, 0}, {&corner, 0, 0}, {&corner, 0, 0},
-       {nullptr, 0, 0}, {0, 0, 230, 114}, {30, 14}},
-      {"bottom-right caps bottom-left", {&corner, 0, 0}, {&corner, 0, 0}, {&corner, 0, 20}, {&corner, 0, 10},
-       {nullptr, 0, 0}, {0, 0, 200, 110}, {0, 0}},
-      {"right corner out", {&corner, 0, 0}, {&corner, 12, 0}, {&corner, 0, 0}, {&corner, 0, 0}, {nullptr, 0, 0},
-       {0, 0, 212, 100}, {0, 0}},
+      {"nothing sticks out",
+       {&corner, 0, 0},
+       {&corner, 0, 0},
+       {&corner, 0, 0},
+       {&corner, 0, 0},
+       {nullptr, 0, 0},
+       {0, 0, 200, 100},
+       {0, 0}},
+      {"top-left corner out",
+       {&corner, -30, -14},
+       {&corner, 0, 0},
+       {&corner, 0, 0},
+       {&corner, 0, 0},
+       {nullptr, 0, 0},
+       {0, 0, 230, 114},
+       {30, 14}},
+      {"bottom-right caps bottom-left",
+       {&corner, 0, 0},
+       {&corner, 0, 0},
+       {&corner, 0, 20},
+       {&corner, 0, 10},
+       {nullptr, 0, 0},
+       {0, 0, 200, 110},
+       {0, 0}},
+      {"right corner out",
+       {&corner, 0, 0},
+       {&corner, 12, 0},
+       {&corner, 0, 0},
+       {&corner, 0, 0},
+       {nullptr, 0, 0},
+       {0, 0, 212, 100},
+       {0, 0}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     ui_widget* content = ui_widget::create();
     content->rect = {0, 0, 200, 100};
     const box_part none = {nullptr, 0, 0};
-    ui_box_widget* box = ui_box_widget::create(content, nullptr, r.tl, r.tr, r.br, r.bl, none, none, r.be, none);
+    ui_box_widget* box =
+        ui_box_widget::create(content, nullptr, r.tl, r.tr, r.br, r.bl, none, none, r.be, none);
     EXPECT_EQ(box->rect.w, r.want_box.w);
     EXPECT_EQ(box->rect.h, r.want_box.h);
     EXPECT_EQ(box->content_layer.rect.x, r.want_shift.x);
@@ -196,7 +221,8 @@ TEST_F(widgets, box_part_without_texture_counts_nothing_and_draws_nothing) {
   ui_widget* content = ui_widget::create();
   content->rect = {0, 0, 50, 40};
   const box_part none = {nullptr, -30, -30};
-  ui_box_widget* box = ui_box_widget::create(content, nullptr, none, none, none, none, none, none, none, none);
+  ui_box_widget* box =
+      ui_box_widget::create(content, nullptr, none, none, none, none, none, none, none, none);
   EXPECT_EQ(box->edge_layer.children[0]->rect.w, 54);  // 50 + 4: no corner extents
   ui_widget* root = keep(box);
   EXPECT_TRUE(gui_frame::of_type(gui.frame(root), NK_COMMAND_IMAGE).empty());
@@ -370,7 +396,8 @@ struct fake_text {
     *h = cps.empty() ? 0 : size;
   }
   static void draw(ui_widget* target, const std::vector<u32>& cps, nk_color, f32, f32) {
-    for (std::size_t i = 0; i < cps.size(); ++i) ui_widget::add_child(target, ui_widget::create(), ui_child_retain);
+    for (std::size_t i = 0; i < cps.size(); ++i)
+      ui_widget::add_child(target, ui_widget::create(), ui_child_retain);
   }
   static void decode(const char* text, std::vector<u32>& out) {
     out.clear();
@@ -434,10 +461,8 @@ TEST_F(labels, relayout_only_when_something_changed) {
     const char* name;
     std::function<void()> change;
   } rows[] = {
-      {"text", [l] { l->set_text("abcd"); }},
-      {"font", [l] { l->set_font("HeiSei"); }},
-      {"size", [l] { l->set_font_scale(12); }},
-      {"position", [l] { l->rect.x += 5; }},
+      {"text", [l] { l->set_text("abcd"); }},   {"font", [l] { l->set_font("HeiSei"); }},
+      {"size", [l] { l->set_font_scale(12); }}, {"position", [l] { l->rect.x += 5; }},
       {"colour", [l] { l->color.g = 7; }},
   };
   int want = 1;

@@ -7,10 +7,10 @@
 // have power-of-two sizes.
 #include <png.h>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "ui/sprite_table.h"
@@ -98,11 +98,16 @@ bool write_png(const std::string& path, const picture& pic) {
 // The size of each single image.
 void image_size(int id, int* w, int* h) {
   switch (id) {
-    case 0: *w = 256, *h = 64; return;                          // repeat along x
-    case 1: case 4: case 5: case 6: *w = 512, *h = 256; return;  // splash and backgrounds
+    case 0: *w = 256, *h = 64; return;  // repeat along x
+    case 1:
+    case 4:
+    case 5:
+    case 6: *w = 512, *h = 256; return;  // splash and backgrounds
     case 7: *w = 512, *h = 128; return;
-    case 2: case 3: *w = 128, *h = 128; return;
-    case 9: case 10: *w = 256, *h = 128; return;
+    case 2:
+    case 3: *w = 128, *h = 128; return;
+    case 9:
+    case 10: *w = 256, *h = 128; return;
     case 11: *w = 16, *h = 64; return;  // repeat along y
     case 12: *w = 16, *h = 32; return;
     default: *w = 32, *h = 32; return;  // fills and borders: one frame cell
@@ -143,8 +148,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < n; ++i) {
       const int x = (i % columns) * cell, y = (i / columns) * cell;
       draw_sprite(pic, rows[i]->id, x, y, cell, cell);
-      index += rows[i]->name + " = " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(cell) +
-               " " + std::to_string(cell) + "\n";
+      index += rows[i]->name + " = " + std::to_string(x) + " " + std::to_string(y) + " " +
+               std::to_string(cell) + " " + std::to_string(cell) + "\n";
     }
     const std::string base = ui + atlas.name;
     if (!write_png(base + ".png", pic)) return 1;

@@ -138,9 +138,10 @@ void ui_box_widget::draw(nk_context* ctx) {
   draw_children(ctx);
 }
 
-ui_box_widget* ui_box_widget::create(ui_widget* content, ui_texture* centre, const box_part& tl, const box_part& tr,
-                                     const box_part& br, const box_part& bl, const box_part& te,
-                                     const box_part& re, const box_part& be, const box_part& le) {
+ui_box_widget* ui_box_widget::create(ui_widget* content, ui_texture* centre, const box_part& tl,
+                                     const box_part& tr, const box_part& br, const box_part& bl,
+                                     const box_part& te, const box_part& re, const box_part& be,
+                                     const box_part& le) {
   auto* b = ui_new<ui_box_widget>();
   b->build(content, centre, tl, tr, br, bl, te, re, be, le);
   return b;

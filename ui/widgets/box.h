@@ -22,8 +22,9 @@ struct ui_box_widget : ui_widget {
   ui_box_widget();
   void draw(nk_context* ctx) override;
 
-  void build(ui_widget* content, ui_texture* centre, const box_part& tl, const box_part& tr, const box_part& br,
-             const box_part& bl, const box_part& te, const box_part& re, const box_part& be, const box_part& le);
+  void build(ui_widget* content, ui_texture* centre, const box_part& tl, const box_part& tr,
+             const box_part& br, const box_part& bl, const box_part& te, const box_part& re,
+             const box_part& be, const box_part& le);
   // Lays the existing centre and edges out again for the current size of
   // `content_layer`; corners are not touched. Bit 0 of `flags`: recompute
   // the margins (else they are 0).

@@ -6,7 +6,9 @@ namespace {
 
 nk_context* input_ctx = nullptr;
 
-bool inside(const struct nk_vec2& p, f32 l, f32 t, f32 r, f32 b) { return p.x >= l && p.x < r && p.y >= t && p.y < b; }
+bool inside(const struct nk_vec2& p, f32 l, f32 t, f32 r, f32 b) {
+  return p.x >= l && p.x < r && p.y >= t && p.y < b;
+}
 
 }  // namespace
 

@@ -67,7 +67,8 @@ struct nk_rect ui_panel_rect(const nk_context* ctx, const struct nk_rect& r) {
 
 void ui_rect_fill::draw(nk_context* ctx) {
   if (!visible) return;
-  if (nk_command_buffer* out = ui_canvas(ctx)) nk_fill_rect(out, ui_panel_rect(ctx, bounds), rounding, effective_color);
+  if (nk_command_buffer* out = ui_canvas(ctx))
+    nk_fill_rect(out, ui_panel_rect(ctx, bounds), rounding, effective_color);
   if (!skip_children) draw_children(ctx);
 }
 
@@ -223,7 +224,8 @@ void ui_quad_fill_widget::draw(nk_context* ctx) {
     nk_draw_quad(out, draw_corners, draw_colors, reinterpret_cast<const nk_image*>(image));
 }
 
-ui_quad_fill_widget* ui_quad_fill_widget::create(const struct nk_vec2 c[4], const nk_color colors[4], ui_texture* img) {
+ui_quad_fill_widget* ui_quad_fill_widget::create(const struct nk_vec2 c[4], const nk_color colors[4],
+                                                 ui_texture* img) {
   auto* w = ui_new<ui_quad_fill_widget>();
   w->setup(c, colors, img);
   return w;
@@ -312,7 +314,8 @@ void ui_slider_widget::draw(nk_context* ctx) {
       style.normal = style.hover = style.active = nk_style_item_image(bar);
       style.cursor_normal = style.cursor_hover = style.cursor_active = nk_style_item_image(cur);
       style.padding = {0, 0};
-      style.cursor_size = {cursor_image->region.w * effective_scale, cursor_image->region.h * effective_scale};
+      style.cursor_size = {cursor_image->region.w * effective_scale,
+                           cursor_image->region.h * effective_scale};
     }
     take_row_item(ctx);
     nk_slider_float(ctx, min, value, max, step);
@@ -321,7 +324,8 @@ void ui_slider_widget::draw(nk_context* ctx) {
   draw_children(ctx);
 }
 
-ui_slider_widget* ui_slider_widget::create(const ui_slider_range& range, ui_texture* bar, ui_texture* cursor) {
+ui_slider_widget* ui_slider_widget::create(const ui_slider_range& range, ui_texture* bar,
+                                           ui_texture* cursor) {
   auto* w = ui_new<ui_slider_widget>();
   w->min = range.min;
   w->max = range.max;

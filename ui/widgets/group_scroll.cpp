@@ -82,7 +82,8 @@ void ui_group_scroll_widget::draw(nk_context* ctx) {
     if (bounds.h > 0) bar.h = h * h / bounds.h;
     style.scrollv.normal = style.scrollv.hover = style.scrollv.active = nk_style_item_image(bar);
     const nk_image cur = *reinterpret_cast<const nk_image*>(cursor_image);
-    style.scrollv.cursor_normal = style.scrollv.cursor_hover = style.scrollv.cursor_active = nk_style_item_image(cur);
+    style.scrollv.cursor_normal = style.scrollv.cursor_hover = style.scrollv.cursor_active =
+        nk_style_item_image(cur);
     style.scrollv.padding.x = effective_scale * (bar_image->region.w - cursor_image->region.w) * 0.5f;
     style.window.scrollbar_size.x = bar_image->region.w * effective_scale;
   }
@@ -92,8 +93,10 @@ void ui_group_scroll_widget::draw(nk_context* ctx) {
   const nk_hash key = offset_key_x();
   if (!(scroll_request[0] == ui_no_scroll_request && scroll_request[1] == ui_no_scroll_request)) {
     const f32 cw = content ? content->rect.w : 0, ch = content ? content->rect.h : 0;
-    const f32 x = effective_scale * std::min(static_cast<f32>(scroll_request[0]), std::max(0.0f, cw - rect.w));
-    const f32 y = effective_scale * std::min(static_cast<f32>(scroll_request[1]), std::max(0.0f, ch - rect.h));
+    const f32 x =
+        effective_scale * std::min(static_cast<f32>(scroll_request[0]), std::max(0.0f, cw - rect.w));
+    const f32 y =
+        effective_scale * std::min(static_cast<f32>(scroll_request[1]), std::max(0.0f, ch - rect.h));
     store_value(ctx, key, klvr::saturate_cast<u32>(x));
     store_value(ctx, key + 1, klvr::saturate_cast<u32>(y));
     scroll_request[0] = scroll_request[1] = ui_no_scroll_request;
@@ -123,7 +126,9 @@ void ui_group_scroll_widget::draw(nk_context* ctx) {
       for (ui_widget* child : content->children) {
         ui_widget* c = child;
         const ui_group_scroll_widget* g = this;
-        c->visible_if = [c, g, v] { return c->bounds.y + c->bounds.h >= v && c->bounds.y <= v + g->bounds.h; };
+        c->visible_if = [c, g, v] {
+          return c->bounds.y + c->bounds.h >= v && c->bounds.y <= v + g->bounds.h;
+        };
       }
       ui_widget::update_and_draw(content, ctx);
       nk_layout_row_begin(ctx, NK_STATIC, content->bounds.h, 1);
@@ -147,8 +152,9 @@ void ui_group_scroll_widget::draw(nk_context* ctx) {
   draw_children(ctx);
 }
 
-ui_group_scroll_widget* ui_group_scroll_widget::create(const std::string& group_name, ui_widget* content_widget,
-                                                       ui_texture* bar, ui_texture* cursor) {
+ui_group_scroll_widget* ui_group_scroll_widget::create(const std::string& group_name,
+                                                       ui_widget* content_widget, ui_texture* bar,
+                                                       ui_texture* cursor) {
   auto* g = ui_new<ui_group_scroll_widget>();
   g->init(group_name, content_widget, bar, cursor);
   return g;
