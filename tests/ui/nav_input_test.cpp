@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/ui_host.h"
 #include "ui/fake_gl.h"
 #include "ui/nav_input.h"
 #include "ui/screen_manager.h"
+#include "ui/ui_host.h"
 
 namespace {
 
