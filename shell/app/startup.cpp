@@ -237,6 +237,7 @@ void install_ui_host() {
   host.preload_menu_sounds = preload_menu_sounds;
   host.play_menu_music = play_menu_music;
   host.stop_menu_music = stop_menu_music;
+  host.is_jp_edition = [] { return i32{is_jp_edition}; };
   ui_set_host(&host);
   pump_services pump{};
   pump.reopen_audio_device = reopen_audio_device;
