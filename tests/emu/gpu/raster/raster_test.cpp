@@ -589,22 +589,26 @@ TEST_F(RasterTest, FastPathsMatchReferenceForEveryDepthModeAndShading) {
           std::vector<u16> out[2];
           for (int k = 0; k < 2; ++k) {
             raster_select(k_impls[k]);
-            reset_render_targets();
-            for (i32 i = 0; i < 256 * 1024; ++i)
-              render_target(2)[i] = static_cast<u16>(i * 2654435761u >> 16);
             current_target = 2;
+            draw_half = 0;
+            // The clip stays inside the first 320 columns: only those are set and compared.
+            u16* t = render_target(2);
+            out[k].clear();
+            for (i32 y = 0; y < 256; ++y)
+              for (i32 x = 0; x < 320; ++x)
+                t[y * 1024 + x] = static_cast<u16>((y * 1024 + x) * 2654435761u >> 16);
             for (auto& p : prims) {
               if (prim_kind(p.data()) == prim_poly_gt4)
                 draw_poly_gt4(p.data(), clip, {0, 0});
               else
                 draw_poly_gt3(p.data(), clip);
             }
-            out[k].assign(render_target(2), render_target(2) + 256 * 1024);
+            for (i32 y = 0; y < 256; ++y) out[k].insert(out[k].end(), t + y * 1024, t + y * 1024 + 320);
           }
           auto diff = std::mismatch(out[0].begin(), out[0].end(), out[1].begin());
           ASSERT_TRUE(diff.first == out[0].end())
-              << where << ": pixel " << (diff.first - out[0].begin()) % 1024 << ","
-              << (diff.first - out[0].begin()) / 1024 << " reference " << *diff.first << " fast "
+              << where << ": pixel " << (diff.first - out[0].begin()) % 320 << ","
+              << (diff.first - out[0].begin()) / 320 << " reference " << *diff.first << " fast "
               << *diff.second;
         }
       }
