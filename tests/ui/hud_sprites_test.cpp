@@ -11,7 +11,7 @@ using namespace test_images;
 
 namespace {
 
-class sprites : public ::testing::Test {
+class hud_sprites : public ::testing::Test {
  protected:
   void SetUp() override {
     bucket_create_default("game_bucket");
@@ -33,7 +33,7 @@ class sprites : public ::testing::Test {
   const f32 dst[4] = {10, 20, 50, 60};
 };
 
-TEST_F(sprites, ImageFromTheActiveSet) {
+TEST_F(hud_sprites, ImageFromTheActiveSet) {
   ASSERT_EQ(sheet, 1u);
   hud_add_image_alpha(parent, sheet, src, dst, 1.0f);
   ASSERT_EQ(parent->children.size(), 1u);
@@ -54,7 +54,7 @@ TEST_F(sprites, ImageFromTheActiveSet) {
   EXPECT_EQ(w->color_flags, 0u) << "the parent's colour does not reach it";
 }
 
-TEST_F(sprites, AlphaByte) {
+TEST_F(hud_sprites, AlphaByte) {
   const struct {
     f32 alpha;
     u8 byte;
@@ -67,7 +67,7 @@ TEST_F(sprites, AlphaByte) {
   }
 }
 
-TEST_F(sprites, ColourRulesAndClip) {
+TEST_F(hud_sprites, ColourRulesAndClip) {
   const struct nk_vec2 pts[3] = {{0, 0}, {5, 5}, {9, 0}};
   hud_add_poly_stroke(parent, pts, 3, 0x80402010u, 2.0f);
   auto* p = static_cast<hud_poly_stroke_widget*>(parent->children.back());
@@ -89,7 +89,7 @@ TEST_F(sprites, ColourRulesAndClip) {
   EXPECT_EQ(c->children[0]->kind, ui_kind_quad_fill);
 }
 
-TEST_F(sprites, RetainFlag) {
+TEST_F(hud_sprites, RetainFlag) {
   hud_add_image_alpha(parent, sheet, src, dst, 1.0f);
   EXPECT_EQ(parent->children.back()->refcount, 2) << "retained: the parent's count and the pool's";
   hud_retain_children = 0;
@@ -97,7 +97,7 @@ TEST_F(sprites, RetainFlag) {
   EXPECT_EQ(parent->children.back()->refcount, 1) << "throwaway: the pool's count only";
 }
 
-TEST_F(sprites, CallsThatDoNothing) {
+TEST_F(hud_sprites, CallsThatDoNothing) {
   const struct nk_vec2 quad[4] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
   hud_add_image_alpha(nullptr, sheet, src, dst, 1.0f);
   hud_add_image_alpha(parent, 0, src, dst, 1.0f);  // entry 0: no texture

@@ -112,7 +112,9 @@ TEST_F(hud_draw, PressedVariantsAndFade) {
 TEST_F(hud_draw, TwoHandedWeaponLightsBothButtons) {
   // Hand 0 holds item 7, of kind 5 (two-handed) in the guest item table.
   const guest_addr table = is_jp_edition ? game::item_table.jp : 0x09200000u;
-  if (!is_jp_edition) ASSERT_TRUE(guest_write32(game::item_table.other, table));
+  if (!is_jp_edition) {
+    ASSERT_TRUE(guest_write32(game::item_table.other, table));
+  }
   ASSERT_TRUE(guest_write8(table + 52 * 7 + 14, 5));
   guest_write32(game_addr(game::player_record) + player_words::record_hand0, 7);
   finger(SDL_FINGERDOWN, 1, place(6, 0));
