@@ -71,8 +71,9 @@ ui_layer_widget* g_overlay_layer = nullptr;
 // A throwaway image of `tex` over `rect` in the overlay layer.
 void add_picture_widget(const ui_texture& tex, const i32 rect[4]) {
   if (!g_overlay_layer) return;
-  ui_image_widget* img = ui_image_widget::create(nullptr);
-  *img->image = tex;
+  // The widget owns a copy of the record: the frame's picture changes.
+  ui_image_widget* img = ui_image_widget::create(new ui_texture(tex));
+  img->owns_image = 1;
   img->color.a = 255;
   img->rect = {static_cast<f32>(rect[0]), static_cast<f32>(rect[1]), static_cast<f32>(rect[2] - rect[0]),
                static_cast<f32>(rect[3] - rect[1])};
