@@ -78,7 +78,6 @@ class text_golden : public ::testing::Test {
 };
 
 void text_golden::check(const paragraph& p) {
-  const gl_functions& gl = ui_gl();
   ui_init(window);
   ui_set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
   load_fonts();
@@ -86,26 +85,13 @@ void text_golden::check(const paragraph& p) {
   g_paragraph = &p;
   ui_set_screen_handler(0, paragraph_screen);
   ui_start(window);
-  std::vector<u8> got(static_cast<std::size_t>(screen_w) * screen_h * 4);
-  for (int frame = 0; frame < 2; ++frame) {
-    gl.glViewport(0, 0, screen_w, screen_h);
-    gl.glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT);
-    ui_frame();
-  }
-  EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl.glReadPixels(0, 0, screen_w, screen_h, GL_RGBA, GL_UNSIGNED_BYTE, got.data());
+  const std::vector<u8> top = draw_ui_frames(2, screen_w, screen_h);
   ui_shutdown();
   ui_set_screen_handler(0, nullptr);
   free_fonts();
   texture_cache_clear();
   ui_set_base_dir("");
 
-  std::vector<u8> top(got.size());
-  for (int y = 0; y < screen_h; ++y)
-    std::memcpy(&top[static_cast<std::size_t>(y) * screen_w * 4],
-                &got[static_cast<std::size_t>(screen_h - 1 - y) * screen_w * 4], screen_w * 4);
   const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
 
   // Text lies inside the wrap width; the clipped line only inside its clip.

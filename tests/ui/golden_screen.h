@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "klvr/types.h"
+#include "ui/gl.h"
 #include "ui/image.h"
+#include "ui/screen_manager.h"
 #include "ui/test_images.h"
 
 // top: RGBA rows from the top, w x h.
@@ -39,4 +42,24 @@ inline void expect_golden_screen(const std::string& name, const std::vector<u8>&
       }
   free_image(want);
   EXPECT_EQ(off, 0) << name << ": channels off by more than 3 (worst " << worst << ")";
+}
+
+// Draws `frames` UI frames over a dark grey screen of w x h and returns the
+// last one as RGBA rows from the top.
+inline std::vector<u8> draw_ui_frames(int frames, int w, int h) {
+  const gl_functions& gl = ui_gl();
+  for (int frame = 0; frame < frames; ++frame) {
+    gl.glViewport(0, 0, w, h);
+    gl.glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    ui_frame();
+  }
+  EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  std::vector<u8> got(static_cast<std::size_t>(w) * h * 4), top(got.size());
+  gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, got.data());
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&top[static_cast<std::size_t>(y) * w * 4], &got[static_cast<std::size_t>(h - 1 - y) * w * 4],
+                static_cast<std::size_t>(w) * 4);
+  return top;
 }

@@ -172,7 +172,6 @@ std::vector<u8> checker_pixels() {
 }
 
 TEST_F(ui_golden, test_screen_matches_the_golden_image) {
-  const gl_functions& gl = ui_gl();
   ui_init(window);
   const std::vector<u8> px = checker_pixels();
   ui_upload_texture(checker, px.data(),
@@ -182,25 +181,11 @@ TEST_F(ui_golden, test_screen_matches_the_golden_image) {
   ui_set_screen_handler(0, test_screen);
   ui_start(window);
 
-  std::vector<u8> got(static_cast<std::size_t>(screen_w) * screen_h * 4);
-  for (int frame = 0; frame < 2; ++frame) {  // the second frame shows the steady state
-    gl.glViewport(0, 0, screen_w, screen_h);
-    gl.glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT);
-    ui_frame();
-  }
-  EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl.glReadPixels(0, 0, screen_w, screen_h, GL_RGBA, GL_UNSIGNED_BYTE, got.data());
+  const std::vector<u8> top =
+      draw_ui_frames(2, screen_w, screen_h);  // the second frame shows the steady state
   ui_shutdown();
   ui_set_screen_handler(0, nullptr);
   ui_delete_texture(checker);
-
-  // Rows from the top, opaque.
-  std::vector<u8> top(got.size());
-  for (int y = 0; y < screen_h; ++y)
-    std::memcpy(&top[static_cast<std::size_t>(y) * screen_w * 4],
-                &got[static_cast<std::size_t>(screen_h - 1 - y) * screen_w * 4], screen_w * 4);
   const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
 
   // Spot checks that hold whatever the golden file says.

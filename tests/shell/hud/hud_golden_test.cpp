@@ -65,7 +65,6 @@ class hud_golden : public shell_data_dir {
 };
 
 TEST_F(hud_golden, ControlsFromTheFixtureSheets) {
-  const gl_functions& gl = ui_gl();
   ui_init(window);
   use_storage(KLVR_BINARY_DIR "/fixture-data");
   bucket_reset();
@@ -84,16 +83,7 @@ TEST_F(hud_golden, ControlsFromTheFixtureSheets) {
   ASSERT_FLOAT_EQ(hud_element_fade(3), 1.0f);
   ui_set_screen_handler(0, hud_screen);
   ui_start(window);
-  std::vector<u8> got(static_cast<std::size_t>(screen_w) * screen_h * 4);
-  for (int frame = 0; frame < 2; ++frame) {
-    gl.glViewport(0, 0, screen_w, screen_h);
-    gl.glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT);
-    ui_frame();
-  }
-  EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl.glReadPixels(0, 0, screen_w, screen_h, GL_RGBA, GL_UNSIGNED_BYTE, got.data());
+  const std::vector<u8> top = draw_ui_frames(2, screen_w, screen_h);
   ui_shutdown();
   ui_set_screen_handler(0, nullptr);
   game_ui_assets(1);
@@ -101,10 +91,6 @@ TEST_F(hud_golden, ControlsFromTheFixtureSheets) {
   texture_cache_clear();
   hud_reset_elements();
 
-  std::vector<u8> top(got.size());
-  for (int y = 0; y < screen_h; ++y)
-    std::memcpy(&top[static_cast<std::size_t>(y) * screen_w * 4],
-                &got[static_cast<std::size_t>(screen_h - 1 - y) * screen_w * 4], screen_w * 4);
   const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
   // The jump button's centre shows its sprite's cell (2, 12) of the
   // controls sheet: red 32 + 2 x 6, green 32 + 12 x 6, blue 40.
