@@ -1,6 +1,5 @@
 #include "screens/game_screen.h"
 
-#include <climits>
 #include <cstring>
 
 #include "emu/gpu/vram.h"
@@ -8,13 +7,18 @@
 #include "klvr/string_format.h"
 #include "overlays/overlays.h"
 #include "screens/game_picture.h"
+#include "shell/hud/hud.h"
 #include "shell/paths.h"
 #include "shell/player.h"
 #include "shell/viewport.h"
+#include "text/text_layout.h"
 #include "ui/gl.h"
 #include "ui/image.h"
+#include "ui/nav_input.h"
 #include "ui/screen_manager.h"
+#include "ui/sprite.h"
 #include "ui/ui_scale.h"
+#include "ui/widgets/core.h"
 
 namespace {
 
@@ -29,6 +33,7 @@ void add_image(const ui_texture& tex, const i32 rect[4]) {
 void game_screen_load() {
   const std::string path = string_format("%s%sassets/%s", get_base_dir(), "", "ui/game/mask_sheet.bmp");
   set_mask_sheet(load_image(path.c_str(), 1));
+  hud_set_mask_query(mask_sheet_hit);
   if (ui_texture_id(g_texture) == 0) {
     GLuint name = 0;
     ui_gl().glGenTextures(1, &name);
@@ -37,6 +42,7 @@ void game_screen_load() {
 }
 
 void game_screen_unload() {
+  hud_set_mask_query(nullptr);
   set_mask_sheet(nullptr);
   ui_delete_texture(g_texture);
 }
@@ -54,44 +60,34 @@ bool fill_picture(i32 w, i32 h) {
   return true;
 }
 
-// Where a rectangle in window pixels goes in the current window's command
-// buffer: moved by the panel's layout cursor and scroll.
-struct nk_rect panel_rect(nk_context* ctx, const struct nk_rect& b) {
-  const nk_panel* p = ctx->current->layout;
-  const f32 sx = p->offset_x ? static_cast<f32>(*p->offset_x) : 0.0f;
-  const f32 sy = p->offset_y ? static_cast<f32>(*p->offset_y) : 0.0f;
-  return nk_rect(b.x + p->at_x - sx, b.y + p->at_y - sy, b.w, b.h);
+// The screen's widgets: not retained here (the window tree owns them),
+// cleared on close.
+ui_window_widget* g_window = nullptr;
+ui_layout_space_widget* g_space = nullptr;
+ui_layer_widget* g_background_layer = nullptr;
+ui_image_widget* g_background = nullptr;
+ui_layer_widget* g_overlay_layer = nullptr;
+
+// A throwaway image of `tex` over `rect` in the overlay layer.
+void add_picture_widget(const ui_texture& tex, const i32 rect[4]) {
+  if (!g_overlay_layer) return;
+  // The widget owns a copy of the record: the frame's picture changes.
+  ui_image_widget* img = ui_image_widget::create(new ui_texture(tex));
+  img->owns_image = 1;
+  img->color.a = 255;
+  img->rect = {static_cast<f32>(rect[0]), static_cast<f32>(rect[1]), static_cast<f32>(rect[2] - rect[0]),
+               static_cast<f32>(rect[3] - rect[1])};
+  img->inherit_scale = 0;
+  ui_widget::add_child(g_overlay_layer, img, 0);
 }
 
-// The free-placement row the screen's content is drawn in.
-struct game_layout_space : ui_widget {
-  void draw(nk_context* ctx) override {
-    nk_layout_space_begin(ctx, NK_STATIC, 0, INT_MAX);
-    ui_widget::draw(ctx);
-    nk_layout_space_end(ctx);
-  }
-};
-
-// This frame's pictures, in order; a record without a texture is the grey
-// placeholder box.
-struct game_picture_layer : ui_widget {
-  void draw(nk_context* ctx) override {
-    if (!ctx || !ctx->current) return;
-    nk_command_buffer* out = &ctx->current->buffer;
-    for (const game_screen_image& im : g_images) {
-      const struct nk_rect r = panel_rect(ctx, nk_rect(im.x, im.y, im.w, im.h));
-      if (ui_texture_id(im.tex) == 0) {
-        nk_fill_rect(out, r, 0, nk_rgba(0x40, 0x40, 0x40, 0xFF));
-        continue;
-      }
-      nk_image img;
-      static_assert(sizeof img == sizeof im.tex, "ui_texture is the image descriptor");
-      std::memcpy(&img, &im.tex, sizeof img);
-      nk_draw_image(out, r, &img, nk_rgba(255, 255, 255, 255));
-    }
-    ui_widget::draw(ctx);
-  }
-};
+void clear_widgets() {
+  g_window = nullptr;
+  g_space = nullptr;
+  g_background_layer = nullptr;
+  g_background = nullptr;
+  g_overlay_layer = nullptr;
+}
 
 }  // namespace
 
@@ -113,29 +109,52 @@ void game_screen_handler(screen_event* ev) {
 }
 
 ui_window_widget* game_screen_enter() {
-  ui_window_widget* w = ui_window_widget::create("game");
+  clear_widgets();
+  g_images.clear();
+  ui_window_widget* w = ui_window_widget::create("Game Screen");
   w->screen_id = game_screen_id;
   w->color = {0, 0, 0, 255};
   // The content starts its colours afresh: the window's black would
   // multiply them to black.
-  ui_widget* space = ui_new<game_layout_space>();
-  space->color_flags = 0;
-  ui_widget::add_child(w, space, ui_child_retain);
-  ui_widget* pictures = ui_new<game_picture_layer>();
-  ui_widget::add_child(space, pictures, ui_child_retain);
-  w->on_frame = [w, space, pictures] {
+  g_space = ui_layout_space_widget::create();
+  g_space->color_flags = 0;
+  ui_widget::add_child(w, g_space, ui_child_retain);
+  g_background_layer = ui_layer_widget::create(0);
+  ui_widget::add_child(g_space, g_background_layer, ui_child_retain);
+  g_background = ui_image_widget::create(ui_get_sprite(6));
+  g_background->anchor = {0.5f, 0.5f};
+  g_background->pivot = {0.5f, 0.5f};
+  ui_widget::add_child(g_background_layer, g_background, ui_child_retain);
+  g_overlay_layer = ui_layer_widget::create(1);
+  ui_widget::add_child(g_space, g_overlay_layer, ui_child_retain);
+  g_window = w;
+  w->on_frame = [w] {
     const i32* v = ui_get_viewport();
     w->rect = {static_cast<f32>(v[0]), static_cast<f32>(v[1]), static_cast<f32>(v[2] - v[0]),
                static_cast<f32>(v[3] - v[1])};
-    space->rect = w->rect;
-    pictures->rect = w->rect;
+    if (g_space) {
+      g_space->rect = w->rect;
+      for (ui_widget* layer : g_space->children)
+        if (layer->visible) layer->rect = w->rect;
+    }
+    if (g_background) {
+      g_background->scale = ui_cover_scale(g_background->image->tex_w, g_background->image->tex_h, 1.0f);
+      g_background->inherited_scale = 1.0f;
+    }
     game_screen_frame();
   };
   w->on_close = game_screen_close;
   return w;
 }
 
-void game_screen_close() { g_images.clear(); }
+void game_screen_close() {
+  g_images.clear();
+  clear_widgets();
+  ui_set_actions(nullptr);
+}
+
+ui_layer_widget* game_screen_overlay_layer() { return g_overlay_layer; }
+ui_image_widget* game_screen_background() { return g_background; }
 
 void game_screen_frame() {
   g_images.clear();
@@ -147,9 +166,10 @@ void game_screen_frame() {
   if (g[2] <= g[0] || g[3] <= g[1]) {
     i32 box[4];
     game_placeholder_box(get_window_rect(), box);
-    ui_texture placeholder{};
+    ui_texture placeholder = *ui_get_sprite(8);
     placeholder.region = {0.0f, 0.0f, 4.0f, 4.0f};
     add_image(placeholder, box);
+    add_picture_widget(placeholder, box);
     return;
   }
   if (!have_picture) return;
@@ -170,5 +190,10 @@ void game_screen_frame() {
   pic.region = {static_cast<f32>(s[0]), static_cast<f32>(s[1]), static_cast<f32>(s[2] - s[0]),
                 static_cast<f32>(s[3] - s[1])};
   add_image(pic, g);
-  draw_game_overlays(nullptr, s);
+  add_picture_widget(pic, g);
+  // The overlays' widgets are throwaway children, drawn above the picture.
+  const u8 retain = text_retain_children;
+  text_retain_children = 0;
+  draw_game_overlays(g_overlay_layer, s);
+  text_retain_children = retain;
 }

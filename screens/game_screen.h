@@ -8,6 +8,8 @@
 
 struct screen_event;
 struct ui_window_widget;
+struct ui_layer_widget;
+struct ui_image_widget;
 
 inline constexpr i32 game_screen_id = 10;
 
@@ -17,19 +19,24 @@ void game_screen_handler(i32 event);
 // The screen manager's handler of screen 10: the events above; enter also
 // returns the window of game_screen_enter.
 void game_screen_handler(screen_event* event);
-// The window of screen 10: a black window over the viewport, a content
-// layer drawing this frame's pictures (game_screen_images) and the parent
-// of the HUD. Its per-frame callback lays it out and runs
-// game_screen_frame; its close callback is game_screen_close.
+// The window "Game Screen" of screen 10: a black window over the viewport
+// holding a free-placement row with the background layer (sprite 6,
+// covering the viewport) and the overlay layer, into which each frame puts
+// the picture (or the placeholder) and the overlays as throwaway widgets.
+// Its per-frame callback lays it out and runs game_screen_frame; its close
+// callback is game_screen_close.
 ui_window_widget* game_screen_enter();
+// The overlay and background widgets of the open screen (null when closed).
+ui_layer_widget* game_screen_overlay_layer();
+ui_image_widget* game_screen_background();
 // The per-frame callback while screen 10 is current.
 void game_screen_frame();
 // The close callback.
 void game_screen_close();
 
 // A picture the frame hands to the UI for this frame only: a texture and
-// its region, drawn over the window rectangle {x, y, w, h}. A record whose
-// texture id is 0 is the placeholder box.
+// its region, drawn over the window rectangle {x, y, w, h}. The placeholder
+// box shows the top-left 4 x 4 texels of sprite 8.
 struct game_screen_image {
   ui_texture tex;
   f32 x, y, w, h;

@@ -189,6 +189,7 @@ bool font_parse(const u8* data, size_t size, font& out, const char* what) {
 }
 
 void load_fonts() {
+  text_install_label_services();
   for (const font_list_entry& e : font_list) {
     const std::string path =
         string_format("%s%sassets/ui/game/fonts/%s.fnt", ui_base_dir().c_str(), "", e.name);

@@ -308,6 +308,8 @@ void draw_glyph_run(const text_draw_args& a) {
 
 // ---- Application hooks ----
 
+f32 text_mm_to_px(f32 mm) { return mm * dpi() / 25.4f; }
+
 void text_set_metrics(const text_metrics* metrics) {
   g_metrics = metrics ? *metrics : text_metrics{nullptr, nullptr};
 }

@@ -90,6 +90,11 @@ struct text_metrics {
   f32 (*get_dpi)();
 };
 void text_set_metrics(const text_metrics* metrics);
+// Millimetres to pixels at the display density of the metrics.
+f32 text_mm_to_px(f32 mm);
+// Installs this layer's measuring and drawing as the UI labels' text
+// services (load_fonts does it).
+void text_install_label_services();
 
 // Where glyph quads go. `texture` is an index in the active texture set;
 // rectangles are x0, y0, x1, y1 in absolute pixels (source: texels of the

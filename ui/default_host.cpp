@@ -38,12 +38,15 @@ void nothing() {}
 void ignore(i32) {}
 i32 not_in_play() { return -1; }
 
+i32 other_edition() { return 0; }
+
 }  // namespace
 
 const ui_host& ui_default_host() {
   static const ui_host host = {
-      pump_input, get_window_metrics, fit_game_viewport, display_size, draw_game_hud, nothing, ignore,
-      ignore,     not_in_play,        nothing,           nothing,      nothing,       nothing, nothing,
+      pump_input,    get_window_metrics, fit_game_viewport, display_size, draw_game_hud, nothing, ignore,
+      ignore,        not_in_play,        nothing,           nothing,      nothing,       nothing, nothing,
+      other_edition,
   };
   return host;
 }

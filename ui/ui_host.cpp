@@ -29,6 +29,7 @@ void ui_set_host(const ui_host* host) {
   KLVR_KEEP_DEFAULT(preload_menu_sounds)
   KLVR_KEEP_DEFAULT(play_menu_music)
   KLVR_KEEP_DEFAULT(stop_menu_music)
+  KLVR_KEEP_DEFAULT(is_jp_edition)
 #undef KLVR_KEEP_DEFAULT
 }
 

@@ -51,6 +51,9 @@ struct ui_host {
   void (*preload_menu_sounds)();
   void (*play_menu_music)();
   void (*stop_menu_music)();
+  // 1 in the Japanese edition (controller buttons 0 and 1 swap confirm and
+  // back).
+  i32 (*is_jp_edition)();
 };
 
 // Installs `host` (copied; null entries keep their defaults); null puts

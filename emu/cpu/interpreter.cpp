@@ -63,6 +63,10 @@ inline u32 trunc_w_s(float f) {
   X(sb)                  \
   X(sh)                  \
   X(sw)                  \
+  X(lwl)                 \
+  X(lwr)                 \
+  X(swl)                 \
+  X(swr)                 \
   X(lwc1)                \
   X(swc1)
 
@@ -103,11 +107,14 @@ constexpr std::array<u8, op_count> k_handler_of = [] {
   t[op_sb] = h_sb;
   t[op_sh] = h_sh;
   t[op_sw] = h_sw;
+  t[op_lwl] = h_lwl;
+  t[op_lwr] = h_lwr;
+  t[op_swl] = h_swl;
+  t[op_swr] = h_swr;
   t[op_lwc1] = h_lwc1;
   t[op_swc1] = h_swc1;
-  // Coprocessors 0, 2 and 3, the unaligned and linked forms, CACHE, PREF.
-  for (u32 op : {op_cop0, op_cop2, op_cop3, op_lwl, op_lwr, op_swl, op_swr, op_cache, op_ll, op_lwc2, op_pref,
-                 op_sc, op_swc2, op_swc3})
+  // Coprocessors 0, 2 and 3, the linked forms, CACHE, PREF.
+  for (u32 op : {op_cop0, op_cop2, op_cop3, op_cache, op_ll, op_lwc2, op_pref, op_sc, op_swc2, op_swc3})
     t[op] = h_nop;
   return t;
 }();
@@ -543,6 +550,38 @@ void execute(MIPS_machine& c) {
   do_sw : {
     DATA_PTR(p, R[rs_of(w)] + simm16_of(w), 4);
     klvr::store_le32(p, R[rt_of(w)]);
+    NEXT();
+  }
+  // The partial-word forms (little-endian): each touches the bytes of the
+  // aligned word holding the address from that byte up (right) or down to
+  // it (left), and keeps the rest of the register or of memory; a left form
+  // at a + 3 and a right form at a make one word at any address a.
+  do_lwl : {
+    u32 a = R[rs_of(w)] + simm16_of(w);
+    DATA_PTR(p, a & ~3u, 4);
+    u32 s = 8 * (a & 3);
+    R[rt_of(w)] = (R[rt_of(w)] & (0x00FFFFFFu >> s)) | (klvr::load_le32(p) << (24 - s));
+    NEXT();
+  }
+  do_lwr : {
+    u32 a = R[rs_of(w)] + simm16_of(w);
+    DATA_PTR(p, a & ~3u, 4);
+    u32 s = 8 * (a & 3);
+    R[rt_of(w)] = (R[rt_of(w)] & ~(0xFFFFFFFFu >> s)) | (klvr::load_le32(p) >> s);
+    NEXT();
+  }
+  do_swl : {
+    u32 a = R[rs_of(w)] + simm16_of(w);
+    DATA_PTR(p, a & ~3u, 4);
+    u32 s = 8 * (a & 3);
+    klvr::store_le32(p, (klvr::load_le32(p) & (0xFFFFFF00u << s)) | (R[rt_of(w)] >> (24 - s)));
+    NEXT();
+  }
+  do_swr : {
+    u32 a = R[rs_of(w)] + simm16_of(w);
+    DATA_PTR(p, a & ~3u, 4);
+    u32 s = 8 * (a & 3);
+    klvr::store_le32(p, (klvr::load_le32(p) & ~(0xFFFFFFFFu << s)) | (R[rt_of(w)] << s));
     NEXT();
   }
   do_lwc1 : {

@@ -26,6 +26,7 @@
 #include "shell/config.h"
 #include "shell/controls/input.h"
 #include "shell/hud/hud.h"
+#include "shell/hud/hud_draw.h"
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
@@ -230,12 +231,14 @@ void install_ui_host() {
   host.get_window_metrics = host_window_metrics;
   host.fit_game_viewport = host_fit_game_viewport;
   host.display_size = host_display_size;
+  host.draw_game_hud = draw_game_hud;
   host.load_time_attack_records = [] { load_time_attack_records(time_attack_records()); };
   host.refresh_game_state_model = refresh_game_state_model;
   host.clear_touches = clear_touches;
   host.preload_menu_sounds = preload_menu_sounds;
   host.play_menu_music = play_menu_music;
   host.stop_menu_music = stop_menu_music;
+  host.is_jp_edition = [] { return i32{is_jp_edition}; };
   ui_set_host(&host);
   pump_services pump{};
   pump.reopen_audio_device = reopen_audio_device;

@@ -29,3 +29,41 @@ void hud_update_visibility(i32 layout, std::vector<i32>& visible);
 void hud_reset_elements();
 // Starts the indicator that tells whether a controller or touch is in use.
 void hud_start_mode_indicator();
+
+// The row's fade of an element whose row keeps one, else 0.
+f32 hud_element_fade(i32 element);
+// The touch mask lives with the game screen, which installs its query
+// here while it holds the mask (nullptr removes it).
+void hud_set_mask_query(bool (*hit)(i32 x, i32 y));
+
+// Entries of the texture set "game_bucket" by sheet: 0 the controls sheet,
+// 1 the 16 x 16 item icons, 2 the 32 x 32 icons, 3 the dialog frame
+// pieces. The entry index that loading gave (0, no texture, before).
+inline constexpr const char* game_sheet_names[4] = {"ui/game/ctrl_sheet.png", "ui/game/weapons.png",
+                                                    "ui/game/icons.png", "ui/game/dialogs.png"};
+u32 game_sheet_index(i32 sheet);
+
+// What the HUD asks of the save prompt and of the shop and library
+// windows, which lie in a layer above: the overlays install the table.
+// While none is installed their elements are hidden and have no place.
+struct hud_overlay_service {
+  i32 (*save_prompt_kind)();
+  // Window rectangle {x0, y0, x1, y1} of element 14 or 15.
+  void (*save_prompt_button_rect)(i32 element, i32 out[4]);
+  i32 (*oyaji_list_kind)();
+  i32 (*oyaji_monster_index)();
+  // Window rectangle of a shop element (23 to 29, 32, 33).
+  void (*oyaji_touch_rect)(i32 element, i32 out[4]);
+  // The arrow point of element 30 or 31 in screen-rectangle pixels; true
+  // when the arrow is available.
+  bool (*oyaji_quantity_arrow)(i32 element, i32* x, i32* y);
+  // The pulsing colour of the shop highlight.
+  u32 (*oyaji_pulse_color)();
+};
+void set_hud_overlay_service(const hud_overlay_service* service);
+const hud_overlay_service* installed_hud_overlay_service();
+
+// The game screen's display mode (initially 2); a value above 3 is not
+// stored.
+i32 get_display_mode();
+void set_display_mode(i32 mode);

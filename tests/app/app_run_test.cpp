@@ -200,6 +200,18 @@ TEST_F(app_run, GamePictureFillsTheFittedRectangleOnEveryDisplaySize) {
     i32 w, h;
     const char* golden;
   } rows[] = {{800, 600, nullptr}, {1280, 720, "klvr_fixture_frame_1280x720.png"}, {768, 1024, nullptr}};
+  // The fixture's assets without the game screen's background picture, so
+  // that everything outside the picture stays black.
+  fs::remove(data / "assets");
+  const fs::path assets = fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets";
+  const fs::path skip = "ui/backgrounds/bg_game_screen.png";
+  for (const auto& e : fs::recursive_directory_iterator(assets)) {
+    const fs::path rel = fs::relative(e.path(), assets);
+    if (e.is_directory())
+      fs::create_directories(data / "assets" / rel);
+    else if (rel != skip)
+      fs::create_symlink(e.path(), data / "assets" / rel);
+  }
   for (const row& c : rows) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
     x_server x(c.w, c.h);

@@ -15,12 +15,16 @@
 #include "emu/services/play_hooks.h"
 #include "screens/game_picture.h"
 #include "screens/game_screen.h"
+#include "shell/hud/hud.h"
 #include "shell/play/play_events.h"
 #include "shell/player.h"
 #include "shell/viewport.h"
 #include "ui/fake_gl.h"
 #include "ui/image.h"
+#include "ui/screen_manager.h"
+#include "ui/sprite.h"
 #include "ui/test_images.h"
+#include "ui/widgets/core.h"
 
 namespace {
 
@@ -263,6 +267,12 @@ TEST_F(game_screen_frames, SkippedFramesShowBlack) {
 }
 
 TEST_F(game_screen_frames, EmptyGameRectangleShowsThePlaceholder) {
+  ui_sprites_reset();
+  ui_set_base_dir(FIXTURE_DATA "/");
+  const ui_texture sprite8 = *ui_get_sprite(8);
+  ASSERT_NE(ui_texture_id(sprite8), 0u);
+  ASSERT_NE(ui_texture_id(sprite8), 0xFFFFFFFFu);
+  const size_t uploads_before = fake_gl::calls("glTexImage2D").size();
   for (auto [window, box] :
        {std::pair<std::array<i32, 4>, std::array<f32, 4>>{{0, 0, 1024, 512}, {171, 0, 682, 512}},
         {{0, 0, 600, 1000}, {0, 275, 600, 450}}}) {
@@ -270,10 +280,76 @@ TEST_F(game_screen_frames, EmptyGameRectangleShowsThePlaceholder) {
     game_screen_frame();
     ASSERT_EQ(game_screen_images().size(), 1u);
     const game_screen_image& im = game_screen_images()[0];
-    EXPECT_EQ(ui_texture_id(im.tex), 0u);
+    // The top-left 4 x 4 texels of sprite 8, stretched over the box.
+    EXPECT_EQ(ui_texture_id(im.tex), ui_texture_id(sprite8));
+    EXPECT_EQ(im.tex.tex_w, sprite8.tex_w);
+    EXPECT_EQ((std::array<f32, 4>{im.tex.region.x, im.tex.region.y, im.tex.region.w, im.tex.region.h}),
+              (std::array<f32, 4>{0, 0, 4, 4}));
     EXPECT_EQ((std::array<f32, 4>{im.x, im.y, im.w, im.h}), box);
   }
-  EXPECT_TRUE(fake_gl::calls("glTexImage2D").empty());
+  // No picture is uploaded.
+  EXPECT_EQ(fake_gl::calls("glTexImage2D").size(), uploads_before);
+  ui_sprites_reset();
+  texture_cache_clear();
+  ui_set_base_dir("");
+}
+
+TEST_F(game_screen_frames, WindowTreeAndThisFramesWidgets) {
+  ui_drain_autorelease_pool();
+  ui_window_widget* w = game_screen_enter();
+  ui_retain(w);
+  EXPECT_EQ(w->name, "Game Screen");
+  EXPECT_EQ(w->screen_id, 10);
+  ASSERT_EQ(w->children.size(), 1u);
+  ui_widget* space = w->children[0];
+  EXPECT_EQ(space->kind, ui_kind_layout_space);
+  EXPECT_EQ(space->color_flags, 0u);
+  ASSERT_EQ(space->children.size(), 2u);
+  auto* background_layer = static_cast<ui_layer_widget*>(space->children[0]);
+  auto* overlay_layer = static_cast<ui_layer_widget*>(space->children[1]);
+  EXPECT_EQ(background_layer->layer_tag, 0);
+  EXPECT_EQ(overlay_layer->layer_tag, 1);
+  EXPECT_EQ(game_screen_overlay_layer(), overlay_layer);
+  ASSERT_EQ(background_layer->children.size(), 1u);
+  EXPECT_EQ(background_layer->children[0], game_screen_background());
+  EXPECT_EQ(game_screen_background()->anchor.x, 0.5f);
+  // One frame: the picture is a throwaway image widget in the overlay layer.
+  display(256, 240, {0, 0, 1024, 512});
+  w->on_frame();
+  ASSERT_EQ(overlay_layer->children.size(), 1u);
+  auto* pic = static_cast<ui_image_widget*>(overlay_layer->children[0]);
+  EXPECT_EQ(pic->kind, ui_kind_image);
+  EXPECT_EQ(ui_texture_id(*pic->image), ui_texture_id(game_frame_texture()));
+  EXPECT_EQ(pic->rect.w, 683.0f);
+  EXPECT_EQ(pic->inherit_scale, 0);
+  ui_drain_autorelease_pool();  // the throwaway goes with the pool
+  EXPECT_TRUE(overlay_layer->children.empty());
+  w->on_close();
+  EXPECT_EQ(game_screen_overlay_layer(), nullptr);
+  ui_release(w);
+  ui_drain_autorelease_pool();
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture's touch mask of the controls sheet: every texel counts but
+// the 16 x 16 hole at (0, 160); the HUD asks the game screen's mask.
+TEST(HudTouchMask, FixtureMaskHasItsHole) {
+  set_mask_sheet(load_image(KLVR_BINARY_DIR "/fixture-data/assets/ui/game/mask_sheet.bmp", 1));
+  ASSERT_NE(get_mask_sheet(), nullptr);
+  EXPECT_EQ(get_mask_sheet()->width, 528);
+  hud_set_mask_query(mask_sheet_hit);
+  const struct {
+    i32 x, y;
+    bool hit;
+  } rows[] = {{0, 160, false},  {15, 175, false}, {16, 175, true}, {15, 176, true}, {0, 159, true},
+              {527, 479, true}, {200, 100, true}, {528, 0, false}, {-1, 0, false}};
+  for (const auto& r : rows) EXPECT_EQ(hud_mask_hit(r.x, r.y), r.hit) << r.x << "," << r.y;
+  hud_set_mask_query(nullptr);
+  EXPECT_TRUE(hud_mask_hit(0, 160)) << "no mask: every point counts";
+  set_mask_sheet(nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "text/fonts.h"
 #include "text/text_layout.h"
 #include "ui/gl.h"
+#include "ui/golden_screen.h"
 #include "ui/image.h"
 #include "ui/screen_manager.h"
 #include "ui/test_images.h"
@@ -77,7 +78,6 @@ class text_golden : public ::testing::Test {
 };
 
 void text_golden::check(const paragraph& p) {
-  const gl_functions& gl = ui_gl();
   ui_init(window);
   ui_set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
   load_fonts();
@@ -85,26 +85,13 @@ void text_golden::check(const paragraph& p) {
   g_paragraph = &p;
   ui_set_screen_handler(0, paragraph_screen);
   ui_start(window);
-  std::vector<u8> got(static_cast<std::size_t>(screen_w) * screen_h * 4);
-  for (int frame = 0; frame < 2; ++frame) {
-    gl.glViewport(0, 0, screen_w, screen_h);
-    gl.glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT);
-    ui_frame();
-  }
-  EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl.glReadPixels(0, 0, screen_w, screen_h, GL_RGBA, GL_UNSIGNED_BYTE, got.data());
+  const std::vector<u8> top = draw_ui_frames(2, screen_w, screen_h);
   ui_shutdown();
   ui_set_screen_handler(0, nullptr);
   free_fonts();
   texture_cache_clear();
   ui_set_base_dir("");
 
-  std::vector<u8> top(got.size());
-  for (int y = 0; y < screen_h; ++y)
-    std::memcpy(&top[static_cast<std::size_t>(y) * screen_w * 4],
-                &got[static_cast<std::size_t>(screen_h - 1 - y) * screen_w * 4], screen_w * 4);
   const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
 
   // Text lies inside the wrap width; the clipped line only inside its clip.
@@ -122,29 +109,7 @@ void text_golden::check(const paragraph& p) {
   EXPECT_EQ(lit_right, 0);
   EXPECT_EQ(lit_clip_out, 0);
 
-  const std::string path = std::string(KLVR_SOURCE_DIR) + "/tests/golden/" + p.golden;
-  if (const char* regen = std::getenv("KLVR_REGEN_GOLDEN"); regen && std::string(regen) == "1") {
-    const auto png = test_images::make_png(screen_w, screen_h, [&](i32 x, i32 y) {
-      const u8* px = at(x, y);
-      return test_images::rgba(px[0], px[1], px[2], 255);
-    });
-    ASSERT_TRUE(test_images::write_file(path, png));
-    return;
-  }
-  image_data* want = load_image(path.c_str(), image_rgba);
-  ASSERT_NE(want, nullptr) << "missing golden " << path << " (KLVR_REGEN_GOLDEN=1 makes it)";
-  ASSERT_EQ(want->width, screen_w);
-  ASSERT_EQ(want->height, screen_h);
-  int worst = 0, off = 0;
-  for (int y = 0; y < screen_h; ++y)
-    for (int x = 0; x < screen_w; ++x)
-      for (int k = 0; k < 3; ++k) {
-        const int d = std::abs(int{at(x, y)[k]} - int{want->pixels[y * want->stride + x * 4 + k]});
-        worst = std::max(worst, d);
-        if (d > 3) ++off;
-      }
-  free_image(want);
-  EXPECT_EQ(off, 0) << "channels off by more than 3 (worst " << worst << ")";
+  expect_golden_screen(p.golden, top, screen_w, screen_h);
 }
 
 const paragraph k_english = {"EnGothic",

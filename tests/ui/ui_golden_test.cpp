@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/gl.h"
+#include "ui/golden_screen.h"
 #include "ui/image.h"
 #include "ui/screen_manager.h"
 #include "ui/test_images.h"
@@ -171,7 +172,6 @@ std::vector<u8> checker_pixels() {
 }
 
 TEST_F(ui_golden, test_screen_matches_the_golden_image) {
-  const gl_functions& gl = ui_gl();
   ui_init(window);
   const std::vector<u8> px = checker_pixels();
   ui_upload_texture(checker, px.data(),
@@ -181,25 +181,11 @@ TEST_F(ui_golden, test_screen_matches_the_golden_image) {
   ui_set_screen_handler(0, test_screen);
   ui_start(window);
 
-  std::vector<u8> got(static_cast<std::size_t>(screen_w) * screen_h * 4);
-  for (int frame = 0; frame < 2; ++frame) {  // the second frame shows the steady state
-    gl.glViewport(0, 0, screen_w, screen_h);
-    gl.glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT);
-    ui_frame();
-  }
-  EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl.glReadPixels(0, 0, screen_w, screen_h, GL_RGBA, GL_UNSIGNED_BYTE, got.data());
+  const std::vector<u8> top =
+      draw_ui_frames(2, screen_w, screen_h);  // the second frame shows the steady state
   ui_shutdown();
   ui_set_screen_handler(0, nullptr);
   ui_delete_texture(checker);
-
-  // Rows from the top, opaque.
-  std::vector<u8> top(got.size());
-  for (int y = 0; y < screen_h; ++y)
-    std::memcpy(&top[static_cast<std::size_t>(y) * screen_w * 4],
-                &got[static_cast<std::size_t>(screen_h - 1 - y) * screen_w * 4], screen_w * 4);
   const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
 
   // Spot checks that hold whatever the golden file says.
@@ -217,29 +203,7 @@ TEST_F(ui_golden, test_screen_matches_the_golden_image) {
   EXPECT_TRUE(near(118, 10, 250, 250, 250)) << "image texel (1, 0)";
   EXPECT_TRUE(near(2, 2, 0, 0, 0)) << "window background";
 
-  const std::string path = std::string(KLVR_SOURCE_DIR) + "/tests/golden/ui_test_screen.png";
-  if (const char* regen = std::getenv("KLVR_REGEN_GOLDEN"); regen && std::string(regen) == "1") {
-    const auto png = test_images::make_png(screen_w, screen_h, [&](i32 x, i32 y) {
-      const u8* p = at(x, y);
-      return test_images::rgba(p[0], p[1], p[2], 255);
-    });
-    ASSERT_TRUE(test_images::write_file(path, png));
-    return;
-  }
-  image_data* want = load_image(path.c_str(), image_rgba);
-  ASSERT_NE(want, nullptr) << "missing golden " << path << " (KLVR_REGEN_GOLDEN=1 makes it)";
-  ASSERT_EQ(want->width, screen_w);
-  ASSERT_EQ(want->height, screen_h);
-  int worst = 0, off = 0;
-  for (int y = 0; y < screen_h; ++y)
-    for (int x = 0; x < screen_w; ++x)
-      for (int k = 0; k < 3; ++k) {
-        const int d = std::abs(int{at(x, y)[k]} - int{want->pixels[y * want->stride + x * 4 + k]});
-        worst = std::max(worst, d);
-        if (d > 3) ++off;
-      }
-  free_image(want);
-  EXPECT_EQ(off, 0) << "channels off by more than 3 (worst " << worst << ")";
+  expect_golden_screen("ui_test_screen.png", top, screen_w, screen_h);
 }
 
 }  // namespace

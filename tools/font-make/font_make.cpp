@@ -268,14 +268,14 @@ int main(int argc, char** argv) {
   // The kanji of the test paragraphs and a few common ones.
   append(jp_codes, codes_of("日本語文章折返表示画面幅合行分割城主夜明前剣魔法地図見道具装備体力"));
 
-  struct spec {
+  struct font_job {
     FT_Face face;
     const char* name;
     int px, page;
     uint8_t r, g, b;
     const std::vector<uint32_t>* codes;
   };
-  const spec fonts[] = {
+  const font_job fonts[] = {
       {latin, "EnGothic", 24, 256, 255, 255, 255, &latin_codes},
       {japanese, "HeiSei", 24, 512, 255, 255, 255, &jp_codes},
       {japanese, "Kakou-TitleNormal", 32, 256, 200, 200, 200, &jp_codes},
@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
       {latin, "EnGothic-TitleNormal", 32, 256, 200, 200, 200, &latin_codes},
       {latin, "EnGothic-TitleSelected", 32, 256, 255, 230, 120, &latin_codes},
   };
-  for (const spec& s : fonts) {
+  for (const font_job& s : fonts) {
     baked_font f;
     if (!bake(s.face, s.name, s.px, s.page, *s.codes, s.r, s.g, s.b, f) || !write_font(dir, f)) {
       std::fprintf(stderr, "ERROR: cannot make font %s\n", s.name);

@@ -170,6 +170,61 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
   }
 }
 
+// The fast rows of a primitive in one colour (no Gouraud shading): the span
+// function, the colour and the kind are those of every row, so only the
+// edges and the texture coordinates move from row to row. Raw opaque texels
+// along a row go straight onto the target.
+template <u32 Depth>
+void raster_rows_flat(poly_setup& p, span_fn fn, const texel_source& src, const u32* pairs, u16* target,
+                      i32 y_end) {
+  alignas(16) u16 texels[max_span_texels];
+  // The scan state in locals: the target writes cannot touch it.
+  const clip_rect c = p.clip;
+  poly_edge e[2] = {p.edge[0], p.edge[1]};
+  i32 y = p.y;
+  // Texture coordinates of each edge's ends.
+  const i32 us[2] = {p.u[e[0].start], p.u[e[1].start]}, ue[2] = {p.u[e[0].end], p.u[e[1].end]};
+  const i32 vs[2] = {p.v[e[0].start], p.v[e[1].start]}, ve[2] = {p.v[e[0].end], p.v[e[1].end]};
+  const u16* const clut = p.clut;
+  const bool textured = p.textured;
+  raster_span s{0, 0, 0, 0, 0, p.col[0][0] << 16, p.col[0][1] << 16, p.col[0][2] << 16, 0, 0, 0, texels};
+  const bool fused = textured && fn == span_fn_table_fast[4][0];
+  // The last quotient of each texture coordinate: upright quads divide the
+  // same difference by the same width on every row.
+  i32 du_num = 0, du_w = 1, du = 0, dv_num = 0, dv_w = 1, dv = 0;
+  for (; y < y_end; ++y, edge_step(e[0]), edge_step(e[1])) {
+    if (!fn || y < c.y0 || y >= c.y1) continue;
+    const int l = e[0].x > e[1].x ? 1 : 0, r = 1 - l;
+    const i32 left = e[l].x, right = e[r].x;
+    const i32 width = right - left;
+    const i32 skip = std::max(c.x0 - left, 0);
+    const i32 count = width - skip - std::max(right - c.x1, 0);
+    if (width <= 0 || count <= 0) continue;
+    s.x = left;
+    s.y = y;
+    s.skip = skip;
+    s.count = count;
+    if (textured) {
+      const i32 tl = e[l].t, tr = e[r].t;
+      const i32 ul = ue[l] * tl + us[l] * (0x10000 - tl), vl = ve[l] * tl + vs[l] * (0x10000 - tl);
+      const i32 un = ue[r] * tr + us[r] * (0x10000 - tr) - ul, vn = ve[r] * tr + vs[r] * (0x10000 - tr) - vl;
+      if (un != du_num || width != du_w) du = div_width(du_num = un, du_w = width);
+      if (vn != dv_num || width != dv_w) dv = div_width(dv_num = vn, dv_w = width);
+      const i64 u = ul + static_cast<i64>(du) * skip + 0x8000;
+      const i64 v = vl + static_cast<i64>(dv) * skip + 0x8000;
+      if (fused && dv == 0 &&
+          texel_span::opaque_span_row_at<Depth>(target + y * render_target_stride + left + skip, src, clut,
+                                                pairs, u, v, du, count))
+        continue;
+      texel_span::fetch_span_fast(texels, src, clut, pairs, Depth, u, v, du, dv, count);
+    }
+    fn(s, skip, count);
+  }
+  p.edge[0] = e[0];
+  p.edge[1] = e[1];
+  p.y = y;
+}
+
 }  // namespace
 
 bool edge_next(poly_setup& p, int ei) {
@@ -238,8 +293,14 @@ void raster_triangle(poly_setup& p) {
   if (p.clip.x1 <= p.clip.x0 || p.clip.y1 <= p.clip.y0) return;
 
   // Span functions of this primitive by shading kind (0, 1, 2) and texture.
+  // Without Gouraud shading every row takes the same one of them.
+  const bool fast = raster_selected() == raster_impl::fast;
+  u16* const target = current_render_target();
+  const bool flat_fn_ok = fast && !gouraud && target;
+  const u32 flat_k = (shaded || !p.textured ? 1 : 0) | (p.textured ? 4 : 0);
   span_fn fns[8] = {};
   for (u32 k = 0; k < 8; ++k) {
+    if (flat_fn_ok && k != flat_k) continue;
     u32 kind = (k ? k : 1) | static_cast<u32>(p.darken) << 3;
     fns[k] = select_span_fn(kind, p.mode);
   }
@@ -250,13 +311,19 @@ void raster_triangle(poly_setup& p) {
   p.edge[1].dir = 1;
   bool done0 = edge_next(p, 0), done1 = edge_next(p, 1);
   p.y = p.vy[top];
-  const bool fast = raster_selected() == raster_impl::fast;
   // The colour table's texel pairs, once per primitive.
   const u32* pairs = fast && p.textured && depth == 0 ? texel_span::clut4_pairs(p.clut) : nullptr;
+  const span_fn flat_fn = fns[flat_k];
   while (!done0 && !done1) {
     i32 y_end = std::min(p.edge[0].y1, p.edge[1].y1);
     if (p.y >= p.clip.y1) break;  // nothing below is drawn
-    if (fast)
+    if (flat_fn_ok) {
+      switch (depth) {
+        case 0: raster_rows_flat<0>(p, flat_fn, src, pairs, target, y_end); break;
+        case 1: raster_rows_flat<1>(p, flat_fn, src, pairs, target, y_end); break;
+        default: raster_rows_flat<2>(p, flat_fn, src, pairs, target, y_end); break;
+      }
+    } else if (fast)
       raster_rows<true>(p, gouraud, shaded, depth, src, pairs, fns, y_end);
     else
       raster_rows<false>(p, gouraud, shaded, depth, src, nullptr, fns, y_end);

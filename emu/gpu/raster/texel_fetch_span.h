@@ -116,6 +116,111 @@ inline void fetch_uv(u16* out, const u16* page, const u16* clut, i32 u, i32 v, i
   }
 }
 
+// Eight texels in one vector register (portable vector extensions).
+using v8u16 = u16 __attribute__((vector_size(16)));
+inline v8u16 load8(const u16* p) {
+  v8u16 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store8(u16* p, v8u16 v) { std::memcpy(p, &v, sizeof v); }
+// Non-zero texels of t replace the eight target pixels at d.
+inline void merge8(u16* d, v8u16 t) {
+  const v8u16 m = (v8u16)(t != 0);
+  store8(d, (t & m) | (load8(d) & ~m));
+}
+
+// Texels k .. k + n - 1 of a row, one per pixel, written straight onto the
+// target where they are non-zero: the same pixels as fetching them and
+// drawing them with the opaque raw-texel span, eight texels per step.
+template <u32 Depth>
+inline void opaque_row_unit(u16* d, const u16* row, const u16* clut, const u32* pairs, i32 k, i32 n) {
+  constexpr int per = Depth == 0 ? 4 : Depth == 1 ? 2 : 1, bits = 16 / per, mask = (1 << bits) - 1;
+  auto one = [&](i32 i) {
+    const i32 c = k + i;
+    const u16 t = Depth == 2 ? row[c] : clut[(row[c / per] >> (bits * (c % per))) & mask];
+    if (t) d[i] = t;
+  };
+  i32 i = 0;
+  for (; i < n && (k + i) % per; ++i) one(i);
+  const u16* w = row + (k + i) / per;
+  for (; i + 8 <= n; i += 8, w += 8 / per) {
+    if constexpr (Depth == 0) {
+      const u32 a = w[0], b = w[1];
+      const u32 q[4] = {pairs[a & 255], pairs[a >> 8], pairs[b & 255], pairs[b >> 8]};
+      v8u16 t;
+      std::memcpy(&t, q, sizeof t);
+      merge8(d + i, t);
+    } else if constexpr (Depth == 1) {
+      const v8u16 t = {clut[w[0] & 255], clut[w[0] >> 8], clut[w[1] & 255], clut[w[1] >> 8],
+                       clut[w[2] & 255], clut[w[2] >> 8], clut[w[3] & 255], clut[w[3] >> 8]};
+      merge8(d + i, t);
+    } else {
+      merge8(d + i, load8(w));
+    }
+  }
+  for (; i < n; ++i) one(i);
+}
+
+// A stretched 4-bit row (0 <= du < 1, n <= max_stretch) from column k of
+// row r: the texels of the columns it covers, whole words at a time, then
+// eight pixels' columns per step.
+inline void opaque_row_stretched4(u16* d, const u16* r, const u16* clut, const u32* pairs, i32 u, i32 du,
+                                  i32 n) {
+  const i32 k = u >> 16, k1 = (u + du * (n - 1)) >> 16;
+  alignas(16) u16 cols[max_stretch];
+  fetch_row_unit<0>(cols, r, clut, pairs, k, k1 - k + 1);
+  i32 x = u - (k << 16), i = 0;
+  for (; i + 8 <= n; i += 8, x += 8 * du) {
+    const v8u16 t = {cols[x >> 16],
+                     cols[(x + du) >> 16],
+                     cols[(x + 2 * du) >> 16],
+                     cols[(x + 3 * du) >> 16],
+                     cols[(x + 4 * du) >> 16],
+                     cols[(x + 5 * du) >> 16],
+                     cols[(x + 6 * du) >> 16],
+                     cols[(x + 7 * du) >> 16]};
+    merge8(d + i, t);
+  }
+  for (; i < n; ++i, x += du)
+    if (const u16 t = cols[x >> 16]) d[i] = t;
+}
+
+// The opaque raw-texel span of the texels at (u, v) (16.16) stepping du
+// along their row, drawn at d: one texel per pixel for every depth, and
+// stretched 4-bit rows (0 <= du < 1) from the texels of the columns they
+// cover. False (nothing written) for other steps and when any texel lies
+// outside the source.
+template <u32 Depth>
+inline bool opaque_span_row_at(u16* d, const texel_source& src, const u16* clut, const u32* pairs, i64 u,
+                               i64 v, i32 du, i32 n) {
+  const bool unit = du == 0x10000;
+  if (!unit && !(Depth == 0 && du >= 0 && du < 0x10000 && n <= max_stretch)) return false;
+  const i64 ul = u + static_cast<i64>(du) * (n - 1);
+  if (u < 0 || v < 0 || v > 0x7FFFFFFF || ul > 0x7FFFFFFF) return false;
+  constexpr int sh = Depth == 0 ? 2 : Depth == 1 ? 1 : 0;
+  const i64 row = (v >> 16) * 1024;
+  if (row + ((ul >> 16) >> sh) >= static_cast<i64>(src.room)) return false;
+  const u16* r = src.page + row;
+  if constexpr (Depth == 0) {
+    if (!unit) {
+      opaque_row_stretched4(d, r, clut, pairs, static_cast<i32>(u), du, n);
+      return true;
+    }
+  }
+  opaque_row_unit<Depth>(d, r, clut, pairs, static_cast<i32>(u >> 16), n);
+  return true;
+}
+
+inline bool opaque_span_row(u16* d, const texel_source& src, const u16* clut, const u32* pairs, u32 depth,
+                            i64 u, i64 v, i32 du, i32 n) {
+  switch (depth) {
+    case 0: return opaque_span_row_at<0>(d, src, clut, pairs, u, v, du, n);
+    case 1: return opaque_span_row_at<1>(d, src, clut, pairs, u, v, du, n);
+    default: return opaque_span_row_at<2>(d, src, clut, pairs, u, v, du, n);
+  }
+}
+
 // Same texels as fetch_span_ref: when every index of the span lies inside the
 // source, without per-texel checks. pairs: clut4_pairs(clut) for depth 0.
 inline void fetch_span_fast(u16* out, const texel_source& src, const u16* clut, const u32* pairs, u32 depth,

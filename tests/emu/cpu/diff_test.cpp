@@ -38,7 +38,7 @@ TEST_P(Differential, SameResultAsQemu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Differential,
-                         ::testing::Values("arith", "memory", "branches", "calls", "float"),
+                         ::testing::Values("arith", "memory", "branches", "calls", "float", "unaligned"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

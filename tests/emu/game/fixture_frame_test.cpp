@@ -14,6 +14,9 @@ constexpr u32 k_frames = 5;
 class FixtureFrame : public ::testing::TestWithParam<int> {};
 
 TEST_P(FixtureFrame, MatchesGoldenImage) {
+#ifdef KLVR_NO_MUSIC_STREAMS
+  GTEST_SKIP() << "the fixture game plays music, and this build answers no music calls";
+#endif
   const bool jp = GetParam() != 0;
   testing::internal::CaptureStdout();
   ASSERT_TRUE(start_fixture_game(jp));

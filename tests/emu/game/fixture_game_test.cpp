@@ -22,6 +22,9 @@ status read_status() {
 class FixtureGame : public ::testing::TestWithParam<int> {};
 
 TEST_P(FixtureGame, Runs600FramesWithOneYieldEach) {
+#ifdef KLVR_NO_MUSIC_STREAMS
+  GTEST_SKIP() << "the fixture game plays music, and this build answers no music calls";
+#endif
   const bool jp = GetParam() != 0;
   testing::internal::CaptureStdout();
   ASSERT_TRUE(start_fixture_game(jp));
@@ -68,6 +71,9 @@ run_result run(const std::string& args) {
 }
 
 TEST(GameRun, PrintsOneLinePerFrameStep) {
+#ifdef KLVR_NO_MUSIC_STREAMS
+  GTEST_SKIP() << "the fixture game plays music, and this build answers no music calls";
+#endif
   for (const char* ed : {"", "--jp "}) {
     run_result r = run(std::string("--frames 3 ") + ed + FIXTURE_DATA);
     EXPECT_EQ(r.status, 0) << r.out;

@@ -142,4 +142,56 @@ TEST(FastTexelFetch, EveryDepthAndStrideMatchesTheReference) {
   }
 }
 
+// The opaque raw-texel rows written straight onto the target: the same
+// pixels as the checked fetch followed by the opaque span, for one texel per
+// pixel at every depth and stretched 4-bit rows, from every column
+// alignment; steps it does not take and rows reaching past the source leave
+// the target alone and say so.
+TEST(FastOpaqueRows, MatchFetchThenOpaqueSpan) {
+  rng_t r(11);
+  std::vector<u16> page(1024 * 64);
+  for (u16& w : page) w = static_cast<u16>(rnd(r, 0, 7) == 0 ? 0 : rnd(r, 0, 0xFFFF));
+  std::vector<u16> clut(256);
+  struct step_case {
+    const char* name;
+    i32 du;
+    bool taken4, taken8_15;  // drawn at 4-bit, at 8- and 15-bit depth
+  };
+  const step_case steps[] = {
+      {"one texel per pixel", 0x10000, true, true}, {"stretched 255 over 256", 0xFF00, true, false},
+      {"stretched by three", 0x5555, true, false},  {"standing still", 0, true, false},
+      {"squeezed", 0x18000, false, false},          {"backwards", -0x10000, false, false},
+  };
+  const i32 counts[] = {1, 3, 7, 8, 9, 16, 17, 31, 64, 256, 1024};
+  for (u32 depth = 0; depth < 3; ++depth) {
+    for (u16& c : clut) c = static_cast<u16>(rnd(r, 0, 5) == 0 ? 0 : rnd(r, 1, 0xFFFF));
+    const u32* pairs = depth == 0 ? texel_span::clut4_pairs(clut.data()) : nullptr;
+    for (const step_case& sc : steps) {
+      for (i32 n : counts) {
+        for (int trial = 0; trial < 8; ++trial) {
+          const bool near_end = trial == 7;
+          const texel_source src{page.data(), static_cast<u32>(near_end ? 1024 * 20 + 7 : page.size())};
+          const i64 u = static_cast<i64>(rnd(r, 0, 255)) << 16 | rnd(r, 0, 0xFFFF);
+          const i64 v = static_cast<i64>(near_end ? 20 : rnd(r, 0, 40)) << 16 | rnd(r, 0, 0xFFFF);
+          std::vector<u16> before(static_cast<size_t>(n)), texels(static_cast<size_t>(n));
+          for (u16& b : before) b = static_cast<u16>(rnd(r, 0, 0xFFFF));
+          texel_span::fetch_span_ref(texels.data(), src, clut.data(), depth, u, v, sc.du, 0, n);
+          std::vector<u16> want = before, got = before;
+          for (i32 i = 0; i < n; ++i)
+            if (texels[static_cast<size_t>(i)]) want[static_cast<size_t>(i)] = texels[static_cast<size_t>(i)];
+          const bool drawn =
+              texel_span::opaque_span_row(got.data(), src, clut.data(), pairs, depth, u, v, sc.du, n);
+          const std::string where = "depth " + std::to_string(depth) + ", " + sc.name + ", " +
+                                    std::to_string(n) + " texels from u " + std::to_string(u) +
+                                    (near_end ? " near the end" : "");
+          if (!near_end) {
+            ASSERT_EQ(drawn, depth == 0 ? sc.taken4 : sc.taken8_15) << where;
+          }
+          ASSERT_EQ(got, drawn ? want : before) << where;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // the fast paths against the reference, and golden images.
 #include <algorithm>
 #include <random>
+#include <string>
 
 #include "emu/gfx_fixture.h"
 #include "emu/gpu/raster/raster_private.h"
@@ -528,6 +529,90 @@ TEST_F(RasterTest, FastPathsMatchReference) {
     ASSERT_TRUE(diff.first == out[0].end())
         << "iteration " << iter << " pixel " << (diff.first - out[0].begin()) % 1024 << ","
         << (diff.first - out[0].begin()) / 1024 << " reference " << *diff.first << " fast " << *diff.second;
+  }
+}
+
+// Scenes of one texture depth, blend mode, shading and texture mapping at a
+// time, so that each row path of the fast rasterizer meets every
+// combination: upright quads one texel per pixel from every column
+// alignment, stretched and slanted mappings, triangles, partly clipped.
+TEST_F(RasterTest, FastPathsMatchReferenceForEveryDepthModeAndShading) {
+  load_test_textures();
+  struct page_case {
+    const char* name;
+    u16 tpage, clut;
+  };
+  const page_case pages[] = {{"4-bit", k_tp4, k_clut4},
+                             {"8-bit", k_tp8, k_clut8},
+                             {"15-bit", k_tp15, 0},
+                             {"4-bit darkening", static_cast<u16>(k_tp4 | 0x1000), k_clut4}};
+  enum shading { plain, flat_shaded, gouraud };
+  enum mapping { unit, stretched, slanted };
+  std::mt19937 rng(77);
+  auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (const page_case& pc : pages) {
+    for (u32 mode = 0; mode < blend_modes; ++mode) {
+      for (shading sh : {plain, flat_shaded, gouraud}) {
+        for (mapping mp : {unit, stretched, slanted}) {
+          const std::string where = std::string(pc.name) + " mode " + std::to_string(mode) + " shading " +
+                                    std::to_string(sh) + " mapping " + std::to_string(mp);
+          const u16 tp = static_cast<u16>(pc.tpage | (mode ? (mode - 1) << 5 : 0));
+          const u8 bits = static_cast<u8>((mode ? prim_code_semi_trans : 0) |
+                                          (sh != plain ? prim_code_shade_texture : 0));
+          std::vector<std::vector<u8>> prims;
+          for (int n = 0; n < 12; ++n) {
+            const i32 x = rnd(-20, 250), y = rnd(-20, 230), w = rnd(1, 70), h = rnd(1, 40);
+            const u8 u0 = static_cast<u8>(rnd(0, 40)), v0 = static_cast<u8>(rnd(0, 200));
+            const i32 tw = mp == unit ? w : mp == stretched ? std::max(1, w * rnd(1, 15) / 16) : w;
+            vtx c[4] = {{x, y}, {x + w, y}, {x, y + h}, {x + w, y + h}};
+            for (int i = 0; i < 4; ++i) {
+              c[i].u = static_cast<u8>(u0 + (i & 1 ? std::min(tw, 255 - u0) : 0));
+              c[i].v = static_cast<u8>(v0 + (i & 2 ? h : 0));
+              if (sh != plain) {
+                c[i].r = sh == gouraud ? static_cast<u8>(rnd(0, 255)) : 90;
+                c[i].g = sh == gouraud ? static_cast<u8>(rnd(0, 255)) : 200;
+                c[i].b = sh == gouraud ? static_cast<u8>(rnd(0, 255)) : 255;
+              }
+            }
+            if (mp == slanted) {
+              c[1].v = static_cast<u8>(c[1].v + rnd(1, 30));
+              c[2].x += rnd(-10, 10);
+            }
+            if (n % 4 == 3) {
+              const vtx t[3] = {c[0], c[1], c[2]};
+              prims.push_back(make_gt3(t, pc.clut, tp, bits));
+            } else {
+              prims.push_back(make_gt4(c, pc.clut, tp, bits));
+            }
+          }
+          const clip_rect clip{rnd(-5, 20), rnd(-5, 20), rnd(200, 300), rnd(200, 256)};
+          std::vector<u16> out[2];
+          for (int k = 0; k < 2; ++k) {
+            raster_select(k_impls[k]);
+            current_target = 2;
+            draw_half = 0;
+            // The clip stays inside the first 320 columns: only those are set and compared.
+            u16* t = render_target(2);
+            out[k].clear();
+            for (i32 y = 0; y < 256; ++y)
+              for (i32 x = 0; x < 320; ++x)
+                t[y * 1024 + x] = static_cast<u16>((y * 1024 + x) * 2654435761u >> 16);
+            for (auto& p : prims) {
+              if (prim_kind(p.data()) == prim_poly_gt4)
+                draw_poly_gt4(p.data(), clip, {0, 0});
+              else
+                draw_poly_gt3(p.data(), clip);
+            }
+            for (i32 y = 0; y < 256; ++y) out[k].insert(out[k].end(), t + y * 1024, t + y * 1024 + 320);
+          }
+          auto diff = std::mismatch(out[0].begin(), out[0].end(), out[1].begin());
+          ASSERT_TRUE(diff.first == out[0].end())
+              << where << ": pixel " << (diff.first - out[0].begin()) % 320 << ","
+              << (diff.first - out[0].begin()) / 320 << " reference " << *diff.first << " fast "
+              << *diff.second;
+        }
+      }
+    }
   }
 }
 

@@ -1,0 +1,351 @@
+// The HUD elements: their sprites in the controls sheet, their places on
+// screen, their visibility per touch layout and fades, and the in-game UI
+// sheets.
+#include "shell/hud/hud.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "emu/hle/overlay.h"
+#include "klvr/saturate.h"
+#include "klvr/string_format.h"
+#include "shell/controls/input.h"
+#include "shell/paths.h"
+#include "shell/player.h"
+#include "shell/viewport.h"
+#include "ui/texture_bucket.h"
+
+namespace {
+
+struct sprite {
+  i32 x, y, w, h;
+};
+
+const hud_overlay_service* g_overlay = nullptr;
+bool (*g_mask_query)(i32, i32) = nullptr;
+u32 g_sheets[4] = {};
+bool g_sheets_loaded = false;
+i32 g_display_mode = 2;
+
+sprite base_sprite(i32 e, i32 flags) {
+  switch (e) {
+    case 0:
+      switch (flags & 15) {
+        case 0: return {198, 102, 116, 116};
+        case 1: return {0, 48, 48, 48};
+        case 2: return {48, 48, 48, 48};
+        case 4: return {96, 48, 48, 48};
+        case 8: return {144, 48, 48, 48};
+        default: return {0, 0, 0, 0};
+      }
+    case 1: return {64, 128, 32, 32};
+    case 2: return {96, 128, 48, 32};
+    case 3: return {0, 160, 64, 64};
+    case 4: return {336, 48, 32, 48};
+    case 5:
+    case 12: return {192, 48, 48, 48};
+    case 6:
+    case 13: return {240, 48, 48, 48};
+    case 7: return {288, 48, 48, 48};
+    case 8: return {(flags & 3) * 32 + 64, 192, 32, 32};
+    case 9: return {(flags & 15) * 32, 256, 32, 32};
+    case 10: return {320, 202, 69, 69};
+    case 11: return {320, 96, 106, 106};
+    case 17: return {0, 288, 192, 192};
+    case 18: return {192, 288, 192, 192};
+    case 30: return {426, 224, 32, 32};
+    case 31: return {458, 224, 32, 32};
+    case 34: return {426, 96, 48, 96};
+    case 35: return {474, 96, 48, 96};
+    default: return {0, 0, 0, 0};
+  }
+}
+
+// The sprite with its pressed or lit variant: the variant lies directly
+// above in the sheet.
+sprite element_sprite(i32 e, i32 flags) {
+  sprite s = base_sprite(e, flags);
+  if (e == 0) {
+    if (flags & 0x10) s.y -= s.w;
+  } else if (e == 8 || e == 9) {
+    if (flags & 0x80) s.y -= 32;
+  } else if (flags & 2) {
+    s.y -= s.h;
+  }
+  return s;
+}
+
+i32 trunc(double v) { return klvr::saturate_cast<i32>(v); }
+i32 floor_div3(i32 n) { return n >= 0 ? n / 3 : -((-n + 2) / 3); }
+i32 q(i32 n) { return (floor_div3(2 * n - 1) - 2 * n) / 2; }
+
+struct box {
+  i32 x, y, w, h;
+};
+
+box place(i32 e, i32 flags);
+
+// An absolute rectangle from the overlays, made relative to the screen.
+box from_window(const i32 r[4]) {
+  const i32* s = get_screen_rect();
+  return {r[0] - s[0], r[1] - s[1], r[2] - r[0], r[3] - r[1]};
+}
+
+box place(i32 e, i32 flags) {
+  const f32 k = get_controls_scale();
+  const i32* s = get_screen_rect();
+  const i32 sw = s[2] - s[0], sh = s[3] - s[1];
+  const sprite sp = element_sprite(e, flags);
+  const i32 w = trunc(sp.w * k), h = trunc(sp.h * k);
+  const i32 d = trunc(116.0f * k);
+  const i32 k64 = trunc(64.0f * k);
+  box b{0, 0, w, h};
+  switch (e) {
+    case 0:
+      switch (flags & 15) {
+        case 0: b.y = sh - h; break;
+        case 1: b.x = d / 2 - w / 2, b.y = sh - d; break;
+        case 2: b.x = d - w, b.y = (2 * sh - d) / 2 - h / 2; break;
+        case 4: b.x = d / 2 - w / 2, b.y = sh - h; break;
+        case 8: b.y = (2 * sh - d) / 2 - h / 2; break;
+        default: break;
+      }
+      break;
+    case 1: {
+      const box pad = place(0, 0);
+      b.x = pad.x + pad.w + trunc(0.5 * w), b.y = sh - trunc(1.125 * h);
+      break;
+    }
+    case 2: b.x = trunc((sw - w) * 0.5), b.y = 0; break;
+    case 3: b.x = sw - w, b.y = sh - h; break;
+    case 4: b.x = w, b.y = h; break;
+    case 5: b.x = sw - w - k64, b.y = sh - h; break;
+    case 6: b.x = sw + q(w) - k64, b.y = sh + q(h) - k64; break;
+    case 7: b.x = sw - w, b.y = sh - h - k64; break;
+    case 8:
+    case 9: {
+      const double pi = 3.14159265358979323846;
+      double bx;
+      if (e == 8) {
+        const box b7 = place(7, 1);
+        bx = (b7.x + b7.w) - 1.166 * w + 0.5;
+      } else {
+        bx = 0.166 * w + 0.5;
+      }
+      b.x = trunc(bx);
+      b.y = trunc(sh - d - 1.166 * h + 0.5);
+      if (!(flags & 0x40)) break;
+      double angle, radius;
+      if (e == 8) {
+        i32 i = (flags & 3) - get_active_form();
+        if (i < 0) i += 3;
+        if (i < 0 || i > 2) i = 0;
+        const double a[3] = {0, pi / 2, 5 * pi / 6}, r[3] = {0, 1.2, 1.2};
+        angle = a[i] + pi / 12, radius = r[i];
+      } else {
+        i32 i = (flags & 15) - 1;
+        if (i > 5 || i < 0) i = 0;
+        const double a[6] = {0, pi / 2, pi / 2, pi / 3, pi / 6, pi / 6}, r[6] = {0, 1.2, 2.4, 2.4, 2.4, 1.2};
+        angle = a[i] - pi / 12, radius = r[i];
+      }
+      b.x = trunc(b.x + std::cos(angle) * radius * w + 0.5);
+      b.y = trunc(b.y - std::sin(angle) * radius * h + 0.5);
+      break;
+    }
+    case 10: {
+      const box f = place(8, 1);
+      b.x = f.x + f.w - w, b.y = f.y + f.h - h;
+      break;
+    }
+    case 11: {
+      const box f = place(9, 1);
+      b.x = f.x, b.y = f.y + f.h - h;
+      break;
+    }
+    case 12: b.x = 0, b.y = place(13, 0).y; break;
+    case 13: {
+      const box b7 = place(7, 0);
+      b.x = b7.x, b.y = b7.y - h;
+      break;
+    }
+    case 14:
+    case 15: {
+      i32 r[4] = {0, 0, 0, 0};
+      if (g_overlay && g_overlay->save_prompt_button_rect) g_overlay->save_prompt_button_rect(e, r);
+      return from_window(r);
+    }
+    case 16:
+    case 19:
+    case 20:
+    case 36: return {0, 0, sw, sh};
+    case 17:
+    case 18: b.x = (sw - w) / 2, b.y = (sh - h) / 2; break;
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 32:
+    case 33: {
+      i32 r[4] = {0, 0, 0, 0};
+      if (g_overlay && g_overlay->oyaji_touch_rect) g_overlay->oyaji_touch_rect(e, r);
+      return from_window(r);
+    }
+    case 30:
+    case 31: {
+      i32 px = 0, py = 0;
+      if (g_overlay && g_overlay->oyaji_quantity_arrow) g_overlay->oyaji_quantity_arrow(e, &px, &py);
+      b.x = px - w / 2, b.y = py - h / 2;
+      break;
+    }
+    case 34:
+    case 35: {
+      const box pad = place(0, 0);
+      b.x = e == 34 ? pad.x : sw - w;
+      b.y = (pad.y + pad.y + pad.h - h) / 2;
+      break;
+    }
+    default: return {0, 0, 0, 0};
+  }
+  return b;
+}
+
+// Visibility rows by layout: 1 show, 3 ask the predicate, 2 hide.
+constexpr u8 k_visibility[7][10] = {
+    {2, 2, 2, 2, 1, 2, 2, 2, 2, 2}, {2, 2, 2, 2, 3, 2, 2, 2, 2, 2}, {2, 2, 2, 2, 2, 2, 3, 2, 2, 2},
+    {2, 2, 2, 1, 2, 1, 2, 1, 2, 2}, {2, 2, 2, 2, 2, 2, 2, 2, 2, 1}, {2, 2, 2, 2, 2, 2, 2, 2, 3, 2},
+    {2, 2, 1, 2, 1, 2, 2, 2, 2, 2},
+};
+
+struct record {
+  i32 element;
+  i32 row;
+  bool fades;
+  f32 fade;
+  bool visible;
+};
+
+record g_records[] = {
+    {0, 0, true, 0, false},   {1, 1, true, 0, false},   {2, 6, true, 0, false},   {3, 0, true, 0, false},
+    {5, 0, true, 0, false},   {6, 0, true, 0, false},   {7, 0, true, 0, false},   {8, 1, true, 0, false},
+    {9, 1, true, 0, false},   {12, 1, true, 0, false},  {13, 1, true, 0, false},  {14, 2, true, 0, false},
+    {15, 2, true, 0, false},  {16, 2, false, 0, false}, {19, 3, false, 0, false}, {20, 4, false, 0, false},
+    {23, 5, false, 0, false}, {24, 5, false, 0, false}, {25, 5, false, 0, false}, {26, 5, false, 0, false},
+    {27, 5, false, 0, false}, {28, 5, false, 0, false}, {29, 5, false, 0, false}, {30, 5, true, 0, false},
+    {31, 5, true, 0, false},  {32, 5, false, 0, false}, {33, 5, false, 0, false}, {34, 5, true, 0, false},
+    {35, 5, true, 0, false},  {36, 5, false, 0, false},
+};
+
+const record* find_record(i32 element) {
+  for (const record& r : g_records)
+    if (r.element == element) return &r;
+  return nullptr;
+}
+
+i32 overlay_value(i32 (*f)(), i32 none) { return g_overlay && f ? f() : none; }
+
+bool predicate(i32 e) {
+  const i32 c = get_player_character();
+  const i32 prompt = overlay_value(g_overlay ? g_overlay->save_prompt_kind : nullptr, 0);
+  const i32 list = overlay_value(g_overlay ? g_overlay->oyaji_list_kind : nullptr, -1);
+  switch (e) {
+    case 1: return get_slot_overlay(2) != 2;
+    case 8: return c == 0;
+    case 9: {
+      const i32 f = player_form_value();
+      return c == 0 && (f == 0 || f == 2 || f == 3);
+    }
+    case 12:
+    case 13: return c == 2;
+    case 14:
+    case 15: return prompt == 1 || prompt == 2;
+    case 16: return prompt == 3 || prompt == 5;
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28: return list == 0;
+    case 29: return joystick_mode();
+    case 30:
+    case 31: return list == 1 || list == 2;
+    case 32:
+    case 33: return list == 1 || list == 2 || list == 3 || list == 4 || list == 6 || list == 7;
+    case 34:
+    case 35: {
+      if (list != 5) return false;
+      const i32 m = overlay_value(g_overlay ? g_overlay->oyaji_monster_index : nullptr, 0);
+      return e == 34 ? m != 0 : m != 146;
+    }
+    case 36: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void game_ui_assets(i32 phase) {
+  if (phase == 0) {
+    if (g_sheets_loaded) game_ui_assets(1);
+    bucket_create_default("game_bucket");
+    for (int i = 0; i < 4; ++i) {
+      const std::string path = string_format("%s%sassets/%s", get_base_dir(), "", game_sheet_names[i]);
+      g_sheets[i] = static_cast<u32>(bucket_load("game_bucket", path));
+    }
+    g_sheets_loaded = true;
+  } else if (phase == 1) {
+    if (!g_sheets_loaded) return;
+    bucket_free("game_bucket");
+    for (u32& s : g_sheets) s = 0;
+    g_sheets_loaded = false;
+  }
+}
+
+u32 game_sheet_index(i32 sheet) { return sheet >= 0 && sheet < 4 ? g_sheets[sheet] : 0; }
+
+void hud_element_rect(i32 element, i32 flags, bool relative, i32 out[4]) {
+  box b = place(element, flags);
+  if (b.w == 0 && b.h == 0 && (element < 14 || element > 36)) b.x = b.y = 0;
+  const i32* s = get_screen_rect();
+  const i32 ox = relative ? 0 : s[0], oy = relative ? 0 : s[1];
+  out[0] = ox + b.x, out[1] = oy + b.y, out[2] = ox + b.x + b.w, out[3] = oy + b.y + b.h;
+}
+
+void hud_element_sprite(i32 element, i32 flags, i32 out[4]) {
+  const sprite sp = element_sprite(element, flags);
+  out[0] = sp.x, out[1] = sp.y, out[2] = sp.x + sp.w, out[3] = sp.y + sp.h;
+}
+
+bool hud_mask_hit(i32 x, i32 y) { return g_mask_query ? g_mask_query(x, y) : true; }
+void hud_set_mask_query(bool (*hit)(i32, i32)) { g_mask_query = hit; }
+
+void hud_update_visibility(i32 layout, std::vector<i32>& visible) {
+  for (record& r : g_records) {
+    const u8 v = layout >= 0 && layout <= 9 ? k_visibility[r.row][layout] : 2;
+    const bool shown = v == 3 ? predicate(r.element) : v == 1;
+    r.visible = shown;
+    if (r.fades)
+      r.fade = shown ? (r.fade + 0.05f > 1 ? 1 : r.fade + 0.05f) : (r.fade - 0.05f < 0 ? 0 : r.fade - 0.05f);
+    if (shown) visible.push_back(r.element);
+  }
+}
+
+void hud_reset_elements() {
+  for (record& r : g_records) r.fade = 0, r.visible = false;
+}
+
+f32 hud_element_fade(i32 element) {
+  const record* r = find_record(element);
+  return r && r->fades ? r->fade : 0.0f;
+}
+
+void set_hud_overlay_service(const hud_overlay_service* service) { g_overlay = service; }
+const hud_overlay_service* installed_hud_overlay_service() { return g_overlay; }
+
+i32 get_display_mode() { return g_display_mode; }
+void set_display_mode(i32 mode) {
+  if (mode <= 3) g_display_mode = mode;
+}

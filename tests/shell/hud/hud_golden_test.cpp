@@ -1,0 +1,105 @@
+// The touch controls drawn from the fixture's in-game sheets by the real UI
+// frame and renderer on Mesa's OpenGL ES (SDL's offscreen driver), read
+// back and compared with tests/golden/hud_controls.png (a small tolerance
+// per channel). Every cell of the sheets has a colour of its own, so a
+// sprite from the wrong sheet or the wrong cell changes the picture.
+// KLVR_REGEN_GOLDEN=1 rewrites the golden file instead.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "emu/cpu/guest_memory.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_addresses.h"
+#include "shell/controls/input.h"
+#include "shell/hud/hud.h"
+#include "shell/hud/hud_draw.h"
+#include "shell/shell_fixture.h"
+#include "shell/viewport.h"
+#include "ui/gl.h"
+#include "ui/golden_screen.h"
+#include "ui/image.h"
+#include "ui/screen_manager.h"
+#include "ui/test_images.h"
+#include "ui/texture.h"
+#include "ui/texture_bucket.h"
+
+namespace {
+
+constexpr int screen_w = 320, screen_h = 232;
+
+void hud_screen(screen_event* ev) {
+  if (ev->type != screen_event_enter) return;
+  ui_window_widget* win = ui_window_widget::create("hud_screen");
+  win->screen_id = 0;
+  win->color = {20, 20, 30, 255};
+  win->rect = {0, 0, screen_w, screen_h};
+  draw_hud_elements(win);  // retained: drawn in every frame
+  win->on_frame = [] {};
+  ev->window = win;
+}
+
+class hud_golden : public shell_data_dir {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    window = SDL_CreateWindow("hud_golden", 0, 0, screen_w, screen_h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window) context = SDL_GL_CreateContext(window);
+  }
+  void SetUp() override {
+    if (!context) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
+    shell_data_dir::SetUp();
+    ui_set_gl(nullptr);
+    SDL_GL_MakeCurrent(window, context);
+  }
+  static inline SDL_Window* window = nullptr;
+  static inline SDL_GLContext context = nullptr;
+};
+
+TEST_F(hud_golden, ControlsFromTheFixtureSheets) {
+  ui_init(window);
+  use_storage(KLVR_BINARY_DIR "/fixture-data");
+  bucket_reset();
+  game_ui_assets(0);
+  ASSERT_EQ(game_sheet_index(0), 1u);
+  // Outside play, layout 4: the d-pad, map, pause, jump, attack and
+  // backdash buttons, fully faded in.
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  ASSERT_TRUE(guest_write32(game_addr(game::game_state), 0));
+  set_joystick_mode(false);
+  const i32 r[4] = {0, 0, screen_w, screen_h};
+  fit_game_viewport(r, r, 160, 256, 240);
+  hud_reset_elements();
+  std::vector<i32> shown;
+  for (int i = 0; i < 20; ++i) hud_update_visibility(4, shown);
+  ASSERT_FLOAT_EQ(hud_element_fade(3), 1.0f);
+  ui_set_screen_handler(0, hud_screen);
+  ui_start(window);
+  const std::vector<u8> top = draw_ui_frames(2, screen_w, screen_h);
+  ui_shutdown();
+  ui_set_screen_handler(0, nullptr);
+  game_ui_assets(1);
+  bucket_reset();
+  texture_cache_clear();
+  hud_reset_elements();
+
+  const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
+  // The jump button's centre shows its sprite's cell (2, 12) of the
+  // controls sheet: red 32 + 2 x 6, green 32 + 12 x 6, blue 40.
+  const u8* jump = at(288, 200);
+  EXPECT_NEAR(jump[2], 40, 3) << "blue tells the controls sheet";
+  EXPECT_NEAR(jump[0], 44, 3);
+  EXPECT_NEAR(jump[1], 104, 3);
+
+  expect_golden_screen("hud_controls.png", top, screen_w, screen_h);
+}
+
+}  // namespace

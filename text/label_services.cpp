@@ -1,0 +1,35 @@
+// The text services that labels of the UI layer draw through (the UI sits
+// below this layer and reaches it only through this table).
+#include "emu/cpu/guest_memory.h"
+#include "text/fonts.h"
+#include "text/text_codes.h"
+#include "text/text_layout.h"
+#include "ui/widgets/label.h"
+
+namespace {
+
+void measure(const std::vector<u32>& cps, f32* w, f32* h) {
+  const text_rect r = text_measure(cps);
+  *w = r.right - r.left;
+  *h = r.bottom - r.top;
+}
+
+// A label keeps its glyph widgets until its text changes.
+void draw(ui_widget* target, const std::vector<u32>& cps, nk_color colour, f32 x, f32 y) {
+  const u8 saved = text_retain_children;
+  text_retain_children = 1;
+  text_draw(target, cps, colour, text_align_left, nullptr, x, y);
+  text_retain_children = saved;
+}
+
+f32 mm_to_px(f32 mm) { return text_mm_to_px(mm); }
+
+const char* default_font() { return is_jp_edition ? "HeiSei" : "EnGothic"; }
+
+}  // namespace
+
+void text_install_label_services() {
+  const ui_text_services s = {font_select, font_set_size,      font_ascent, measure,
+                              draw,        utf8_to_codepoints, mm_to_px,    default_font};
+  ui_set_text_services(&s);
+}

@@ -1,0 +1,200 @@
+#include "ui/sprite.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool is_trim(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\n' || c == '\r'; }
+
+std::string trim(const std::string& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && is_trim(s[b])) ++b;
+  while (e > b && is_trim(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// A decimal integer (optional sign) at the start of `piece`; false when it
+// does not start with one or leaves the 32-bit range.
+bool parse_int(const std::string& piece, i32* out) {
+  const char* s = piece.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(s, &end, 10);
+  if (end == s || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+  if (*s != '-' && *s != '+' && !std::isdigit(static_cast<unsigned char>(*s))) return false;
+  *out = static_cast<i32>(v);
+  return true;
+}
+
+struct registry {
+  std::unordered_map<sprite_id, std::unique_ptr<ui_texture>> records;
+  std::unique_ptr<sprite_atlas> atlases[sprite_atlas_count];
+  u8 atlases_pending = 1;
+};
+
+registry& reg() {
+  static registry r;
+  return r;
+}
+
+ui_texture make_empty() {
+  ui_texture t{};
+  ui_texture_set_id(t, 0xFFFFFFFFu);
+  return t;
+}
+
+texture_params defaults() {
+  return {0, 0, texture_rgba, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
+}
+
+}  // namespace
+
+i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text) {
+  i32 stored = 0;
+  std::size_t pos = 0;
+  i32 line_no = 0;
+  while (pos < text.size()) {
+    std::size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) nl = text.size();
+    const std::string line = trim(text.substr(pos, nl - pos));
+    pos = nl + 1;
+    ++line_no;
+    if (line.empty()) continue;
+    const std::size_t eq = line.find(" = ");
+    std::string key = eq == std::string::npos ? std::string() : line.substr(0, eq);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    key = trim(key);
+    std::vector<std::string> pieces;
+    if (eq != std::string::npos) {
+      const std::string value = line.substr(eq + 3);
+      std::size_t p = 0;
+      while (p < value.size() && pieces.size() < 4) {
+        while (p < value.size() && value[p] == ' ') ++p;
+        if (p >= value.size()) break;
+        std::size_t q = p;
+        if (pieces.size() < 3)
+          while (q < value.size() && value[q] != ' ') ++q;
+        else
+          q = value.size();  // the fourth piece is the rest of the line
+        pieces.push_back(trim(value.substr(p, q - p)));
+        p = q;
+      }
+    }
+    i32 v[4] = {};
+    bool ok = !key.empty() && pieces.size() == 4;
+    for (std::size_t i = 0; ok && i < 4; ++i) ok = parse_int(pieces[i], &v[i]);
+    if (!ok) {
+      std::printf("WARNING: sprite atlas \"%s\": line %d is not \"name = x y w h\", skipped\n",
+                  atlas->name.c_str(), line_no);
+      continue;
+    }
+    atlas->regions[key] = {static_cast<f32>(v[0]), static_cast<f32>(v[1]), static_cast<f32>(v[2]),
+                           static_cast<f32>(v[3])};
+    ++stored;
+  }
+  return stored;
+}
+
+void sprite_atlas_parse(sprite_atlas* atlas) {
+  const std::string path = app_path(("assets/ui/" + atlas->name + ".txt").c_str());
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    std::printf("WARNING: sprite atlas index \"%s\" cannot be read\n", path.c_str());
+    return;
+  }
+  std::string text;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  sprite_atlas_parse_text(atlas, text);
+}
+
+sprite_atlas* sprite_atlas_create(const char* name) {
+  auto* a = new sprite_atlas;
+  a->regions.max_load_factor(1.0f);
+  a->name = name ? name : "";
+  sprite_atlas_parse(a);
+  return a;
+}
+
+const sprite_region* sprite_atlas_find(const sprite_atlas* atlas, const std::string& key) {
+  if (!atlas) return nullptr;
+  auto it = atlas->regions.find(key);
+  return it == atlas->regions.end() ? nullptr : &it->second;
+}
+
+ui_texture* ui_empty_sprite() {
+  static ui_texture empty = make_empty();
+  empty = make_empty();  // a caller may have written to it
+  return &empty;
+}
+
+ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
+  registry& r = reg();
+  if (r.atlases_pending) {
+    r.atlases_pending = 0;
+    for (const sprite_atlas_row& row : atlas_dir_table())
+      r.atlases[row.index].reset(sprite_atlas_create(row.name));
+  }
+  if (id == sprite_empty_id) return ui_empty_sprite();
+  auto found = r.records.find(id);
+  if (found != r.records.end() && found->second) return found->second.get();
+
+  if (const sprite_image_row* row = sprite_image_find(id)) {
+    texture_params p = defaults();
+    if (row->has_params) {
+      p.min_filter = row->min_filter;
+      p.mag_filter = row->mag_filter;
+      p.wrap_s = row->wrap_s;
+      p.wrap_t = row->wrap_t;
+    }
+    const std::string path = app_path((std::string("assets/ui/") + row->file).c_str());
+    const ui_texture* tex = texture_cache_get(path.c_str(), p);
+    if (ui_texture_id(*tex) == 0) return ui_empty_sprite();  // logged by the cache; tried again next time
+    auto rec = std::make_unique<ui_texture>(*tex);
+    rec->region = {0, 0, tex->tex_w, tex->tex_h};
+    ui_texture* out = rec.get();
+    r.records[id] = std::move(rec);
+    return out;
+  }
+  if (const sprite_name_row* row = sprite_name_find(id)) {
+    const sprite_region* region = sprite_atlas_find(r.atlases[row->atlas].get(), row->name);
+    if (!region) {
+      std::printf("WARNING: sprite %d: \"%s\" is not in its atlas index, shown empty\n", id,
+                  row->name.c_str());
+      return ui_empty_sprite();
+    }
+    texture_params p = defaults();
+    const std::string path =
+        app_path(("assets/ui/" + std::string(atlas_dir_table()[row->atlas].name) + ".png").c_str());
+    const ui_texture* tex = texture_cache_get(path.c_str(), p);
+    if (ui_texture_id(*tex) == 0) return ui_empty_sprite();
+    auto rec = std::make_unique<ui_texture>(*tex);
+    rec->region = {region->x, region->y, region->w, region->h};
+    ui_texture* out = rec.get();
+    r.records[id] = std::move(rec);
+    return out;
+  }
+  std::printf("WARNING: sprite id %d is outside 0-439, shown empty\n", id);
+  return ui_empty_sprite();
+}
+
+void ui_unload_sprite(sprite_id id) { reg().records.erase(id); }
+
+void ui_sprites_reset() {
+  registry& r = reg();
+  r.records.clear();
+  for (auto& a : r.atlases) a.reset();
+  r.atlases_pending = 1;
+}
+
+const sprite_atlas* ui_sprite_atlas(i32 index) {
+  if (index < 0 || index >= sprite_atlas_count) return nullptr;
+  return reg().atlases[index].get();
+}
