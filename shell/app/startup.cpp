@@ -10,6 +10,7 @@
 #include <string>
 
 #include "audio/audio_output.h"
+#include "audio/movie/movie_player.h"
 #include "audio/music/bgm_stream.h"
 #include "audio/stream/stream_player.h"
 #include "emu/cpu/mips_cpu.h"
@@ -291,6 +292,8 @@ int run_app() {
     install_ui_host();
     const bgm_host music_host = {is_regular_bgm, snapshot_set_bgm};
     bgm_set_host(&music_host);
+    const movie_host movies_host = {set_touch_layout};
+    movie_set_host(&movies_host);
     ui_init(main_window);
     init_game();
     load_fonts();

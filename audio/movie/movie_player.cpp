@@ -1,0 +1,235 @@
+// The movie calls, the guest wait loop and the movie's part of the mix.
+#include "audio/movie/movie_player.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "audio/audio_sources.h"
+#include "audio/movie/movie_private.h"
+#include "audio/music/bgm_stream.h"
+#include "emu/cpu/assembler.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/gpu/gpu_prim.h"
+#include "emu/gpu/vram.h"
+#include "emu/hle/files.h"
+#include "emu/hle/library_calls.h"
+#include "emu/services/audio_calls.h"
+#include "klvr/le.h"
+
+namespace {
+
+constexpr const char* k_names_jp[4] = {"logo_jp.ogv", "clip_2.ogv", "clip_3.ogv", "clip_4.ogv"};
+constexpr const char* k_names_other[4] = {"logo_en.ogv", "clip_2.ogv", "clip_3.ogv", "clip_4.ogv"};
+
+// Set and cleared only by the main thread, under the movie mutex.
+std::unique_ptr<movie_player> g_player;
+u32 g_skip_mask = 0;
+u32 g_saved_ra = 0;
+bool g_loop_planted = false;
+movie_host g_host = {nullptr};
+i32 g_first_frame_wait_ms = 100;
+
+void touch_layout_3() {
+  if (g_host.set_touch_layout) g_host.set_touch_layout(3);
+}
+
+// Stops the decoder, then frees the queues and the player.
+void release_player() {
+  if (!g_player) return;
+  g_player->quit.store(1);
+  if (g_player->decoder.joinable()) g_player->decoder.join();
+  std::unique_ptr<movie_player> p;
+  {
+    std::lock_guard<std::mutex> guard(movie_mutex());
+    p = std::move(g_player);
+  }
+  // The queues go with it.
+}
+
+// Puts the guest's stack and return address back: its PlayMovieFile call
+// returns.
+void remove_guest_loop() {
+  if (!g_loop_planted) return;
+  mips_stack_free(8);
+  mips_set_reg(MIPS_RA, g_saved_ra);
+  g_saved_ra = 0;
+  g_loop_planted = false;
+}
+
+// Copies a picture into the current render target, cropped to its extent,
+// and makes it the display size.
+void show_picture(const movie_frame& f) {
+  u16* target = current_render_target();
+  const target_extent ext = current_target_extent();
+  if (!target || f.pixels.empty()) return;
+  const i32 w = std::min(f.w, ext.w), h = std::min(f.h, ext.h);
+  if (w <= 0 || h <= 0) return;
+  for (i32 y = 0; y < h; ++y)
+    std::memcpy(target + static_cast<size_t>(y) * render_target_stride,
+                f.pixels.data() + static_cast<size_t>(y) * f.w, static_cast<size_t>(w) * 2);
+  klvr::store_le16(disp_env + disp_env_layout::disp + rect_layout::w, static_cast<u16>(w));
+  klvr::store_le16(disp_env + disp_env_layout::disp + rect_layout::h, static_cast<u16>(h));
+}
+
+void play_movie_call(i32 index, u32 skip_mask) { PlayMovieFile(index, skip_mask); }
+void playing_movie_call() { PlayingMovieFile(); }
+
+const movie_service k_movies = {.PlayMovieFile = play_movie_call, .PlayingMovieFile = playing_movie_call};
+[[maybe_unused]] const bool k_installed = (set_movie_service(&k_movies), true);
+
+}  // namespace
+
+// Programs that answer the game's calls without the mixer link this to
+// pull the unit in.
+extern "C" const bool klvr_movie_service_link = k_installed;
+
+std::mutex& movie_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+void movie_set_host(const movie_host* host) { g_host = host ? *host : movie_host{nullptr}; }
+
+const char* movie_file_name(i32 index) {
+  if (index < 0 || index > 3) return nullptr;
+  return is_jp_edition ? k_names_jp[index] : k_names_other[index];
+}
+
+void PlayMovieFile(i32 index, u32 skip_mask) {
+  StopAllAT3();
+  // A movie still playing (a call from native code) is ended first: one
+  // decoder at a time.
+  if (g_player) {
+    release_player();
+    remove_guest_loop();
+  }
+  const char* name = movie_file_name(index);
+  if (!name) return;
+  const std::string game_path = std::string("movie/") + name;
+  const std::string path = map_asset_path(game_path);
+  if (path.empty()) return;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return;
+
+  auto owned = std::make_unique<movie_player>();
+  movie_player* p = owned.get();
+  p->file = f;
+  {
+    std::lock_guard<std::mutex> guard(movie_mutex());
+    g_player = std::move(owned);
+  }
+  p->decoder = std::thread(movie_decoder_thread, p);
+
+  bool have_frame;
+  {
+    std::unique_lock<std::mutex> lk(p->lock);
+    have_frame = p->frame_ready.wait_for(lk, std::chrono::milliseconds(g_first_frame_wait_ms),
+                                         [p] { return p->frame_count.load() > 0 || p->ended.load() != 0; });
+    have_frame = p->frame_count.load() > 0;
+  }
+  if (!have_frame) {
+    std::printf("WARNING: PlayMovieFile(\"%s\") error.\n", game_path.c_str());
+    std::fflush(stdout);
+    release_player();
+    return;
+  }
+
+  g_skip_mask = skip_mask;
+  const guest_addr sp = mips_stack_alloc(8);
+  g_saved_ra = mips_get_reg(MIPS_RA);
+  g_loop_planted = true;
+  mips_set_reg(MIPS_RA, sp);
+  char text[32];
+  std::snprintf(text, sizeof text, "syscall %d", 14);
+  mips_assemble_at(sp, text);
+  mips_assemble_at(sp + 4, "noop");
+  touch_layout_3();
+}
+
+void PlayingMovieFile() {
+  movie_player* p = g_player.get();
+  bool end = !p || (read_pad_filtered() & g_skip_mask) != 0;
+  if (!end && p->ended.load()) {
+    // The decoder is done: what it queued is still shown and played out.
+    std::lock_guard<std::mutex> guard(movie_mutex());
+    end = !p->frame_head && !p->audio_head;
+  }
+  if (!end) {
+    if (p->frame_count.load() == 0) {
+      std::unique_lock<std::mutex> lk(p->lock);
+      p->frame_ready.wait_for(lk, std::chrono::milliseconds(10),
+                              [p] { return p->frame_count.load() > 0 || p->ended.load() != 0; });
+    }
+    std::unique_ptr<movie_frame> due;
+    {
+      std::lock_guard<std::mutex> guard(movie_mutex());
+      if (p->frame_head) {
+        const u64 now_ms = p->audio_clock * 1000 / static_cast<u64>(p->audio_rate);
+        if (now_ms >= p->frame_head->time_ms) {
+          due = std::move(p->frame_head);
+          p->frame_head = std::move(due->next);
+          if (!p->frame_head) p->frame_tail = nullptr;
+          p->frame_count.fetch_sub(1);
+        }
+      }
+    }
+    if (due) show_picture(*due);
+    touch_layout_3();
+    return;
+  }
+  release_player();
+  remove_guest_loop();
+}
+
+void movie_mix_audio(i32* accumulator, i32 frames) {
+  if (!accumulator || frames <= 0) return;
+  std::lock_guard<std::mutex> guard(movie_mutex());
+  movie_player* p = g_player.get();
+  if (!p) return;
+  p->audio_clock += static_cast<u64>(frames);
+  i32 done = 0;
+  while (done < frames && p->audio_head) {
+    movie_audio_block& b = *p->audio_head;
+    const i32 n = std::min(frames - done, b.frames - b.consumed);
+    const i32 right = b.channels > 1 ? 1 : 0;
+    for (i32 i = 0; i < n; ++i) {
+      const f32* s = b.samples.data() + static_cast<size_t>(b.consumed + i) * b.channels;
+      for (i32 c = 0; c < 2; ++c) {
+        const f32 v = s[c == 0 ? 0 : right] * 4194304.0f;
+        i32 q = v >= 4194304.0f ? 0x400000 : (v <= -4194304.0f ? -0x400000 : static_cast<i32>(v));
+        accumulator[(done + i) * 2 + c] = q;
+      }
+    }
+    b.consumed += n;
+    done += n;
+    p->audio_frames -= static_cast<u64>(n);
+    if (b.consumed >= b.frames) {
+      std::unique_ptr<movie_audio_block> used = std::move(p->audio_head);
+      p->audio_head = std::move(used->next);
+      if (!p->audio_head) p->audio_tail = nullptr;
+    }
+  }
+}
+
+void movie_set_first_frame_wait(i32 ms) { g_first_frame_wait_ms = ms > 0 ? ms : 100; }
+
+bool movie_playing() { return g_player != nullptr; }
+bool movie_decoder_ended() { return g_player && g_player->ended.load(); }
+
+i32 movie_queued_frames() {
+  std::lock_guard<std::mutex> guard(movie_mutex());
+  return g_player ? g_player->frame_count.load() : 0;
+}
+
+u64 movie_audio_clock() {
+  std::lock_guard<std::mutex> guard(movie_mutex());
+  return g_player ? g_player->audio_clock : 0;
+}
+
+u64 movie_queued_sound_frames() {
+  std::lock_guard<std::mutex> guard(movie_mutex());
+  return g_player ? g_player->audio_frames : 0;
+}
