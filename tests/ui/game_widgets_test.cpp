@@ -609,6 +609,21 @@ TEST_F(game_widgets, main_scroll_overflow_and_end) {
   }
 }
 
+TEST_F(game_widgets, main_scroll_offset_past_a_shrunk_content_is_the_end) {
+  scroll_case c = scroll_list(300, 100, 1);
+  c.group->scroll_request[0] = 0;
+  c.group->scroll_request[1] = 150;
+  gui.frame(c.root);
+  ASSERT_EQ(c.group->scroll_pos(), 150u);
+  // The list loses entries before the library has clamped the offset.
+  c.group->content->rect.h = 150;
+  EXPECT_EQ(c.group->overflow(), 50u);
+  EXPECT_TRUE(c.group->at_end());
+  c.group->scroll_by(false, 0.05f);
+  EXPECT_EQ(c.group->scroll_pos(), 50u);
+  ui_release(c.root);
+}
+
 TEST_F(game_widgets, main_scroll_steps_stop_at_both_ends) {
   scroll_case c = scroll_list(1000, 100, 1);  // overflow 900, step 45
   gui.frame(c.root);
