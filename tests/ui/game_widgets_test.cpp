@@ -352,6 +352,23 @@ TEST_F(game_widgets, image_button_shows_one_picture_at_a_time) {
   ui_release(root);
 }
 
+TEST_F(game_widgets, image_button_swap_takes_the_new_hit_area) {
+  ui_image_widget* first = ui_image_widget::create(ui_get_sprite(13));
+  ui_image_btn_widget* b = make_image_btn(first, nullptr);
+  ui_widget* root = keep(b);
+  gui.frame(root);
+  ui_drain_autorelease_pool();
+  ui_widget::remove_child(b, first);
+  ui_image_widget* wide = ui_image_widget::create(ui_get_sprite(175));
+  wide->rect.w = 300;
+  b->set_images(wide, nullptr);
+  EXPECT_EQ(b->rect.w, 300);
+  EXPECT_EQ(b->background->rect.w, 300);
+  EXPECT_EQ(b->children.size(), 1u);
+  gui.frame(root);
+  ui_release(root);  // the sanitizer build reports a hit area left behind
+}
+
 TEST_F(game_widgets, slider_steps_stop_at_the_range_ends) {
   const struct {
     f32 start;
