@@ -66,11 +66,11 @@ bool has_fill(const std::vector<gui_frame::record>& all, nk_color c) {
 
 // Frame boxes.
 
-TEST_F(game_widgets, frame_styles_grow_by_their_overhangs_and_draw_their_pieces) {
+TEST_F(game_widgets, frame_styles_grow_by_their_overhangs_and_draw_their_parts) {
   const struct {
     frame_style style;
     f32 w, h;       // box size around a 400 x 200 content
-    size_t images;  // pieces with a picture
+    size_t images;  // parts with a picture
   } rows[] = {
       {frame_window, 460, 228, 8},   {frame_window_open_bottom, 444, 214, 5},
       {frame_header, 444, 237, 9},   {frame_middle, 428, 200, 2},
