@@ -129,7 +129,7 @@ TEST_F(save_prompt, TextsPlacedByKindAndEdition) {
   const row rows[] = {
       {0, save_prompt_save, 0, {{128 - 71.5f, 49}, {80 - 16.5f, 87}, {176 - 11, 87}}},
       {1, save_prompt_save, 0, {{128 - 71.5f, 52}, {80 - 16.5f, 90}, {176 - 11, 90}}},
-      {0, save_prompt_message, 0, {{128 - 60.5f, 49}}},                      // "Data saved."
+      {0, save_prompt_message, 0, {{128 - 60.5f, 49}}},                   // "Data saved."
       {0, save_prompt_message, 10, {{128 - 82.5f, 49}, {128 - 77, 66}}},  // the two no-space lines
   };
   for (const row& r : rows) {
@@ -165,9 +165,9 @@ TEST_F(save_prompt, ButtonRectInScreenPixelsAndChoices) {
   save_prompt_button_rect(14, out.data());
   const i32* g = get_game_rect();
   const f32 sx = (g[2] - g[0]) / 256.0f, sy = (g[3] - g[1]) / 207.0f;
-  EXPECT_EQ(out, (std::array<i32, 4>{g[0] + static_cast<i32>(sx * 57) - 20, g[1] + static_cast<i32>(sy * 67) - 10,
-                                     g[0] + static_cast<i32>(sx * 102) - 20,
-                                     g[1] + static_cast<i32>(sy * 91) - 10}));
+  EXPECT_EQ(out, (std::array<i32, 4>{
+                     g[0] + static_cast<i32>(sx * 57) - 20, g[1] + static_cast<i32>(sy * 67) - 10,
+                     g[0] + static_cast<i32>(sx * 102) - 20, g[1] + static_cast<i32>(sy * 91) - 10}));
   std::array<i32, 4> same = {-1, -2, -3, -4};
   save_prompt_button_rect(16, same.data());
   EXPECT_EQ(same, (std::array<i32, 4>{-1, -2, -3, -4}));
