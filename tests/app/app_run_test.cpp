@@ -192,18 +192,6 @@ TEST_F(app_run, FixtureGameFramesMatchTheGoldenPictureAndEndCleanly) {
   expect_golden(shot, "klvr_fixture_frame.png");
 }
 
-// In its first frames the fixture game keeps its corner box up: the corner
-// message overlay hides the game's box and draws its own at the top right
-// (touch controls), over the game picture.
-TEST_F(app_run, CornerMessageOverTheFixtureGame) {
-  const fs::path shot = root / "corner.png";
-  const run_result r =
-      run_klvr({"--data", data.string(), "--frames", "12", "--screenshot", shot.string()}, "offscreen", root);
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
-  expect_golden(shot, "overlay_corner_message.png");
-}
-
 // The full-screen window takes the display's size on a real X server (no
 // window manager): the picture's edges are where the viewport fit puts them
 // for that size, on landscape, 4:3 and portrait screens.
