@@ -291,21 +291,30 @@ bool raster_rect(const poly_setup& p, span_fn fn, const texel_source& src, const
     return true;
   }
   // The fraction of row y is (y - y0) * 0x20000 / dy2, stepped exactly.
-  const i32 t_q = 0x20000 / dy2, t_r = 0x20000 % dy2;
-  i32 t = static_cast<i32>(static_cast<i64>(ya - y0) * 0x20000 / dy2);
-  i32 t_rem = static_cast<i32>(static_cast<i64>(ya - y0) * 0x20000 % dy2);
-  const i32 t_last = static_cast<i32>(static_cast<i64>(yb - 1 - y0) * 0x20000 / dy2);
+  const i32 t_q = e0.t_q, t_r = e0.t_r;
+  i32 t = 0, t_rem = 0;
+  if (ya > y0) {
+    t = static_cast<i32>(static_cast<i64>(ya - y0) * 0x20000 / dy2);
+    t_rem = static_cast<i32>(static_cast<i64>(ya - y0) * 0x20000 % dy2);
+  }
   const i32 vs = p.v[el.start], ve = p.v[el.end];
   auto v_at = [&](i32 tt) { return static_cast<i64>(ve * tt + vs * (0x10000 - tt)) + 0x8000; };
   const i32 ul = p.u[el.start] * 0x10000;
   const i32 du = div_width(p.u[er.start] * 0x10000 - ul, width);
   const i64 u = ul + static_cast<i64>(du) * skip + 0x8000;
   const i64 u_end = u + static_cast<i64>(du) * (count - 1);
-  const i64 v_a = v_at(t), v_b = v_at(t_last);
+  // v moves monotonically from the first row's to the last's; the bottom
+  // vertex's (fraction 0x10000) bounds the last row's unless that is needed.
   constexpr int sh = Depth == 0 ? 2 : Depth == 1 ? 1 : 0;
-  if (std::min(u, u_end) < 0 || std::min(v_a, v_b) < 0 || std::max(u, u_end) > 0x7FFFFFFF ||
-      std::max(v_a, v_b) > 0x7FFFFFFF ||
-      (std::max(v_a, v_b) >> 16) * 1024 + ((std::max(u, u_end) >> 16) >> sh) >= static_cast<i64>(src.room))
+  auto inside = [&](i64 v_b) {
+    const i64 v_a = v_at(t);
+    return std::min(u, u_end) >= 0 && std::min(v_a, v_b) >= 0 && std::max(u, u_end) <= 0x7FFFFFFF &&
+           std::max(v_a, v_b) <= 0x7FFFFFFF &&
+           (std::max(v_a, v_b) >> 16) * 1024 + ((std::max(u, u_end) >> 16) >> sh) <
+               static_cast<i64>(src.room);
+  };
+  if (!inside(v_at(0x10000)) &&
+      !inside(v_at(static_cast<i32>(static_cast<i64>(yb - 1 - y0) * 0x20000 / dy2))))
     return false;
   // Raw opaque texels go straight onto the target, unless they come from it.
   const bool fused = fn == span_fn_table_fast[4][0] && !source_in_target(src);
@@ -372,8 +381,8 @@ bool edge_next(poly_setup& p, int ei) {
   e.x = e.x0;
   e.row = e.y0;
   e.t = 0;
-  e.t_q = 0x20000 / e.dy2;
-  e.t_r = 0x20000 % e.dy2;
+  e.t_q = div_width(0x20000, e.dy2);
+  e.t_r = 0x20000 - e.t_q * e.dy2;
   e.t_rem = 0;
   return false;
 }
