@@ -678,6 +678,46 @@ TEST_F(RasterTest, QuadsReadingTheHalfTheyDrawIntoMatchReference) {
   }
 }
 
+// Upright rectangles on a page of target 3 (64 rows) whose rows run past
+// its end: the texels there read as 0 in both implementations (the fast
+// rectangle rows hand such quads to the checked rows).
+TEST_F(RasterTest, RectanglesPastTheEndOfTheirSourceMatchReference) {
+  struct end_case {
+    const char* name;
+    u16 tpage, clut;
+    u8 u0, u1;  // texels across the quad's 64 pixels
+  };
+  const end_case cases[] = {
+      {"15-bit one to one", 0x4100, 0, 100, 164},      {"15-bit stretched", 0x4100, 0, 150, 190},
+      {"15-bit squeezed", 0x4100, 0, 60, 255},         {"15-bit mirrored", 0x4100, 0, 255, 191},
+      {"8-bit one to one", 0x4080, k_clut8, 190, 254}, {"4-bit squeezed", 0x4000, k_clut4, 0, 255},
+  };
+  load_test_textures();
+  u16* src = render_target(3);
+  for (i32 i = 0; i < render_target_rows(3) * 1024; ++i) src[i] = static_cast<u16>(i * 40503u | 1);
+  for (const end_case& ec : cases) {
+    for (u32 mode = 0; mode < blend_modes; ++mode) {
+      const u16 tp = static_cast<u16>(ec.tpage | (mode ? (mode - 1) << 5 : 0));
+      const u8 bits = mode ? prim_code_semi_trans : 0;
+      vtx c[4] = {{10, 5, ec.u0, 50}, {74, 5, ec.u1, 50}, {10, 29, ec.u0, 74}, {74, 29, ec.u1, 74}};
+      const std::vector<u8> rec = make_gt4(c, ec.clut, tp, bits);
+      std::vector<u16> out[2];
+      for (int k = 0; k < 2; ++k) {
+        raster_select(k_impls[k]);
+        current_target = 0;
+        u16* t = render_target(0);
+        for (i32 i = 0; i < 32 * 1024; ++i) t[i] = static_cast<u16>(i * 2654435761u >> 16);
+        draw_poly_gt4(rec.data(), k_full_clip, {0, 0});
+        out[k].assign(t, t + 32 * 1024);
+      }
+      auto diff = std::mismatch(out[0].begin(), out[0].end(), out[1].begin());
+      ASSERT_TRUE(diff.first == out[0].end())
+          << ec.name << " mode " << mode << ": pixel " << (diff.first - out[0].begin()) % 1024 << ","
+          << (diff.first - out[0].begin()) / 1024 << " reference " << *diff.first << " fast " << *diff.second;
+    }
+  }
+}
+
 // ---- Golden images -----------------------------------------------------------------
 
 void draw_both_depth_scene(u16 tp, u16 clut) {
