@@ -56,8 +56,8 @@ inline v8i16 as_i16(v8u16 v) { return (v8i16)v; }
 inline v8u16 as_u16(v8i16 v) { return (v8u16)v; }
 // m ? a : b for lane masks m (all ones or zero).
 inline v8u16 select(v8u16 m, v8u16 a, v8u16 b) { return (a & m) | (b & ~m); }
-inline v8i16 min_i16(v8i16 a, v8i16 b) { return as_i16(select(as_u16(a < b), as_u16(a), as_u16(b))); }
-inline v8i16 max_i16(v8i16 a, v8i16 b) { return as_i16(select(as_u16(a > b), as_u16(a), as_u16(b))); }
+inline v8i16 min_i16(v8i16 a, v8i16 b) { return a < b ? a : b; }
+inline v8i16 max_i16(v8i16 a, v8i16 b) { return a > b ? a : b; }
 
 struct chan8 {
   v8i16 r, g, b;
