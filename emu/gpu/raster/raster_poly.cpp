@@ -67,17 +67,36 @@ void draw_quad(poly_setup& p, const corner (&c)[4], bool shade) {
     raster_triangle(p);
     return;
   }
-  poly_setup q = p;
+  // raster_triangle moves the vertices and narrows the clip and the colour
+  // table of its set-up; the second triangle starts from the same ones.
+  const clip_rect clip = p.clip;
+  const u16* const clut = p.clut;
   p.count = 3;
   set_vertex(p, 0, c[0], shade);
   set_vertex(p, 1, c[1], shade);
   set_vertex(p, 2, c[2], shade);
   raster_triangle(p);
-  q.count = 3;
-  set_vertex(q, 0, c[3], shade);
-  set_vertex(q, 1, c[1], shade);
-  set_vertex(q, 2, c[2], shade);
-  raster_triangle(q);
+  p.clip = clip;
+  p.clut = clut;
+  set_vertex(p, 0, c[3], shade);
+  set_vertex(p, 1, c[1], shade);
+  set_vertex(p, 2, c[2], shade);
+  raster_triangle(p);
+}
+
+// A set-up with its primitive's fields; the vertices are filled by the
+// caller and the edges and scan state by raster_triangle (zeroing the whole
+// record for every primitive costs more than a small quad's rows).
+void init_setup(poly_setup& p, const u16* clut, u8 textured, u8 darken, u32 tpage, u8 mode,
+                const clip_rect& clip) {
+  p.clut = clut;
+  p.count = 0;
+  p.textured = textured;
+  p.darken = darken;
+  p.tpage = tpage;
+  p.mode = mode;
+  p.clip = clip;
+  p.y = 0;
 }
 
 // ---- Scan conversion --------------------------------------------------------
@@ -170,6 +189,16 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
   }
 }
 
+// Whether texels come from the render target being drawn: raw opaque texels
+// then cannot go straight onto it, as a row's later texels could be pixels
+// it has just written.
+bool source_in_target(const texel_source& src) {
+  const u16* const tb = render_target(current_target);
+  if (!tb) return false;
+  const u16* const te = tb + render_target_stride * render_target_rows(current_target);
+  return src.page < te && src.page + src.room > tb;
+}
+
 // The fast rows of a primitive in one colour (no Gouraud shading): the span
 // function, the colour and the kind are those of every row, so only the
 // edges and the texture coordinates move from row to row. Raw opaque texels
@@ -188,7 +217,7 @@ void raster_rows_flat(poly_setup& p, span_fn fn, const texel_source& src, const 
   const u16* const clut = p.clut;
   const bool textured = p.textured;
   raster_span s{0, 0, 0, 0, 0, p.col[0][0] << 16, p.col[0][1] << 16, p.col[0][2] << 16, 0, 0, 0, texels};
-  const bool fused = textured && fn == span_fn_table_fast[4][0];
+  const bool fused = textured && fn == span_fn_table_fast[4][0] && !source_in_target(src);
   // The last quotient of each texture coordinate: upright quads divide the
   // same difference by the same width on every row.
   i32 du_num = 0, du_w = 1, du = 0, dv_num = 0, dv_w = 1, dv = 0;
@@ -225,6 +254,104 @@ void raster_rows_flat(poly_setup& p, span_fn fn, const texel_source& src, const 
   p.y = y;
 }
 
+// Upright rectangles drawn in one colour (the most common primitive: a
+// sprite or a layer drawn as a quad): two vertical edges over the same rows,
+// the texture mapped without shear (u constant down each edge, v the same
+// across each row), so that every row has the same columns, the same u and
+// du, and dv = 0; only v moves, with the edges' common fraction. The source
+// bounds are checked once for the whole rectangle. False (nothing drawn)
+// when the polygon is not such a rectangle or a texel lies outside the
+// source; the general rows then draw it.
+template <u32 Depth>
+bool raster_rect(const poly_setup& p, span_fn fn, const texel_source& src, const u32* pairs, u16* target) {
+  const poly_edge& e0 = p.edge[0];
+  const poly_edge& e1 = p.edge[1];
+  if (p.count != 4 || e0.dx2 || e1.dx2 || e0.y1 != e1.y1 || e0.start == e1.start || e0.end == e1.end)
+    return false;
+  if (p.textured && (p.u[e0.start] != p.u[e0.end] || p.u[e1.start] != p.u[e1.end] ||
+                     p.v[e0.start] != p.v[e1.start] || p.v[e0.end] != p.v[e1.end]))
+    return false;
+  const clip_rect c = p.clip;
+  const i32 y0 = e0.y0, dy2 = e0.dy2;
+  const i32 ya = std::max(y0, c.y0), yb = std::min(e0.y1, c.y1);
+  const int l = e0.x > e1.x ? 1 : 0;
+  const poly_edge& el = p.edge[l];
+  const poly_edge& er = p.edge[1 - l];
+  const i32 left = el.x, right = er.x, width = right - left;
+  const i32 skip = std::max(c.x0 - left, 0);
+  const i32 count = width - skip - std::max(right - c.x1, 0);
+  if (!fn || ya >= yb || width <= 0 || count <= 0) return true;
+
+  alignas(16) u16 texels[max_span_texels];
+  raster_span s{left, 0, skip, count, 0, p.col[0][0] << 16, p.col[0][1] << 16, p.col[0][2] << 16,
+                0,    0, 0,    texels};
+  u16* d = target + ya * render_target_stride + left + skip;
+  if (!p.textured) {
+    for (s.y = ya; s.y < yb; ++s.y) fn(s, skip, count);
+    return true;
+  }
+  // The fraction of row y is (y - y0) * 0x20000 / dy2, stepped exactly.
+  const i32 t_q = e0.t_q, t_r = e0.t_r;
+  i32 t = 0, t_rem = 0;
+  if (ya > y0) {
+    t = static_cast<i32>(static_cast<i64>(ya - y0) * 0x20000 / dy2);
+    t_rem = static_cast<i32>(static_cast<i64>(ya - y0) * 0x20000 % dy2);
+  }
+  const i32 vs = p.v[el.start], ve = p.v[el.end];
+  auto v_at = [&](i32 tt) { return static_cast<i64>(ve * tt + vs * (0x10000 - tt)) + 0x8000; };
+  const i32 ul = p.u[el.start] * 0x10000;
+  const i32 du = div_width(p.u[er.start] * 0x10000 - ul, width);
+  const i64 u = ul + static_cast<i64>(du) * skip + 0x8000;
+  const i64 u_end = u + static_cast<i64>(du) * (count - 1);
+  // v moves monotonically from the first row's to the last's; the bottom
+  // vertex's (fraction 0x10000) bounds the last row's unless that is needed.
+  constexpr int sh = Depth == 0 ? 2 : Depth == 1 ? 1 : 0;
+  auto inside = [&](i64 v_b) {
+    const i64 v_a = v_at(t);
+    return std::min(u, u_end) >= 0 && std::min(v_a, v_b) >= 0 && std::max(u, u_end) <= 0x7FFFFFFF &&
+           std::max(v_a, v_b) <= 0x7FFFFFFF &&
+           (std::max(v_a, v_b) >> 16) * 1024 + ((std::max(u, u_end) >> 16) >> sh) <
+               static_cast<i64>(src.room);
+  };
+  if (!inside(v_at(0x10000)) &&
+      !inside(v_at(static_cast<i32>(static_cast<i64>(yb - 1 - y0) * 0x20000 / dy2))))
+    return false;
+  // Raw opaque texels go straight onto the target, unless they come from it.
+  const bool fused = fn == span_fn_table_fast[4][0] && !source_in_target(src);
+  const bool unit = du == 0x10000;
+  texel_span::column_plan plan;
+  if (!unit && !plan.make(u, du, count)) return false;
+  const i32 k = static_cast<i32>(u >> 16);
+  const u16* const clut = p.clut;
+  // One loop per row form, chosen once.
+  auto rows = [&](auto row_fn) {
+    for (s.y = ya; s.y < yb; ++s.y, d += render_target_stride) {
+      row_fn(src.page + (v_at(t) >> 16) * 1024);
+      t += t_q;
+      t_rem += t_r;
+      if (t_rem >= dy2) {
+        ++t;
+        t_rem -= dy2;
+      }
+    }
+  };
+  if (fused && unit)
+    rows([&](const u16* row) { texel_span::opaque_row_unit<Depth>(d, row, clut, pairs, k, count); });
+  else if (fused)
+    rows([&](const u16* row) { texel_span::planned_row<Depth, true>(d, row, clut, pairs, plan, count); });
+  else if (unit)
+    rows([&](const u16* row) {
+      texel_span::fetch_row_unit<Depth>(texels, row, clut, pairs, k, count);
+      fn(s, skip, count);
+    });
+  else
+    rows([&](const u16* row) {
+      texel_span::planned_row<Depth, false>(texels, row, clut, pairs, plan, count);
+      fn(s, skip, count);
+    });
+  return true;
+}
+
 }  // namespace
 
 bool edge_next(poly_setup& p, int ei) {
@@ -254,8 +381,8 @@ bool edge_next(poly_setup& p, int ei) {
   e.x = e.x0;
   e.row = e.y0;
   e.t = 0;
-  e.t_q = 0x20000 / e.dy2;
-  e.t_r = 0x20000 % e.dy2;
+  e.t_q = div_width(0x20000, e.dy2);
+  e.t_r = 0x20000 - e.t_q * e.dy2;
   e.t_rem = 0;
   return false;
 }
@@ -314,6 +441,15 @@ void raster_triangle(poly_setup& p) {
   // The colour table's texel pairs, once per primitive.
   const u32* pairs = fast && p.textured && depth == 0 ? texel_span::clut4_pairs(p.clut) : nullptr;
   const span_fn flat_fn = fns[flat_k];
+  if (flat_fn_ok && !done0 && !done1) {
+    bool drawn;
+    switch (depth) {
+      case 0: drawn = raster_rect<0>(p, flat_fn, src, pairs, target); break;
+      case 1: drawn = raster_rect<1>(p, flat_fn, src, pairs, target); break;
+      default: drawn = raster_rect<2>(p, flat_fn, src, pairs, target); break;
+    }
+    if (drawn) return;
+  }
   while (!done0 && !done1) {
     i32 y_end = std::min(p.edge[0].y1, p.edge[1].y1);
     if (p.y >= p.clip.y1) break;  // nothing below is drawn
@@ -426,25 +562,20 @@ void draw_gt4_as_sprite(const u8* rec, const clip_rect& clip, draw_point offset,
 
 void draw_poly_gt3(const u8* rec, const clip_rect& clip) {
   using L = poly_gt3_layout;
-  poly_setup p{};
+  poly_setup p;
   u16 tpage = prim_u16(rec, L::tpage);
   cur_tpage = tpage;
-  p.tpage = tpage;
-  p.clut = clut_lookup(prim_u16(rec, L::clut), (tpage >> 7) & 3);
-  p.textured = 1;
-  p.darken = 0;
+  init_setup(p, clut_lookup(prim_u16(rec, L::clut), (tpage >> 7) & 3), 1, 0, tpage,
+             prim_blend_mode(prim_code(rec), tpage), clip);
   p.count = 3;
-  p.mode = prim_blend_mode(prim_code(rec), tpage);
-  p.clip = clip;
   bool shade = prim_code(rec) & prim_code_shade_texture;
   for (u32 i = 0; i < 3; ++i) set_vertex(p, static_cast<int>(i), gt_corner(rec, i), shade);
   raster_triangle(p);
 }
 
 void draw_poly_g4(const u8* rec, const clip_rect& clip) {
-  poly_setup p{};
-  p.mode = prim_blend_mode(prim_code(rec), cur_tpage);
-  p.clip = clip;
+  poly_setup p;
+  init_setup(p, nullptr, 0, 0, 0, prim_blend_mode(prim_code(rec), cur_tpage), clip);
   corner c[4];
   for (u32 i = 0; i < 4; ++i) c[i] = g4_corner(rec, i);
   draw_quad(p, c, true);
@@ -467,14 +598,10 @@ void draw_poly_gt4(const u8* rec, const clip_rect& clip, draw_point offset) {
     if (u1 == 255 && u0 == 0) return draw_wide_quarters(rec, clip, offset, tpage);
   }
 
-  poly_setup p{};
-  p.clut = clut;
-  p.textured = 1;
-  if ((tpage & 0xF000) == 0x1000) p.darken = 1;
   if ((tpage & 0xF000) == 0x2000) return draw_gt4_as_sprite(rec, clip, offset, tpage);
-  p.tpage = tpage;
-  p.mode = prim_blend_mode(prim_code(rec), tpage);
-  p.clip = clip;
+  poly_setup p;
+  init_setup(p, clut, 1, (tpage & 0xF000) == 0x1000 ? 1 : 0, tpage, prim_blend_mode(prim_code(rec), tpage),
+             clip);
   corner c[4];
   for (u32 i = 0; i < 4; ++i) c[i] = gt_corner(rec, i);
   draw_quad(p, c, prim_code(rec) & prim_code_shade_texture);

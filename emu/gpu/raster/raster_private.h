@@ -66,6 +66,7 @@ extern i32 (*poly_slot_overlay)(u32 slot);
 // Span tables of both implementations.
 extern const span_fn span_fn_table_ref[span_kinds][blend_modes];
 extern const span_fn span_fn_table_fast[span_kinds][blend_modes];
+extern const span_fn darken_span_fast;
 
 // Stack buffer of fetched texels per span (a row of the widest target).
 inline constexpr i32 max_span_texels = 1024;

@@ -1,8 +1,7 @@
 #pragma once
 // The reference span functions: every pixel rule written out literally, one
 // channel at a time. The fast spans (raster_span_fast.cpp) must give the
-// same bits; where the compiler widens these loops itself, the fast table
-// keeps them.
+// same bits.
 #include <algorithm>
 
 #include "emu/gpu/raster/raster_private.h"

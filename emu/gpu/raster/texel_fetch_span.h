@@ -186,6 +186,53 @@ inline void opaque_row_stretched4(u16* d, const u16* r, const u16* clut, const u
     if (const u16 t = cols[x >> 16]) d[i] = t;
 }
 
+// The columns of a row of n pixels stepping du from u (16.16, u >= 0), as
+// indices into the texels of the columns it covers (kmin .. kmin + ncols -
+// 1): for any step, forwards or backwards, stretched or squeezed. Upright
+// rectangles take every row's columns from one plan.
+struct column_plan {
+  i32 kmin = 0, ncols = 0;
+  alignas(16) u16 idx[max_stretch];
+  // False when the row covers more than max_stretch columns.
+  bool make(i64 u, i32 du, i32 n) {
+    const i64 ul = u + static_cast<i64>(du) * (n - 1);
+    const i64 k0 = std::min(u, ul) >> 16, k1 = std::max(u, ul) >> 16;
+    if (n > max_stretch || k1 - k0 + 1 > max_stretch) return false;
+    kmin = static_cast<i32>(k0);
+    ncols = static_cast<i32>(k1 - k0 + 1);
+    for (i32 i = 0; i < n; ++i, u += du) idx[i] = static_cast<u16>((u >> 16) - k0);
+    return true;
+  }
+};
+
+// Eight texels of cols by eight plan indices: one load when they are
+// consecutive columns.
+inline v8u16 gather8(const u16* cols, const u16* idx) {
+  if (idx[7] == idx[0] + 7) return load8(cols + idx[0]);
+  return v8u16{cols[idx[0]], cols[idx[1]], cols[idx[2]], cols[idx[3]],
+               cols[idx[4]], cols[idx[5]], cols[idx[6]], cols[idx[7]]};
+}
+
+// The n texels of a planned row, into out (fetch) or straight onto the
+// target where non-zero (opaque raw texels).
+template <u32 Depth, bool Opaque>
+inline void planned_row(u16* out, const u16* row, const u16* clut, const u32* pairs, const column_plan& pl,
+                        i32 n) {
+  alignas(16) u16 cols[max_stretch];
+  fetch_row_unit<Depth>(cols, row, clut, pairs, pl.kmin, pl.ncols);
+  i32 i = 0;
+  for (; i + 8 <= n; i += 8) {
+    if constexpr (Opaque)
+      merge8(out + i, gather8(cols, pl.idx + i));
+    else
+      store8(out + i, gather8(cols, pl.idx + i));
+  }
+  for (; i < n; ++i) {
+    const u16 t = cols[pl.idx[i]];
+    if (!Opaque || t) out[i] = t;
+  }
+}
+
 // The opaque raw-texel span of the texels at (u, v) (16.16) stepping du
 // along their row, drawn at d: one texel per pixel for every depth, and
 // stretched 4-bit rows (0 <= du < 1) from the texels of the columns they

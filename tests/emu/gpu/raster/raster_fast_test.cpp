@@ -195,3 +195,79 @@ TEST(FastOpaqueRows, MatchFetchThenOpaqueSpan) {
 }
 
 }  // namespace
+
+// Rows drawn from a column plan (the rows of upright rectangles): for every
+// depth and step, forwards, backwards, stretched and squeezed, the texels
+// fetched and the opaque pixels written are those of the checked fetch; a
+// row over more columns than the plan holds is refused.
+template <u32 Depth>
+void planned_row_both(u16* fetched, u16* drawn, const u16* row, const u16* clut, const u32* pairs,
+                      const texel_span::column_plan& plan, i32 n) {
+  texel_span::planned_row<Depth, false>(fetched, row, clut, pairs, plan, n);
+  texel_span::planned_row<Depth, true>(drawn, row, clut, pairs, plan, n);
+}
+
+TEST(FastPlannedRows, MatchTheCheckedFetch) {
+  rng_t r(23);
+  std::vector<u16> page(1024 * 8);
+  for (u16& w : page) w = static_cast<u16>(rnd(r, 0, 7) == 0 ? 0 : rnd(r, 0, 0xFFFF));
+  const texel_source src{page.data(), static_cast<u32>(page.size())};
+  std::vector<u16> clut(256);
+  struct step_case {
+    const char* name;
+    i32 du;
+  };
+  const step_case steps[] = {{"one texel per pixel", 0x10000},
+                             {"stretched 255 over 256", 0xFF00},
+                             {"stretched by three", 0x5555},
+                             {"standing still", 0},
+                             {"squeezed", 0x18000},
+                             {"squeezed by three", 0x30000},
+                             {"backwards", -0x10000},
+                             {"backwards stretched", -0x7000}};
+  const i32 counts[] = {1, 7, 8, 9, 16, 17, 64, 255, 256};
+  for (u32 depth = 0; depth < 3; ++depth) {
+    for (u16& c : clut) c = static_cast<u16>(rnd(r, 0, 5) == 0 ? 0 : rnd(r, 1, 0xFFFF));
+    const u32* pairs = depth == 0 ? texel_span::clut4_pairs(clut.data()) : nullptr;
+    for (const step_case& sc : steps) {
+      for (i32 n : counts) {
+        for (int trial = 0; trial < 6; ++trial) {
+          // Columns stay inside the row for every depth (at most 256 x 3).
+          const i64 u =
+              static_cast<i64>(sc.du < 0 ? rnd(r, 800, 1000) : rnd(r, 0, 200)) << 16 | rnd(r, 0, 0xFFFF);
+          const i64 v = static_cast<i64>(rnd(r, 0, 7)) << 16 | rnd(r, 0, 0xFFFF);
+          texel_span::column_plan plan;
+          ASSERT_TRUE(plan.make(u, sc.du, n));
+          std::vector<u16> want(static_cast<size_t>(n)), fetched(static_cast<size_t>(n), 0xDEAD);
+          std::vector<u16> before(static_cast<size_t>(n));
+          for (u16& b : before) b = static_cast<u16>(rnd(r, 0, 0xFFFF));
+          std::vector<u16> drawn = before, want_drawn = before;
+          texel_span::fetch_span_ref(want.data(), src, clut.data(), depth, u, v, sc.du, 0, n);
+          for (i32 i = 0; i < n; ++i)
+            if (want[static_cast<size_t>(i)])
+              want_drawn[static_cast<size_t>(i)] = want[static_cast<size_t>(i)];
+          const u16* row = page.data() + (v >> 16) * 1024;
+          switch (depth) {
+            case 0:
+              planned_row_both<0>(fetched.data(), drawn.data(), row, clut.data(), pairs, plan, n);
+              break;
+            case 1:
+              planned_row_both<1>(fetched.data(), drawn.data(), row, clut.data(), pairs, plan, n);
+              break;
+            default:
+              planned_row_both<2>(fetched.data(), drawn.data(), row, clut.data(), pairs, plan, n);
+              break;
+          }
+          const std::string where = "depth " + std::to_string(depth) + ", " + sc.name + ", " +
+                                    std::to_string(n) + " texels from u " + std::to_string(u);
+          ASSERT_EQ(fetched, want) << where;
+          ASSERT_EQ(drawn, want_drawn) << where;
+        }
+      }
+    }
+  }
+  texel_span::column_plan plan;
+  EXPECT_TRUE(plan.make(0, 0x10000, texel_span::max_stretch));
+  EXPECT_FALSE(plan.make(0, 0x18000, texel_span::max_stretch));
+  EXPECT_FALSE(plan.make(0, 0x10000, texel_span::max_stretch + 1));
+}

@@ -535,7 +535,9 @@ TEST_F(RasterTest, FastPathsMatchReference) {
 // Scenes of one texture depth, blend mode, shading and texture mapping at a
 // time, so that each row path of the fast rasterizer meets every
 // combination: upright quads one texel per pixel from every column
-// alignment, stretched and slanted mappings, triangles, partly clipped.
+// alignment, stretched, squeezed, mirrored, upside-down and slanted
+// mappings, triangles, partly clipped; untextured quads of one colour and
+// shaded ones beside them.
 TEST_F(RasterTest, FastPathsMatchReferenceForEveryDepthModeAndShading) {
   load_test_textures();
   struct page_case {
@@ -545,15 +547,16 @@ TEST_F(RasterTest, FastPathsMatchReferenceForEveryDepthModeAndShading) {
   const page_case pages[] = {{"4-bit", k_tp4, k_clut4},
                              {"8-bit", k_tp8, k_clut8},
                              {"15-bit", k_tp15, 0},
-                             {"4-bit darkening", static_cast<u16>(k_tp4 | 0x1000), k_clut4}};
+                             {"4-bit darkening", static_cast<u16>(k_tp4 | 0x1000), k_clut4},
+                             {"untextured", 0, 0}};
   enum shading { plain, flat_shaded, gouraud };
-  enum mapping { unit, stretched, slanted };
+  enum mapping { unit, stretched, squeezed, mirrored, upside_down, slanted };
   std::mt19937 rng(77);
   auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   for (const page_case& pc : pages) {
     for (u32 mode = 0; mode < blend_modes; ++mode) {
       for (shading sh : {plain, flat_shaded, gouraud}) {
-        for (mapping mp : {unit, stretched, slanted}) {
+        for (mapping mp : {unit, stretched, squeezed, mirrored, upside_down, slanted}) {
           const std::string where = std::string(pc.name) + " mode " + std::to_string(mode) + " shading " +
                                     std::to_string(sh) + " mapping " + std::to_string(mp);
           const u16 tp = static_cast<u16>(pc.tpage | (mode ? (mode - 1) << 5 : 0));
@@ -563,11 +566,15 @@ TEST_F(RasterTest, FastPathsMatchReferenceForEveryDepthModeAndShading) {
           for (int n = 0; n < 12; ++n) {
             const i32 x = rnd(-20, 250), y = rnd(-20, 230), w = rnd(1, 70), h = rnd(1, 40);
             const u8 u0 = static_cast<u8>(rnd(0, 40)), v0 = static_cast<u8>(rnd(0, 200));
-            const i32 tw = mp == unit ? w : mp == stretched ? std::max(1, w * rnd(1, 15) / 16) : w;
+            const i32 tw = mp == stretched  ? std::max(1, w * rnd(1, 15) / 16)
+                           : mp == squeezed ? w * rnd(17, 48) / 16
+                                            : w;
             vtx c[4] = {{x, y}, {x + w, y}, {x, y + h}, {x + w, y + h}};
             for (int i = 0; i < 4; ++i) {
               c[i].u = static_cast<u8>(u0 + (i & 1 ? std::min(tw, 255 - u0) : 0));
               c[i].v = static_cast<u8>(v0 + (i & 2 ? h : 0));
+              if (mp == mirrored) c[i].u = static_cast<u8>(u0 + (i & 1 ? 0 : std::min(tw, 255 - u0)));
+              if (mp == upside_down) c[i].v = static_cast<u8>(v0 + (i & 2 ? 0 : h));
               if (sh != plain) {
                 c[i].r = sh == gouraud ? static_cast<u8>(rnd(0, 255)) : 90;
                 c[i].g = sh == gouraud ? static_cast<u8>(rnd(0, 255)) : 200;
@@ -578,7 +585,9 @@ TEST_F(RasterTest, FastPathsMatchReferenceForEveryDepthModeAndShading) {
               c[1].v = static_cast<u8>(c[1].v + rnd(1, 30));
               c[2].x += rnd(-10, 10);
             }
-            if (n % 4 == 3) {
+            if (pc.tpage == 0) {
+              prims.push_back(make_g4(c, bits | prim_code_shade_texture));
+            } else if (n % 4 == 3) {
               const vtx t[3] = {c[0], c[1], c[2]};
               prims.push_back(make_gt3(t, pc.clut, tp, bits));
             } else {
@@ -597,9 +606,12 @@ TEST_F(RasterTest, FastPathsMatchReferenceForEveryDepthModeAndShading) {
             for (i32 y = 0; y < 256; ++y)
               for (i32 x = 0; x < 320; ++x)
                 t[y * 1024 + x] = static_cast<u16>((y * 1024 + x) * 2654435761u >> 16);
+            cur_tpage = tp;
             for (auto& p : prims) {
               if (prim_kind(p.data()) == prim_poly_gt4)
                 draw_poly_gt4(p.data(), clip, {0, 0});
+              else if (prim_kind(p.data()) == prim_poly_g4)
+                draw_poly_g4(p.data(), clip);
               else
                 draw_poly_gt3(p.data(), clip);
             }
@@ -612,6 +624,96 @@ TEST_F(RasterTest, FastPathsMatchReferenceForEveryDepthModeAndShading) {
               << *diff.second;
         }
       }
+    }
+  }
+}
+
+// Quads whose 15-bit page is the very half of target 2 they draw into (as
+// screen effects copy the picture onto itself): every texel is read before
+// the row it lands on is written, so the fast rows give the reference's
+// pixels however source and destination overlap.
+TEST_F(RasterTest, QuadsReadingTheHalfTheyDrawIntoMatchReference) {
+  struct self_case {
+    const char* name;
+    u16 tpage;
+    u32 half;
+    i32 dx, dy;  // where the quad lands against the texels it reads
+    i32 tw;      // texels across its 40 pixels
+  };
+  const self_case cases[] = {
+      {"one to one, shifted right", 0x0104, 0, 8, 0, 40},
+      {"one to one, shifted left", 0x0104, 0, -8, 0, 40},
+      {"one to one, half 1", 0x0104, 1, 5, 0, 40},
+      {"stretched, shifted right", 0x0104, 0, 3, 0, 33},
+      {"squeezed, shifted right", 0x0104, 0, 6, 0, 60},
+      {"one row down", 0x0104, 0, 8, 1, 40},
+      {"the other half", 0x0100, 0, 8, 0, 40},
+  };
+  for (const self_case& sc : cases) {
+    for (u32 mode = 0; mode < blend_modes; ++mode) {
+      const u16 tp = static_cast<u16>(sc.tpage | (mode ? (mode - 1) << 5 : 0));
+      const u8 bits = mode ? prim_code_semi_trans : 0;
+      const i32 u0 = 16, v0 = 20, x = u0 + sc.dx, y = v0 + sc.dy;
+      vtx c[4] = {{x, y, u0, v0},
+                  {x + 40, y, static_cast<u8>(u0 + sc.tw), v0},
+                  {x, y + 12, u0, v0 + 12},
+                  {x + 40, y + 12, static_cast<u8>(u0 + sc.tw), v0 + 12}};
+      const std::vector<u8> rec = make_gt4(c, 0, tp, bits);
+      std::vector<u16> out[2];
+      for (int k = 0; k < 2; ++k) {
+        raster_select(k_impls[k]);
+        current_target = 2;
+        draw_half = sc.half;
+        u16* t = render_target(2);
+        for (i32 i = 0; i < 64 * 1024; ++i)
+          t[i] = static_cast<u16>((i * 2654435761u >> 16) | (i % 7 ? 0 : 0x8000));
+        draw_poly_gt4(rec.data(), k_full_clip, {0, 0});
+        out[k].assign(t, t + 64 * 1024);
+      }
+      auto diff = std::mismatch(out[0].begin(), out[0].end(), out[1].begin());
+      ASSERT_TRUE(diff.first == out[0].end())
+          << sc.name << " mode " << mode << ": pixel " << (diff.first - out[0].begin()) % 1024 << ","
+          << (diff.first - out[0].begin()) / 1024 << " reference " << *diff.first << " fast " << *diff.second;
+    }
+  }
+}
+
+// Upright rectangles on a page of target 3 (64 rows) whose rows run past
+// its end: the texels there read as 0 in both implementations (the fast
+// rectangle rows hand such quads to the checked rows).
+TEST_F(RasterTest, RectanglesPastTheEndOfTheirSourceMatchReference) {
+  struct end_case {
+    const char* name;
+    u16 tpage, clut;
+    u8 u0, u1;  // texels across the quad's 64 pixels
+  };
+  const end_case cases[] = {
+      {"15-bit one to one", 0x4100, 0, 100, 164},      {"15-bit stretched", 0x4100, 0, 150, 190},
+      {"15-bit squeezed", 0x4100, 0, 60, 255},         {"15-bit mirrored", 0x4100, 0, 255, 191},
+      {"8-bit one to one", 0x4080, k_clut8, 190, 254}, {"4-bit squeezed", 0x4000, k_clut4, 0, 255},
+  };
+  load_test_textures();
+  u16* src = render_target(3);
+  for (i32 i = 0; i < render_target_rows(3) * 1024; ++i) src[i] = static_cast<u16>(i * 40503u | 1);
+  for (const end_case& ec : cases) {
+    for (u32 mode = 0; mode < blend_modes; ++mode) {
+      const u16 tp = static_cast<u16>(ec.tpage | (mode ? (mode - 1) << 5 : 0));
+      const u8 bits = mode ? prim_code_semi_trans : 0;
+      vtx c[4] = {{10, 5, ec.u0, 50}, {74, 5, ec.u1, 50}, {10, 29, ec.u0, 74}, {74, 29, ec.u1, 74}};
+      const std::vector<u8> rec = make_gt4(c, ec.clut, tp, bits);
+      std::vector<u16> out[2];
+      for (int k = 0; k < 2; ++k) {
+        raster_select(k_impls[k]);
+        current_target = 0;
+        u16* t = render_target(0);
+        for (i32 i = 0; i < 32 * 1024; ++i) t[i] = static_cast<u16>(i * 2654435761u >> 16);
+        draw_poly_gt4(rec.data(), k_full_clip, {0, 0});
+        out[k].assign(t, t + 32 * 1024);
+      }
+      auto diff = std::mismatch(out[0].begin(), out[0].end(), out[1].begin());
+      ASSERT_TRUE(diff.first == out[0].end())
+          << ec.name << " mode " << mode << ": pixel " << (diff.first - out[0].begin()) % 1024 << ","
+          << (diff.first - out[0].begin()) / 1024 << " reference " << *diff.first << " fast " << *diff.second;
     }
   }
 }
