@@ -13,6 +13,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "gui/nk.h"
 #include "klvr/types.h"
+#include "overlays/overlays.h"
 
 struct ui_widget;
 
@@ -120,23 +121,11 @@ void post_oyaji_menu();
 void post_oyaji_window(i32 window);
 void post_read_monster();
 
-// ---- Queries of the touch controls ----
+// ---- Queries of the touch controls (the rest in overlays/overlays.h) ----
 
-i32 oyaji_list_kind();
-i32 oyaji_monster_index();
-i32 achievements_suspended();
-// Window pixels {x0, y0, x1, y1} of touch element 23-29, 32 or 33.
-void oyaji_touch_rect(i32 element, i32 out[4]);
-void oyaji_touch_press(i32 element);
-// Phase 0 press, 1 move, 2 release at window pixels: the pad flags the
-// list wants (0x10 step up, 0x40 step down, 0x20 / 0x80 change column).
-u32 oyaji_list_touch(i32 phase, i32 x, i32 y);
+// oyaji_list_touch gives the pad flags the list wants: 0x10 step up, 0x40
+// step down, 0x20 / 0x80 change column.
 u32 oyaji_list_scroll();
-// Element 30 (decrease) or 31 (increase): true while the arrow applies;
-// the point in screen-rectangle pixels when x and y are given.
-bool oyaji_quantity_arrow(i32 element, i32* x, i32* y);
-// Bytes R, G, B, A from the least significant byte up.
-u32 oyaji_pulse_color();
 
 // The list's maximum scroll and row count as the tracking and the scroll
 // marks use them; false for a kind without a list.
@@ -146,8 +135,6 @@ bool oyaji_list_table(i32 list_kind, i32* max_scroll, i32* row_count, bool* two_
 i32 oyaji_entry_row(i32 element);
 
 // ---- Drawing ----
-
-void draw_oyaji_menus(ui_widget* target);
 
 struct oyaji_book_shape {
   f32 cx, cy, half_height, half_width, flare;

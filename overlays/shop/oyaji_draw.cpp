@@ -53,10 +53,29 @@ void add_fill(ui_widget* parent, const struct nk_vec2* pts, int n, u32 colour) {
   ui_widget::add_child(parent, w, 0);
 }
 
+// A closed outline in window pixels with its own colour (the parent's
+// colour does not reach it), drawn once.
+struct oyaji_outline_widget : ui_widget {
+  std::vector<f32> points;
+  nk_color stroke{};
+  f32 thickness = 1.0f;
+  void draw(nk_context* ctx) override {
+    if (ctx->current && points.size() >= 4)
+      nk_stroke_polyline(&ctx->current->buffer, points.data(), static_cast<int>(points.size() / 2), thickness,
+                         stroke);
+    ui_widget::draw(ctx);
+  }
+};
+
 void add_outline(ui_widget* parent, const struct nk_vec2* pts, int n, u32 colour, f32 thickness) {
-  std::vector<struct nk_vec2> closed(pts, pts + n);
-  closed.push_back(pts[0]);
-  hud_add_polyline(parent, closed.data(), static_cast<int>(closed.size()), colour, thickness);
+  if (!parent || n <= 0) return;
+  oyaji_outline_widget* w = ui_new<oyaji_outline_widget>();
+  w->kind = ui_kind_poly_stroke;
+  w->position_flags = 0;
+  for (int i = 0; i <= n; ++i) w->points.push_back(pts[i % n].x), w->points.push_back(pts[i % n].y);
+  w->stroke = colour_of(colour);
+  w->thickness = thickness;
+  ui_widget::add_child(parent, w, 0);
 }
 
 ui_widget* add_clip(ui_widget* parent, const f32 r[4]) {

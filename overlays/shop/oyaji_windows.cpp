@@ -9,6 +9,7 @@
 #include "emu/hle/syscalls.h"
 #include "emu/services/text_calls.h"
 #include "overlays/overlays.h"
+#include "overlays/root/overlay_root.h"
 #include "overlays/shop/oyaji.h"
 #include "shell/controls/input.h"
 #include "shell/language.h"
@@ -21,8 +22,7 @@ namespace {
 
 constexpr i32 k_stage_overlay = 9;
 constexpr u32 k_record_size = 136;  // the fields read reach offset 134
-constexpr u32 k_window_size = 56;
-constexpr i32 k_chain_limit = 64;  // a chain longer than this is taken as broken
+constexpr i32 k_chain_limit = 64;   // a chain longer than this is taken as broken
 constexpr const char* k_bucket = "librarian_bucket";
 
 // Game record fields.
@@ -177,17 +177,16 @@ i32 oyaji_language() {
 bool oyaji_select_font() { return font_select(is_jp_edition ? "HeiSei" : "EnGothic", text_units_game) != 0; }
 
 guest_addr oyaji_game_window(i32 number) {
-  if (number < 0 || number > 0xFFFF) return 0;
-  const guest_addr a = by_edition(0x091617E8u, 0x091CFAF8u) + k_window_size * static_cast<u32>(number);
-  return guest_range_ok(a, k_window_size) ? a : 0;
+  const guest_addr a = game_window_record(number);
+  return game_window_ok(a) ? a : 0;
 }
 
 void oyaji_hide_game_windows(i32 number, i32 limit) {
   guest_addr w = oyaji_game_window(number);
   for (i32 n = 0; w && n < limit; ++n) {
-    guest_write16(w + 54, 8);
-    const guest_addr next = guest_read32(w);
-    w = guest_range_ok(next, k_window_size) ? next : 0;
+    hide_game_window(w);
+    const guest_addr next = guest_read32(w + game_window_layout::next);
+    w = game_window_ok(next) ? next : 0;
   }
 }
 

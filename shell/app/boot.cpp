@@ -69,20 +69,16 @@ void write_boot_block(i32 language) {
 
 namespace {
 
-// The play commands reboot the guest through this layer; the text
-// overlays' services are not there yet.
-void no_overlay_action() {}
-void no_info_text(const char*) {}
-int achievements_never_suspended() { return 0; }
-
+// The play commands reboot the guest through this layer and hide the text
+// overlays through it.
 const play_host_service k_play_host = {
     .leave_game = leave_game,
     .init_game = init_game,
     .reset_play_state = reset_play_state,
-    .caption_hide = no_overlay_action,
-    .item_popup_hide = no_overlay_action,
-    .set_info_text = no_info_text,
-    .achievements_suspended = achievements_never_suspended,
+    .caption_hide = caption_hide,
+    .item_popup_hide = item_popup_hide,
+    .set_info_text = set_info_text,
+    .achievements_suspended = achievements_suspended,
 };
 [[maybe_unused]] const bool k_play_host_installed = (set_play_host_service(&k_play_host), true);
 

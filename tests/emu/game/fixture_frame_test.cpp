@@ -4,7 +4,7 @@
 // both editions, equal to the golden image; game-run writes that frame as a
 // PNG.
 #include "emu/fixture_program.h"
-#include "standins/text_overlays.h"
+#include "emu/game/text_capture_recorder.h"
 
 #ifdef FIXTURE_DATA
 namespace {

@@ -9,8 +9,8 @@
 
 #include "emu/cpu_fixture.h"
 #include "emu/game/render_replace.h"
+#include "emu/game/text_capture_recorder.h"
 #include "emu/gpu/gpu_prim.h"
-#include "standins/text_overlays.h"
 
 namespace {
 

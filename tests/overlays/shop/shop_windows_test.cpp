@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "emu/gpu/vram.h"
-#include "overlays/shop_fixture.h"
+#include "overlays/shop/shop_fixture.h"
 #include "ui/widget.h"
 
 namespace {

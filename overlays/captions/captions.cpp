@@ -1,0 +1,379 @@
+#include "overlays/captions/captions.h"
+
+#include <algorithm>
+
+#include "emu/cpu/hooks.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/hle/syscalls.h"
+#include "klvr/saturate.h"
+#include "klvr/string_format.h"
+#include "overlays/overlays.h"
+#include "shell/controls/input.h"
+#include "shell/hud/hud_draw.h"
+#include "shell/language.h"
+#include "text/text_codes.h"
+#include "text/text_layout.h"
+
+const overlay_hook_site caption_hook_sites[caption_site_count] = {
+    {3, 0x09252DA8, 0x091DB8D0},  {4, 0x09248228, 0x091D4130},  {5, 0x0925B940, 0x091E1FD8},
+    {6, 0x09243B50, 0x091D1408},  {7, 0x09242128, 0x091D0180},  {8, 0x0923FE50, 0},
+    {9, 0x09247360, 0x091D3930},  {10, 0x0924BA00, 0x091D6590}, {11, 0x092459E8, 0x091D2878},
+    {12, 0x09243150, 0x091D0CA8}, {13, 0x092581B8, 0x091DFE40}, {14, 0x0924F8D8, 0x091D97D8},
+    {15, 0x0924E658, 0x091D95A0}, {16, 0x0924B268, 0x091D6988}, {17, 0x092452F8, 0x091D21D0},
+    {18, 0x09242200, 0x091D0098}, {21, 0x09242208, 0x091D01A8}, {22, 0x0923FDD0, 0},
+    {23, 0x092431A0, 0x091D0B20}, {24, 0x092458A0, 0x091D2790}, {25, 0x0923FDD0, 0x091CE880},
+    {26, 0x0924AD30, 0x091D63A8}, {27, 0x09241078, 0x091CF518}, {28, 0x0924B9C0, 0x091D6A60},
+    {29, 0x09248178, 0},          {31, 0x092493A0, 0x091D4E10}, {32, 0x09243240, 0x091D0C58},
+    {33, 0x09241578, 0x091CF880}, {35, 0x092415D0, 0},          {36, 0x09244AB0, 0},
+    {37, 0x09240A48, 0},          {38, 0x09240A48, 0},          {39, 0x09240A50, 0},
+    {41, 0x09240A48, 0},          {42, 0x0923FDC8, 0},          {43, 0x09240A48, 0},
+    {46, 0x09240A48, 0x091CF100}, {47, 0x09240A48, 0x091CF100}, {48, 0x09240A48, 0x091CF100},
+    {49, 0x09240A48, 0},          {50, 0x0923FDC8, 0},          {51, 0x09240A48, 0x091CF100},
+    {52, 0x09240A48, 0},
+};
+
+const overlay_hook_site item_popup_hook_sites[item_popup_site_count] = {
+    {3, 0x09251AA0, 0x091DAC88},  {4, 0x09246F20, 0x091D34E8},  {5, 0x0925A638, 0x091E1390},
+    {6, 0x09242848, 0x091D07C0},  {7, 0x09240E20, 0x091CF538},  {8, 0x0923EB48, 0},
+    {9, 0x09246058, 0x091D2CE8},  {10, 0x0924A700, 0x091D5958}, {11, 0x092446E0, 0x091D1C30},
+    {12, 0x09241E48, 0x091D0060}, {13, 0x09256EB0, 0x091DF1F8}, {14, 0x0924E5D0, 0x091D8B90},
+    {15, 0x0924D350, 0x091D8958}, {16, 0x09249F60, 0x091D5D40}, {17, 0x09243FF0, 0x091D1588},
+    {18, 0x09240EF8, 0x091CF450}, {19, 0x0923EAC8, 0x091CDC38}, {20, 0x09243C38, 0},
+    {21, 0x09240F00, 0x091CF560}, {22, 0x0923EAC8, 0},          {23, 0x09241E98, 0x091CFED8},
+    {24, 0x09244598, 0x091D1B48}, {25, 0x0923EAC8, 0x091CDC38}, {26, 0x09249A28, 0x091D5760},
+    {27, 0x0923FD70, 0x091CE8D0}, {28, 0x0924A6B8, 0x091D5E18}, {29, 0x09246E70, 0},
+    {30, 0x09246CA8, 0x091D3428}, {31, 0x09248098, 0x091D41C8}, {32, 0x09241F38, 0x091D0010},
+    {33, 0x09240270, 0},          {34, 0x0923EAC8, 0x091CDC38}, {35, 0x092402D0, 0},
+    {36, 0x092437B0, 0},          {37, 0x0923F748, 0},          {38, 0x0923F748, 0},
+    {39, 0x0923F748, 0},          {40, 0x0923F748, 0},          {41, 0x0923F748, 0},
+    {42, 0x0923EAC8, 0},          {43, 0x0923F748, 0},          {44, 0x09249798, 0},
+    {45, 0x0923F748, 0},          {46, 0x0923F748, 0x091CE4C8}, {47, 0x0923F748, 0x091CE4C8},
+    {48, 0x0923F748, 0x091CE4C8}, {49, 0x0923F748, 0},          {50, 0x0923EAC8, 0},
+    {51, 0x0923F748, 0x091CE4C8}, {52, 0x0923F748, 0},
+};
+
+namespace {
+
+// Fields of the hooked functions' records.
+constexpr u32 k_window_number = 100, k_caption_text = 124, k_item_id = 48;
+// The longest caption text that is read.
+constexpr u32 k_caption_max = 512;
+
+i32 record_s32(guest_addr record, u32 offset, bool* ok) {
+  return static_cast<i32>(guest_read32(record + offset, ok));
+}
+
+// --- Caption ----------------------------------------------------------------
+
+struct caption_state_t {
+  bool captured = false, shown = false;
+  hooked_record record;
+  f32 x = 0, y = 0;
+  std::string lines[2];
+};
+caption_state_t g_caption;
+
+// --- Corner message ----------------------------------------------------------
+
+struct corner_state_t {
+  i32 side = 0;
+  std::string text;
+  bool visible = false;
+  f32 box_width = 0, scroll_range = 0, offset = 0;
+  i32 pause = 0;
+  bool forward = true;
+};
+corner_state_t g_corner;
+
+// --- Item popup ---------------------------------------------------------------
+
+struct item_state_t {
+  bool visible = false, shown = false;
+  hooked_record record;
+  f32 x = 128, y = 0;
+  std::string text;
+};
+item_state_t g_item;
+
+const char* const k_item_messages[6] = {"%sを入手した", "Obtained %s", "Obtenu %s",
+                                        "Tienes %s",    "Erhalten %s", "Ottenuto %s"};
+
+}  // namespace
+
+// --- Caption ----------------------------------------------------------------
+
+caption_view caption_state() {
+  return {g_caption.captured, g_caption.shown, g_caption.x, g_caption.y, g_caption.lines};
+}
+
+void caption_install_hooks() { install_hook_sites(caption_hook_sites, caption_on_show); }
+
+void caption_reset() { g_caption = caption_state_t{}; }
+
+void caption_hide() { g_caption.captured = g_caption.shown = false; }
+
+int caption_on_show() {
+  g_caption.captured = true;
+  g_caption.record = capture_hooked_record();
+  add_post_syscall(227);
+  return 0;
+}
+
+void post_t_moji() {
+  i16 now = 0;
+  if (!record_state_now(g_caption.record, now)) return;
+  const guest_addr rec = g_caption.record.address;
+  switch (g_caption.record.state) {
+    case 4:
+      if (now != 0 && !g_caption.shown) {
+        bool ok = false;
+        const guest_addr w = game_window_record(record_s32(rec, k_window_number, &ok));
+        if (!ok || !game_window_ok(w)) return;
+        g_caption.x = game_window_s16(w, game_window_layout::x_of(0));
+        g_caption.y = game_window_s16(w, game_window_layout::y_of(0));
+        blank_vram_rows(384, 415);
+        g_caption.shown = true;
+      } else if (now == 0) {
+        g_caption.captured = g_caption.shown = false;
+      }
+      break;
+    case 2: {
+      g_caption.lines[0].clear();
+      g_caption.lines[1].clear();
+      bool ok = false;
+      const guest_addr text = guest_read32(rec + k_caption_text, &ok);
+      if (!ok) return;
+      const u32 room = std::min(guest_room(text), k_caption_max);
+      const u8* s = guest_span(text, room);
+      if (!s) return;
+      // A second line break would need a third line: the rest goes on in
+      // line 1.
+      i32 line = 0;
+      for (u32 p = 0; p < room && s[p] != 0;) {
+        if (s[p] == 1) {
+          line = 1;
+          ++p;
+          continue;
+        }
+        u32 cp = 0;
+        const size_t used = tessaly_code_to_unicode(s + p, room - p, &cp, true);
+        g_caption.lines[line] += unicode_to_utf8(cp, false);
+        p += used ? static_cast<u32>(used) : 1;
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void draw_caption(ui_widget* target) {
+  if (!g_caption.captured || !g_caption.shown) return;
+  if (!select_overlay_font(1.1f)) return;
+  const nk_color c = overlay_text_colour;
+  const caption_state_t& s = g_caption;
+  if (!s.lines[1].empty()) {
+    text_draw_utf8(target, s.lines[0].c_str(), c, text_align_left, nullptr, s.x, s.y - 6);
+    text_draw_utf8(target, s.lines[1].c_str(), c, text_align_left, nullptr, s.x, s.y + 12);
+  } else {
+    text_draw_utf8(target, s.lines[0].c_str(), c, text_align_left, nullptr, s.x, s.y - 4);
+  }
+}
+
+// --- Corner message ----------------------------------------------------------
+
+corner_view corner_message_state() {
+  const corner_state_t& s = g_corner;
+  return {s.side, &s.text, s.visible, s.box_width, s.scroll_range, s.offset, s.pause, s.forward};
+}
+
+void corner_message_reset() {
+  g_corner.side = 0;
+  g_corner.text.clear();
+  g_corner.visible = false;
+}
+
+void corner_message_init() {}
+
+void corner_message_check() {
+  if (guest_read32(game_addr(caption_addr::corner_close_word)) == 1) {
+    g_corner.side = 0;
+    g_corner.visible = false;
+  }
+}
+
+void corner_message_capture() {
+  const i32 number = static_cast<i32>(guest_read32(game_addr(caption_addr::corner_window_number)));
+  if (number < 0) return;
+  const guest_addr r = game_window_record(number);
+  if (!game_window_ok(r)) return;
+  if (guest_read8(r + game_window_layout::type) != 3) return;
+  const i16 mark = game_window_s16(r, game_window_layout::mark);
+  if (mark == window_mark_hidden) {
+    g_corner.visible = true;
+    return;
+  }
+  if (mark != 17) return;
+  using L = game_window_layout;
+  if (game_window_s16(r, L::y_of(0)) != 208 || game_window_s16(r, L::y_of(1)) != 208 ||
+      game_window_s16(r, L::y_of(2)) != 223 || game_window_s16(r, L::y_of(3)) != 223)
+    return;
+  if (game_window_s16(r, L::x_of(0)) == 7) {
+    g_corner.side = 3;
+  } else if (game_window_s16(r, L::x_of(1)) == 244) {
+    g_corner.side = 2;
+  } else {
+    g_corner.side = 0;
+    return;
+  }
+  hide_game_window(r);
+  // The text's glyphs hang four records down the chain.
+  guest_addr a = r;
+  for (i32 k = 0; k < 4 && a != 0; ++k) {
+    bool ok = false;
+    a = guest_read32(a + game_window_layout::next, &ok);
+    if (!ok) a = 0;
+  }
+  g_corner.text.clear();
+  if (a != 0) take_sprite_text(a, g_corner.text);
+  f32 w = 0;
+  if (select_overlay_font(0.75f)) w = text_width_utf8(g_corner.text.c_str());
+  if (w > 98) {
+    g_corner.scroll_range = w - 98;
+    g_corner.forward = true;
+    g_corner.pause = 30;
+    g_corner.box_width = 86;
+  } else {
+    g_corner.scroll_range = 0;
+    g_corner.box_width = std::max(w, 20.0f);
+  }
+  g_corner.offset = 0;
+  g_corner.visible = true;
+}
+
+u32 corner_message_check(u32 value) {
+  corner_message_check();
+  return value;
+}
+
+u32 corner_message_capture(u32 value) {
+  corner_message_capture();
+  return value;
+}
+
+void corner_message_box(i32 out[4]) {
+  const i32 w = klvr::saturate_cast<i32>(g_corner.box_width);
+  if (joystick_mode()) {
+    out[1] = 206, out[3] = 222;
+    if (g_corner.side == 3) {
+      out[0] = 10, out[2] = w + 22;
+    } else {
+      out[0] = 234 - w, out[2] = 246;
+    }
+  } else {
+    out[0] = 234 - w, out[1] = 26, out[2] = 246, out[3] = 42;
+  }
+}
+
+void draw_corner_message(ui_widget* target) {
+  corner_state_t& s = g_corner;
+  if (!s.visible) return;
+  if (select_overlay_font(0.75f)) {
+    i32 box[4];
+    corner_message_box(box);
+    const i32 style = s.side == 3 ? 3 : 4;
+    draw_dialog_frame(target, box, style);
+    const f32 y = static_cast<f32>(box[1]) + (is_jp_edition ? 2.5f : 0.5f);
+    const nk_color c = overlay_text_colour;
+    if (s.scroll_range > 0) {
+      const f32 clip[4] = {static_cast<f32>(box[0]), static_cast<f32>(box[1]), static_cast<f32>(box[2]),
+                           static_cast<f32>(box[3])};
+      text_draw_utf8(target, s.text.c_str(), c, text_align_left, clip, static_cast<f32>(box[0]) - s.offset,
+                     y);
+    } else {
+      text_draw_utf8(target, s.text.c_str(), c, text_align_centre, nullptr,
+                     static_cast<f32>(box[0] + box[2]) / 2.0f - s.offset, y);
+    }
+  }
+  if (s.scroll_range > 0) {
+    if (s.pause != 0) {
+      --s.pause;
+    } else {
+      s.offset += s.forward ? 0.25f : -0.25f;
+      if (s.offset > s.scroll_range) {
+        s.offset = s.scroll_range, s.pause = 20, s.forward = false;
+      } else if (s.offset < 0) {
+        s.offset = 0, s.pause = 20, s.forward = true;
+      }
+    }
+  }
+  s.visible = false;
+}
+
+// --- Item popup ---------------------------------------------------------------
+
+item_popup_view item_popup_state() {
+  return {g_item.visible, g_item.shown, g_item.x, g_item.y, &g_item.text};
+}
+
+std::string item_popup_message(i32 language, const std::string& name) {
+  const i32 l = language >= 0 && language < 6 ? language : 1;
+  return string_format(k_item_messages[l], name.c_str());
+}
+
+void item_popup_install_hooks() { install_hook_sites(item_popup_hook_sites, item_popup_on_show); }
+
+void item_popup_reset() { g_item.visible = g_item.shown = false; }
+void item_popup_shutdown() {}
+void item_popup_hide() { g_item.visible = g_item.shown = false; }
+
+int item_popup_on_show() {
+  g_item.visible = true;
+  g_item.record = capture_hooked_record();
+  add_post_syscall(228);
+  return 0;
+}
+
+void post_item_m3() {
+  i16 now = 0;
+  if (!record_state_now(g_item.record, now)) return;
+  const guest_addr rec = g_item.record.address;
+  switch (g_item.record.state) {
+    case 9:
+      if (now == 9 && !g_item.shown) {
+        bool ok = false;
+        const guest_addr w = game_window_record(record_s32(rec, k_window_number, &ok));
+        if (!ok || !game_window_ok(w)) return;
+        g_item.x = 128;
+        g_item.y = game_window_s16(w, game_window_layout::y_of(0)) - (is_jp_edition ? 0 : 5);
+        blank_vram_rows(256, 271);
+        g_item.shown = true;
+      } else if (now != 9) {
+        g_item.visible = g_item.shown = false;
+      }
+      break;
+    case 6: {
+      const u32 id = guest_read16(rec + k_item_id) & 0x7FFFu;
+      bool ok = false;
+      const guest_addr table = guest_read32(game_addr(caption_addr::item_table_pointer), &ok);
+      if (!ok) return;
+      const guest_addr name_at = guest_read32(table + 16 * id, &ok);
+      if (!ok) return;
+      const u32 room = std::min(guest_room(name_at), 512u);
+      const u8* s = guest_span(name_at, room);
+      if (!s) return;
+      std::vector<u32> cps;
+      game_text_to_codepoints(s, room, cps);
+      std::string name;
+      codepoints_to_utf8(cps, name, false);
+      g_item.text = item_popup_message(get_language(), name);
+      break;
+    }
+    default: break;
+  }
+}
+
+void draw_item_popup(ui_widget* target) {
+  if (!g_item.visible || !g_item.shown) return;
+  if (!select_overlay_font(1.1f)) return;
+  text_draw_utf8(target, g_item.text.c_str(), overlay_text_colour, text_align_centre, nullptr, 128, g_item.y);
+}

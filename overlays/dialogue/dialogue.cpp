@@ -1,0 +1,232 @@
+#include "overlays/dialogue/dialogue.h"
+
+#include <algorithm>
+
+#include "emu/cpu/hooks.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/gpu/vram.h"
+#include "emu/hle/overlay.h"
+#include "emu/hle/syscalls.h"
+#include "overlays/overlays.h"
+#include "shell/player.h"
+#include "text/text_codes.h"
+#include "text/text_layout.h"
+
+const dialogue_window_row dialogue_window_table[dialogue_window_rows] = {
+    {1, 0x09286C50, 0x091E7FA0, 0x09286C10, 0x091E7F60},
+    {2, 0x0927BAA0, 0x092019E8, 0x0927BA58, 0x092019A0},
+    {5, 0x09296930, 0x09218A78, 0x092968F0, 0x09218A38},
+    {7, 0x09297880, 0x0921CEA8, 0x09297840, 0x0921CE68},
+    {8, 0x09261778, 0x091E99C0, 0x09261738, 0x091E9980},
+    {9, 0x092A5D20, 0x0921B7D0, 0x092A5CE0, 0x0921B790},
+    {13, 0x09299860, 0x0921D540, 0x09299820, 0x0921D500},
+    {14, 0x092A0CC8, 0x09224888, 0x092A0C88, 0x09224848},
+    {16, 0x0928BE38, 0x09210618, 0x0928BDF8, 0x092105D8},
+    {18, 0x09277298, 0x091FF3E0, 0x09277258, 0x091FF3A0},
+    {22, 0x09269D08, 0x091F25D0, 0x09269CC8, 0x091F2590},
+    {35, 0x09255718, 0x091E0C60, 0x092556D8, 0x091E0C20},
+    {38, 0x0926F828, 0x091F88F0, 0x0926F7E8, 0x091F88B0},
+    {41, 0x0926F018, 0x091F3EE0, 0x0926EFD8, 0x091F3EA0},
+    {42, 0x0927C140, 0x091FC788, 0x0927C100, 0x091FC748},
+    {46, 0x092662E8, 0x091EFEB0, 0x092662A8, 0x091EFE70},
+    {50, 0x0926C6B0, 0x091F4078, 0x0926C670, 0x091F4038},
+};
+
+const overlay_hook_site dialogue_hook_sites[dialogue_window_rows] = {
+    {1, 0x09245A10, 0x091D3928},  {2, 0x092396A0, 0x091CADE0},  {5, 0x092644D8, 0x091E7FB8},
+    {7, 0x092545E0, 0x091DCA60},  {8, 0x09245D80, 0x091D2860},  {9, 0x0925B470, 0x091E1CA8},
+    {13, 0x09243838, 0x091D27C0}, {14, 0x0925E548, 0x091E38B0}, {16, 0x0923E810, 0x091CE5B0},
+    {18, 0x0924CC10, 0x091D7630}, {22, 0x09246800, 0x091D3048}, {35, 0x09247B18, 0x091D3FC8},
+    {38, 0x0924A3C0, 0x091D59A0}, {41, 0x0924DCD8, 0x091D82E0}, {42, 0x092457E8, 0x091D2460},
+    {46, 0x0924CB78, 0x091D7688}, {50, 0x0924DC10, 0x091D8180},
+};
+
+const dialogue_window_row* dialogue_row_of(i32 overlay) {
+  const dialogue_window_row* end = dialogue_window_table + dialogue_window_rows;
+  const dialogue_window_row* r = std::lower_bound(
+      dialogue_window_table, end, overlay, [](const dialogue_window_row& a, i32 v) { return a.overlay < v; });
+  return r != end && r->overlay == overlay ? r : nullptr;
+}
+
+namespace {
+
+constexpr u8 k_control_lengths[25] = {1, 1, 2, 2, 1, 3, 1, 3, 1, 3, 1, 1, 5,
+                                      1, 0, 0, 2, 2, 1, 6, 3, 1, 0, 0, 0};
+
+// The state block's fields; the second column is stage module 14's.
+struct block_layout {
+  u32 script, x, y, scroll, windows, name_window;
+};
+constexpr block_layout k_block = {0, 4, 8, 16, 24, 48};
+constexpr block_layout k_block_14 = {0, 48, 52, 8, 12, 40};
+constexpr u32 k_command = 44, k_sub_state = 46;
+
+// Stage module 5's texture block for command 0: 72 rows of 64 bytes,
+// copied to VRAM (32, 256).
+constexpr i32 k_texture_rows = 72, k_texture_row_bytes = 64;
+
+struct dialogue_state_t {
+  bool active = false, visible = false;
+  std::string title;
+  std::string lines[4];
+  i32 line_index = 0;
+  const dialogue_window_row* row = nullptr;
+  guest_addr record = 0;
+  i16 command = 0, sub_state = 0;
+  guest_addr start = 0;
+  f32 x = 0, y = 0;
+  i16 scroll = 0;
+  guest_addr windows[4] = {0, 0, 0, 0};
+  i32 name_window = -1;
+  i16 command_now = 0;
+};
+dialogue_state_t g;
+
+guest_addr block_of(const dialogue_window_row& r) { return by_edition(r.block_jp, r.block_other); }
+guest_addr suppress_of(const dialogue_window_row& r) { return by_edition(r.suppress_jp, r.suppress_other); }
+const block_layout& layout_of(const dialogue_window_row& r) { return r.overlay == 14 ? k_block_14 : k_block; }
+
+void clear_texts() {
+  g.title.clear();
+  for (std::string& l : g.lines) l.clear();
+  g.line_index = 0;
+}
+
+// Stage module 5's texture block is image data of the game's program that
+// this system does not carry: its VRAM rows are cleared in its place.
+void copy_texture_block() {
+  for (i32 row = 0; row < k_texture_rows; ++row) vram_fill_row({32, 256 + row}, 0, k_texture_row_bytes / 2);
+}
+
+// Follows the script from the start to the end position; it ends at the end
+// position exactly, at an end byte, or where a code would step past the
+// end or not move on.
+void interpret(guest_addr start, guest_addr end) {
+  if (end < start) return;
+  const u32 length = end - start;
+  const u8* s = guest_span(start, length);
+  if (!s) return;
+  u32 p = 0;
+  while (p < length) {
+    const u8 b = s[p];
+    if (b <= 24) {
+      if (b == 1 && g.line_index < 3) ++g.line_index;
+      if (b == 5 || b == 6) clear_texts();
+      if (b == 14 || b == 15 || b == 24) return;
+      const u32 n = k_control_lengths[b];
+      if (n == 0 || n > length - p) return;
+      p += n;
+      continue;
+    }
+    u32 cp = 0;
+    const size_t used = tessaly_code_to_unicode(s + p, length - p, &cp, true);
+    if (used == 0 || used > length - p) return;
+    if (cp != 0) g.lines[g.line_index] += unicode_to_utf8(cp, false);
+    p += static_cast<u32>(used);
+  }
+}
+
+}  // namespace
+
+u32 dialogue_control_length(u8 byte) { return byte <= 24 ? k_control_lengths[byte] : 0; }
+
+dialogue_view dialogue_state() { return {g.active, g.visible, &g.title, g.lines, g.line_index}; }
+
+void dialogue_install_hooks() { install_hook_sites(dialogue_hook_sites, dialogue_on_message); }
+
+void dialogue_reset() { g = dialogue_state_t{}; }
+
+int dialogue_on_message() {
+  const dialogue_window_row* row = dialogue_row_of(get_slot_overlay(2));
+  if (!row) return 0;
+  const guest_addr a0 = mips_get_reg(MIPS_A0);
+  const guest_addr block = block_of(*row);
+  const block_layout& l = layout_of(*row);
+  u8* rec = guest_span(a0, k_sub_state + 2);
+  u8* b = guest_span(block, l.name_window + 4);
+  if (!rec || !b) return 0;
+  g.row = row;
+  g.record = a0;
+  g.command = static_cast<i16>(klvr::load_le16(rec + k_command));
+  g.sub_state = static_cast<i16>(klvr::load_le16(rec + k_sub_state));
+  g.start = klvr::load_le32(b + l.script);
+  g.x = static_cast<i16>(klvr::load_le16(b + l.x));
+  g.y = static_cast<i16>(klvr::load_le16(b + l.y));
+  g.scroll = static_cast<i16>(klvr::load_le16(b + l.scroll));
+  for (u32 k = 0; k < 4; ++k) g.windows[k] = klvr::load_le32(b + l.windows + 4 * k);
+  g.name_window = static_cast<i32>(klvr::load_le32(b + l.name_window));
+  add_post_syscall(226);
+  return 0;
+}
+
+void post_k_moji() {
+  if (!g.row) return;
+  const guest_addr block = block_of(*g.row);
+  const block_layout& l = layout_of(*g.row);
+  u8* rec = guest_span(g.record, k_sub_state + 2);
+  u8* b = guest_span(block, l.name_window + 4);
+  if (!rec || !b) return;
+  g.command_now = static_cast<i16>(klvr::load_le16(rec + k_command));
+  const guest_addr end = klvr::load_le32(b + l.script);
+  const i16 phase = static_cast<i16>(klvr::load_le16(b + l.scroll));
+
+  if (guest_read32(suppress_of(*g.row)) != 0) {
+    g.visible = false;
+  } else {
+    switch (g.command) {
+      case 0:
+        if (get_slot_overlay(2) == 5) copy_texture_block();
+        break;
+      case 1:
+        if (end != g.start) interpret(g.start, end);
+        break;
+      case 2:
+        if (g.scroll == 7) {
+          g.lines[0] = g.lines[1];
+          g.lines[1] = g.lines[2];
+          g.lines[2] = g.lines[3];
+          g.lines[3].clear();
+          if (g.line_index > 0) --g.line_index;
+        } else if (g.scroll == 0) {
+          g.lines[0].clear();
+        }
+        break;
+      case 3:
+        if (phase == 0) {
+          const guest_addr w = game_window_record(g.name_window);
+          if (game_window_ok(w)) take_sprite_text(w, g.title);
+        }
+        break;
+      case 5:
+        if (g.sub_state == 0) {
+          clear_texts();
+          g.active = g.visible = true;
+        }
+        break;
+      case 6: g.visible = false; break;
+      case 7: g.active = g.visible = false; break;
+      default: break;
+    }
+  }
+  if (g.row->overlay == 2) {
+    if (g.active) set_touch_layout(g.visible ? 5 : 1);
+  } else if (g.visible) {
+    set_touch_layout(5);
+  }
+}
+
+void draw_dialogue(ui_widget* target) {
+  if (!g.visible) return;
+  if (!select_overlay_font(0.9f)) return;
+  const f32 j = is_jp_edition ? 3.0f : 0.0f;
+  const nk_color c = overlay_text_colour;
+  if (!g.title.empty())
+    text_draw_utf8(target, g.title.c_str(), c, text_align_left, nullptr, g.x - 4, g.y + j);
+  font_set_scale(0.8f);
+  f32 y = g.y + j + 18;
+  if (g.command == 2 && g.command_now == 2) y += -17.0f * static_cast<f32>(g.scroll) / 8.0f;
+  for (i32 k = 0; k < 3; ++k)
+    if (!g.lines[k].empty())
+      text_draw_utf8(target, g.lines[k].c_str(), c, text_align_left, nullptr, g.x + 3, y + 17.0f * k);
+  for (guest_addr w : g.windows) hide_game_window(w);
+}
