@@ -99,6 +99,7 @@ class bare_guest : public testing::Test {
     is_jp_edition = jp ? 1 : 0;
     set_language(language);
     mips_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_cpu.hooks.clear();  // the hooks of an earlier start
     std::memset(guest_ptr(guest_ram_start), 0, guest_ram_size);
     std::memset(guest_ptr(guest_scratchpad_start), 0, guest_scratchpad_size);
     const i32 r[4] = {0, 0, 1024, 512};

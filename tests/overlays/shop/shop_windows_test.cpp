@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "emu/cpu/hooks.h"
 #include "emu/gpu/vram.h"
 #include "overlays/shop/shop_fixture.h"
 #include "ui/widget.h"
@@ -875,6 +876,37 @@ TEST_F(shop, ElementListText) {
     std::string s;
     EXPECT_EQ(element_list_text(s, c.mask), c.any);
     EXPECT_EQ(s, c.text);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shop_fixture;
+
+bool hooked(guest_addr a) {
+  for (const mips_hook& h : mips_cpu.hooks)
+    if (h.address == a) return true;
+  return false;
+}
+
+class shop_hooks : public bare_guest {};
+
+TEST_F(shop_hooks, VoiceListHookOnlyWithTheJapaneseLanguage) {
+  struct row {
+    bool jp;
+    i32 language;
+    bool voice;
+  } rows[] = {{true, 0, true}, {true, 1, false}, {false, 1, false}, {false, 2, false}};
+  for (const row& c : rows) {
+    start(c.jp, c.language);
+    oyaji_install_hooks();
+    EXPECT_EQ(hooked(0x091EBF20u), c.voice) << c.jp << " " << c.language;
+    EXPECT_TRUE(hooked(by_edition(0x091E50C0u, 0x09260748u))) << "book_window_sub";
+    EXPECT_TRUE(hooked(by_edition(0x0911C878u, 0x0913F780u))) << "the enemy read";
+    EXPECT_TRUE(hooked(by_edition(0x091EA1D0u, 0x09268528u))) << "list m";
+    oyaji_shutdown();
   }
 }
 
