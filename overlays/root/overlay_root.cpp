@@ -165,6 +165,8 @@ extern "C" const bool klvr_text_overlay_service_link = k_installed;
 
 void draw_game_overlays(ui_widget* parent, const i32 source[4]) {
   (void)source;
+  // Before the guest is booted there is no game and nothing to show.
+  if (guest_bases[0] == 0) return;
   bool ok = false;
   const u32 mode = guest_read32(game_addr(game::game_state), &ok);
   if (!ok || mode != 3) {

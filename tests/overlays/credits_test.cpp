@@ -1,0 +1,120 @@
+// Opening text and credits roll: the list sizes per language, the speed
+// that lets the whole text pass in the divisor's calls, the scroll, and
+// the lines drawn (centred, only those on the picture, only in a frame
+// whose touch layout is 7).
+#include <vector>
+
+#include "emu/hle/overlay.h"
+#include "overlays/credits/credits.h"
+#include "overlays/overlay_kit.h"
+#include "overlays/overlays.h"
+#include "shell/player.h"
+
+namespace {
+
+constexpr guest_addr k_record = 0x08A00000u;
+
+class credits : public overlay_test {
+ protected:
+  void TearDown() override {
+    store_language_setting(-1);
+    overlay_test::TearDown();
+  }
+  static void frame(i16 state) {
+    guest_write16(k_record + 44, static_cast<u16>(state));
+    mips_set_reg(MIPS_A0, k_record);
+    EXPECT_EQ(credits_on_frame(), 0);
+  }
+};
+
+TEST_F(credits, ListSizes) {
+  const size_t opening[6] = {46, 45, 59, 59, 64, 58};
+  for (i32 l = 0; l < 6; ++l) EXPECT_EQ(opening_text_lines(l).size(), opening[l]) << l;
+  EXPECT_EQ(credits_roll_lines(0).size(), 105u);
+  for (i32 l = 1; l < 6; ++l) {
+    EXPECT_EQ(credits_roll_lines(l).size(), 106u) << l;
+    EXPECT_EQ(&credits_roll_lines(l), &credits_roll_lines(1)) << l;  // one list shared
+  }
+  EXPECT_NE(opening_text_lines(0), opening_text_lines(1));  // a variant of the English text
+}
+
+TEST_F(credits, SpeedFormulaByModule) {
+  struct row {
+    i32 module, language;
+    f32 speed;
+  };
+  const row rows[] = {
+      {2, 1, (248 + 22 * 45) / 5280.0f},  // the opening text, English
+      {2, 4, (248 + 22 * 64) / 5280.0f},
+      {1, 1, (248 + 22 * 106) / 16200.0f},  // the credits roll
+      {1, 0, (248 + 22 * 105) / 16200.0f},
+  };
+  for (const row& r : rows) {
+    set_slot_overlay(2, r.module);
+    store_language_setting(r.language);
+    frame(0);
+    EXPECT_FLOAT_EQ(credits_state().y, 248);
+    EXPECT_FLOAT_EQ(credits_state().pitch, 22);
+    EXPECT_FLOAT_EQ(credits_state().speed, r.speed) << r.module << " " << r.language;
+    frame(1);
+    frame(1);
+    EXPECT_FLOAT_EQ(credits_state().y, 248 - 2 * r.speed);
+    EXPECT_EQ(get_touch_layout(false), 7);
+  }
+  // Any other module starts nothing: the scroll goes on as it was.
+  set_slot_overlay(2, 9);
+  const f32 y = credits_state().y;
+  frame(0);
+  EXPECT_FLOAT_EQ(credits_state().y, y);
+}
+
+TEST_F(credits, VisibleLines) {
+  set_slot_overlay(2, 2);
+  store_language_setting(1);
+  frame(0);
+  // Move the top line to y -30: line 0 is above -22, lines from 13 on are
+  // at 256 and below.
+  const f32 speed = credits_state().speed;
+  const i32 steps = static_cast<i32>((248 + 30) / speed);
+  for (i32 k = 0; k < steps; ++k) frame(1);
+  const f32 top = credits_state().y;
+  ASSERT_LT(top, -22);
+  ASSERT_GT(top, -44);
+  overlay_kit::quads.clear();
+  ui_widget t;
+  draw_credits(&t);
+  const std::vector<std::string>& lines = opening_text_lines(1);
+  // Each line's characters are one quad each here (ASCII), the first line's
+  // left edge at 128 minus half its width (12 units a glyph at 1.2).
+  size_t ascii = 0;
+  for (size_t i = 1; i < lines.size() && top + 22.0f * i < 240; ++i) {
+    std::vector<u32> cps;
+    utf8_to_codepoints(lines[i].c_str(), cps);
+    ascii += cps.size();
+  }
+  EXPECT_EQ(overlay_kit::quads.size(), ascii);
+  ASSERT_FALSE(overlay_kit::quads.empty());
+  size_t i0 = 1;
+  while (lines[i0].empty()) ++i0;
+  std::vector<u32> first;
+  utf8_to_codepoints(lines[i0].c_str(), first);
+  EXPECT_NEAR(qx(0), 128 - 12.0f * first.size() / 2, 0.001);
+  EXPECT_NEAR(qy(0), top + 22.0f * i0, 0.001);
+  for (const overlay_kit::quad& q : overlay_kit::quads) {
+    EXPECT_EQ(q.colour.r, 0xF7);
+    EXPECT_TRUE(q.clipped);
+  }
+  // Another touch layout in this frame: nothing drawn, the state kept.
+  set_touch_layout(4);
+  overlay_kit::quads.clear();
+  draw_credits(&t);
+  EXPECT_TRUE(overlay_kit::quads.empty());
+  EXPECT_FLOAT_EQ(credits_state().y, top);
+  // The start: y 248 is below the picture.
+  frame(0);
+  overlay_kit::quads.clear();
+  draw_credits(&t);
+  EXPECT_TRUE(overlay_kit::quads.empty());
+}
+
+}  // namespace
