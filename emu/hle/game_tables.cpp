@@ -59,6 +59,12 @@ constexpr table_schema k_schemas[] = {
     {"achievement_id", 0, 34, 1, 1, nullptr, true},
     {"achievement_text", 0, 34, 1, 1, nullptr, true},
     {"se_program_map", 0, 55, 2, 2 + 256, nullptr},
+    // The shop and library windows' texts, key language * 32 + index.
+    {"shop_boss_name", 0, 191, 1, 1, nullptr, true},
+    {"shop_music_title", 0, 191, 1, 1, nullptr, true},
+    {"shop_special_item", 0, 191, 1, 1, nullptr, true},
+    {"shop_special_text", 0, 191, 1, 1, nullptr, true},
+    {"shop_voice_text", 0, 191, 1, 1, nullptr, true},
 };
 
 // Tables keyed by a word, with decimal values. bgm_loop SUFFIX SECONDS:
