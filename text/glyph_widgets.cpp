@@ -24,12 +24,19 @@ nk_image image_of(u32 texture, const f32 src[4]) {
   return img;
 }
 
+// The glyph's tint times its own `color` (white unless a label marks one
+// glyph, as the spell label does its charge character).
+nk_color marked(const nk_color& tint, const nk_color& own) {
+  const auto mul = [](u8 a, u8 b) { return static_cast<u8>(a * b / 255); };
+  return {mul(tint.r, own.r), mul(tint.g, own.g), mul(tint.b, own.b), mul(tint.a, own.a)};
+}
+
 struct glyph_image_widget : ui_widget {
   nk_image img{};
   struct nk_rect dst = {0, 0, 0, 0};
   nk_color tint = {255, 255, 255, 255};
   void draw(nk_context* ctx) override {
-    if (img.handle.id) nk_draw_image(&ctx->current->buffer, dst, &img, tint);
+    if (img.handle.id) nk_draw_image(&ctx->current->buffer, dst, &img, marked(tint, color));
     ui_widget::draw(ctx);
   }
 };
@@ -39,7 +46,8 @@ struct glyph_quad_widget : ui_widget {
   struct nk_vec2 corners[4] = {};
   nk_color tint = {255, 255, 255, 255};
   void draw(nk_context* ctx) override {
-    const nk_color colours[4] = {tint, tint, tint, tint};
+    const nk_color c = marked(tint, color);
+    const nk_color colours[4] = {c, c, c, c};
     if (img.handle.id) nk_draw_quad(&ctx->current->buffer, corners, colours, &img);
     ui_widget::draw(ctx);
   }

@@ -26,10 +26,14 @@ f32 mm_to_px(f32 mm) { return text_mm_to_px(mm); }
 
 const char* default_font() { return is_jp_edition ? "HeiSei" : "EnGothic"; }
 
+void wrap(const char* text, std::vector<std::string>& lines, f32 width) {
+  text_wrap(text, lines, false, width);
+}
+
 }  // namespace
 
 void text_install_label_services() {
-  const ui_text_services s = {font_select, font_set_size,      font_ascent, measure,
-                              draw,        utf8_to_codepoints, mm_to_px,    default_font};
+  const ui_text_services s = {font_select,        font_set_size, font_ascent,  measure, draw,
+                              utf8_to_codepoints, mm_to_px,      default_font, wrap};
   ui_set_text_services(&s);
 }

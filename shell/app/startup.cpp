@@ -246,6 +246,7 @@ void install_ui_host() {
   ui_set_viewport_source(get_window_rect);
   const text_metrics metrics = {get_game_rect, get_dpi};
   text_set_metrics(&metrics);
+  install_menu_model_ui_services();
 }
 
 }  // namespace

@@ -165,3 +165,7 @@ std::vector<time_attack_record>& time_attack_records();
 void load_time_attack_records(std::vector<time_attack_record>& records);
 inline void load_time_attack_records() { load_time_attack_records(time_attack_records()); }
 std::vector<time_attack_record> copy_time_attack_records(const std::vector<time_attack_record>& records);
+
+// Lets the UI's slot buttons read the model's entries and familiars, the
+// place names and the language (start-up calls it once).
+void install_menu_model_ui_services();

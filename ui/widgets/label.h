@@ -26,6 +26,10 @@ struct ui_text_services {
   f32 (*mm_to_px)(f32 mm);
   // The font of a label that names none (by edition).
   const char* (*default_font)();
+  // Breaks a UTF-8 text into lines no wider than `width` with the current
+  // font and size: after a blank or U+2043 (dropped), an over-long word cut
+  // between characters.
+  void (*wrap)(const char* text, std::vector<std::string>& lines, f32 width);
 };
 
 // Installs the table (copied); null removes it.

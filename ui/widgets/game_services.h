@@ -1,0 +1,46 @@
+#pragma once
+// What the game widgets read of the layers above the UI: the UI text
+// table (installed by the screens), the language and the place names (the
+// shell), and the fields of the game-state model's entries and familiar
+// records that the slot buttons show (the shell, which owns the model).
+// The model's types are only named here; the shell's readers copy their
+// fields out. Until a layer installs its entries, the defaults answer: an
+// empty UI text, English, no place names, zero fields.
+#include <string>
+
+#include "klvr/types.h"
+
+struct model_entry;
+struct model_familiar;
+
+// The fields of a model entry a slot button shows.
+struct ui_entry_fields {
+  std::string name;
+  u8 icon = 0;   // picture number
+  i32 kind = 0;  // 0 hand item, 1 armour, 2 relic
+  u8 count = 0;
+};
+
+struct ui_familiar_fields {
+  u8 kind = 0;  // 0-6
+  i32 level = 0;
+  i32 experience = 0;
+};
+
+inline constexpr i32 ui_language_japanese = 0;
+
+struct ui_game_services {
+  // Row `id` of the UI text table in the current language (never null).
+  const char* (*ui_text)(u32 id);
+  // The effective UI language (0 Japanese, 1 English, ...).
+  i32 (*get_language)();
+  // Place name n of the current language; false (and "") when unknown.
+  bool (*get_shell_text)(i32 n, std::string& out);
+  void (*read_entry)(const model_entry* entry, ui_entry_fields* out);
+  void (*read_familiar)(const model_familiar* familiar, ui_familiar_fields* out);
+};
+
+// Installs the non-null entries of `services` (the others stay as they
+// are); null puts every default back.
+void ui_set_game_services(const ui_game_services* services);
+const ui_game_services& ui_game();
