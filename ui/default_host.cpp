@@ -39,6 +39,8 @@ void ignore(i32) {}
 i32 not_in_play() { return -1; }
 
 i32 other_edition() { return 0; }
+// The language that goes with the installed edition.
+i32 edition_language() { return ui_get_host().is_jp_edition() ? 0 : 1; }
 
 }  // namespace
 
@@ -46,7 +48,7 @@ const ui_host& ui_default_host() {
   static const ui_host host = {
       pump_input,    get_window_metrics, fit_game_viewport, display_size, draw_game_hud, nothing, ignore,
       ignore,        not_in_play,        nothing,           nothing,      nothing,       nothing, nothing,
-      other_edition,
+      other_edition, edition_language,
   };
   return host;
 }

@@ -30,6 +30,7 @@ void ui_set_host(const ui_host* host) {
   KLVR_KEEP_DEFAULT(play_menu_music)
   KLVR_KEEP_DEFAULT(stop_menu_music)
   KLVR_KEEP_DEFAULT(is_jp_edition)
+  KLVR_KEEP_DEFAULT(get_language)
 #undef KLVR_KEEP_DEFAULT
 }
 

@@ -54,6 +54,8 @@ struct ui_host {
   // 1 in the Japanese edition (controller buttons 0 and 1 swap confirm and
   // back).
   i32 (*is_jp_edition)();
+  // The effective UI language (0 Japanese, 1 English, ...).
+  i32 (*get_language)();
 };
 
 // Installs `host` (copied; null entries keep their defaults); null puts

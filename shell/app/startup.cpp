@@ -238,6 +238,7 @@ void install_ui_host() {
   host.play_menu_music = play_menu_music;
   host.stop_menu_music = stop_menu_music;
   host.is_jp_edition = [] { return i32{is_jp_edition}; };
+  host.get_language = get_language;
   ui_set_host(&host);
   pump_services pump{};
   pump.reopen_audio_device = reopen_audio_device;
