@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "emu/cpu/guest_memory.h"
+#include "emu/cpu/mips_cpu.h"
 #include "emu/hle/game_tables.h"
 #include "platform/desktop.h"
 #include "screens/menu_kit.h"
@@ -106,13 +108,50 @@ bool make_folder(const std::string& data_dir) {
 
 }  // namespace
 
-bool menu_runner_start(const menu_runner_options& options, i32 screen) {
+namespace {
+
+// The run's own state for a new screen: the clock, the queued input, the
+// sounds, the user's files, the language, the terms flags, the snapshot and
+// the input mode; then `screen` opens.
+void reset_run(const menu_runner_options& options, i32 screen) {
   g_options = options;
   g_clock = 1000;
   g_sounds.clear();
   g_next_events.clear();
   g_later_events.clear();
   g_next_actions = 0;
+  std::error_code ec;
+  fs::remove(fs::path(get_save_dir()) / "klvr.cfg", ec);
+  read_config();  // no file: the defaults, no terms accepted
+  store_language_setting(options.language_setting);
+  update_edition();
+  for (u32 n = 0; n < 6; ++n)
+    if (options.accepted_terms & (1u << n)) config_set_flag(n);
+  if (snapshot_valid()) discard_snapshot();
+  if (options.snapshot) {
+    // A snapshot of an empty guest: enough for the menus to offer Continue.
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    take_snapshot();
+  }
+  desktop_platform_clear_calls();
+  menu_force_joystick_mode(options.joystick);
+  ui_set_nav_flags(0);
+  ui_reset_input();
+  ui_request_exit(0);
+  ui_set_quit_flag(0);
+  ui_switch_screen(screen);
+}
+
+}  // namespace
+
+bool menu_runner_start(const menu_runner_options& options, i32 screen) {
+  if (g_context && options.width == g_options.width && options.height == g_options.height &&
+      options.data_dir == g_options.data_dir) {
+    reset_run(options, screen);
+    return true;
+  }
+  if (g_context) menu_runner_stop();
+  g_options = options;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!make_folder(options.data_dir)) {
@@ -140,16 +179,9 @@ bool menu_runner_start(const menu_runner_options& options, i32 screen) {
   setenv("KLVR_DATA", g_folder.c_str(), 1);
   init_paths();
   ui_set_base_dir(get_base_dir());
-  read_config();
-  store_language_setting(options.language_setting);
-  update_edition();
-  for (u32 n = 0; n < 6; ++n)
-    if (options.accepted_terms & (1u << n)) config_set_flag(n);
   load_game_tables(get_base_dir() + "assets/tables/game_tables.txt");
   ui_text_load();
   menu_texts_load();
-  if (options.snapshot) take_snapshot();
-  desktop_platform_clear_calls();
 
   ui_host host{};
   host.pump_input = runner_pump;
@@ -157,6 +189,7 @@ bool menu_runner_start(const menu_runner_options& options, i32 screen) {
   host.fit_game_viewport = runner_fit;
   host.display_size = runner_display;
   host.is_jp_edition = [] { return get_language() == 0 ? 1 : 0; };
+  host.get_language = get_language;
   ui_set_host(&host);
   ui_set_viewport_source(get_window_rect);
   static const text_metrics metrics = {get_game_rect, get_dpi};
@@ -166,13 +199,12 @@ bool menu_runner_start(const menu_runner_options& options, i32 screen) {
 
   menu_set_clock(runner_clock);
   menu_set_sound_player([](i32 effect) { g_sounds.push_back(effect); });
-  menu_force_joystick_mode(options.joystick);
   ui_sprites_reset();
   ui_init(g_window);
   load_fonts();
   screens_init();
   ui_start(g_window);
-  if (screen != 0) ui_switch_screen(screen);
+  reset_run(options, screen);
   return true;
 }
 

@@ -21,7 +21,10 @@ struct menu_runner_options {
 
 // Starts everything and opens `screen` (0 = the splash, as at start-up).
 // False (with the reason on standard output) when no GL ES context can be
-// made.
+// made. Called again while running with the same data folder and size, it
+// keeps the window, fonts and pictures and only starts the run afresh:
+// clock, input, sounds, user's files, language, terms, snapshot, input mode,
+// then the screen.
 bool menu_runner_start(const menu_runner_options& options, i32 screen);
 void menu_runner_stop();
 
