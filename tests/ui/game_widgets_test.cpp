@@ -66,11 +66,11 @@ bool has_fill(const std::vector<gui_frame::record>& all, nk_color c) {
 
 // Frame boxes.
 
-TEST_F(game_widgets, frame_styles_grow_by_their_overhangs_and_draw_their_pieces) {
+TEST_F(game_widgets, frame_styles_grow_by_their_overhangs_and_draw_their_parts) {
   const struct {
     frame_style style;
     f32 w, h;       // box size around a 400 x 200 content
-    size_t images;  // pieces with a picture
+    size_t images;  // parts with a picture
   } rows[] = {
       {frame_window, 460, 228, 8},   {frame_window_open_bottom, 444, 214, 5},
       {frame_header, 444, 237, 9},   {frame_middle, 428, 200, 2},
@@ -352,6 +352,23 @@ TEST_F(game_widgets, image_button_shows_one_picture_at_a_time) {
   ui_release(root);
 }
 
+TEST_F(game_widgets, image_button_swap_takes_the_new_hit_area) {
+  ui_image_widget* first = ui_image_widget::create(ui_get_sprite(13));
+  ui_image_btn_widget* b = make_image_btn(first, nullptr);
+  ui_widget* root = keep(b);
+  gui.frame(root);
+  ui_drain_autorelease_pool();
+  ui_widget::remove_child(b, first);
+  ui_image_widget* wide = ui_image_widget::create(ui_get_sprite(175));
+  wide->rect.w = 300;
+  b->set_images(wide, nullptr);
+  EXPECT_EQ(b->rect.w, 300);
+  EXPECT_EQ(b->background->rect.w, 300);
+  EXPECT_EQ(b->children.size(), 1u);
+  gui.frame(root);
+  ui_release(root);  // the sanitizer build reports a hit area left behind
+}
+
 TEST_F(game_widgets, slider_steps_stop_at_the_range_ends) {
   const struct {
     f32 start;
@@ -607,6 +624,21 @@ TEST_F(game_widgets, main_scroll_overflow_and_end) {
     ui_release(c.root);
     ui_drain_autorelease_pool();
   }
+}
+
+TEST_F(game_widgets, main_scroll_offset_past_a_shrunk_content_is_the_end) {
+  scroll_case c = scroll_list(300, 100, 1);
+  c.group->scroll_request[0] = 0;
+  c.group->scroll_request[1] = 150;
+  gui.frame(c.root);
+  ASSERT_EQ(c.group->scroll_pos(), 150u);
+  // The list loses entries before the library has clamped the offset.
+  c.group->content->rect.h = 150;
+  EXPECT_EQ(c.group->overflow(), 50u);
+  EXPECT_TRUE(c.group->at_end());
+  c.group->scroll_by(false, 0.05f);
+  EXPECT_EQ(c.group->scroll_pos(), 50u);
+  ui_release(c.root);
 }
 
 TEST_F(game_widgets, main_scroll_steps_stop_at_both_ends) {

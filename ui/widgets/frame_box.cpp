@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr frame_piece none = {-1, 0, 0};
+constexpr frame_sprite none = {-1, 0, 0};
 
 // Rows in frame_style order.
-const frame_style_pieces styles[frame_style_count] = {
+const frame_style_sprites styles[frame_style_count] = {
     // Window.
     {-1,
      {27, -30, -14},
@@ -48,7 +48,7 @@ const frame_style_pieces styles[frame_style_count] = {
     {-1, {58, -8, -8}, {60, 8, -8}, {61, 8, 8}, {59, -8, 8}, none, none, none, none},
 };
 
-box_part part(const frame_piece& p) {
+box_part part(const frame_sprite& p) {
   if (p.id < 0) return {nullptr, 0, 0};
   return {ui_get_sprite(p.id), p.dx, p.dy};
 }
@@ -78,13 +78,13 @@ void release_box(ui_box_widget*& box) {
 
 }  // namespace
 
-const frame_style_pieces& frame_style_table(frame_style style) {
+const frame_style_sprites& frame_style_table(frame_style style) {
   const i32 i = std::clamp(static_cast<i32>(style), 0, frame_style_count - 1);
   return styles[i];
 }
 
 void build_frame(ui_box_widget* box, ui_widget* content, frame_style style) {
-  const frame_style_pieces& s = frame_style_table(style);
+  const frame_style_sprites& s = frame_style_table(style);
   box->build(content, s.fill >= 0 ? ui_get_sprite(s.fill) : nullptr, part(s.tl), part(s.tr), part(s.br),
              part(s.bl), part(s.te), part(s.re), part(s.be), part(s.le));
 }
@@ -119,7 +119,7 @@ ui_window_box_widget* ui_window_box_widget::create(const struct nk_rect& r) {
 }
 
 void ui_window_box_widget::refit() {
-  const frame_style_pieces& s = frame_style_table(frame_window);
+  const frame_style_sprites& s = frame_style_table(frame_window);
   set_frame(part(s.tl), part(s.tr), part(s.br), part(s.bl), part(s.te), part(s.re), part(s.be), part(s.le),
             1);
   if (center_layer.children.size() >= 2) {

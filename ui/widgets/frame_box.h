@@ -1,12 +1,12 @@
 #pragma once
 // The framed panels and focus marks of the menus, assembled from sprite
-// pieces on the nine-slice box: the selection box (four corner brackets
+// parts on the nine-slice box: the selection box (four corner brackets
 // around an optional fill) that focused buttons show, the window box with
 // its darkened backdrop, and three composite windows made of several boxes
 // (a panel with a footer, a header-middle-footer window, a top separator).
 #include "ui/widgets/box.h"
 
-// The frame styles of the boxes: which sprite pieces `ui_box_widget::build`
+// The frame styles of the boxes: which sprite parts `ui_box_widget::build`
 // gets, and their offsets.
 enum frame_style : i32 {
   frame_window = 0,          // W: closed window
@@ -19,20 +19,20 @@ enum frame_style : i32 {
   frame_style_count,
 };
 
-// One style's pieces as sprite ids and offsets; id -1: no piece.
-struct frame_piece {
+// One style's parts as sprite ids and offsets; id -1: no part.
+struct frame_sprite {
   sprite_id id;
   f32 dx, dy;
 };
-struct frame_style_pieces {
+struct frame_style_sprites {
   sprite_id fill;  // -1: none
   // Top-left, top-right, bottom-right, bottom-left corner; top, right,
   // bottom, left edge.
-  frame_piece tl, tr, br, bl, te, re, be, le;
+  frame_sprite tl, tr, br, bl, te, re, be, le;
 };
-const frame_style_pieces& frame_style_table(frame_style style);
+const frame_style_sprites& frame_style_table(frame_style style);
 
-// Builds `box` around `content` with the pieces of `style`.
+// Builds `box` around `content` with the parts of `style`.
 void build_frame(ui_box_widget* box, ui_widget* content, frame_style style);
 // The darkened backdrop under a window frame: a black rectangle of alpha
 // 150, 4 units larger than the box's fill part, added after the fill

@@ -11,6 +11,12 @@ void ui_image_btn_widget::set_images(ui_widget* normal, ui_widget* hover) {
   if (hover_image && hover_image != normal) ui_widget::add_child(this, hover_image, ui_child_retain);
   ui_widget* hit = ui_widget::create();
   if (normal) hit->rect = normal->rect;
+  // A swap replaces the hit area made for the previous pictures.
+  if (ui_widget* old = background) {
+    background = nullptr;
+    if (old->parent == this) old->parent = nullptr;
+    ui_release_child(old);
+  }
   set_background(hit);
 }
 

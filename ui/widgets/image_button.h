@@ -16,8 +16,8 @@ struct ui_image_btn_widget : ui_btn_widget {
   ~ui_image_btn_widget() override = default;
   void draw(nk_context* ctx) override;
   // Hover null: the normal picture in both states. The hit area is the
-  // normal picture's rectangle. A caller that swaps the pictures removes
-  // the previous two children first.
+  // normal picture's rectangle (a swap replaces the previous one). A caller
+  // that swaps the pictures removes the previous two children first.
   void set_images(ui_widget* normal, ui_widget* hover);
 };
 

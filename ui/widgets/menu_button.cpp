@@ -2,19 +2,19 @@
 
 namespace {
 
-const frame_style_pieces main_frame = {
+const frame_style_sprites main_frame = {
     main_btn_fill_sprite, {36, -14, -14}, {37, 14, -14}, {38, 14, 14},  {39, -14, 14},
     {40, 18, -14},        {41, 14, 18},   {42, 18, 14},  {43, -14, 18},
 };
-const frame_style_pieces valid_frame = {
+const frame_style_sprites valid_frame = {
     valid_btn_fill_sprite, {45, -12, -12}, {46, 12, -12}, {47, 12, 12},  {48, -12, 12},
     {49, 18, -12},         {50, 10, 16},   {51, 18, 12},  {52, -10, 16},
 };
 
-box_part part(const frame_piece& p) { return {ui_get_sprite(p.id), p.dx, p.dy}; }
+box_part part(const frame_sprite& p) { return {ui_get_sprite(p.id), p.dx, p.dy}; }
 
 // The build both kinds share; returns through the two out fields.
-void init_framed_button(ui_btn_widget* btn, const frame_style_pieces& f, const struct nk_rect& rect,
+void init_framed_button(ui_btn_widget* btn, const frame_style_sprites& f, const struct nk_rect& rect,
                         const std::string& text, ui_texture* fill, ui_select_box_white_widget** selector,
                         ui_label_widget** label) {
   ui_widget* content = ui_widget::create();
@@ -43,8 +43,8 @@ void init_framed_button(ui_btn_widget* btn, const frame_style_pieces& f, const s
 
 }  // namespace
 
-const frame_style_pieces& main_btn_frame() { return main_frame; }
-const frame_style_pieces& valid_btn_frame() { return valid_frame; }
+const frame_style_sprites& main_btn_frame() { return main_frame; }
+const frame_style_sprites& valid_btn_frame() { return valid_frame; }
 
 void ui_main_btn_flex_widget::init(const struct nk_rect& rect, const std::string& text, ui_texture* fill) {
   init_framed_button(this, main_frame, rect, text, fill, &selector, &label);

@@ -14,9 +14,9 @@
 constexpr sprite_id main_btn_fill_sprite = 44;
 constexpr sprite_id valid_btn_fill_sprite = 53;
 
-// The two button frames as sprite pieces (the fill is the creator's).
-const frame_style_pieces& main_btn_frame();
-const frame_style_pieces& valid_btn_frame();
+// The two button frames as sprite parts (the fill is the creator's).
+const frame_style_sprites& main_btn_frame();
+const frame_style_sprites& valid_btn_frame();
 
 struct ui_main_btn_flex_widget : ui_btn_widget {
   ui_select_box_white_widget* selector = nullptr;  // child of the background
