@@ -1,5 +1,5 @@
-// What the game widgets of the UI read of the shell: the place names, the
-// language, and the fields of the model's entries and familiar records.
+// What the game widgets of the UI read of the shell: the place names and
+// the fields of the model's entries and familiar records.
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "ui/widgets/game_services.h"
@@ -27,7 +27,6 @@ void read_familiar(const model_familiar* f, ui_familiar_fields* out) {
 
 void install_menu_model_ui_services() {
   ui_game_services s{};
-  s.get_language = get_language;
   s.get_shell_text = get_shell_text;
   s.read_entry = read_entry;
   s.read_familiar = read_familiar;

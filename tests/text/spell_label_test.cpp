@@ -10,7 +10,7 @@
 #include "ui/texture.h"
 #include "ui/texture_bucket.h"
 #include "ui/ui_frame_fixture.h"
-#include "ui/widgets/game_services.h"
+#include "ui/ui_host.h"
 #include "ui/widgets/wrap_label.h"
 
 namespace {
@@ -23,7 +23,7 @@ class spell_label : public ::testing::Test {
   }
   void TearDown() override {
     ui_drain_autorelease_pool();
-    ui_set_game_services(nullptr);
+    ui_set_host(nullptr);
     free_fonts();
     bucket_reset();
     texture_cache_clear();
@@ -49,9 +49,9 @@ TEST_F(spell_label, marked_glyph_is_drawn_red) {
   for (const auto& r : rows) {
     static i32 language;
     language = r.language;
-    ui_game_services g{};
-    g.get_language = [] { return language; };
-    ui_set_game_services(&g);
+    ui_host host{};
+    host.get_language = [] { return language; };
+    ui_set_host(&host);
     ui_spell_label_widget* l = ui_spell_label_widget::create(r.text);
     l->color = {200, 220, 240, 255};
     ui_retain(l);

@@ -5,6 +5,7 @@
 
 #include "ui/fake_text_services.h"
 #include "ui/ui_frame_fixture.h"
+#include "ui/ui_host.h"
 #include "ui/widgets/game_services.h"
 #include "ui/widgets/wrap_label.h"
 
@@ -17,15 +18,15 @@ class text_widgets : public ::testing::Test {
  protected:
   void SetUp() override {
     fake_text_services::install();
-    ui_game_services g{};
-    g.get_language = current_language;
-    ui_set_game_services(&g);
+    ui_host host{};
+    host.get_language = current_language;
+    ui_set_host(&host);
     language = 1;
   }
   void TearDown() override {
     ui_drain_autorelease_pool();
     ui_set_text_services(nullptr);
-    ui_set_game_services(nullptr);
+    ui_set_host(nullptr);
   }
   gui_frame gui;
 };

@@ -3,7 +3,6 @@
 namespace {
 
 const char* no_text(u32) { return ""; }
-i32 english() { return 1; }
 bool no_place(i32, std::string& out) {
   out.clear();
   return false;
@@ -11,7 +10,7 @@ bool no_place(i32, std::string& out) {
 void no_entry(const model_entry*, ui_entry_fields* out) { *out = {}; }
 void no_familiar(const model_familiar*, ui_familiar_fields* out) { *out = {}; }
 
-constexpr ui_game_services defaults = {no_text, english, no_place, no_entry, no_familiar};
+constexpr ui_game_services defaults = {no_text, no_place, no_entry, no_familiar};
 ui_game_services installed = defaults;
 
 }  // namespace
@@ -22,7 +21,6 @@ void ui_set_game_services(const ui_game_services* s) {
     return;
   }
   if (s->ui_text) installed.ui_text = s->ui_text;
-  if (s->get_language) installed.get_language = s->get_language;
   if (s->get_shell_text) installed.get_shell_text = s->get_shell_text;
   if (s->read_entry) installed.read_entry = s->read_entry;
   if (s->read_familiar) installed.read_familiar = s->read_familiar;

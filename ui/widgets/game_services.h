@@ -1,11 +1,12 @@
 #pragma once
-// What the game widgets read of the layers above the UI: the UI text
-// table (installed by the screens), the language and the place names (the
-// shell), and the fields of the game-state model's entries and familiar
-// records that the slot buttons show (the shell, which owns the model).
+// What the game widgets read of the layers above the UI besides the host
+// table (ui_host.h, which gives the language): the UI text table (installed
+// by the screens), the place names (the shell), and the fields of the
+// game-state model's entries and familiar records that the slot buttons
+// show (the shell, which owns the model).
 // The model's types are only named here; the shell's readers copy their
 // fields out. Until a layer installs its entries, the defaults answer: an
-// empty UI text, English, no place names, zero fields.
+// empty UI text, no place names, zero fields.
 #include <string>
 
 #include "klvr/types.h"
@@ -32,8 +33,6 @@ inline constexpr i32 ui_language_japanese = 0;
 struct ui_game_services {
   // Row `id` of the UI text table in the current language (never null).
   const char* (*ui_text)(u32 id);
-  // The effective UI language (0 Japanese, 1 English, ...).
-  i32 (*get_language)();
   // Place name n of the current language; false (and "") when unknown.
   bool (*get_shell_text)(i32 n, std::string& out);
   void (*read_entry)(const model_entry* entry, ui_entry_fields* out);

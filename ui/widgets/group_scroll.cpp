@@ -121,12 +121,15 @@ void ui_group_scroll_widget::draw(nk_context* ctx) {
       }
     }
     const nk_uint* vy = nk_find_value(ctx->current, key + 1);
-    const f32 v = vy ? static_cast<f32>(*vy) : 0.0f;
+    visible_top = vy ? static_cast<f32>(*vy) : 0.0f;
     if (content) {
+      // Two pointers fit the predicate's own storage: no allocation per
+      // child and frame.
       for (ui_widget* child : content->children) {
         ui_widget* c = child;
         const ui_group_scroll_widget* g = this;
-        c->visible_if = [c, g, v] {
+        c->visible_if = [c, g] {
+          const f32 v = g->visible_top;
           return c->bounds.y + c->bounds.h >= v && c->bounds.y <= v + g->bounds.h;
         };
       }

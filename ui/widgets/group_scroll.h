@@ -20,6 +20,7 @@ struct ui_group_scroll_widget : ui_widget {
   u32 scroll_request[2] = {0, 0};  // unscaled content units; both all-ones: none
   ui_layout_space_widget layout;
   ui_widget* content = nullptr;  // counted
+  f32 visible_top = 0;           // the vertical offset of the last draw: children outside are not drawn
 
   ui_group_scroll_widget();
   ~ui_group_scroll_widget() override;

@@ -29,7 +29,7 @@ struct ui_text_services {
   // Breaks a UTF-8 text into lines no wider than `width` with the current
   // font and size: after a blank or U+2043 (dropped), an over-long word cut
   // between characters.
-  void (*wrap)(const char* text, std::vector<std::string>& lines, f32 width);
+  void (*wrap)(const char* text, std::vector<std::string>& lines, f32 width) = nullptr;
 };
 
 // Installs the table (copied); null removes it.

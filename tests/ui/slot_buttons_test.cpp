@@ -1,0 +1,382 @@
+// The slot buttons: the save header read from a byte fixture and the texts
+// it gives, the empty slot, the count rules and pictures of item slots, the
+// familiar words by language, the highlight colours, the dimmed unusable
+// item.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "klvr/le.h"
+#include "ui/fake_gl.h"
+#include "ui/fake_text_services.h"
+#include "ui/sprite.h"
+#include "ui/texture.h"
+#include "ui/ui_frame_fixture.h"
+#include "ui/ui_host.h"
+#include "ui/widgets/slot_buttons.h"
+
+namespace {
+
+// What the tests hand the slot buttons as model records.
+struct test_entry {
+  std::string name;
+  u8 icon;
+  i32 kind;
+  u8 count;
+};
+struct test_familiar {
+  u8 kind;
+  i32 level, experience;
+};
+
+i32 language = 1;
+
+const char* english(u32 id) {
+  switch (id) {
+    case 49: return "EXP";
+    case 51: return "GOLD";
+    case 54: return "TIME";
+    case 95: return "Lvl";
+    case 101: return "Fairy";
+    case 117: return "Name";
+    case 118: return "Place";
+    default: return "?";
+  }
+}
+bool places(i32 n, std::string& out) {
+  out = n >= 0 && n < 80 ? "Place " + std::to_string(n) : "";
+  return n >= 0 && n < 80;
+}
+void read_entry(const model_entry* e, ui_entry_fields* out) {
+  const auto* t = reinterpret_cast<const test_entry*>(e);
+  *out = t ? ui_entry_fields{t->name, t->icon, t->kind, t->count} : ui_entry_fields{};
+}
+void read_familiar(const model_familiar* f, ui_familiar_fields* out) {
+  const auto* t = reinterpret_cast<const test_familiar*>(f);
+  *out = {t->kind, t->level, t->experience};
+}
+const model_entry* as_entry(const test_entry& e) { return reinterpret_cast<const model_entry*>(&e); }
+
+// A save block with its header filled.
+struct save_fixture {
+  std::vector<u8> block = std::vector<u8>(save_block_size, 0);
+  u8* h() { return block.data() + save_header_offset; }
+  save_fixture& name(const void* bytes, std::size_t n) {
+    std::memcpy(h(), bytes, n);
+    return *this;
+  }
+  save_fixture& name(const char* s) { return name(s, std::strlen(s) + 1); }
+  save_fixture& word(u32 at, i32 v) {
+    klvr::store_le32(h() + at, static_cast<u32>(v));
+    return *this;
+  }
+  save_fixture& half(u32 at, i32 v) {
+    klvr::store_le16(h() + at, static_cast<u16>(v));
+    return *this;
+  }
+};
+
+class slots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui_sprites_reset();
+    ui_set_base_dir(FIXTURE_DATA "/");
+    fake_text_services::install();
+    ui_game_services g{};
+    g.ui_text = english;
+    g.get_shell_text = places;
+    g.read_entry = read_entry;
+    g.read_familiar = read_familiar;
+    ui_set_game_services(&g);
+    ui_host host{};
+    host.get_language = [] { return language; };
+    ui_set_host(&host);
+    language = 1;
+    ui_btn_widget::set_input_context(&gui.ctx);
+    away();
+  }
+  void TearDown() override {
+    ui_btn_widget::set_input_context(nullptr);
+    ui_drain_autorelease_pool();
+    ui_set_text_services(nullptr);
+    ui_set_game_services(nullptr);
+    ui_set_host(nullptr);
+    ui_sprites_reset();
+    texture_cache_clear();
+    ui_set_base_dir("");
+  }
+  void away() { gui.input(1000, 500, false); }
+  void over(const ui_widget* w) { gui.input(w->rect.w / 2, w->rect.h / 2, false); }
+  fake_gl::scope gl;
+  gui_frame gui;
+};
+
+std::vector<std::string> texts_of(const ui_widget* content) {
+  std::vector<std::string> out;
+  for (const ui_widget* c : content->children)
+    if (c->kind == ui_kind_label) out.push_back(static_cast<const ui_label_widget*>(c)->text);
+  return out;
+}
+
+TEST_F(slots, save_header_from_bytes) {
+  save_fixture f;
+  f.name("tavrel")
+      .word(12, 27)
+      .word(16, -5)
+      .word(20, 12)
+      .word(24, 3)
+      .word(28, 59)
+      .word(32, 7)
+      .half(40, 5)
+      .half(42, 942);
+  const save_slot_header h = read_save_slot_header(f.block.data());
+  EXPECT_STREQ(h.name, "tavrel");
+  EXPECT_EQ(h.level, 27);
+  EXPECT_EQ(h.gold, -5);
+  EXPECT_EQ(h.hours, 12);
+  EXPECT_EQ(h.minutes, 3);
+  EXPECT_EQ(h.seconds, 59);
+  EXPECT_EQ(h.area, 7);
+  EXPECT_EQ(h.place, 5);
+  EXPECT_EQ(h.rooms, 942);
+  const save_slot_texts t = save_slot_texts_of(h);
+  EXPECT_EQ(t.name, "Name: TAVREL");
+  EXPECT_EQ(t.place, "Place: Place 5");
+  EXPECT_EQ(t.level, "Lvl: 27");
+  EXPECT_EQ(t.gold, "GOLD: -5");
+  EXPECT_EQ(t.time, "TIME: 12:03:59");
+  EXPECT_EQ(t.completion, "100.0%");
+}
+
+TEST_F(slots, save_texts_edge_cases) {
+  const u8 twelve[12] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l'};
+  const u8 high[4] = {'a', 0xE9, 0xFF, 0};
+  const struct {
+    const char* name;
+    std::function<void(save_fixture&)> fill;
+    std::string save_slot_texts::*field;
+    std::string want;
+  } rows[] = {
+      {"471 rooms", [](save_fixture& f) { f.half(42, 471); }, &save_slot_texts::completion, "50.0%"},
+      {"no rooms", [](save_fixture& f) { f.half(42, 0); }, &save_slot_texts::completion, "0.0%"},
+      {"rooms above 32767 are unsigned", [](save_fixture& f) { f.half(42, 0xFFFF); },
+       &save_slot_texts::completion, "6957.0%"},
+      {"negative place is unknown", [](save_fixture& f) { f.half(40, -1); }, &save_slot_texts::place,
+       "Place: "},
+      {"place past the list", [](save_fixture& f) { f.half(40, 80); }, &save_slot_texts::place, "Place: "},
+      {"place 0", [](save_fixture& f) { f.half(40, 0); }, &save_slot_texts::place, "Place: Place 0"},
+      {"name without NUL stops at 12 bytes",
+       [&](save_fixture& f) {
+         f.name(twelve, 12);
+         f.word(12, 0x41414141);
+       },
+       &save_slot_texts::name, "Name: ABCDEFGHIJKL"},
+      {"bytes above 127 stay as they are", [&](save_fixture& f) { f.name(high, 4); }, &save_slot_texts::name,
+       "Name: A\xE9\xFF"},
+      {"time pads minutes and seconds",
+       [](save_fixture& f) {
+         f.word(20, 0);
+         f.word(24, 5);
+         f.word(28, 7);
+       },
+       &save_slot_texts::time, "TIME: 0:05:07"},
+  };
+  for (const auto& r : rows) {
+    save_fixture f;
+    f.name("x");
+    r.fill(f);
+    EXPECT_EQ(save_slot_texts_of(read_save_slot_header(f.block.data())).*r.field, r.want) << r.name;
+  }
+}
+
+TEST_F(slots, save_slot_button_shows_the_header) {
+  save_fixture f;
+  f.name("tavrel").word(12, 9).word(32, 3).half(40, 2).half(42, 471);
+  ui_save_slot_btn_widget* b = ui_save_slot_btn_widget::create(f.block.data());
+  EXPECT_FLOAT_EQ(b->rect.w, b->background->rect.w);
+  EXPECT_EQ(b->slot_index, -1);
+  ASSERT_NE(b->name_label, nullptr);
+  EXPECT_EQ(b->name_label->text, "Name: TAVREL");
+  EXPECT_EQ(b->place_label->text, "Place: Place 2");
+  EXPECT_FLOAT_EQ(b->name_label->font_size, 75);
+  const ui_widget* content = b->name_label->parent;
+  EXPECT_EQ(texts_of(content), (std::vector<std::string>{"Name: TAVREL", "Place: Place 2", "Lvl: 9",
+                                                         "GOLD: 0", "TIME: 0:00:00", "50.0%"}));
+  // The area picture sits on the glow: sprite 90 + area, 80 high.
+  const ui_widget* glow = content->children[0];
+  ASSERT_EQ(glow->children.size(), 1u);
+  const auto* icon = static_cast<const ui_image_widget*>(glow->children[0]);
+  EXPECT_EQ(icon->image, ui_get_sprite(93));
+  EXPECT_FLOAT_EQ(icon->rect.h * icon->scale, 80);
+  EXPECT_FLOAT_EQ(glow->rect.h * glow->scale, 180);
+}
+
+TEST_F(slots, save_area_outside_the_atlas_shows_no_picture) {
+  for (i32 area : {-1, 16, 1000}) {
+    save_fixture f;
+    f.name("a").word(32, area);
+    ui_save_slot_btn_widget* b = ui_save_slot_btn_widget::create(f.block.data());
+    EXPECT_TRUE(b->name_label->parent->children[0]->children.empty()) << area;
+  }
+}
+
+TEST_F(slots, empty_save_slot_is_a_frame_that_still_lights_up) {
+  ui_save_slot_btn_widget* b = ui_save_slot_btn_widget::create(nullptr);
+  EXPECT_EQ(b->name_label, nullptr);
+  ASSERT_NE(b->select_box, nullptr);
+  ui_retain(b);
+  gui.frame(b);
+  EXPECT_FALSE(b->select_box->visible);
+  over(b);
+  gui.frame(b);
+  EXPECT_TRUE(b->select_box->visible);
+  EXPECT_EQ(b->select_box->color.g, 255);
+  ui_release(b);
+}
+
+TEST_F(slots, item_pictures_and_count_rules) {
+  const struct {
+    const char* name;
+    i32 kind;
+    u8 icon, count;
+    bool show;
+    sprite_id picture;
+    const char* count_text;  // null: none shown
+  } rows[] = {
+      {"weapon 5 x3", 0, 5, 3, true, 180, "x3"},
+      {"weapon 5, count not asked", 0, 5, 3, false, 180, nullptr},
+      {"empty hand", 0, 0, 3, true, 175, nullptr},
+      {"weapon count 0", 0, 5, 0, true, 180, nullptr},
+      {"armour 26 is nothing worn", 1, 26, 3, true, 375, nullptr},
+      {"armour 0, 48, 57 too", 1, 48, 3, true, 397, nullptr},
+      {"armour 57", 1, 57, 3, true, 406, nullptr},
+      {"armour 27 x2", 1, 27, 2, true, 376, "x2"},
+      {"relic 0 counts as asked", 2, 0, 1, true, 138, "x1"},
+      {"other kind: sprite = icon", 7, 13, 4, true, 13, "x4"},
+  };
+  for (const auto& r : rows) {
+    const test_entry e{"Thing", r.icon, r.kind, r.count};
+    ui_item_slot_btn_widget* b = ui_item_slot_btn_widget::create(as_entry(e), r.show);
+    const ui_widget* glow = b->content->children[0];
+    ASSERT_EQ(glow->children.size(), 1u) << r.name;
+    const auto* pic = static_cast<const ui_image_widget*>(glow->children[0]);
+    EXPECT_EQ(pic->image, ui_get_sprite(r.picture)) << r.name;
+    EXPECT_FLOAT_EQ(pic->rect.h * pic->scale, 150) << r.name;
+    std::vector<std::string> want = {"Thing"};
+    if (r.count_text) want.push_back(r.count_text);
+    EXPECT_EQ(texts_of(b->content), want) << r.name;
+  }
+}
+
+TEST_F(slots, set_item_replaces_the_content) {
+  const test_entry a{"Sword", 5, 0, 2}, c{"Cape", 30, 1, 1};
+  ui_item_slot_btn_widget* b = ui_item_slot_btn_widget::create(as_entry(a), true);
+  b->set_item(as_entry(c), false);
+  EXPECT_EQ(texts_of(b->content), (std::vector<std::string>{"Cape"}));
+  EXPECT_EQ(b->entry, as_entry(c));
+  EXPECT_EQ(b->name_label->text, "Cape");
+  EXPECT_EQ(b->content->children.size(), 2u);
+}
+
+TEST_F(slots, highlight_colours) {
+  const struct {
+    const char* name;
+    bool selected, hovered;
+    bool shown;
+    u8 green, fill_alpha;
+    u32 fill_flags;
+  } rows[] = {
+      {"idle", false, false, false, 0, 0, 0},
+      {"hovered", false, true, true, 255, 20, 0},
+      {"selected", true, false, true, 0, 60, 3},
+      {"selected and hovered: red box, white fill", true, true, true, 0, 60, 0},
+  };
+  for (const auto& r : rows) {
+    const test_entry e{"Ring", 70, 1, 1};
+    ui_item_slot_btn_widget* b = ui_item_slot_btn_widget::create(as_entry(e), true);
+    b->selected = r.selected ? 1 : 0;
+    ui_retain(b);
+    if (r.hovered)
+      over(b);
+    else
+      away();
+    gui.frame(b);
+    ui_select_box_white_widget* box = b->select_box;
+    EXPECT_EQ(box->visible != 0, r.shown) << r.name;
+    if (r.shown) {
+      EXPECT_EQ(box->color.r, 255) << r.name;
+      EXPECT_EQ(box->color.g, r.green) << r.name;
+      EXPECT_EQ(box->color.b, r.green) << r.name;
+      EXPECT_EQ(box->fill_rect->color.a, r.fill_alpha) << r.name;
+      EXPECT_EQ(box->content_layer.color_flags, r.fill_flags) << r.name;
+    }
+    ui_release(b);
+  }
+}
+
+TEST_F(slots, unusable_item_is_dimmed_but_enabled) {
+  const test_entry e{"Potion", 3, 0, 1};
+  ui_item_slot_btn_widget* b = ui_item_slot_btn_widget::create(as_entry(e), true);
+  b->usable = 0;
+  ui_retain(b);
+  gui.frame(b);
+  EXPECT_EQ(b->color.a, b->disabled_color.a);
+  EXPECT_EQ(b->effective_color.a, b->disabled_color.a);
+  EXPECT_TRUE(b->enabled);
+  b->usable = 1;
+  gui.frame(b);
+  EXPECT_EQ(b->effective_color.a, 255);
+  ui_release(b);
+}
+
+TEST_F(slots, relic_marker_follows_its_flag) {
+  const test_entry e{"Bat card", 18, 2, 1};
+  ui_relic_slot_btn_widget* b = ui_relic_slot_btn_widget::create(as_entry(e));
+  EXPECT_FLOAT_EQ(b->rect.w, b->background->rect.w);
+  ASSERT_NE(b->marker, nullptr);
+  EXPECT_EQ(b->marker->image, ui_get_sprite(23));
+  EXPECT_EQ(texts_of(b->content), (std::vector<std::string>{"Bat card"}));  // no count
+  ui_retain(b);
+  gui.frame(b);
+  EXPECT_FALSE(b->marker->visible);
+  b->marker_shown = 1;
+  gui.frame(b);
+  EXPECT_TRUE(b->marker->visible);
+  ui_release(b);
+}
+
+TEST_F(slots, familiar_words_by_language) {
+  const struct {
+    const char* name;
+    i32 language;
+    u8 kind;
+    const char *level, *experience;
+  } rows[] = {
+      {"kind 5 in English", 1, 5, "Lvl: 12", "EXP: 3400"},
+      {"kind 5 in Japanese", 0, 5, "\xE3\x82\x8C\xE3\x81\xB9\xE3\x82\x8B: 12",
+       "\xE3\x81\x91\xE3\x81\x84\xE3\x81\x91\xE3\x82\x93\xE3\x81\xA1: 3400"},
+      {"kind 6 in Japanese", 0, 6, "\xE3\x82\x8C\xE3\x81\xB9\xE3\x82\x8B: 12",
+       "\xE3\x81\x91\xE3\x81\x84\xE3\x81\x91\xE3\x82\x93\xE3\x81\xA1: 3400"},
+      {"kind 4 in Japanese", 0, 4, "Lvl: 12", "EXP: 3400"},
+  };
+  for (const auto& r : rows) {
+    language = r.language;
+    const test_familiar f{r.kind, 12, 3400};
+    ui_familiar_slot_btn_widget* b =
+        ui_familiar_slot_btn_widget::create(reinterpret_cast<const model_familiar*>(&f));
+    EXPECT_EQ(b->level_label->text, r.level) << r.name;
+    EXPECT_EQ(b->experience_label->text, r.experience) << r.name;
+    const ui_widget* glow = b->name_label->parent->children[0];
+    ASSERT_EQ(glow->children.size(), 1u);
+    EXPECT_EQ(static_cast<const ui_image_widget*>(glow->children[0])->image, ui_get_sprite(168 + r.kind));
+  }
+  language = 1;
+  const test_familiar fairy{5, 1, 0};
+  EXPECT_EQ(
+      ui_familiar_slot_btn_widget::create(reinterpret_cast<const model_familiar*>(&fairy))->name_label->text,
+      "Fairy");
+}
+
+}  // namespace

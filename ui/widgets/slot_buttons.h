@@ -1,0 +1,95 @@
+#pragma once
+// Framed slot buttons that show one record of the game: a memory-card save,
+// an inventory or equipment item, a relic, a familiar. All share the
+// main-button frame, a glow strip with the picture on the left, texts on
+// the right, and a white selection box that lights up while hovered and
+// turns red while the slot is the selected one.
+#include "ui/widgets/button.h"
+#include "ui/widgets/frame_box.h"
+#include "ui/widgets/game_services.h"
+#include "ui/widgets/label.h"
+
+// A save block of the memory card: 8192 bytes, the save header at 512.
+inline constexpr u32 save_block_size = 8192;
+inline constexpr u32 save_header_offset = 512;
+inline constexpr u32 save_name_size = 12;
+
+// The save header's fields, read little-endian from a save block.
+struct save_slot_header {
+  char name[save_name_size + 1];  // NUL-terminated (the block's 12 bytes may lack one)
+  i32 level, gold, hours, minutes, seconds;
+  i32 area;   // area picture 0-15
+  i16 place;  // place-name number, negative unknown
+  u16 rooms;  // rooms visited
+};
+
+// The header of the 8192-byte block at `block` (the caller hands over a
+// checked host pointer to the whole block).
+save_slot_header read_save_slot_header(const u8* block);
+
+// The texts a save slot shows.
+struct save_slot_texts {
+  std::string name, place, level, gold, time, completion;
+};
+save_slot_texts save_slot_texts_of(const save_slot_header& h);
+
+// The shared parts: frame, selection box, content area.
+struct ui_slot_parts {
+  ui_widget* frame = nullptr;  // the button's background
+  ui_select_box_white_widget* select_box = nullptr;
+  ui_widget* content = nullptr;
+};
+
+struct ui_save_slot_btn_widget : ui_btn_widget {
+  ui_select_box_white_widget* select_box = nullptr;
+  ui_label_widget* name_label = nullptr;
+  ui_label_widget* place_label = nullptr;
+  const u8* save_block = nullptr;  // not owned; null for an empty slot
+  i32 slot_index = -1;
+  u8 selected = 0;
+
+  void draw(nk_context* ctx) override;
+  void build(const u8* block);
+  static ui_save_slot_btn_widget* create(const u8* block);
+};
+
+struct ui_item_slot_btn_widget : ui_btn_widget {
+  const model_entry* entry = nullptr;  // not owned
+  ui_widget* content = nullptr;
+  ui_label_widget* name_label = nullptr;
+  ui_select_box_white_widget* select_box = nullptr;
+  u8 selected = 0;
+  u8 usable = 1;
+
+  void update() override;
+  void draw(nk_context* ctx) override;
+  void init(const model_entry* e, bool show_count, f32 x, f32 y, f32 w, f32 h);
+  // Replaces the picture and texts.
+  void set_item(const model_entry* e, bool show_count);
+  static ui_item_slot_btn_widget* create(const model_entry* e, bool show_count);
+};
+
+struct ui_relic_slot_btn_widget : ui_item_slot_btn_widget {
+  ui_image_widget* marker = nullptr;  // child of the frame
+  u8 marker_shown = 0;
+
+  void draw(nk_context* ctx) override;
+  static ui_relic_slot_btn_widget* create(const model_entry* e);
+};
+
+struct ui_familiar_slot_btn_widget : ui_btn_widget {
+  const model_familiar* familiar = nullptr;  // not owned
+  ui_select_box_white_widget* select_box = nullptr;
+  ui_label_widget* name_label = nullptr;
+  ui_label_widget* level_label = nullptr;
+  ui_label_widget* experience_label = nullptr;
+  u8 selected = 0;
+
+  void draw(nk_context* ctx) override;
+  void build(const model_familiar* f);
+  static ui_familiar_slot_btn_widget* create(const model_familiar* f);
+};
+
+// The highlight rule of all slot buttons: box shown while selected or
+// hovered, red while selected, its fill white while hovered.
+void slot_highlight(ui_select_box_white_widget* box, bool selected, bool hovered);
