@@ -39,6 +39,8 @@ namespace fs = std::filesystem;
 
 SDL_Window* g_window = nullptr;
 SDL_GLContext g_context = nullptr;
+SDL_Window* g_kept_window = nullptr;
+SDL_GLContext g_kept_context = nullptr;
 menu_runner_options g_options;
 u32 g_clock = 1000;
 std::vector<SDL_Event> g_next_events, g_later_events;
@@ -165,9 +167,17 @@ bool menu_runner_start(const menu_runner_options& options, i32 screen) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  g_window = SDL_CreateWindow("menu-run", 0, 0, options.width, options.height,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (g_window) g_context = SDL_GL_CreateContext(g_window);
+  if (g_kept_window) {
+    g_window = g_kept_window;
+    g_context = g_kept_context;
+    SDL_SetWindowSize(g_window, options.width, options.height);
+  } else {
+    g_window = SDL_CreateWindow("menu-run", 0, 0, options.width, options.height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (g_window) g_context = SDL_GL_CreateContext(g_window);
+  }
+  g_kept_window = nullptr;
+  g_kept_context = nullptr;
   if (!g_context) {
     std::printf("ERROR: menu-run: no OpenGL ES context: %s\n", SDL_GetError());
     menu_runner_stop();
@@ -214,10 +224,13 @@ void menu_runner_stop() {
     free_fonts();
     ui_sprites_reset();
     texture_cache_clear();
-    SDL_GL_DeleteContext(g_context);
+    // The window and its context stay for a later start: destroying the
+    // last GL window unloads the driver, whose own allocations then look
+    // leaked to the leak checker.
+    g_kept_window = g_window;
+    g_kept_context = g_context;
     g_context = nullptr;
   }
-  if (g_window) SDL_DestroyWindow(g_window);
   g_window = nullptr;
   ui_set_host(nullptr);
   ui_set_viewport_source(nullptr);
@@ -232,7 +245,8 @@ void menu_runner_stop() {
     g_folder.clear();
   }
   ui_set_base_dir("");
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The video subsystem stays up: quitting it unloads the GL driver, whose
+  // own allocations then look leaked to the leak checker.
 }
 
 void menu_runner_frames(i32 n) {
