@@ -373,6 +373,12 @@ TEST_F(slots, familiar_words_by_language) {
     EXPECT_EQ(static_cast<const ui_image_widget*>(glow->children[0])->image, ui_get_sprite(168 + r.kind));
   }
   language = 1;
+  // A kind past the seven familiars: no picture and no name.
+  const test_familiar stray{7, 1, 0};
+  ui_familiar_slot_btn_widget* s =
+      ui_familiar_slot_btn_widget::create(reinterpret_cast<const model_familiar*>(&stray));
+  EXPECT_TRUE(s->name_label->text.empty());
+  EXPECT_TRUE(s->name_label->parent->children[0]->children.empty());
   const test_familiar fairy{5, 1, 0};
   EXPECT_EQ(
       ui_familiar_slot_btn_widget::create(reinterpret_cast<const model_familiar*>(&fairy))->name_label->text,
