@@ -1,10 +1,10 @@
 // Desktop entry: what SDL's Android glue does on the phone, done by hand.
 //
-//   klvr [--data DIR] [--frames N] [--screenshot FILE]
+//   klvr [--data DIR] [--frames N] [--screenshot FILE] [--screen N]
 //
-// --frames N ends the run after N drawn frames, and --screenshot FILE
-// writes the window's picture of the last of them as a PNG file (both for
-// tests).
+// --frames N ends the run after N drawn frames, --screenshot FILE writes
+// the window's picture of the last of them as a PNG file, and --screen N
+// opens screen N (0-10) at start-up instead of the splash (all for tests).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,13 +16,21 @@
 int main(int argc, char** argv) {
   unsigned long frames = 0;
   const char* screenshot = nullptr;
+  long first_screen = 0;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0) {
       errno = 0;
       char* end = nullptr;
       frames = std::strtoul(argv[++i], &end, 10);
       if (errno || end == argv[i] || *end || frames > 0xFFFFFFFFul) {
-        std::fprintf(stderr, "usage: klvr [--data DIR] [--frames N] [--screenshot FILE]\n");
+        std::fprintf(stderr, "usage: klvr [--data DIR] [--frames N] [--screenshot FILE] [--screen N]\n");
+        return 2;
+      }
+    } else if (std::strcmp(argv[i], "--screen") == 0) {
+      char* end = nullptr;
+      first_screen = std::strtol(argv[++i], &end, 10);
+      if (end == argv[i] || *end || first_screen < 0 || first_screen > 10) {
+        std::fprintf(stderr, "usage: klvr [--data DIR] [--frames N] [--screenshot FILE] [--screen N]\n");
         return 2;
       }
     } else if (std::strcmp(argv[i], "--screenshot") == 0) {
@@ -30,6 +38,7 @@ int main(int argc, char** argv) {
     }
   }
   app_set_test_options(static_cast<u32>(frames), screenshot);
+  app_set_first_screen(static_cast<i32>(first_screen));
   desktop_platform_args(argc, argv);
   return SDL_main(argc, argv);
 }

@@ -1,19 +1,24 @@
 #include "screens/screens_init.h"
 
 #include "screens/game_screen.h"
+#include "screens/licences_screen.h"
+#include "screens/main_menu.h"
+#include "screens/splash_screen.h"
+#include "screens/start_screen.h"
+#include "screens/terms_screen.h"
+#include "screens/ui_text.h"
 #include "ui/screen_manager.h"
-
-namespace {
-
-// Screen 0 shows the game until the menus exist: its window is the game
-// screen's own (screen id 10). Load and unload belong to screen 10.
-void first_screen_handler(screen_event* ev) {
-  if (ev->type == screen_event_enter) ev->window = game_screen_enter();
-}
-
-}  // namespace
+#include "ui/widgets/game_services.h"
 
 void screens_init() {
-  ui_set_screen_handler(ui_screen_splash, first_screen_handler);
+  // The game widgets read their captions through the UI text table.
+  ui_game_services services{};
+  services.ui_text = ui_text;
+  ui_set_game_services(&services);
+  ui_set_screen_handler(ui_screen_splash, splash_screen_handler);
+  ui_set_screen_handler(ui_screen_terms, terms_and_conditions_menu_handler);
+  ui_set_screen_handler(ui_screen_licences, licenses_menu_handler);
+  ui_set_screen_handler(ui_screen_start, start_menu_handler);
+  ui_set_screen_handler(ui_screen_main_menu, main_menu_handler);
   ui_set_screen_handler(ui_screen_game, game_screen_handler);
 }

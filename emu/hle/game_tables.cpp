@@ -53,9 +53,12 @@ bool builtin_overlay_entry(u32 key, u32 values[2]) {
 // single-byte dialogue code; glyph_substitution N SOURCE REPLACEMENT: entry
 // N of the substitution list (-1: the fonts have no glyph).
 constexpr table_schema k_schemas[] = {
-    {"syscall", 1, 240, 2, 2, builtin_syscall}, {"overlay_entry", 0, 180, 2, 2, builtin_overlay_entry},
-    {"uv_code", 0, 255, 2, 2, nullptr},         {"dialogue_class", 0, 255, 1, 1, nullptr},
-    {"tessaly_code", 0, 255, 1, 1, nullptr},    {"glyph_substitution", 0, 87, 2, 2, nullptr},
+    {"syscall", 1, 240, 2, 2, builtin_syscall},
+    {"overlay_entry", 0, 180, 2, 2, builtin_overlay_entry},
+    {"uv_code", 0, 255, 2, 2, nullptr},
+    {"dialogue_class", 0, 255, 1, 1, nullptr},
+    {"tessaly_code", 0, 255, 1, 1, nullptr},
+    {"glyph_substitution", 0, 87, 2, 2, nullptr},
     {"achievement_id", 0, 34, 1, 1, nullptr, true},
     {"achievement_text", 0, 34, 1, 1, nullptr, true},
     {"se_program_map", 0, 55, 2, 2 + 256, nullptr},
@@ -65,6 +68,24 @@ constexpr table_schema k_schemas[] = {
     {"shop_special_item", 0, 191, 1, 1, nullptr, true},
     {"shop_special_text", 0, 191, 1, 1, nullptr, true},
     {"shop_voice_text", 0, 191, 1, 1, nullptr, true},
+    // The texts of the menu screens (read by the screens): ui_text_LANG ROW
+    // TEXT, a cell of the UI text table; terms_LANG N TEXT, entry N of the
+    // terms of use; licence_line N TEXT, line N (1-56) of the licences
+    // list; company_page 0 ADDRESS, the company-information web page.
+    {"ui_text_ja", 0, 129, 1, 1, nullptr, true},
+    {"ui_text_en", 0, 129, 1, 1, nullptr, true},
+    {"ui_text_fr", 0, 129, 1, 1, nullptr, true},
+    {"ui_text_es", 0, 129, 1, 1, nullptr, true},
+    {"ui_text_de", 0, 129, 1, 1, nullptr, true},
+    {"ui_text_it", 0, 129, 1, 1, nullptr, true},
+    {"terms_ja", 0, 63, 1, 1, nullptr, true},
+    {"terms_en", 0, 63, 1, 1, nullptr, true},
+    {"terms_fr", 0, 63, 1, 1, nullptr, true},
+    {"terms_es", 0, 63, 1, 1, nullptr, true},
+    {"terms_de", 0, 63, 1, 1, nullptr, true},
+    {"terms_it", 0, 63, 1, 1, nullptr, true},
+    {"licence_line", 1, 56, 1, 1, nullptr, true},
+    {"company_page", 0, 0, 1, 1, nullptr, true},
 };
 
 // Tables keyed by a word, with decimal values. bgm_loop SUFFIX SECONDS:

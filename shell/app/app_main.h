@@ -32,3 +32,6 @@ f32 refresh_rate_at_least_60(f32 rate);
 // Desktop test options: end after `frames` drawn frames (0: no limit) and
 // write the window's picture of the last one as a PNG file (null: none).
 void app_set_test_options(u32 frames, const char* screenshot);
+// For tests: the screen the UI opens at start-up instead of the splash
+// (0, the default: the splash; 10 goes straight to the game screen).
+void app_set_first_screen(i32 id);

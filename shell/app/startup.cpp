@@ -54,6 +54,7 @@ frame_pacer g_pacer;
 bool main_ran = false;
 
 u32 g_frame_limit = 0;
+i32 g_first_screen = 0;
 u32 g_frames_drawn = 0;
 std::string g_screenshot;
 
@@ -301,6 +302,7 @@ int run_app() {
     load_fonts();
     screens_init();
     ui_start(main_window);
+    if (g_first_screen > 0) ui_switch_screen(g_first_screen);
     game_ui_assets(0);
     run_frame_loop(real_ops);
   }
@@ -322,6 +324,8 @@ int run_app() {
 }
 
 int reopen_audio_device() { return open_audio_device() ? 0 : -1; }
+
+void app_set_first_screen(i32 id) { g_first_screen = id >= 0 && id < ui_screen_count ? id : 0; }
 
 void app_set_test_options(u32 frames, const char* screenshot) {
   g_frame_limit = frames;

@@ -182,7 +182,8 @@ TEST_F(app_run, FixtureGameFramesMatchTheGoldenPictureAndEndCleanly) {
   // The first drawn frame opens the game screen (a new screen takes over at
   // the next frame); the game runs from the second: 31 frames, 30 of play.
   const run_result r =
-      run_klvr({"--data", data.string(), "--frames", "31", "--screenshot", shot.string()}, "offscreen", root);
+      run_klvr({"--data", data.string(), "--screen", "10", "--frames", "31", "--screenshot", shot.string()},
+               "offscreen", root);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
   EXPECT_EQ(last_line(r.out), "INFO: Program ended.") << r.out;
@@ -217,8 +218,9 @@ TEST_F(app_run, GamePictureFillsTheFittedRectangleOnEveryDisplaySize) {
     x_server x(c.w, c.h);
     ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
     const fs::path shot = root / "frame.png";
-    const run_result r = run_klvr({"--data", data.string(), "--frames", "31", "--screenshot", shot.string()},
-                                  "x11", root, {"DISPLAY=" + x.display});
+    const run_result r =
+        run_klvr({"--data", data.string(), "--screen", "10", "--frames", "31", "--screenshot", shot.string()},
+                 "x11", root, {"DISPLAY=" + x.display});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("INFO: screenshot \"" + shot.string() + "\" (" + std::to_string(c.w) + " x " +
                          std::to_string(c.h) + ")"),
@@ -235,6 +237,24 @@ TEST_F(app_run, GamePictureFillsTheFittedRectangleOnEveryDisplaySize) {
     free_image(got);
     if (c.golden) expect_golden(shot, c.golden);
   }
+}
+
+// Without --screen the application starts on the splash: a light picture
+// (the background fades from white) with the splash picture in the middle,
+// and no game frame.
+TEST_F(app_run, StartsOnTheSplash) {
+  const fs::path shot = root / "splash.png";
+  const run_result r =
+      run_klvr({"--data", data.string(), "--frames", "3", "--screenshot", shot.string()}, "offscreen", root);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
+  image_data* got = load_image(shot.c_str(), 0);
+  ASSERT_NE(got, nullptr) << r.out;
+  const u8* corner = got->pixels;
+  EXPECT_GE(corner[0], 250);
+  EXPECT_GE(corner[1], 245);
+  EXPECT_GE(corner[2], 240);
+  free_image(got);
 }
 
 TEST_F(app_run, StartUpFailureLogsAndEndsWithItsCodeWithoutFrames) {

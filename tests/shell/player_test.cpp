@@ -45,8 +45,9 @@ class player_queries : public testing::TestWithParam<u8> {
     fake_gl::scope gl;
     ui_init(nullptr);
     screens_init();
-    ui_start(nullptr);  // screen 0 opens the game screen for now
-    ui_frame();         // which becomes current here
+    ui_start(nullptr);
+    ui_switch_screen(10);
+    ui_frame();  // the game screen becomes current here
   }
   static void put(guest_addr a, i32 v) { guest_write32(a, static_cast<u32>(v)); }
 };

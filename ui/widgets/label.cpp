@@ -1,4 +1,5 @@
 #include "ui/widgets/label.h"
+#include "ui/widgets/core.h"
 
 namespace {
 
@@ -88,13 +89,19 @@ void ui_label_widget::layout() {
       rect.h = h / effective_scale;
     }
     ui_widget::update();
-    s->draw(&glyphs, code_points, effective_color, bounds.x, bounds.y - 0.125f * s->font_ascent());
+    s->draw(&glyphs, code_points, effective_color, bounds.x + panel_offset.x,
+            bounds.y + panel_offset.y - 0.125f * s->font_ascent());
   }
   dirty = 0;
 }
 
 void ui_label_widget::draw(nk_context* ctx) {
   if (!visible) return;
+  const struct nk_rect at = ui_panel_rect(ctx, {0, 0, 0, 0});
+  if (at.x != panel_offset.x || at.y != panel_offset.y) {
+    panel_offset = {at.x, at.y};
+    dirty = 1;
+  }
   layout();
   ui_widget::update_and_draw(&glyphs, ctx);
   draw_children(ctx);

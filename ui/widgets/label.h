@@ -50,6 +50,10 @@ struct ui_label_widget : ui_widget {
   ui_widget glyphs;  // the glyph widgets of the current layout
   // Layouts made so far (each rebuilds the glyphs).
   i32 layouts = 0;
+  // Where the current panel's origin was at the last draw (its position
+  // less its scroll offsets): the glyphs are placed in window pixels, the
+  // bounds are relative to the panel, as inside a scrolling group.
+  struct nk_vec2 panel_offset = {0, 0};
 
   ui_label_widget();
   ~ui_label_widget() override;

@@ -1,0 +1,245 @@
+#include "screens/main_menu.h"
+
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "screens/menu_kit.h"
+#include "screens/ui_text.h"
+#include "shell/language.h"
+#include "shell/play/play_events.h"
+#include "shell/saves/snapshot.h"
+#include "ui/screen_manager.h"
+#include "ui/sprite.h"
+#include "ui/ui_scale.h"
+#include "ui/widgets/glyphs.h"
+#include "ui/widgets/menu_button.h"
+
+namespace {
+
+constexpr sprite_id k_background = 5;
+// The texts a confirm button may show, measured for the shared scale.
+constexpr ui_text_id k_valid_btn_texts[] = {18, 4, 25, 110, 126, 127, 43, 121, 122, 26, 108, 7};
+
+struct main_state {
+  ui_window_widget* window = nullptr;
+  ui_layout_space_widget* space = nullptr;
+  ui_layer_widget* layer = nullptr;
+  ui_image_widget* background = nullptr;
+  ui_widget* content = nullptr;
+  ui_logo_image* logo = nullptr;
+  ui_label_widget* notice = nullptr;
+  ui_widget* column = nullptr;
+  ui_main_btn_red_selector_widget* buttons[4] = {};
+  ui_main_btn_thin_widget* terms = nullptr;
+  ui_main_btn_thin_widget* licences = nullptr;
+  f32 last_column_y = -1.0f;
+};
+
+main_state g_main;
+screen_focus g_focus;
+pad_glyph_list g_glyphs;
+deferred_actions g_deferred;
+ui_action_table g_actions;
+i32 g_last_language = -1;
+
+void click(ui_btn_widget* b) {
+  if (b && b->enabled && b->on_click) b->on_click();
+}
+
+}  // namespace
+
+void update_valid_btn_text_scale() {
+  shared_text_scale& record = valid_btn_text_scale();
+  const i32 language = get_language();
+  if (record.language == language) return;
+  ui_valid_btn_widget* probe = make_valid_btn("", 0, 0, 196, 55);
+  ui_label_widget* label = probe->label;
+  f32 scale = label->font_size;
+  for (ui_text_id id : k_valid_btn_texts) {
+    label->set_text(ui_text(id));
+    label->update();
+    scale = std::min(scale, label->drawn_font_size);
+  }
+  record.scale = scale;
+  record.language = language;
+}
+
+void main_menu_handler(screen_event* event) {
+  if (event->type == screen_event_enter) event->window = main_menu_enter();
+}
+
+ui_window_widget* main_menu_enter() {
+  const i32 language = get_language();
+  if (g_last_language != language) {
+    update_valid_btn_text_scale();
+    g_last_language = language;
+    for (shared_text_scale& r : shared_text_scales())
+      if (r.language != language) r = {1, 0.0f, -1};
+  }
+  g_main = {};
+  g_focus.clear();
+  g_glyphs.clear();
+  g_deferred.clear();
+  clear_actions(g_actions);
+
+  ui_window_widget* window = ui_window_widget::create("Main Screen");
+  window->color = {0, 0, 0, 255};
+  window->screen_id = ui_screen_main_menu;
+  window->on_frame = main_menu_frame;
+  // A screen opened again before the old one is closed (a switch to the
+  // screen that is shown) keeps its state when the old one closes.
+  window->on_close = [w = window] {
+    if (g_main.window == w) main_menu_close();
+  };
+  ui_layout_space_widget* space = ui_layout_space_widget::create();
+  space->color_flags = 0;
+  ui_widget::add_child(window, space, ui_child_retain);
+  ui_layer_widget* layer = ui_layer_widget::create(0);
+  ui_widget::add_child(space, layer, ui_child_retain);
+
+  ui_image_widget* background = ui_image_widget::create(ui_get_sprite(k_background));
+  background->anchor = background->pivot = {0.5f, 0.5f};
+  ui_widget::add_child(layer, background, ui_child_retain);
+
+  ui_widget* content = ui_widget::create();
+  content->rect = menu_screen_rect(ui_scale(1.0f));
+  ui_widget::add_child(layer, content, ui_child_retain);
+
+  ui_logo_image* logo = make_logo_image();
+  logo->rect.y = 10;
+  logo->anchor = logo->pivot = {0.5f, 0.0f};
+  const f32 region_w = logo->image ? logo->image->region.w : 0;
+  logo->scale = region_w > 0 ? 400.0f / region_w : 1.0f;
+  ui_widget::add_child(content, logo, ui_child_retain);
+
+  ui_label_widget* notice = ui_label_widget::create(ui_text(8));
+  notice->anchor = notice->pivot = {0.5f, 1.0f};
+  notice->max_size = {800, 40};
+  notice->rect.y -= 40;
+  ui_widget::add_child(content, notice, ui_child_retain);
+
+  ui_widget* column = ui_widget::create();
+  column->anchor = {0.5f, 0.0f};
+  column->pivot = {0.5f, 0.5f};
+  column->visible = 0;
+  ui_widget::add_child(content, column, ui_child_retain);
+
+  const ui_text_id texts[4] = {9, 10, 11, 12};
+  f32 y = 0, height = 0;
+  for (i32 k = 0; k < 4; ++k) {
+    ui_main_btn_red_selector_widget* b = make_main_btn_red_selector(ui_text(texts[k]), {0, 0, 383, 94});
+    b->anchor = b->pivot = {0.5f, 0.0f};
+    b->scale = 1.1f;
+    b->rect.y = y;
+    y += b->rect.h * 1.1f + 20;
+    height += b->rect.h * 1.1f;
+    ui_widget::add_child(column, b, ui_child_retain);
+    layer->push_item(b);
+    g_main.buttons[k] = b;
+  }
+  column->rect.w = g_main.buttons[0]->rect.w * 1.1f;
+  column->rect.h = height + 3 * 20;
+
+  ui_main_btn_thin_widget* terms = make_main_btn_thin(ui_text(6));
+  terms->anchor = terms->pivot = {1.0f, 0.0f};
+  terms->rect.x -= 5;
+  terms->rect.y += 5;
+  ui_main_btn_thin_widget* licences = make_main_btn_thin(ui_text(2));
+  licences->anchor = licences->pivot = {1.0f, 0.0f};
+  licences->rect.x -= 5;
+  licences->rect.y += terms->rect.h * terms->scale + 10;
+  for (ui_main_btn_thin_widget* b : {terms, licences}) {
+    ui_widget::add_child(content, b, ui_child_retain);
+    layer->push_item(b);
+  }
+  add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, g_glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, g_glyphs, 0, 0);
+
+  auto [cont, create, settings, achievements] = g_main.buttons;
+  cont->on_click = [] {
+    if (!snapshot_valid()) return;
+    queue_continue();
+    ui_switch_screen(ui_screen_game);
+    menu_sound(1);
+  };
+  create->on_click = [] {
+    ui_push_screen(ui_screen_save_slots);
+    menu_sound(1);
+  };
+  settings->on_click = [] {
+    ui_push_screen(ui_screen_settings);
+    menu_sound(1);
+  };
+  achievements->on_click = [] { show_achievements(); };
+  terms->on_click = [] {
+    ui_push_screen(ui_screen_terms);
+    menu_sound(1);
+  };
+  licences->on_click = [] {
+    ui_push_screen(ui_screen_licences);
+    menu_sound(1);
+  };
+  cont->enabled = snapshot_valid() ? 1 : 0;
+  cont->down = create;
+  create->up = cont;
+  create->down = settings;
+  settings->up = create;
+  settings->down = achievements;
+  achievements->up = settings;
+
+  g_main.window = window;
+  g_main.space = space;
+  g_main.layer = layer;
+  g_main.background = background;
+  g_main.content = content;
+  g_main.logo = logo;
+  g_main.notice = notice;
+  g_main.column = column;
+  g_main.terms = terms;
+  g_main.licences = licences;
+
+  g_focus.current_layer = layer;
+  g_focus.set(0, cont);
+  bind_focus_actions(g_actions, g_focus);
+  g_actions[ui_action_back] = [] { ui_switch_screen(ui_screen_start); };
+  g_actions[ui_action_page_left] = [] { click(g_main.terms); };
+  g_actions[ui_action_page_right] = [] { click(g_main.licences); };
+  return window;
+}
+
+void main_menu_frame() {
+  g_deferred.run();
+  ui_set_actions(&g_actions);
+  mark_controller_mode(g_focus, g_glyphs);
+  if (!g_main.window) return;
+  const f32 s = ui_scale(1.0f);
+  menu_layout_frame(g_main.window, g_main.space, s);
+  // The background covers the viewport's height whatever the UI scale.
+  if (ui_image_widget* bg = g_main.background) {
+    bg->scale = ui_cover_scale(0, bg->image ? bg->image->tex_h : 0, 1.0f);
+    bg->inherited_scale = 1.0f;
+  }
+  ui_widget* content = g_main.content;
+  content->rect = menu_screen_rect(s);
+  const ui_widget* logo = g_main.logo;
+  const ui_label_widget* notice = g_main.notice;
+  const f32 y =
+      (logo->rect.h * logo->scale + content->rect.h + notice->rect.y - notice->rect.h * notice->scale) / 2;
+  if (content->rect.h > 0 && y == g_main.last_column_y) g_main.column->visible = 1;
+  g_main.column->rect.y = y;
+  g_main.last_column_y = y;
+  g_main.buttons[3]->enabled = platform_feature_on() ? 1 : 0;
+}
+
+void main_menu_close() {
+  g_main = {};
+  g_focus.clear();
+  g_glyphs.clear();
+  g_deferred.clear();
+  ui_set_actions(nullptr);
+}
+
+main_menu_widgets main_menu_parts() {
+  return {g_main.buttons[0], g_main.buttons[1], g_main.buttons[2], g_main.buttons[3],
+          g_main.terms,      g_main.licences,   g_main.column,     &g_focus};
+}

@@ -1,0 +1,132 @@
+#include "screens/menu_kit.h"
+
+#include <SDL.h>
+
+#include "audio/stream/stream_player.h"
+#include "shell/controls/input.h"
+#include "shell/viewport.h"
+#include "ui/ui_scale.h"
+
+void deferred_actions::add(std::function<void()> action) { queues[collecting].push_back(std::move(action)); }
+
+void deferred_actions::run() {
+  const i32 ready = collecting;
+  collecting ^= 1;
+  std::vector<std::function<void()>> batch;
+  batch.swap(queues[ready]);
+  for (auto& action : batch)
+    if (action) action();
+}
+
+void deferred_actions::clear() {
+  queues[0].clear();
+  queues[1].clear();
+  collecting = 0;
+}
+
+i32 screen_focus::slot() const {
+  if (!current_layer) return 0;
+  const i32 id = current_layer->layer_tag;
+  return id >= 0 && id < layer_slots ? id : 0;
+}
+
+ui_btn_widget* screen_focus::current() const { return focused[slot()]; }
+
+void screen_focus::set(i32 layer_id, ui_btn_widget* button) {
+  if (layer_id >= 0 && layer_id < layer_slots) focused[layer_id] = button;
+}
+
+void screen_focus::move(i32 direction) {
+  ui_btn_widget* item = current();
+  if (!item) return;
+  ui_btn_widget* ui_nav::*const links[4] = {&ui_nav::up, &ui_nav::down, &ui_nav::left, &ui_nav::right};
+  ui_btn_widget* ui_nav::*const opposite[4] = {&ui_nav::down, &ui_nav::up, &ui_nav::right, &ui_nav::left};
+  if (direction < 0 || direction > 3) return;
+  ui_btn_widget* target = item->*links[direction];
+  if (!target) return;
+  target->*opposite[direction] = item;
+  focused[slot()] = target;
+}
+
+void screen_focus::confirm() const {
+  ui_btn_widget* item = current();
+  if (item && item->enabled && item->on_click) item->on_click();
+}
+
+void screen_focus::clear() {
+  focused = {};
+  current_layer = nullptr;
+}
+
+void bind_focus_actions(ui_action_table& table, screen_focus& focus) {
+  for (i32 d = 0; d < 4; ++d) table[d] = [&focus, d] { focus.move(d); };
+  table[ui_action_confirm] = [&focus] { focus.confirm(); };
+}
+
+void clear_actions(ui_action_table& table) {
+  for (auto& entry : table) entry = nullptr;
+}
+
+namespace {
+i32 g_forced_joystick = -1;
+u32 (*g_clock)() = nullptr;
+void (*g_sound_player)(i32) = nullptr;
+}  // namespace
+
+u32 menu_ticks() { return g_clock ? g_clock() : SDL_GetTicks(); }
+void menu_set_clock(u32 (*clock)()) { g_clock = clock; }
+
+void menu_sound(i32 effect) {
+  if (g_sound_player)
+    g_sound_player(effect);
+  else
+    play_menu_sound(effect, 0);
+}
+void menu_set_sound_player(void (*player)(i32)) { g_sound_player = player; }
+
+bool menu_joystick_mode() { return g_forced_joystick == -1 ? joystick_mode() : g_forced_joystick != 0; }
+void menu_force_joystick_mode(i32 mode) { g_forced_joystick = mode; }
+
+void mark_controller_mode(const screen_focus& focus, const pad_glyph_list& glyphs) {
+  const bool pad = menu_joystick_mode();
+  if (pad) {
+    if (ui_btn_widget* item = focus.current()) item->state |= btn_state_pad_focus;
+    ui_set_cursor(0, 0);
+  }
+  for (ui_widget* glyph : glyphs)
+    if (glyph) glyph->visible = pad ? 1 : 0;
+}
+
+struct nk_rect menu_viewport_rect() {
+  const i32* v = ui_get_viewport();
+  return {static_cast<f32>(v[0]), static_cast<f32>(v[1]), static_cast<f32>(v[2] - v[0]),
+          static_cast<f32>(v[3] - v[1])};
+}
+
+struct nk_rect menu_screen_rect(f32 scale) {
+  const i32* r = get_screen_rect();
+  const f32 s = scale > 0 ? scale : 1.0f;
+  return {static_cast<f32>(r[0]) / s, static_cast<f32>(r[1]) / s, static_cast<f32>(r[2] - r[0]) / s,
+          static_cast<f32>(r[3] - r[1]) / s};
+}
+
+void menu_layout_frame(ui_widget* window, ui_widget* layout_space, f32 scale) {
+  if (!window || !layout_space) return;
+  window->rect = menu_viewport_rect();
+  layout_space->rect = window->rect;
+  for (ui_widget* layer : layout_space->children) {
+    if (!layer->visible) continue;
+    layer->rect = layout_space->rect;
+    for (ui_widget* child : layer->children) {
+      child->inherited_scale = scale;
+      child->inherit_scale = 0;
+    }
+  }
+}
+
+std::array<shared_text_scale, shared_text_scale_count>& shared_text_scales() {
+  static std::array<shared_text_scale, shared_text_scale_count> records;
+  return records;
+}
+
+shared_text_scale& valid_btn_text_scale() { return shared_text_scales()[shared_text_scale_count - 1]; }

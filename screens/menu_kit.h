@@ -1,0 +1,95 @@
+#pragma once
+// What every menu screen shares: the deferred structural changes of a
+// click, the focus record that the pad moves, the list of pad-button
+// glyphs, the per-frame layout over the viewport, the controller-mode
+// marking of the focused button, and the shared text scales of the labels
+// of one kind.
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "klvr/types.h"
+#include "ui/nav_input.h"
+#include "ui/widgets/button.h"
+
+// Structural changes of a screen asked for inside a click: appended to the
+// collecting vector, run at the start of the screen's next per-frame
+// callback (after the flip, so that what they append waits a frame more).
+struct deferred_actions {
+  std::vector<std::function<void()>> queues[2];
+  i32 collecting = 0;
+
+  void add(std::function<void()> action);
+  // Flips the collecting index, runs the previously collecting vector in
+  // order, destroys what it held and empties it.
+  void run();
+  void clear();
+};
+
+// The focus of a menu: the focused button of each layer id and the layer
+// that takes the pad input.
+struct screen_focus {
+  static constexpr i32 layer_slots = 4;
+  std::array<ui_btn_widget*, layer_slots> focused = {};
+  ui_layer_widget* current_layer = nullptr;
+
+  // The current layer's id as a slot (0 when none or out of range).
+  i32 slot() const;
+  ui_btn_widget* current() const;
+  void set(i32 layer_id, ui_btn_widget* button);
+  // Directions 0-3 (up, down, left, right): the focused button's link in
+  // that direction becomes the focus, and its opposite link points back.
+  void move(i32 direction);
+  // Clicks the focused button when it is enabled and has a click callback.
+  void confirm() const;
+  void clear();
+};
+
+// Action entries 0-3 moving `focus`, and 12 confirming it.
+void bind_focus_actions(ui_action_table& table, screen_focus& focus);
+void clear_actions(ui_action_table& table);
+
+// Pad-button glyphs of a screen (not counted; the tree owns them).
+using pad_glyph_list = std::vector<ui_widget*>;
+
+// Controller mode: with a controller the focused button of the current
+// layer is marked focused and the GUI pointer sits at (0, 0); the glyphs
+// are shown exactly then.
+void mark_controller_mode(const screen_focus& focus, const pad_glyph_list& glyphs);
+// Whether a controller is the active input; tests and the headless runner
+// may force it (-1: ask the input, 0 touch, 1 controller).
+bool menu_joystick_mode();
+void menu_force_joystick_mode(i32 mode);
+
+// The milliseconds clock of the menus (SDL_GetTicks unless a test or the
+// headless runner gives its own; null puts SDL's back).
+u32 menu_ticks();
+void menu_set_clock(u32 (*clock)());
+
+// Plays menu sound `effect` on slot 0 (0 start, 1 confirm, 2 cancel and
+// close, 3 text, 4 selecting an entry). A player given here takes the
+// sounds instead (null puts the stream player back).
+void menu_sound(i32 effect);
+void menu_set_sound_player(void (*player)(i32 effect));
+
+// The viewport as a widget rectangle.
+struct nk_rect menu_viewport_rect();
+// The screen rectangle (get_screen_rect) as position and size, divided by
+// `scale`.
+struct nk_rect menu_screen_rect(f32 scale);
+// Window and layout space over the viewport; every visible child of the
+// layout space over the layout space, and each of its children scaled by
+// `scale` (not inheriting).
+void menu_layout_frame(ui_widget* window, ui_widget* layout_space, f32 scale);
+
+// One font size shared by all labels of one kind: the smallest fitted
+// size of every text they may show, measured again when dirty.
+struct shared_text_scale {
+  u8 dirty = 1;
+  f32 scale = 0.0f;
+  i32 language = -1;
+};
+inline constexpr i32 shared_text_scale_count = 9;
+// The nine records; the last is the confirm buttons' (valid_btn_text_scale).
+std::array<shared_text_scale, shared_text_scale_count>& shared_text_scales();
+shared_text_scale& valid_btn_text_scale();

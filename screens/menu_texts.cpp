@@ -1,0 +1,110 @@
+// The terms, the licence lines and the company page from the game tables.
+#include "screens/menu_texts.h"
+
+#include <cstdio>
+
+#include "emu/hle/game_tables.h"
+#include "shell/language.h"
+
+namespace {
+
+constexpr const char* k_terms_tables[language_count] = {"terms_ja", "terms_en", "terms_fr",
+                                                        "terms_es", "terms_de", "terms_it"};
+constexpr u32 k_terms_max = 64;
+
+std::vector<menu_paragraph> g_terms[language_count];
+std::vector<menu_paragraph> g_licences;
+std::string g_company_page;
+bool g_loaded = false;
+
+// The built-in line of the licences list at line number n (1-56), or null
+// where the text is the data's.
+const char* builtin_licence_line(u32 n) {
+  if (n == 2 || n == 4) return " ";
+  if (n == 3) return "List of Open Source Software used : ";
+  if (n >= 5 && n <= 31 && (n - 5) % 3 == 2) return " ";  // after each name and address
+  if (n == 32) return "libogg";
+  if (n >= 34 && n <= 44 && n % 2 == 0) return " ";
+  if (n == 45) return "libvorbis";
+  if (n >= 47 && n <= 55 && n % 2 == 1) return " ";
+  return nullptr;
+}
+
+i32 licence_style(u32 n) { return n <= 33 || n == 45 || n == 46 ? 1 : 0; }
+
+void load_terms() {
+  for (i32 lang = 0; lang < language_count; ++lang) {
+    std::vector<menu_paragraph>& list = g_terms[lang];
+    list.clear();
+    for (u32 k = 0; k < k_terms_max; ++k) {
+      const game_table_row* row = game_table_find(k_terms_tables[lang], k);
+      if (!row) {
+        for (u32 j = k + 1; j < k_terms_max; ++j)
+          if (const game_table_row* late = game_table_find(k_terms_tables[lang], j)) {
+            std::printf("WARNING: %s:%u: %s %u follows a missing entry %u; left out\n", late->file.c_str(),
+                        late->line, k_terms_tables[lang], j, k);
+            break;
+          }
+        break;
+      }
+      list.push_back({k == 0 ? row->text + "    " : row->text, k == 0 ? 2 : 0});
+    }
+    if (list.empty()) std::printf("WARNING: %s: no terms in the game tables\n", k_terms_tables[lang]);
+  }
+}
+
+void load_licences() {
+  g_licences.clear();
+  u32 missing = 0;
+  for (u32 n = 1; n <= licence_line_count; ++n) {
+    const game_table_row* row = game_table_find("licence_line", n);
+    const char* own = builtin_licence_line(n);
+    std::string text;
+    if (own) {
+      text = own;
+      if (row && row->text != text && text != " ")
+        std::printf("WARNING: %s:%u: licence_line %u is \"%s\", the program's own is \"%s\"; keeping it\n",
+                    row->file.c_str(), row->line, n, row->text.c_str(), own);
+      else if (row && text == " ")
+        std::printf("WARNING: %s:%u: licence_line %u is a blank line of the program's; row ignored\n",
+                    row->file.c_str(), row->line, n);
+    } else if (row) {
+      text = row->text;
+    } else {
+      text = " ";
+      ++missing;
+    }
+    g_licences.push_back({text, licence_style(n)});
+  }
+  if (missing) std::printf("WARNING: licence_line: %u lines missing from the game tables\n", missing);
+}
+
+void ensure_loaded() {
+  if (!g_loaded) menu_texts_load();
+}
+
+}  // namespace
+
+void menu_texts_load() {
+  load_terms();
+  load_licences();
+  const game_table_row* page = game_table_find("company_page", 0);
+  g_company_page = page ? page->text : std::string();
+  g_loaded = true;
+}
+
+const std::vector<menu_paragraph>& terms_paragraphs(i32 language) {
+  static const std::vector<menu_paragraph> none;
+  ensure_loaded();
+  return language >= 0 && language < language_count ? g_terms[language] : none;
+}
+
+const std::vector<menu_paragraph>& licence_lines() {
+  ensure_loaded();
+  return g_licences;
+}
+
+const std::string& company_page_address() {
+  ensure_loaded();
+  return g_company_page;
+}

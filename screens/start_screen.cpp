@@ -1,0 +1,279 @@
+#include "screens/start_screen.h"
+
+#include "platform/platform.h"
+#include "screens/menu_texts.h"
+#include "screens/ui_text.h"
+#include "shell/language.h"
+#include "ui/screen_manager.h"
+#include "ui/sprite.h"
+#include "ui/ui_scale.h"
+#include "ui/widgets/frame_box.h"
+#include "ui/widgets/glyphs.h"
+#include "ui/widgets/menu_button.h"
+
+namespace {
+
+constexpr sprite_id k_background = 4;
+
+struct start_state {
+  ui_window_widget* window = nullptr;
+  ui_layout_space_widget* space = nullptr;
+  ui_layer_widget* main_layer = nullptr;
+  ui_image_widget* background = nullptr;
+  ui_layer_widget* content_layer = nullptr;
+  ui_layer_widget* dialog_layer = nullptr;
+  ui_rect_fill* dim = nullptr;
+  ui_valid_btn_widget* start = nullptr;
+  ui_valid_btn_widget* yes = nullptr;
+  ui_valid_btn_widget* no = nullptr;
+  ui_main_btn_thin_widget* terms = nullptr;
+  ui_main_btn_thin_widget* licences = nullptr;
+  ui_main_btn_thin_widget* company = nullptr;
+};
+
+start_state g_start;
+screen_focus g_focus;
+pad_glyph_list g_glyphs;
+deferred_actions g_deferred;
+ui_action_table g_actions;
+
+ui_widget* box_content(ui_box_widget* box) {
+  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
+}
+
+// The title's buttons take taps exactly while the dialog is closed: those
+// listed on the main layer and those on the content layer under it.
+void set_title_interactive(bool on) {
+  if (g_start.main_layer) g_start.main_layer->set_items_interactive(on ? 1 : 0);
+  if (g_start.content_layer) g_start.content_layer->set_items_interactive(on ? 1 : 0);
+}
+
+void open_dialog() {
+  if (!g_start.dialog_layer) return;
+  g_start.dialog_layer->visible = 1;
+  set_title_interactive(false);
+  g_focus.set(1, g_start.no);
+  g_focus.current_layer = g_start.dialog_layer;
+}
+
+void close_dialog() {
+  if (!g_start.dialog_layer) return;
+  g_start.dialog_layer->visible = 0;
+  set_title_interactive(true);
+  g_focus.current_layer = g_start.main_layer;
+}
+
+void back_action() {
+  if (g_focus.current_layer && g_focus.current_layer->layer_tag == 1) {
+    if (g_start.no && g_start.no->on_click) g_start.no->on_click();
+  } else {
+    g_deferred.add(open_dialog);
+  }
+}
+
+void click(ui_btn_widget* b) {
+  if (b && b->enabled && b->on_click) b->on_click();
+}
+
+}  // namespace
+
+void start_menu_handler(screen_event* event) {
+  if (event->type == screen_event_enter) event->window = start_menu_enter();
+}
+
+void init_exit_menu() {
+  ui_layer_widget* dialog = ui_layer_widget::create(1);
+  ui_widget::add_child(g_start.space, dialog, ui_child_retain);
+  ui_rect_fill* dim = ui_rect_fill::create({});
+  dim->color = {0, 0, 0, 220};
+  dim->inherit_scale = 0;
+  ui_widget::add_child(dialog, dim, ui_child_retain);
+
+  ui_footer_window_box_widget* box = ui_footer_window_box_widget::create({0, 0, 764, 180}, {0, 0, 764, 105});
+  box->anchor = box->pivot = {0.5f, 1.0f};
+  ui_label_widget* question = ui_label_widget::create(ui_text(125));
+  question->anchor = question->pivot = {0.5f, 0.5f};
+  ui_widget::add_child(box_content(box->top_box), question, ui_child_retain);
+
+  const f32 scale = valid_btn_text_scale().scale;
+  ui_valid_btn_widget* yes = make_valid_btn(ui_text(126), 0, 0, 196, 55);
+  yes->rect.x -= 50;
+  yes->anchor = yes->pivot = {1.0f, 0.5f};
+  ui_valid_btn_widget* no = make_valid_btn(ui_text(127), 0, 0, 196, 55);
+  no->rect.x += 50;
+  no->anchor = no->pivot = {0.0f, 0.5f};
+  ui_widget* footer = box_content(box->footer_box);
+  for (ui_valid_btn_widget* b : {yes, no}) {
+    b->label->set_font_scale(scale);
+    ui_widget::add_child(footer, b, ui_child_retain);
+    dialog->push_item(b);
+  }
+
+  ui_widget* holder = ui_widget::create();
+  holder->rect = {0, 0, box->rect.w, box->rect.h};
+  holder->anchor = holder->pivot = {0.5f, 0.5f};
+  ui_widget::add_child(holder, box, ui_child_retain);
+  ui_widget::add_child(dialog, holder, ui_child_retain);
+
+  no->on_click = [] {
+    g_deferred.add(close_dialog);
+    menu_sound(2);
+  };
+  yes->on_click = [] { ui_request_exit(1); };
+  yes->left = no;
+  no->right = yes;
+
+  g_start.dialog_layer = dialog;
+  g_start.dim = dim;
+  g_start.yes = yes;
+  g_start.no = no;
+}
+
+ui_window_widget* start_menu_enter() {
+  g_start = {};
+  g_focus.clear();
+  g_glyphs.clear();
+  g_deferred.clear();
+  clear_actions(g_actions);
+  const f32 s = ui_scale(1.0f);
+
+  ui_window_widget* window = ui_window_widget::create("Start Screen");
+  window->color = {0, 0, 0, 255};
+  window->screen_id = ui_screen_start;
+  window->on_frame = start_menu_frame;
+  // A screen opened again before the old one is closed (a switch to the
+  // screen that is shown) keeps its state when the old one closes.
+  window->on_close = [w = window] {
+    if (g_start.window == w) start_menu_close();
+  };
+  ui_layout_space_widget* space = ui_layout_space_widget::create();
+  space->color_flags = 0;
+  ui_widget::add_child(window, space, ui_child_retain);
+  ui_layer_widget* main_layer = ui_layer_widget::create(0);
+  ui_widget::add_child(space, main_layer, ui_child_retain);
+
+  ui_image_widget* background = ui_image_widget::create(ui_get_sprite(k_background));
+  background->anchor = background->pivot = {0.0f, 0.5f};
+  ui_widget::add_child(main_layer, background, ui_child_retain);
+
+  ui_layer_widget* content = ui_layer_widget::create(-1);
+  content->rect = menu_screen_rect(s);
+  ui_widget::add_child(main_layer, content, ui_child_retain);
+
+  ui_logo_image* logo = make_logo_image();
+  logo->anchor = logo->pivot = {1.0f, 0.5f};
+  const ui_texture_region region = logo->image ? logo->image->region : ui_texture_region{0, 0, 0, 0};
+  logo->scale = region.w > 0 ? 926.0f / region.w : 1.0f;
+  logo->rect.x -= logo->rect.w / 10;
+  ui_widget::add_child(content, logo, ui_child_retain);
+
+  ui_label_widget* notice = ui_label_widget::create(ui_text(8));
+  notice->anchor = notice->pivot = {0.5f, 1.0f};
+  notice->max_size = {800, 40};
+  notice->rect.y -= 40;
+  ui_widget::add_child(content, notice, ui_child_retain);
+
+  ui_valid_btn_widget* start = make_valid_btn(ui_text(7), 0, 0, 196, 55);
+  start->scale = 1.5f;
+  start->anchor = {1.0f, 0.5f};
+  start->pivot = {0.5f, 0.0f};
+  start->rect.x -= region.w * 0.5f * logo->scale;
+  start->rect.y += region.h * 0.5f * logo->scale;
+  start->label->set_font_scale(valid_btn_text_scale().scale);
+  content->add_item(start);
+
+  ui_main_btn_thin_widget* terms = make_main_btn_thin(ui_text(6));
+  terms->anchor = terms->pivot = {1.0f, 0.0f};
+  terms->rect.x -= 5;
+  terms->rect.y += 5;
+  content->add_item(terms);
+  add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, g_glyphs, 0, 0);
+
+  ui_main_btn_thin_widget* licences = make_main_btn_thin(ui_text(2));
+  licences->anchor = licences->pivot = {1.0f, 0.0f};
+  licences->rect.x -= 5;
+  licences->rect.y += terms->rect.h * terms->scale + 10;
+  content->add_item(licences);
+  add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, g_glyphs, 0, 0);
+
+  if (get_language() == 0) {
+    ui_main_btn_thin_widget* company = make_main_btn_thin(ui_text(5));
+    company->anchor = company->pivot = {0.0f, 0.0f};
+    company->rect.x += 5;
+    company->rect.y += 5;
+    content->add_item(company);
+    add_pad_btn_glyph(glyph_sprite_x, company, glyph_right, g_glyphs, 0, 0);
+    company->on_click = [] { open_scheme(company_page_address().c_str()); };
+    g_start.company = company;
+  }
+
+  start->on_click = [] {
+    ui_switch_screen(ui_screen_main_menu);
+    menu_sound(0);
+  };
+  terms->on_click = [] {
+    ui_push_screen(ui_screen_terms);
+    menu_sound(1);
+  };
+  licences->on_click = [] {
+    ui_push_screen(ui_screen_licences);
+    menu_sound(1);
+  };
+
+  g_start.window = window;
+  g_start.space = space;
+  g_start.main_layer = main_layer;
+  g_start.background = background;
+  g_start.content_layer = content;
+  g_start.start = start;
+  g_start.terms = terms;
+  g_start.licences = licences;
+
+  init_exit_menu();
+  g_start.dialog_layer->visible = 0;
+
+  g_focus.current_layer = main_layer;
+  g_focus.set(0, start);
+  bind_focus_actions(g_actions, g_focus);
+  g_actions[ui_action_back] = back_action;
+  g_actions[ui_action_third] = [] { click(g_start.company); };
+  g_actions[ui_action_page_left] = [] { click(g_start.terms); };
+  g_actions[ui_action_page_right] = [] { click(g_start.licences); };
+  return window;
+}
+
+void start_menu_frame() {
+  g_deferred.run();
+  ui_set_actions(&g_actions);
+  mark_controller_mode(g_focus, g_glyphs);
+  if (!g_start.window) return;
+  const f32 s = ui_scale(1.0f);
+  menu_layout_frame(g_start.window, g_start.space, s);
+  g_start.content_layer->rect = menu_screen_rect(s);
+  // The background covers the viewport's height whatever the UI scale.
+  if (ui_image_widget* bg = g_start.background) {
+    bg->scale = ui_cover_scale(0, bg->image ? bg->image->tex_h : 0, 1.0f);
+    bg->inherited_scale = 1.0f;
+  }
+  if (g_start.dialog_layer->visible) {
+    g_start.dim->rect = g_start.dialog_layer->rect;
+    g_start.dim->rect.x = g_start.dim->rect.y = 0;
+    g_start.dim->inherited_scale = 1.0f;
+  }
+}
+
+void start_menu_close() {
+  ui_unload_sprite(k_background);
+  g_start = {};
+  g_focus.clear();
+  g_glyphs.clear();
+  g_deferred.clear();
+  ui_set_actions(nullptr);
+}
+
+start_menu_widgets start_menu_parts() {
+  return {g_start.window,     g_start.main_layer, g_start.content_layer, g_start.dialog_layer,
+          g_start.background, g_start.start,      g_start.yes,           g_start.no,
+          g_start.terms,      g_start.licences,   g_start.company,       &g_focus,
+          &g_glyphs};
+}

@@ -1,0 +1,55 @@
+#include "screens/terms_screen.h"
+
+#include <cstdio>
+
+#include "screens/ui_text.h"
+#include "shell/config.h"
+#include "shell/language.h"
+#include "ui/screen_manager.h"
+#include "ui/widgets/main_scroll.h"
+#include "ui/widgets/menu_button.h"
+
+namespace {
+
+text_list_screen g_terms;
+
+void accept() {
+  ui_back_screen(ui_screen_start);
+  config_set_flag(static_cast<u32>(get_language()));
+  if (!save_config()) std::printf("WARNING: the configuration could not be saved\n");
+  menu_sound(1);
+}
+
+}  // namespace
+
+void terms_and_conditions_menu_handler(screen_event* event) {
+  if (event->type == screen_event_enter) event->window = terms_and_conditions_menu_enter();
+}
+
+ui_window_widget* terms_and_conditions_menu_enter() {
+  const i32 language = get_language();
+  const text_list_spec spec = {"Terms and conditions Menu", ui_screen_terms, "Terms and conditions",
+                               ui_text(1), &terms_paragraphs(language)};
+  text_list_build(g_terms, spec);
+  g_terms.window->on_frame = terms_and_conditions_menu_frame;
+  // A screen opened again before the old one is closed (a switch to the
+  // screen that is shown) keeps its state when the old one closes.
+  g_terms.window->on_close = [w = g_terms.window] {
+    if (g_terms.window == w) terms_and_conditions_menu_close();
+  };
+  g_terms.ok->on_click = accept;
+  if (config_flag_clear(static_cast<u32>(language))) g_terms.ok->enabled = 0;
+  return g_terms.window;
+}
+
+void terms_and_conditions_menu_frame() {
+  text_list_frame(g_terms);
+  if (g_terms.group && g_terms.ok && g_terms.group->at_end()) g_terms.ok->enabled = 1;
+}
+
+void terms_and_conditions_menu_close() {
+  text_list_clear(g_terms);
+  ui_set_actions(nullptr);
+}
+
+const text_list_screen& terms_screen_parts() { return g_terms; }

@@ -1,0 +1,209 @@
+// The UI text table and the menu texts over the fixture data's game tables.
+#include "screens/ui_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "emu/hle/game_tables.h"
+#include "screens/menu_texts.h"
+#include "shell/language.h"
+
+namespace {
+
+// The system language of this program is Spanish (asked once per run).
+const bool g_system_spanish = (setenv("KLVR_LANGUAGE", "es", 1), true);
+
+enum : i32 { ja = 0, en = 1, fr = 2, es = 3, de = 4, it = 5 };
+
+class UiTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(load_game_tables(KLVR_FIXTURE_DATA "/assets/tables/game_tables.txt"));
+    ui_text_load();
+    menu_texts_load();
+    store_language_setting(en);
+  }
+  void TearDown() override { store_language_setting(-1); }
+};
+
+TEST_F(UiTextTest, CellsThatTheProgramFixes) {
+  const std::string japanese_link = ui_text_in(5, ja);
+  struct row {
+    ui_text_id id;
+    i32 language;
+    std::string want;
+  } rows[] = {
+      {7, de, "Start"},
+      {7, ja, "スタート"},
+      {7, en, "Start"},
+      {130, en, "<?, en>"},
+      {130, it, "<?, it>"},
+      {130, ja, "<?, jp>"},
+      {130, es, "<?, sp>"},
+      {1000, fr, "<?, fr>"},
+      {0xFFFFFFFFu, de, "<?, de>"},
+      {5, fr, ""},
+      {5, es, ""},
+      {5, de, ""},
+      {5, it, ""},
+      {5, en, japanese_link},
+      {2, fr, "Licenses"},
+      {2, es, "Licenses"},
+      {2, de, "Licenses"},
+      {2, it, "Licenses"},
+      {2, ja, "ライセンス"},
+      {4, ja, "OK"},
+      {4, fr, "OK"},
+      {4, de, "OK"},
+      {4, en, "Ok"},
+      {4, es, "Ok"},
+      {4, it, "Ok"},
+      {22, ja, "4:3"},
+      {23, it, "16:9"},
+      {42, ja, "STATUS"},
+      {41, ja, "ステータス"},
+      {48, ja, "LEVEL"},
+      {53, ja, "BEAT"},
+      {53, en, "KILLS"},
+      {61, ja, "LCK"},
+      {71, ja, "右手 "},
+      {105, fr, "Time Attack"},
+      {125, en, "Do you want to quit the game?"},
+      {129, en, "Enter ELSIN to play as her."},
+      {0, 6, "<?, ?>"},
+      {130, 6, "<?, ?>"},
+      {3, -2, "<?, ?>"},
+  };
+  EXPECT_FALSE(japanese_link.empty());
+  for (const row& r : rows) EXPECT_EQ(ui_text_in(r.id, r.language), r.want) << r.id << " " << r.language;
+  for (i32 lang = 0; lang < language_count; ++lang)
+    EXPECT_STREQ(ui_text_in(8, lang), ui_text_in(8, en)) << "rights notice " << lang;
+}
+
+TEST_F(UiTextTest, EveryCellIsFilledAndTranslated) {
+  // Cells the same as the English one by the table's own rules, and the
+  // few words that are the same in the fixture's translation.
+  const std::set<std::pair<ui_text_id, i32>> same_as_english = {{7, de}, {127, es}, {127, it}, {105, fr}};
+  const std::set<ui_text_id> fixed_rows = {2, 4, 5, 8, 22, 23};
+  for (i32 lang = 0; lang < language_count; ++lang)
+    for (ui_text_id id = 0; id < ui_text_rows; ++id) {
+      const std::string s = ui_text_in(id, lang);
+      EXPECT_EQ(s.find("<?"), std::string::npos) << id << " " << lang;
+      if (id == 5 && lang != ja && lang != en) continue;
+      EXPECT_FALSE(s.empty()) << id << " " << lang;
+      if (lang == en || fixed_rows.count(id) || same_as_english.count({id, lang})) continue;
+      if (lang == ja && (id == 42 || (id >= 48 && id <= 61))) continue;  // Latin capitals
+      EXPECT_NE(s, ui_text_in(id, en)) << id << " " << lang;
+    }
+  // Accented letters and the Japanese scripts are there.
+  EXPECT_NE(std::string(ui_text_in(11, fr)).find("è"), std::string::npos);
+  EXPECT_NE(std::string(ui_text_in(17, de)).find("ö"), std::string::npos);
+  EXPECT_NE(std::string(ui_text_in(128, ja)).find("ＤＯＲＷＩＮ"), std::string::npos);
+}
+
+TEST_F(UiTextTest, LookupFollowsTheEffectiveLanguage) {
+  ASSERT_TRUE(g_system_spanish);
+  struct row {
+    i32 setting;
+    i32 column;
+  } rows[] = {{ja, ja}, {en, en}, {fr, fr}, {es, es}, {de, de}, {it, it}, {-1, es}};
+  for (const row& r : rows) {
+    store_language_setting(r.setting);
+    for (ui_text_id id : {0u, 9u, 125u, 129u}) EXPECT_EQ(ui_text(id), ui_text_in(id, r.column)) << r.setting;
+    EXPECT_EQ(ui_text(9), ui_text(9));
+  }
+  store_language_setting(-1);
+  EXPECT_STREQ(ui_text(130), "<?, sp>");
+}
+
+TEST_F(UiTextTest, DataRowsCannotOverrideBuiltInCellsAndGapsShowEnglish) {
+  clear_game_tables();
+  parse_game_tables("ui_text_de 4 Okay\nui_text_fr 9 Continuer\nui_text_en 9 Go on\n", "rows.txt");
+  testing::internal::CaptureStdout();
+  ui_text_load();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_STREQ(ui_text_in(4, de), "OK");
+  EXPECT_STREQ(ui_text_in(9, en), "Continue");
+  EXPECT_STREQ(ui_text_in(9, fr), "Continuer");
+  EXPECT_STREQ(ui_text_in(10, fr), "Create/Load");  // missing: the English text
+  EXPECT_STREQ(ui_text_in(8, fr), "<?, en>");       // no English wording at all
+  EXPECT_NE(log.find("WARNING: rows.txt:1: ui text 4 (ui_text_de)"), std::string::npos) << log;
+  EXPECT_NE(log.find("WARNING: rows.txt:3: ui text 9 (ui_text_en)"), std::string::npos) << log;
+  EXPECT_NE(log.find("WARNING: ui_text_fr: 123 texts missing"), std::string::npos) << log;
+}
+
+TEST_F(UiTextTest, TermsOfEveryLanguage) {
+  const size_t counts[language_count] = {52, 49, 49, 49, 50, 50};
+  for (i32 lang = 0; lang < language_count; ++lang) {
+    const auto& list = terms_paragraphs(lang);
+    ASSERT_EQ(list.size(), counts[lang]) << lang;
+    EXPECT_EQ(list[0].style, 2);
+    const std::string& date = list[0].text;
+    ASSERT_GT(date.size(), 4u);
+    EXPECT_EQ(date.substr(date.size() - 4), "    ");
+    EXPECT_NE(date[date.size() - 5], ' ');
+    for (size_t k = 1; k < list.size(); ++k) EXPECT_EQ(list[k].style, 0) << lang << " " << k;
+    if (lang > ja) {
+      EXPECT_NE(list[3].text, terms_paragraphs(lang - 1)[3].text);
+    }
+  }
+  bool marks = false;
+  for (const auto& p : terms_paragraphs(ja)) marks |= p.text.find("\u2043") != std::string::npos;
+  EXPECT_TRUE(marks);
+  EXPECT_TRUE(terms_paragraphs(6).empty());
+  EXPECT_TRUE(terms_paragraphs(-1).empty());
+}
+
+TEST_F(UiTextTest, TermsStopAtTheFirstGap) {
+  clear_game_tables();
+  parse_game_tables("terms_en 0 Date\nterms_en 1 Title\nterms_en 3 Late\n", "rows.txt");
+  testing::internal::CaptureStdout();
+  menu_texts_load();
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(terms_paragraphs(en).size(), 2u);
+  EXPECT_EQ(terms_paragraphs(en)[0].text, "Date    ");
+  EXPECT_NE(log.find("terms_en 3 follows a missing entry 2"), std::string::npos) << log;
+  EXPECT_NE(log.find("terms_ja: no terms"), std::string::npos) << log;
+}
+
+TEST_F(UiTextTest, LicenceLines) {
+  const auto& lines = licence_lines();
+  ASSERT_EQ(lines.size(), 56u);
+  struct row {
+    u32 line;  // 1-based
+    i32 style;
+    std::string starts;
+  } rows[] = {
+      {1, 1, "Umbravale KLVR"},
+      {2, 1, " "},
+      {3, 1, "List of Open Source Software used : "},
+      {4, 1, " "},
+      {5, 1, "This software uses the Theora"},
+      {6, 1, "https://"},
+      {7, 1, " "},
+      {31, 1, " "},
+      {32, 1, "libogg"},
+      {33, 1, "Copyright"},
+      {34, 0, " "},
+      {35, 0, "Redistribution and use in source and binary forms"},
+      {43, 0, "THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS"},
+      {44, 0, " "},
+      {45, 1, "libvorbis"},
+      {46, 1, "Copyright"},
+      {47, 0, " "},
+      {48, 0, "Redistribution and use"},
+      {54, 0, "- Neither the name of the Xiph.org Foundation"},
+      {56, 0, "THIS SOFTWARE IS PROVIDED"},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(lines[r.line - 1].style, r.style) << r.line;
+    EXPECT_EQ(lines[r.line - 1].text.substr(0, r.starts.size()), r.starts) << r.line;
+  }
+  for (u32 n = 34; n <= 44; ++n) EXPECT_EQ(lines[n - 1].text == " ", n % 2 == 0) << n;
+  EXPECT_EQ(company_page_address().rfind("https://", 0), 0u);
+}
+
+}  // namespace
