@@ -13,6 +13,7 @@
 #include "shell/viewport.h"
 #include "text/text_layout.h"
 #include "ui/gl.h"
+#include "ui/hud_sprites.h"
 #include "ui/image.h"
 #include "ui/nav_input.h"
 #include "ui/screen_manager.h"
@@ -191,9 +192,12 @@ void game_screen_frame() {
                 static_cast<f32>(s[3] - s[1])};
   add_image(pic, g);
   add_picture_widget(pic, g);
-  // The overlays' widgets are throwaway children, drawn above the picture.
-  const u8 retain = text_retain_children;
+  // The overlays' widgets (texts and dialog frames) are throwaway
+  // children, drawn above the picture for this frame only.
+  const u8 retain = text_retain_children, retain_hud = hud_retain_children;
   text_retain_children = 0;
+  hud_retain_children = 0;
   draw_game_overlays(g_overlay_layer, s);
   text_retain_children = retain;
+  hud_retain_children = retain_hud;
 }

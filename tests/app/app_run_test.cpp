@@ -193,6 +193,53 @@ TEST_F(app_run, FixtureGameFramesMatchTheGoldenPictureAndEndCleanly) {
   expect_golden(shot, "klvr_fixture_frame.png");
 }
 
+// The fixture's assets linked file by file into this run's data folder,
+// without the file skip (relative to the assets) when one is given, and
+// with the file that chooses the fixture game's scene when scene is not 0:
+// "scene.bin" of scene bytes.
+void link_assets(const fs::path& data, u32 scene, const fs::path& skip = {}) {
+  fs::remove_all(data / "assets");
+  const fs::path assets = fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets";
+  fs::create_directories(data / "assets");
+  for (const auto& e : fs::recursive_directory_iterator(assets)) {
+    const fs::path rel = fs::relative(e.path(), assets);
+    if (e.is_directory())
+      fs::create_directories(data / "assets" / rel);
+    else if (rel != skip)
+      fs::create_symlink(e.path(), data / "assets" / rel);
+  }
+  if (scene) std::ofstream(data / "assets" / "scene.bin", std::ios::binary) << std::string(scene, '\0');
+}
+
+// Each overlay over the fixture game, shown by a scene in which the game
+// runs the hooked routines with its records: the overlay hides the game's
+// own window and draws its text in its place, on top of the picture.
+TEST_F(app_run, OverlaysOverTheFixtureGameMatchTheirGoldenPictures) {
+  struct row {
+    u32 scene;
+    const char* what;
+    const char* golden;
+  } rows[] = {
+      {1, "the save question, Yes and No", "overlay_save_question.png"},
+      {2, "the two-line message of a full card", "overlay_save_card_full.png"},
+      {3, "the corner message at the top right (touch controls)", "overlay_corner_message.png"},
+      {5, "a dialogue: the speaker's name over three lines", "overlay_dialogue.png"},
+      {6, "a two-line caption at its window's corner", "overlay_caption.png"},
+      {7, "the item popup with the item's name", "overlay_item_popup.png"},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.what);
+    link_assets(data, c.scene);
+    const fs::path shot = root / "scene.png";
+    const run_result r =
+        run_klvr({"--data", data.string(), "--screen", "10", "--frames", "31", "--screenshot", shot.string()},
+                 "offscreen", root);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
+    expect_golden(shot, c.golden);
+  }
+}
+
 // The full-screen window takes the display's size on a real X server (no
 // window manager): the picture's edges are where the viewport fit puts them
 // for that size, on landscape, 4:3 and portrait screens.
@@ -203,16 +250,7 @@ TEST_F(app_run, GamePictureFillsTheFittedRectangleOnEveryDisplaySize) {
   } rows[] = {{800, 600, nullptr}, {1280, 720, "klvr_fixture_frame_1280x720.png"}, {768, 1024, nullptr}};
   // The fixture's assets without the game screen's background picture, so
   // that everything outside the picture stays black.
-  fs::remove(data / "assets");
-  const fs::path assets = fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets";
-  const fs::path skip = "ui/backgrounds/bg_game_screen.png";
-  for (const auto& e : fs::recursive_directory_iterator(assets)) {
-    const fs::path rel = fs::relative(e.path(), assets);
-    if (e.is_directory())
-      fs::create_directories(data / "assets" / rel);
-    else if (rel != skip)
-      fs::create_symlink(e.path(), data / "assets" / rel);
-  }
+  link_assets(data, 0, "ui/backgrounds/bg_game_screen.png");
   for (const row& c : rows) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
     x_server x(c.w, c.h);
@@ -254,17 +292,35 @@ TEST_F(app_run, StartsOnTheSplash) {
   EXPECT_GE(corner[0], 250);
   EXPECT_GE(corner[1], 245);
   EXPECT_GE(corner[2], 240);
-  free_image(got);
-}
+  // On a portrait screen the corner message's box is shown for some frames
+  // and then closed: afterwards nothing of it is left outside the picture
+  // (the border around the picture is cleared every frame).
+  TEST_F(app_run, ClosedCornerMessageLeavesNothingInTheBorder) {
+    link_assets(data, 4, "ui/backgrounds/bg_game_screen.png");
+    x_server x(768, 1024);
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    const fs::path shot = root / "frame.png";
+    const run_result r =
+        run_klvr({"--data", data.string(), "--screen", "10", "--frames", "16", "--screenshot", shot.string()},
+                 "x11", root, {"DISPLAY=" + x.display});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const i32 window[4] = {0, 0, 768, 1024};
+    fit_game_viewport(window, window, 96, 256, 240);
+    const i32* g = get_game_rect();
+    image_data* got = load_image(shot.c_str(), 0);
+    ASSERT_NE(got, nullptr) << r.out;
+    EXPECT_EQ(picture_bounds(*got), (std::array<i32, 4>{g[0], g[1], g[2], g[3]}));
+    free_image(got);
+  }
 
-TEST_F(app_run, StartUpFailureLogsAndEndsWithItsCodeWithoutFrames) {
-  const fs::path shot = root / "frame.png";
-  const run_result r = run_klvr({"--data", data.string(), "--frames", "3", "--screenshot", shot.string()},
-                                "no-such-driver", root);
-  EXPECT_EQ(r.status, 255) << r.out;  // -1
-  EXPECT_NE(r.out.find("ERROR: failed to initialize SDL subsystem.\n"), std::string::npos) << r.out;
-  EXPECT_EQ(last_line(r.out), "INFO: Program ended with code -1.") << r.out;
-  EXPECT_FALSE(fs::exists(shot));  // no frame ran
-}
+  TEST_F(app_run, StartUpFailureLogsAndEndsWithItsCodeWithoutFrames) {
+    const fs::path shot = root / "frame.png";
+    const run_result r = run_klvr({"--data", data.string(), "--frames", "3", "--screenshot", shot.string()},
+                                  "no-such-driver", root);
+    EXPECT_EQ(r.status, 255) << r.out;  // -1
+    EXPECT_NE(r.out.find("ERROR: failed to initialize SDL subsystem.\n"), std::string::npos) << r.out;
+    EXPECT_EQ(last_line(r.out), "INFO: Program ended with code -1.") << r.out;
+    EXPECT_FALSE(fs::exists(shot));  // no frame ran
+  }
 
 }  // namespace
