@@ -292,35 +292,38 @@ TEST_F(app_run, StartsOnTheSplash) {
   EXPECT_GE(corner[0], 250);
   EXPECT_GE(corner[1], 245);
   EXPECT_GE(corner[2], 240);
-  // On a portrait screen the corner message's box is shown for some frames
-  // and then closed: afterwards nothing of it is left outside the picture
-  // (the border around the picture is cleared every frame).
-  TEST_F(app_run, ClosedCornerMessageLeavesNothingInTheBorder) {
-    link_assets(data, 4, "ui/backgrounds/bg_game_screen.png");
-    x_server x(768, 1024);
-    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
-    const fs::path shot = root / "frame.png";
-    const run_result r =
-        run_klvr({"--data", data.string(), "--screen", "10", "--frames", "16", "--screenshot", shot.string()},
-                 "x11", root, {"DISPLAY=" + x.display});
-    ASSERT_EQ(r.status, 0) << r.out;
-    const i32 window[4] = {0, 0, 768, 1024};
-    fit_game_viewport(window, window, 96, 256, 240);
-    const i32* g = get_game_rect();
-    image_data* got = load_image(shot.c_str(), 0);
-    ASSERT_NE(got, nullptr) << r.out;
-    EXPECT_EQ(picture_bounds(*got), (std::array<i32, 4>{g[0], g[1], g[2], g[3]}));
-    free_image(got);
-  }
+  free_image(got);
+}
 
-  TEST_F(app_run, StartUpFailureLogsAndEndsWithItsCodeWithoutFrames) {
-    const fs::path shot = root / "frame.png";
-    const run_result r = run_klvr({"--data", data.string(), "--frames", "3", "--screenshot", shot.string()},
-                                  "no-such-driver", root);
-    EXPECT_EQ(r.status, 255) << r.out;  // -1
-    EXPECT_NE(r.out.find("ERROR: failed to initialize SDL subsystem.\n"), std::string::npos) << r.out;
-    EXPECT_EQ(last_line(r.out), "INFO: Program ended with code -1.") << r.out;
-    EXPECT_FALSE(fs::exists(shot));  // no frame ran
-  }
+// On a portrait screen the corner message's box is shown for some frames
+// and then closed: afterwards nothing of it is left outside the picture
+// (the border around the picture is cleared every frame).
+TEST_F(app_run, ClosedCornerMessageLeavesNothingInTheBorder) {
+  link_assets(data, 4, "ui/backgrounds/bg_game_screen.png");
+  x_server x(768, 1024);
+  ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+  const fs::path shot = root / "frame.png";
+  const run_result r =
+      run_klvr({"--data", data.string(), "--screen", "10", "--frames", "16", "--screenshot", shot.string()},
+               "x11", root, {"DISPLAY=" + x.display});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const i32 window[4] = {0, 0, 768, 1024};
+  fit_game_viewport(window, window, 96, 256, 240);
+  const i32* g = get_game_rect();
+  image_data* got = load_image(shot.c_str(), 0);
+  ASSERT_NE(got, nullptr) << r.out;
+  EXPECT_EQ(picture_bounds(*got), (std::array<i32, 4>{g[0], g[1], g[2], g[3]}));
+  free_image(got);
+}
+
+TEST_F(app_run, StartUpFailureLogsAndEndsWithItsCodeWithoutFrames) {
+  const fs::path shot = root / "frame.png";
+  const run_result r = run_klvr({"--data", data.string(), "--frames", "3", "--screenshot", shot.string()},
+                                "no-such-driver", root);
+  EXPECT_EQ(r.status, 255) << r.out;  // -1
+  EXPECT_NE(r.out.find("ERROR: failed to initialize SDL subsystem.\n"), std::string::npos) << r.out;
+  EXPECT_EQ(last_line(r.out), "INFO: Program ended with code -1.") << r.out;
+  EXPECT_FALSE(fs::exists(shot));  // no frame ran
+}
 
 }  // namespace
