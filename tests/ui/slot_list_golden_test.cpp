@@ -88,9 +88,12 @@ TEST(save_slot_golden, list_matches_the_golden_image) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_Window* window =
+  // The window and its context live as long as the process, as in the other
+  // golden tests: tearing them down unloads the GL driver, whose own
+  // allocations then show up as leaks of an unknown module.
+  static SDL_Window* window =
       SDL_CreateWindow("save_slot_golden", 0, 0, screen_w, screen_h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  static SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
   ui_set_gl(nullptr);
   SDL_GL_MakeCurrent(window, context);
@@ -113,8 +116,6 @@ TEST(save_slot_golden, list_matches_the_golden_image) {
   ui_sprites_reset();
   texture_cache_clear();
   ui_set_base_dir("");
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
 
   expect_golden_screen("save_slot_list.png", top, screen_w, screen_h);
 }
