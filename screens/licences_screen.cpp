@@ -24,9 +24,9 @@ void licenses_menu_handler(screen_event* event) {
 }
 
 ui_window_widget* licenses_menu_enter() {
-  const text_list_spec spec = {"Licenses Menu", ui_screen_licences, "Software Used", ui_text(2),
+  const text_list_spec desc = {"Licenses Menu", ui_screen_licences, "Software Used", ui_text(2),
                                &licence_lines()};
-  text_list_build(g_licences, spec);
+  text_list_build(g_licences, desc);
   g_licences.window->on_frame = licenses_menu_frame;
   // A screen opened again before the old one is closed (a switch to the
   // screen that is shown) keeps its state when the old one closes.

@@ -28,9 +28,9 @@ void terms_and_conditions_menu_handler(screen_event* event) {
 
 ui_window_widget* terms_and_conditions_menu_enter() {
   const i32 language = get_language();
-  const text_list_spec spec = {"Terms and conditions Menu", ui_screen_terms, "Terms and conditions",
+  const text_list_spec desc = {"Terms and conditions Menu", ui_screen_terms, "Terms and conditions",
                                ui_text(1), &terms_paragraphs(language)};
-  text_list_build(g_terms, spec);
+  text_list_build(g_terms, desc);
   g_terms.window->on_frame = terms_and_conditions_menu_frame;
   // A screen opened again before the old one is closed (a switch to the
   // screen that is shown) keeps its state when the old one closes.

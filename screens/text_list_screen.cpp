@@ -32,11 +32,11 @@ f32 paragraph_anchor_x(i32 style, f32 keep) {
 
 f32 paragraph_x(f32 a) { return (2 * a - 1) * -k_gap; }
 
-void text_list_build(text_list_screen& s, const text_list_spec& spec) {
+void text_list_build(text_list_screen& s, const text_list_spec& desc) {
   text_list_clear(s);
-  ui_window_widget* window = ui_window_widget::create(spec.window_name);
+  ui_window_widget* window = ui_window_widget::create(desc.window_name);
   window->color = {0, 0, 0, 255};
-  window->screen_id = spec.screen_id;
+  window->screen_id = desc.screen_id;
   ui_layout_space_widget* space = ui_layout_space_widget::create();
   space->color_flags = 0;
   ui_widget::add_child(window, space, ui_child_retain);
@@ -44,13 +44,13 @@ void text_list_build(text_list_screen& s, const text_list_spec& spec) {
   ui_widget::add_child(space, layer, ui_child_retain);
 
   ui_layout_space_widget* content = ui_layout_space_widget::create();
-  ui_main_scroll_group_widget* group = ui_main_scroll_group_widget::create(spec.group_name, content);
+  ui_main_scroll_group_widget* group = ui_main_scroll_group_widget::create(desc.group_name, content);
   group->layout.free_mode = space->free_mode;
   group->rect = {0, 0, 1400, 800};
   group->anchor = group->pivot = {0.5f, 0.5f};
 
   f32 y = k_gap;
-  for (const menu_paragraph& p : *spec.paragraphs) {
+  for (const menu_paragraph& p : *desc.paragraphs) {
     ui_label_wrap_widget* w = ui_label_wrap_widget::create(p.text);
     w->max_size = {group->rect.w - 50, k_line_height};
     w->layout();
@@ -70,7 +70,7 @@ void text_list_build(text_list_screen& s, const text_list_spec& spec) {
   ui_widget::add_child(box_content(box->top_box), group, ui_child_retain);
   ui_widget::add_child(layer, box, ui_child_retain);
 
-  ui_label_widget* title = ui_label_widget::create(spec.title);
+  ui_label_widget* title = ui_label_widget::create(desc.title);
   title->anchor = {0.5f, 0.0f};
   title->pivot = {0.5f, 1.0f};
   title->color = {255, 255, 255, 255};

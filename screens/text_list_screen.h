@@ -35,7 +35,7 @@ struct text_list_spec {
 // Builds the tree into `s` (its pointers cleared first) and binds the
 // actions: left and right move the focus, up and down held scroll by 5 % of
 // the overflow, confirm and back click Ok.
-void text_list_build(text_list_screen& s, const text_list_spec& spec);
+void text_list_build(text_list_screen& s, const text_list_spec& desc);
 // The per-frame layout (actions published, controller mark, rectangles,
 // scales).
 void text_list_frame(text_list_screen& s);

@@ -23,15 +23,15 @@ constexpr i32 k_frames = 60;
 // The movie under a temporary data folder as "movie/logo_en.ogv".
 bool make_movie() {
   static const bool ok = [] {
-    movie_spec spec;
-    spec.width = 480;
-    spec.height = 272;
+    movie_spec desc;
+    desc.width = 480;
+    desc.height = 272;
     for (i32 i = 0; i < k_frames / 4; ++i)
-      spec.runs.push_back(
+      desc.runs.push_back(
           {static_cast<u8>(16 + i * 13), static_cast<u8>(100 + i), static_cast<u8>(150 - i), 4});
-    spec.tone = {{k_frames / 30.0, 440.0}};
+    desc.tone = {{k_frames / 30.0, 440.0}};
     std::vector<u8> bytes;
-    if (!theora_make(spec, bytes)) return false;
+    if (!theora_make(desc, bytes)) return false;
     const std::filesystem::path base = std::filesystem::temp_directory_path() / "klvr_movie_bench";
     std::filesystem::create_directories(base / "assets/movie");
     std::FILE* f = std::fopen((base / "assets/movie/logo_en.ogv").c_str(), "wb");

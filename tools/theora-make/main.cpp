@@ -10,11 +10,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: theora-make OUT W H FPS_NUM FPS_DEN Y:CB:CR:FRAMES... [tone S:HZ...]\n");
     return 2;
   }
-  movie_spec spec;
-  spec.width = std::atoi(argv[2]);
-  spec.height = std::atoi(argv[3]);
-  spec.fps_num = std::atoi(argv[4]);
-  spec.fps_den = std::atoi(argv[5]);
+  movie_spec desc;
+  desc.width = std::atoi(argv[2]);
+  desc.height = std::atoi(argv[3]);
+  desc.fps_num = std::atoi(argv[4]);
+  desc.fps_den = std::atoi(argv[5]);
   bool tone = false;
   for (int i = 6; i < argc; ++i) {
     if (std::strcmp(argv[i], "tone") == 0) {
@@ -24,15 +24,15 @@ int main(int argc, char** argv) {
     if (tone) {
       double s = 0, hz = 0;
       if (std::sscanf(argv[i], "%lf:%lf", &s, &hz) != 2) return 2;
-      spec.tone.push_back({s, hz});
+      desc.tone.push_back({s, hz});
     } else {
       int y, cb, cr, n;
       if (std::sscanf(argv[i], "%d:%d:%d:%d", &y, &cb, &cr, &n) != 4) return 2;
-      spec.runs.push_back({static_cast<u8>(y), static_cast<u8>(cb), static_cast<u8>(cr), n});
+      desc.runs.push_back({static_cast<u8>(y), static_cast<u8>(cb), static_cast<u8>(cr), n});
     }
   }
   std::vector<u8> out;
-  if (!theora_make(spec, out)) {
+  if (!theora_make(desc, out)) {
     std::fprintf(stderr, "theora-make: encoding failed\n");
     return 1;
   }

@@ -20,17 +20,17 @@ std::vector<u8> page_bytes(const ogg_page& page) {
   return b;
 }
 
-bool encode_video(const movie_spec& spec, std::vector<u8>& header, std::vector<u8>& rest_headers,
+bool encode_video(const movie_spec& desc, std::vector<u8>& header, std::vector<u8>& rest_headers,
                   std::vector<timed_page>& pages) {
   th_info ti;
   th_info_init(&ti);
-  ti.frame_width = static_cast<u32>((spec.width + 15) & ~15);
-  ti.frame_height = static_cast<u32>((spec.height + 15) & ~15);
-  ti.pic_width = static_cast<u32>(spec.width);
-  ti.pic_height = static_cast<u32>(spec.height);
+  ti.frame_width = static_cast<u32>((desc.width + 15) & ~15);
+  ti.frame_height = static_cast<u32>((desc.height + 15) & ~15);
+  ti.pic_width = static_cast<u32>(desc.width);
+  ti.pic_height = static_cast<u32>(desc.height);
   ti.pic_x = ti.pic_y = 0;
-  ti.fps_numerator = static_cast<u32>(spec.fps_num);
-  ti.fps_denominator = static_cast<u32>(spec.fps_den);
+  ti.fps_numerator = static_cast<u32>(desc.fps_num);
+  ti.fps_denominator = static_cast<u32>(desc.fps_den);
   ti.aspect_numerator = ti.aspect_denominator = 1;
   ti.colorspace = TH_CS_UNSPECIFIED;
   ti.pixel_fmt = TH_PF_420;
@@ -62,13 +62,13 @@ bool encode_video(const movie_spec& spec, std::vector<u8>& header, std::vector<u
   }
   th_comment_clear(&tc);
 
-  const i32 fw = (spec.width + 15) & ~15, fh = (spec.height + 15) & ~15;
+  const i32 fw = (desc.width + 15) & ~15, fh = (desc.height + 15) & ~15;
   std::vector<u8> yp(static_cast<size_t>(fw) * fh), cbp(yp.size() / 4), crp(yp.size() / 4);
   i32 total = 0;
-  for (const colour_run& r : spec.runs) total += r.frames;
+  for (const colour_run& r : desc.runs) total += r.frames;
   i32 n = 0;
   bool ok = true;
-  for (const colour_run& r : spec.runs) {
+  for (const colour_run& r : desc.runs) {
     std::memset(yp.data(), r.y, yp.size());
     std::memset(cbp.data(), r.cb, cbp.size());
     std::memset(crp.data(), r.cr, crp.size());
@@ -84,7 +84,7 @@ bool encode_video(const movie_spec& spec, std::vector<u8>& header, std::vector<u
       }
       while (th_encode_packetout(enc, n == total, &op) > 0) ogg_stream_packetin(&os, &op);
       while (ogg_stream_flush(&os, &page) != 0)
-        pages.push_back({static_cast<double>(n - 1) * spec.fps_den / spec.fps_num, page_bytes(page)});
+        pages.push_back({static_cast<double>(n - 1) * desc.fps_den / desc.fps_num, page_bytes(page)});
     }
   }
   ogg_stream_clear(&os);
@@ -120,15 +120,15 @@ bool split_audio(const std::vector<u8>& file, std::vector<u8>& header, std::vect
 
 }  // namespace
 
-bool theora_make(const movie_spec& spec, std::vector<u8>& out) {
+bool theora_make(const movie_spec& desc, std::vector<u8>& out) {
   out.clear();
-  if (spec.width <= 0 || spec.height <= 0 || spec.fps_num <= 0 || spec.fps_den <= 0) return false;
+  if (desc.width <= 0 || desc.height <= 0 || desc.fps_num <= 0 || desc.fps_den <= 0) return false;
   std::vector<u8> v_head, v_rest, a_head, a_rest;
   std::vector<timed_page> v_pages, a_pages;
-  if (!encode_video(spec, v_head, v_rest, v_pages)) return false;
-  if (!spec.tone.empty()) {
+  if (!encode_video(desc, v_head, v_rest, v_pages)) return false;
+  if (!desc.tone.empty()) {
     std::vector<u8> ogg;
-    if (!ogg_encode_stereo(tone_pcm(spec.tone), ogg) || !split_audio(ogg, a_head, a_rest, a_pages))
+    if (!ogg_encode_stereo(tone_pcm(desc.tone), ogg) || !split_audio(ogg, a_head, a_rest, a_pages))
       return false;
   }
   // Both first pages, then the other headers, then the data by time.

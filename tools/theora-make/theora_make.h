@@ -22,4 +22,4 @@ struct movie_spec {
 
 // The movie as Ogg pages, the streams interleaved by time; false when an
 // encoder fails.
-bool theora_make(const movie_spec& spec, std::vector<u8>& out);
+bool theora_make(const movie_spec& desc, std::vector<u8>& out);
