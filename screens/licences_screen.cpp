@@ -24,15 +24,9 @@ void licenses_menu_handler(screen_event* event) {
 }
 
 ui_window_widget* licenses_menu_enter() {
-  const text_list_spec desc = {"Licenses Menu", ui_screen_licences, "Software Used", ui_text(2),
-                               &licence_lines()};
+  const text_list_spec desc = {"Licenses Menu",  ui_screen_licences,  "Software Used",    ui_text(2),
+                               &licence_lines(), licenses_menu_frame, licenses_menu_close};
   text_list_build(g_licences, desc);
-  g_licences.window->on_frame = licenses_menu_frame;
-  // A screen opened again before the old one is closed (a switch to the
-  // screen that is shown) keeps its state when the old one closes.
-  g_licences.window->on_close = [w = g_licences.window] {
-    if (g_licences.window == w) licenses_menu_close();
-  };
   g_licences.ok->on_click = close_licences;
   return g_licences.window;
 }

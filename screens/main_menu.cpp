@@ -82,24 +82,11 @@ ui_window_widget* main_menu_enter() {
   g_deferred.clear();
   clear_actions(g_actions);
 
-  ui_window_widget* window = ui_window_widget::create("Main Screen");
-  window->color = {0, 0, 0, 255};
-  window->screen_id = ui_screen_main_menu;
-  window->on_frame = main_menu_frame;
-  // A screen opened again before the old one is closed (a switch to the
-  // screen that is shown) keeps its state when the old one closes.
-  window->on_close = [w = window] {
-    if (g_main.window == w) main_menu_close();
-  };
-  ui_layout_space_widget* space = ui_layout_space_widget::create();
-  space->color_flags = 0;
-  ui_widget::add_child(window, space, ui_child_retain);
-  ui_layer_widget* layer = ui_layer_widget::create(0);
-  ui_widget::add_child(space, layer, ui_child_retain);
-
-  ui_image_widget* background = ui_image_widget::create(ui_get_sprite(k_background));
-  background->anchor = background->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(layer, background, ui_child_retain);
+  ui_window_widget* window =
+      make_menu_window("Main Screen", ui_screen_main_menu, main_menu_frame, &g_main.window, main_menu_close);
+  ui_layout_space_widget* space = add_menu_space(window);
+  ui_layer_widget* layer = add_menu_layer(space, 0);
+  ui_image_widget* background = add_menu_background(layer, k_background);
 
   ui_widget* content = ui_widget::create();
   content->rect = menu_screen_rect(ui_scale(1.0f));
@@ -214,11 +201,7 @@ void main_menu_frame() {
   if (!g_main.window) return;
   const f32 s = ui_scale(1.0f);
   menu_layout_frame(g_main.window, g_main.space, s);
-  // The background covers the viewport's height whatever the UI scale.
-  if (ui_image_widget* bg = g_main.background) {
-    bg->scale = ui_cover_scale(0, bg->image ? bg->image->tex_h : 0, 1.0f);
-    bg->inherited_scale = 1.0f;
-  }
+  menu_cover_background(g_main.background, true);
   ui_widget* content = g_main.content;
   content->rect = menu_screen_rect(s);
   const ui_widget* logo = g_main.logo;

@@ -130,3 +130,44 @@ std::array<shared_text_scale, shared_text_scale_count>& shared_text_scales() {
 }
 
 shared_text_scale& valid_btn_text_scale() { return shared_text_scales()[shared_text_scale_count - 1]; }
+
+ui_window_widget* make_menu_window(const char* name, i32 screen_id, void (*on_frame)(),
+                                   ui_window_widget* const* shown, void (*on_close)()) {
+  ui_window_widget* window = ui_window_widget::create(name);
+  window->color = {0, 0, 0, 255};
+  window->screen_id = screen_id;
+  if (on_frame) window->on_frame = on_frame;
+  if (on_close)
+    window->on_close = [window, shown, on_close] {
+      if (!shown || *shown == window) on_close();
+    };
+  return window;
+}
+
+ui_layout_space_widget* add_menu_space(ui_widget* window) {
+  ui_layout_space_widget* space = ui_layout_space_widget::create();
+  space->color_flags = 0;
+  ui_widget::add_child(window, space, ui_child_retain);
+  return space;
+}
+
+ui_layer_widget* add_menu_layer(ui_widget* parent, i32 id) {
+  ui_layer_widget* layer = ui_layer_widget::create(id);
+  ui_widget::add_child(parent, layer, ui_child_retain);
+  return layer;
+}
+
+ui_image_widget* add_menu_background(ui_widget* parent, sprite_id sprite) {
+  ui_image_widget* image = ui_image_widget::create(ui_get_sprite(sprite));
+  image->anchor = image->pivot = {0.5f, 0.5f};
+  ui_widget::add_child(parent, image, ui_child_retain);
+  return image;
+}
+
+void menu_cover_background(ui_image_widget* background, bool height_only) {
+  if (!background) return;
+  const f32 w = background->image && !height_only ? background->image->tex_w : 0;
+  const f32 h = background->image ? background->image->tex_h : 0;
+  background->scale = ui_cover_scale(w, h, 1.0f);
+  background->inherited_scale = 1.0f;
+}

@@ -10,6 +10,8 @@
 
 #include "klvr/types.h"
 #include "ui/nav_input.h"
+#include "ui/screen_manager.h"
+#include "ui/sprite.h"
 #include "ui/widgets/button.h"
 
 // Structural changes of a screen asked for inside a click: appended to the
@@ -81,6 +83,26 @@ struct nk_rect menu_screen_rect(f32 scale);
 // layout space over the layout space, and each of its children scaled by
 // `scale` (not inheriting).
 void menu_layout_frame(ui_widget* window, ui_widget* layout_space, f32 scale);
+
+// The widgets every menu screen is built from.
+// The window of a menu: opaque black, `screen_id`, `on_frame`. Its close
+// callback runs `on_close` only while `*shown` is still this window: a
+// screen opened again before the old one closes (a switch to the screen
+// that is shown) builds the new one first, and the old one's close must
+// leave the new state whole.
+ui_window_widget* make_menu_window(const char* name, i32 screen_id, void (*on_frame)(),
+                                   ui_window_widget* const* shown, void (*on_close)());
+// A layout space in `window` that takes none of the window's colour.
+ui_layout_space_widget* add_menu_space(ui_widget* window);
+// A layer with layer id `id` in `parent`.
+ui_layer_widget* add_menu_layer(ui_widget* parent, i32 id);
+// A picture of `sprite` in `parent`, anchored and pivoted at its centre
+// (a screen's background).
+ui_image_widget* add_menu_background(ui_widget* parent, sprite_id sprite);
+// A background's scale so that it covers the viewport (`height_only`: its
+// height whatever the width), and its inherited scale 1, so that the UI
+// scale never shrinks it. Null does nothing.
+void menu_cover_background(ui_image_widget* background, bool height_only = false);
 
 // One font size shared by all labels of one kind: the smallest fitted
 // size of every text they may show, measured again when dirty.

@@ -40,21 +40,11 @@ ui_window_widget* splash_screen_enter() {
   update_valid_btn_text_scale();
   g_splash = {};
   clear_actions(g_actions);
-  ui_window_widget* window = ui_window_widget::create("Splash Screen");
-  window->screen_id = 0;
+  ui_window_widget* window =
+      make_menu_window("Splash Screen", 0, splash_screen_frame, &g_splash.window, splash_screen_close);
   window->color = {182, 0, 20, 255};
-  window->on_frame = splash_screen_frame;
-  // A screen opened again before the old one is closed (a switch to the
-  // screen that is shown) keeps its state when the old one closes.
-  window->on_close = [w = window] {
-    if (g_splash.window == w) splash_screen_close();
-  };
-  ui_layout_space_widget* space = ui_layout_space_widget::create();
-  space->color_flags = 0;
-  ui_widget::add_child(window, space, ui_child_retain);
-  ui_image_widget* picture = ui_image_widget::create(ui_get_sprite(k_splash_picture));
-  picture->anchor = picture->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(space, picture, ui_child_retain);
+  ui_layout_space_widget* space = add_menu_space(window);
+  ui_image_widget* picture = add_menu_background(space, k_splash_picture);
   g_actions[ui_action_confirm_held] = advance;
   g_actions[ui_action_back_held] = advance;
   g_splash.window = window;

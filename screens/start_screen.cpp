@@ -137,20 +137,10 @@ ui_window_widget* start_menu_enter() {
   clear_actions(g_actions);
   const f32 s = ui_scale(1.0f);
 
-  ui_window_widget* window = ui_window_widget::create("Start Screen");
-  window->color = {0, 0, 0, 255};
-  window->screen_id = ui_screen_start;
-  window->on_frame = start_menu_frame;
-  // A screen opened again before the old one is closed (a switch to the
-  // screen that is shown) keeps its state when the old one closes.
-  window->on_close = [w = window] {
-    if (g_start.window == w) start_menu_close();
-  };
-  ui_layout_space_widget* space = ui_layout_space_widget::create();
-  space->color_flags = 0;
-  ui_widget::add_child(window, space, ui_child_retain);
-  ui_layer_widget* main_layer = ui_layer_widget::create(0);
-  ui_widget::add_child(space, main_layer, ui_child_retain);
+  ui_window_widget* window =
+      make_menu_window("Start Screen", ui_screen_start, start_menu_frame, &g_start.window, start_menu_close);
+  ui_layout_space_widget* space = add_menu_space(window);
+  ui_layer_widget* main_layer = add_menu_layer(space, 0);
 
   ui_image_widget* background = ui_image_widget::create(ui_get_sprite(k_background));
   background->anchor = background->pivot = {0.0f, 0.5f};
@@ -250,11 +240,7 @@ void start_menu_frame() {
   const f32 s = ui_scale(1.0f);
   menu_layout_frame(g_start.window, g_start.space, s);
   g_start.content_layer->rect = menu_screen_rect(s);
-  // The background covers the viewport's height whatever the UI scale.
-  if (ui_image_widget* bg = g_start.background) {
-    bg->scale = ui_cover_scale(0, bg->image ? bg->image->tex_h : 0, 1.0f);
-    bg->inherited_scale = 1.0f;
-  }
+  menu_cover_background(g_start.background, true);
   if (g_start.dialog_layer->visible) {
     g_start.dim->rect = g_start.dialog_layer->rect;
     g_start.dim->rect.x = g_start.dim->rect.y = 0;

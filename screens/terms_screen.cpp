@@ -28,15 +28,11 @@ void terms_and_conditions_menu_handler(screen_event* event) {
 
 ui_window_widget* terms_and_conditions_menu_enter() {
   const i32 language = get_language();
-  const text_list_spec desc = {"Terms and conditions Menu", ui_screen_terms, "Terms and conditions",
-                               ui_text(1), &terms_paragraphs(language)};
+  const text_list_spec desc = {"Terms and conditions Menu",    ui_screen_terms,
+                               "Terms and conditions",         ui_text(1),
+                               &terms_paragraphs(language),    terms_and_conditions_menu_frame,
+                               terms_and_conditions_menu_close};
   text_list_build(g_terms, desc);
-  g_terms.window->on_frame = terms_and_conditions_menu_frame;
-  // A screen opened again before the old one is closed (a switch to the
-  // screen that is shown) keeps its state when the old one closes.
-  g_terms.window->on_close = [w = g_terms.window] {
-    if (g_terms.window == w) terms_and_conditions_menu_close();
-  };
   g_terms.ok->on_click = accept;
   if (config_flag_clear(static_cast<u32>(language))) g_terms.ok->enabled = 0;
   return g_terms.window;

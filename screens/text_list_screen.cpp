@@ -34,14 +34,10 @@ f32 paragraph_x(f32 a) { return (2 * a - 1) * -k_gap; }
 
 void text_list_build(text_list_screen& s, const text_list_spec& desc) {
   text_list_clear(s);
-  ui_window_widget* window = ui_window_widget::create(desc.window_name);
-  window->color = {0, 0, 0, 255};
-  window->screen_id = desc.screen_id;
-  ui_layout_space_widget* space = ui_layout_space_widget::create();
-  space->color_flags = 0;
-  ui_widget::add_child(window, space, ui_child_retain);
-  ui_layer_widget* layer = ui_layer_widget::create(0);
-  ui_widget::add_child(space, layer, ui_child_retain);
+  ui_window_widget* window =
+      make_menu_window(desc.window_name, desc.screen_id, desc.on_frame, &s.window, desc.on_close);
+  ui_layout_space_widget* space = add_menu_space(window);
+  ui_layer_widget* layer = add_menu_layer(space, 0);
 
   ui_layout_space_widget* content = ui_layout_space_widget::create();
   ui_main_scroll_group_widget* group = ui_main_scroll_group_widget::create(desc.group_name, content);

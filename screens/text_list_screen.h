@@ -30,6 +30,8 @@ struct text_list_spec {
   const char* group_name;
   const char* title;
   const std::vector<menu_paragraph>* paragraphs;
+  void (*on_frame)();
+  void (*on_close)();  // run only while the screen's window is this one
 };
 
 // Builds the tree into `s` (its pointers cleared first) and binds the
