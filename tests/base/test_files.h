@@ -14,9 +14,22 @@ inline void write_file(const std::string& path, const std::vector<u8>& bytes) {
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The whole file (empty when it cannot be read), in one read of its size
+// where the size can be told, so that large files cost no per-byte work.
 inline std::vector<u8> read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::vector<u8>(std::istreambuf_iterator<char>(f), {});
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) return {};
+  const std::streamoff size = f.tellg();
+  if (size < 0) {
+    f.clear();
+    f.seekg(0);
+    return std::vector<u8>(std::istreambuf_iterator<char>(f), {});
+  }
+  std::vector<u8> bytes(static_cast<size_t>(size));
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(bytes.data()), size);
+  bytes.resize(static_cast<size_t>(f.gcount()));
+  return bytes;
 }
 
 }  // namespace test_files

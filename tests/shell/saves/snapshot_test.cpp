@@ -423,8 +423,13 @@ TEST_F(snapshot, MusicRecords) {
 // A writer killed at any moment leaves each file whole: the old one or the
 // new one.
 TEST_F(snapshot, KilledWriterLeavesOldOrNew) {
+  // The two versions differ in a word at each end of guest RAM and in a
+  // card byte; the files stay full size, so a kill can land anywhere in a
+  // whole write, and the writer spends its time writing, not filling.
+  fill_pattern(0x1000);
   auto prepare = [](u32 v) {
-    fill_pattern(0x1000 + v);
+    store_le32(guest_ptr(guest_ram_start), 0x1000 + v);
+    store_le32(guest_ptr(guest_ram_start + guest_ram_size - 4), 0x2000 + v);
     card_image()[5] = static_cast<u8>(v);
     take_snapshot();
   };
