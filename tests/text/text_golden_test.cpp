@@ -58,33 +58,22 @@ void paragraph_screen(screen_event* ev) {
 
 class text_golden : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    window = SDL_CreateWindow("text_golden", 0, 0, screen_w, screen_h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window) context = SDL_GL_CreateContext(window);
-  }
+  static void SetUpTestSuite() { gl.open("text_golden", screen_w, screen_h); }
   void SetUp() override {
-    if (!context) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
-    ui_set_gl(nullptr);
-    SDL_GL_MakeCurrent(window, context);
+    if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
   }
   void check(const paragraph& p);
-  static inline SDL_Window* window = nullptr;
-  static inline SDL_GLContext context = nullptr;
+  static inline gl_test_window gl;
 };
 
 void text_golden::check(const paragraph& p) {
-  ui_init(window);
+  ui_init(gl.window);
   ui_set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
   load_fonts();
   ASSERT_EQ(loaded_fonts().size(), 6u);
   g_paragraph = &p;
   ui_set_screen_handler(0, paragraph_screen);
-  ui_start(window);
+  ui_start(gl.window);
   const std::vector<u8> top = draw_ui_frames(2, screen_w, screen_h);
   ui_shutdown();
   ui_set_screen_handler(0, nullptr);

@@ -80,34 +80,22 @@ void dialog_screen(screen_event* ev) {
 
 class game_widgets_golden : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    window = SDL_CreateWindow("game_widgets_golden", 0, 0, screen_w, screen_h,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window) context = SDL_GL_CreateContext(window);
-  }
+  static void SetUpTestSuite() { gl.open("game_widgets_golden", screen_w, screen_h); }
   void SetUp() override {
-    if (!context) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
-    ui_set_gl(nullptr);
-    SDL_GL_MakeCurrent(window, context);
+    if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
   }
-  static inline SDL_Window* window = nullptr;
-  static inline SDL_GLContext context = nullptr;
+  static inline gl_test_window gl;
 };
 
 TEST_F(game_widgets_golden, confirm_dialog_matches_the_golden_image) {
   ui_sprites_reset();
   ui_set_base_dir(FIXTURE_DATA "/");
-  ui_init(window);
+  ui_init(gl.window);
   load_fonts();
   ASSERT_FALSE(loaded_fonts().empty());
   text_install_label_services();
   ui_set_screen_handler(0, dialog_screen);
-  ui_start(window);
+  ui_start(gl.window);
   // Pointer away from every button: only the pad focus shows selectors.
   const std::vector<u8> top = draw_ui_frames(3, screen_w, screen_h);
   const u32 yes_state = yes_btn->state, yes_selector = yes_btn->selector->visible;

@@ -2,6 +2,7 @@
 // Compares a screen picture with its golden PNG in tests/golden/: every
 // colour channel within 3 of the golden one. KLVR_REGEN_GOLDEN=1 writes the
 // picture as the new golden file instead (look at it before committing).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,33 @@
 #include "ui/image.h"
 #include "ui/screen_manager.h"
 #include "ui/test_images.h"
+
+// A hidden OpenGL ES 2 window on SDL's offscreen driver for a test suite.
+// It lives as long as the process: tearing it down unloads the GL driver,
+// whose own allocations then read as leaks of an unknown module.
+struct gl_test_window {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+
+  // Opens the window and its context once; later calls do nothing.
+  void open(const char* name, int w, int h) {
+    if (window) return;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    window = SDL_CreateWindow(name, 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window) context = SDL_GL_CreateContext(window);
+  }
+  // Makes the context current for the UI's GL table; false without one.
+  bool use() const {
+    if (!context) return false;
+    ui_set_gl(nullptr);
+    SDL_GL_MakeCurrent(window, context);
+    return true;
+  }
+};
 
 // top: RGBA rows from the top, w x h.
 inline void expect_golden_screen(const std::string& name, const std::vector<u8>& top, int w, int h) {

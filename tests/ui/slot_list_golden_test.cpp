@@ -83,22 +83,11 @@ void slot_list_screen(screen_event* ev) {
 }
 
 TEST(save_slot_golden, list_matches_the_golden_image) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  // The window and its context live as long as the process, as in the other
-  // golden tests: tearing them down unloads the GL driver, whose own
-  // allocations then show up as leaks of an unknown module.
-  static SDL_Window* window =
-      SDL_CreateWindow("save_slot_golden", 0, 0, screen_w, screen_h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  static SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
-  ui_set_gl(nullptr);
-  SDL_GL_MakeCurrent(window, context);
+  static gl_test_window gl;
+  gl.open("save_slot_golden", screen_w, screen_h);
+  if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
 
-  ui_init(window);
+  ui_init(gl.window);
   ui_set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
   load_fonts();
   ui_game_services g{};
@@ -106,7 +95,7 @@ TEST(save_slot_golden, list_matches_the_golden_image) {
   g.get_shell_text = places;
   ui_set_game_services(&g);
   ui_set_screen_handler(0, slot_list_screen);
-  ui_start(window);
+  ui_start(gl.window);
   // The pointer stays off the list: nothing is hovered.
   const std::vector<u8> top = draw_ui_frames(2, screen_w, screen_h);
   ui_shutdown();

@@ -45,27 +45,16 @@ void hud_screen(screen_event* ev) {
 
 class hud_golden : public shell_data_dir {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    window = SDL_CreateWindow("hud_golden", 0, 0, screen_w, screen_h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window) context = SDL_GL_CreateContext(window);
-  }
+  static void SetUpTestSuite() { gl.open("hud_golden", screen_w, screen_h); }
   void SetUp() override {
-    if (!context) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
+    if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
     shell_data_dir::SetUp();
-    ui_set_gl(nullptr);
-    SDL_GL_MakeCurrent(window, context);
   }
-  static inline SDL_Window* window = nullptr;
-  static inline SDL_GLContext context = nullptr;
+  static inline gl_test_window gl;
 };
 
 TEST_F(hud_golden, ControlsFromTheFixtureSheets) {
-  ui_init(window);
+  ui_init(gl.window);
   use_storage(KLVR_BINARY_DIR "/fixture-data");
   bucket_reset();
   game_ui_assets(0);
@@ -82,7 +71,7 @@ TEST_F(hud_golden, ControlsFromTheFixtureSheets) {
   for (int i = 0; i < 20; ++i) hud_update_visibility(4, shown);
   ASSERT_FLOAT_EQ(hud_element_fade(3), 1.0f);
   ui_set_screen_handler(0, hud_screen);
-  ui_start(window);
+  ui_start(gl.window);
   const std::vector<u8> top = draw_ui_frames(2, screen_w, screen_h);
   ui_shutdown();
   ui_set_screen_handler(0, nullptr);
