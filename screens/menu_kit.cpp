@@ -171,3 +171,7 @@ void menu_cover_background(ui_image_widget* background, bool height_only) {
   background->scale = ui_cover_scale(w, h, 1.0f);
   background->inherited_scale = 1.0f;
 }
+
+ui_widget* menu_box_content(ui_box_widget* box) {
+  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
+}

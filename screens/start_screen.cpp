@@ -37,10 +37,6 @@ pad_glyph_list g_glyphs;
 deferred_actions g_deferred;
 ui_action_table g_actions;
 
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
-
 // The title's buttons take taps exactly while the dialog is closed: those
 // listed on the main layer and those on the content layer under it.
 void set_title_interactive(bool on) {
@@ -93,7 +89,7 @@ void init_exit_menu() {
   box->anchor = box->pivot = {0.5f, 1.0f};
   ui_label_widget* question = ui_label_widget::create(ui_text(125));
   question->anchor = question->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(box_content(box->top_box), question, ui_child_retain);
+  ui_widget::add_child(menu_box_content(box->top_box), question, ui_child_retain);
 
   const f32 scale = valid_btn_text_scale().scale;
   ui_valid_btn_widget* yes = make_valid_btn(ui_text(126), 0, 0, 196, 55);
@@ -102,7 +98,7 @@ void init_exit_menu() {
   ui_valid_btn_widget* no = make_valid_btn(ui_text(127), 0, 0, 196, 55);
   no->rect.x += 50;
   no->anchor = no->pivot = {0.0f, 0.5f};
-  ui_widget* footer = box_content(box->footer_box);
+  ui_widget* footer = menu_box_content(box->footer_box);
   for (ui_valid_btn_widget* b : {yes, no}) {
     b->label->set_font_scale(scale);
     ui_widget::add_child(footer, b, ui_child_retain);
