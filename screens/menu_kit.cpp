@@ -48,9 +48,10 @@ void screen_focus::move(i32 direction) {
   focused[slot()] = target;
 }
 
-void screen_focus::confirm() const {
-  ui_btn_widget* item = current();
-  if (item && item->enabled && item->on_click) item->on_click();
+void screen_focus::confirm() const { menu_click(current()); }
+
+void menu_click(ui_btn_widget* button) {
+  if (button && button->enabled && button->on_click) button->on_click();
 }
 
 void screen_focus::clear() {

@@ -48,6 +48,9 @@ struct screen_focus {
   void clear();
 };
 
+// Clicks `button` when it is enabled and has a click callback (null: nothing).
+void menu_click(ui_btn_widget* button);
+
 // Action entries 0-3 moving `focus`, and 12 confirming it.
 void bind_focus_actions(ui_action_table& table, screen_focus& focus);
 void clear_actions(ui_action_table& table);

@@ -67,10 +67,6 @@ void back_action() {
   }
 }
 
-void click(ui_btn_widget* b) {
-  if (b && b->enabled && b->on_click) b->on_click();
-}
-
 }  // namespace
 
 void start_menu_handler(screen_event* event) {
@@ -222,9 +218,9 @@ ui_window_widget* start_menu_enter() {
   g_focus.set(0, start);
   bind_focus_actions(g_actions, g_focus);
   g_actions[ui_action_back] = back_action;
-  g_actions[ui_action_third] = [] { click(g_start.company); };
-  g_actions[ui_action_page_left] = [] { click(g_start.terms); };
-  g_actions[ui_action_page_right] = [] { click(g_start.licences); };
+  g_actions[ui_action_third] = [] { menu_click(g_start.company); };
+  g_actions[ui_action_page_left] = [] { menu_click(g_start.terms); };
+  g_actions[ui_action_page_right] = [] { menu_click(g_start.licences); };
   return window;
 }
 

@@ -52,10 +52,6 @@ void clear_state() {
   g_glyphs.clear();
 }
 
-void click(ui_btn_widget* b) {
-  if (b && b->on_click) b->on_click();
-}
-
 // The resume button shows the back arrow, raised, in controller mode and the
 // resume picture otherwise; the previous pair leaves the button first.
 void show_resume_images(bool pad) {
@@ -140,7 +136,7 @@ ui_window_widget* pause_dorwin_elsin_enter() {
   g_focus.current_layer = panel;
   g_focus.set(0, settings);
   bind_focus_actions(g_actions, g_focus);
-  g_actions[ui_action_back] = [] { click(g_pause.resume); };
+  g_actions[ui_action_back] = [] { menu_click(g_pause.resume); };
   return window;
 }
 

@@ -42,10 +42,6 @@ void clear_state() {
   time_attack_glyphs.clear();
 }
 
-void click(ui_btn_widget* b) {
-  if (b && b->on_click) b->on_click();
-}
-
 // 5 % of the overflow up or down, never past the top or the end.
 void scroll(bool up) {
   if (time_attack_scroll_group) time_attack_scroll_group->scroll_by(up, k_scroll_step);
@@ -138,7 +134,7 @@ ui_window_widget* time_attack_menu_enter() {
   time_attack_actions[ui_action_up_held] = [] { scroll(true); };
   time_attack_actions[ui_action_down_held] = [] { scroll(false); };
   time_attack_actions[ui_action_confirm] = [focus] { focus->confirm(); };
-  time_attack_actions[ui_action_back] = [] { click(time_attack_close_btn); };
+  time_attack_actions[ui_action_back] = [] { menu_click(time_attack_close_btn); };
   return window;
 }
 

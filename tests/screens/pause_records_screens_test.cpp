@@ -299,16 +299,13 @@ TEST_F(pause_records_screens, RecordRowsRankNameAndTime) {
   struct row {
     const char* name;
     std::vector<time_attack_record> records;
-    std::vector<std::string> left, right;  // the first rows
+    std::vector<std::string> left, right;  // the first rows; the rest unbeaten
   } rows[] = {
-      {"no boss beaten",
-       unbeaten(27),
-       {"  1. ---------------", "  2. ---------------", "  3. ---------------"},
-       {"0:00:00", "0:00:00", "0:00:00"}},
+      {"no boss beaten", unbeaten(27), {}, {}},
       {"three beaten",
        three_beaten(),
-       {"  1. Gravekeeper", "  2. Ash Widow", "  3. The Hollow King", "  4. ---------------"},
-       {"0:04:09", "0:12:30", "1:02:03", "0:00:00"}},
+       {"  1. Gravekeeper", "  2. Ash Widow", "  3. The Hollow King"},
+       {"0:04:09", "0:12:30", "1:02:03"}},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -319,12 +316,11 @@ TEST_F(pause_records_screens, RecordRowsRankNameAndTime) {
     const time_attack_widgets t = time_attack_parts();
     ASSERT_NE(t.rows, nullptr);
     ASSERT_EQ(t.rows->children.size(), 27u);
-    for (size_t i = 0; i < r.left.size(); ++i) {
-      EXPECT_EQ(cell(t, i, true)->text, r.left[i]) << i;
-      EXPECT_EQ(cell(t, i, false)->text, r.right[i]) << i;
+    for (size_t i = 0; i < 27; ++i) {
+      const std::string rank = (i + 1 < 10 ? "  " : " ") + std::to_string(i + 1) + ". ";
+      EXPECT_EQ(cell(t, i, true)->text, i < r.left.size() ? r.left[i] : rank + k_dashes) << i;
+      EXPECT_EQ(cell(t, i, false)->text, i < r.right.size() ? r.right[i] : "0:00:00") << i;
     }
-    EXPECT_EQ(cell(t, 26, true)->text, " 27. ---------------");
-    EXPECT_EQ(cell(t, 26, false)->text, "0:00:00");
     // Rows of 60 one under the other: the list is taller than the group.
     EXPECT_EQ(t.rows->rect.h, 27 * 60.0f);
     EXPECT_GT(t.group->overflow(), 0u);
