@@ -295,6 +295,29 @@ TEST_F(pause_records_screens, ControllerSwapsTheResumeButtonToTheBackArrow) {
   EXPECT_EQ(menu_runner_sounds(), std::vector<i32>{2});
 }
 
+// The pause screen opened again while it is shown (the old one closes
+// after the new one is built): the new one keeps its pictures and swaps
+// them.
+TEST_F(pause_records_screens, OpeningThePauseScreenAgainKeepsTheNewOneWhole) {
+  START_OR_SKIP(ui_screen_game, en);
+  push_over(ui_screen_pause_other);
+  for (i32 k = 0; k < 2; ++k) {
+    ui_switch_screen(ui_screen_pause_other);
+    menu_runner_frames(2);
+  }
+  ASSERT_EQ(current_id(), ui_screen_pause_other);
+  const pause_other_widgets p = pause_other_parts();
+  ASSERT_NE(p.resume, nullptr);
+  menu_force_joystick_mode(1);
+  menu_runner_frames(1);
+  EXPECT_EQ(picture(p.resume->normal_image), ui_get_sprite(15));
+  EXPECT_EQ(picture(p.resume->hover_image), ui_get_sprite(16));
+  menu_force_joystick_mode(0);
+  menu_runner_frames(1);
+  EXPECT_EQ(picture(p.resume->normal_image), ui_get_sprite(13));
+  EXPECT_EQ(p.focus->current(), p.settings);
+}
+
 TEST_F(pause_records_screens, RecordRowsRankNameAndTime) {
   struct row {
     const char* name;
