@@ -48,9 +48,10 @@ void screen_focus::move(i32 direction) {
   focused[slot()] = target;
 }
 
-void screen_focus::confirm() const {
-  ui_btn_widget* item = current();
-  if (item && item->enabled && item->on_click) item->on_click();
+void screen_focus::confirm() const { menu_click(current()); }
+
+void menu_click(ui_btn_widget* button) {
+  if (button && button->enabled && button->on_click) button->on_click();
 }
 
 void screen_focus::clear() {
@@ -170,4 +171,8 @@ void menu_cover_background(ui_image_widget* background, bool height_only) {
   const f32 h = background->image ? background->image->tex_h : 0;
   background->scale = ui_cover_scale(w, h, 1.0f);
   background->inherited_scale = 1.0f;
+}
+
+ui_widget* menu_box_content(ui_box_widget* box) {
+  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
 }

@@ -12,6 +12,7 @@
 #include "ui/nav_input.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
+#include "ui/widgets/box.h"
 #include "ui/widgets/button.h"
 
 // Structural changes of a screen asked for inside a click: appended to the
@@ -46,6 +47,9 @@ struct screen_focus {
   void confirm() const;
   void clear();
 };
+
+// Clicks `button` when it is enabled and has a click callback (null: nothing).
+void menu_click(ui_btn_widget* button);
 
 // Action entries 0-3 moving `focus`, and 12 confirming it.
 void bind_focus_actions(ui_action_table& table, screen_focus& focus);
@@ -103,6 +107,9 @@ ui_image_widget* add_menu_background(ui_widget* parent, sprite_id sprite);
 // height whatever the width), and its inherited scale 1, so that the UI
 // scale never shrinks it. Null does nothing.
 void menu_cover_background(ui_image_widget* background, bool height_only = false);
+// The widget a frame box holds its content in (the box itself when it has
+// none).
+ui_widget* menu_box_content(ui_box_widget* box);
 
 // One font size shared by all labels of one kind: the smallest fitted
 // size of every text they may show, measured again when dirty.

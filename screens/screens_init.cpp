@@ -3,9 +3,11 @@
 #include "screens/game_screen.h"
 #include "screens/licences_screen.h"
 #include "screens/main_menu.h"
+#include "screens/pause_other/pause_other_screen.h"
 #include "screens/splash_screen.h"
 #include "screens/start_screen.h"
 #include "screens/terms_screen.h"
+#include "screens/time_attack/time_attack_screen.h"
 #include "screens/ui_text.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/game_services.h"
@@ -20,5 +22,7 @@ void screens_init() {
   ui_set_screen_handler(ui_screen_licences, licenses_menu_handler);
   ui_set_screen_handler(ui_screen_start, start_menu_handler);
   ui_set_screen_handler(ui_screen_main_menu, main_menu_handler);
+  ui_set_screen_handler(ui_screen_pause_other, pause_dorwin_elsin_handler);
+  ui_set_screen_handler(ui_screen_time_attack, time_attack_menu_handler);
   ui_set_screen_handler(ui_screen_game, game_screen_handler);
 }

@@ -37,10 +37,6 @@ pad_glyph_list g_glyphs;
 deferred_actions g_deferred;
 ui_action_table g_actions;
 
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
-
 // The title's buttons take taps exactly while the dialog is closed: those
 // listed on the main layer and those on the content layer under it.
 void set_title_interactive(bool on) {
@@ -71,10 +67,6 @@ void back_action() {
   }
 }
 
-void click(ui_btn_widget* b) {
-  if (b && b->enabled && b->on_click) b->on_click();
-}
-
 }  // namespace
 
 void start_menu_handler(screen_event* event) {
@@ -93,7 +85,7 @@ void init_exit_menu() {
   box->anchor = box->pivot = {0.5f, 1.0f};
   ui_label_widget* question = ui_label_widget::create(ui_text(125));
   question->anchor = question->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(box_content(box->top_box), question, ui_child_retain);
+  ui_widget::add_child(menu_box_content(box->top_box), question, ui_child_retain);
 
   const f32 scale = valid_btn_text_scale().scale;
   ui_valid_btn_widget* yes = make_valid_btn(ui_text(126), 0, 0, 196, 55);
@@ -102,7 +94,7 @@ void init_exit_menu() {
   ui_valid_btn_widget* no = make_valid_btn(ui_text(127), 0, 0, 196, 55);
   no->rect.x += 50;
   no->anchor = no->pivot = {0.0f, 0.5f};
-  ui_widget* footer = box_content(box->footer_box);
+  ui_widget* footer = menu_box_content(box->footer_box);
   for (ui_valid_btn_widget* b : {yes, no}) {
     b->label->set_font_scale(scale);
     ui_widget::add_child(footer, b, ui_child_retain);
@@ -226,9 +218,9 @@ ui_window_widget* start_menu_enter() {
   g_focus.set(0, start);
   bind_focus_actions(g_actions, g_focus);
   g_actions[ui_action_back] = back_action;
-  g_actions[ui_action_third] = [] { click(g_start.company); };
-  g_actions[ui_action_page_left] = [] { click(g_start.terms); };
-  g_actions[ui_action_page_right] = [] { click(g_start.licences); };
+  g_actions[ui_action_third] = [] { menu_click(g_start.company); };
+  g_actions[ui_action_page_left] = [] { menu_click(g_start.terms); };
+  g_actions[ui_action_page_right] = [] { menu_click(g_start.licences); };
   return window;
 }
 

@@ -14,11 +14,6 @@ constexpr f32 k_gap = 40.0f / 3.0f;
 constexpr f32 k_line_height = 40.0f;
 constexpr f32 k_scroll_step = 0.05f;
 
-// The widget a frame box holds its content in.
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
-
 }  // namespace
 
 f32 paragraph_anchor_x(i32 style, f32 keep) {
@@ -63,7 +58,7 @@ void text_list_build(text_list_screen& s, const text_list_spec& desc) {
       ui_footer_window_box_widget::create({0, 0, 1400, 800}, {0, 0, 1400, 105});
   box->anchor = box->pivot = {0.5f, 0.5f};
   box->rect.y += 30;
-  ui_widget::add_child(box_content(box->top_box), group, ui_child_retain);
+  ui_widget::add_child(menu_box_content(box->top_box), group, ui_child_retain);
   ui_widget::add_child(layer, box, ui_child_retain);
 
   ui_label_widget* title = ui_label_widget::create(desc.title);
@@ -76,7 +71,7 @@ void text_list_build(text_list_screen& s, const text_list_spec& desc) {
   ui_valid_btn_widget* ok = make_valid_btn(ui_text(4), 0, 0, 196, 55);
   ok->anchor = ok->pivot = {0.5f, 0.5f};
   ok->label->set_font_scale(valid_btn_text_scale().scale);
-  ui_widget::add_child(box_content(box->footer_box), ok, ui_child_retain);
+  ui_widget::add_child(menu_box_content(box->footer_box), ok, ui_child_retain);
 
   s.window = window;
   s.space = space;
