@@ -575,32 +575,25 @@ TEST_P(model_test, OneSharedModel) {
 // settings screen marks them), and only then.
 TEST_P(model_test, NamesAreDecodedAgainAfterALanguageChange) {
   const bool jp = GetParam();
+  ASSERT_EQ(m->relics[7].name, jp ? "ア" : "Relic");
+  leave_game();
+  set_language(jp ? 1 : 0);
+  init_game();
+  ASSERT_FALSE(mips_faulted());
+  text_codes_set_tables(test_tables());
   struct row {
     bool stale;
-    bool new_names;
-  } rows[] = {{false, false}, {true, true}};
+    bool now_jp;
+  } rows[] = {{false, jp}, {true, !jp}};
   for (const row& r : rows) {
     SCOPED_TRACE(r.stale);
-    game_state_model_init(*m);
-    game_state_model_refresh(*m);
-    ASSERT_EQ(m->relics[7].name, jp ? "ア" : "Relic");
-    leave_game();
-    set_language(jp ? 1 : 0);
-    init_game();
-    ASSERT_FALSE(mips_faulted());
-    text_codes_set_tables(test_tables());
     m->names_stale = r.stale;
     game_state_model_refresh(*m);
-    const bool now_jp = r.new_names ? !jp : jp;
-    EXPECT_EQ(m->relics[7].name, now_jp ? "ア" : "Relic");
-    EXPECT_EQ(m->relics[7].description, now_jp ? "イ" : "A relic!");
-    EXPECT_EQ(m->spells[2].name, now_jp ? "ウ" : "Spell");
-    EXPECT_EQ(m->items[12].description, now_jp ? "Ａ" : "A short blade!");
+    EXPECT_EQ(m->relics[7].name, r.now_jp ? "ア" : "Relic");
+    EXPECT_EQ(m->relics[7].description, r.now_jp ? "イ" : "A relic!");
+    EXPECT_EQ(m->spells[2].name, r.now_jp ? "ウ" : "Spell");
+    EXPECT_EQ(m->items[12].description, r.now_jp ? "Ａ" : "A short blade!");
     EXPECT_FALSE(m->names_stale);
-    leave_game();
-    set_language(jp ? 0 : 1);
-    init_game();
-    text_codes_set_tables(test_tables());
   }
 }
 
