@@ -269,6 +269,8 @@ settings_language_choice settings_decide_language(const ui_checkbox_widget_value
 
 void settings_set_steps(const settings_steps* steps) { g_steps = steps ? steps : &k_real_steps; }
 
+const settings_steps& settings_default_steps() { return k_real_steps; }
+
 void settings_menu_handler(screen_event* event) {
   if (event->type == screen_event_enter) event->window = settings_menu_enter();
 }

@@ -51,6 +51,8 @@ struct settings_steps {
   bool (*save_config)();
 };
 void settings_set_steps(const settings_steps* steps);
+// The real ones.
+const settings_steps& settings_default_steps();
 
 // The widgets and state of the open settings screen, for tests (null
 // pointers when closed).
