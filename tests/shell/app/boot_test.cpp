@@ -14,8 +14,10 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/render_replace.h"
+#include "screens/settings/settings_screen.h"
 #include "shell/app/boot.h"
 #include "shell/language.h"
+#include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
 #include "shell/player.h"
 #include "shell/shell_fixture.h"
@@ -146,6 +148,26 @@ TEST_F(fixture_boot, BothEditionsAndARebootInTheOther) {
     expect_booted(language);
     run_frames(3);
   }
+}
+
+// The settings screen's language change reaches this layer's boot through
+// the play host: the guest leaves and boots again in the new edition, and
+// the model's names are marked for decoding again.
+TEST_F(fixture_boot, TheSettingsLanguageChangeBootsTheGuestInTheNewEdition) {
+  set_language(1);
+  init_game();
+  expect_booted(1);
+  const settings_steps& steps = settings_default_steps();
+  pause_menu_model().names_stale = false;
+  steps.mark_names_stale();
+  steps.leave_game();
+  steps.set_language(0);
+  steps.discard_snapshot();
+  steps.init_game();
+  EXPECT_TRUE(pause_menu_model().names_stale);
+  EXPECT_EQ(is_jp_edition, 1);
+  expect_booted(0);
+  run_frames(2);
 }
 
 // The random-number patch against a 64-bit reference; the state block's

@@ -570,6 +570,33 @@ TEST_P(model_test, OneSharedModel) {
   EXPECT_EQ(shared.items[50].category, model_two_handed);
 }
 
+// A language change boots the guest again in the other edition; the model
+// decodes its names from the new guest when they are marked stale (as the
+// settings screen marks them), and only then.
+TEST_P(model_test, NamesAreDecodedAgainAfterALanguageChange) {
+  const bool jp = GetParam();
+  ASSERT_EQ(m->relics[7].name, jp ? "ア" : "Relic");
+  leave_game();
+  set_language(jp ? 1 : 0);
+  init_game();
+  ASSERT_FALSE(mips_faulted());
+  text_codes_set_tables(test_tables());
+  struct row {
+    bool stale;
+    bool now_jp;
+  } rows[] = {{false, jp}, {true, !jp}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.stale);
+    m->names_stale = r.stale;
+    game_state_model_refresh(*m);
+    EXPECT_EQ(m->relics[7].name, r.now_jp ? "ア" : "Relic");
+    EXPECT_EQ(m->relics[7].description, r.now_jp ? "イ" : "A relic!");
+    EXPECT_EQ(m->spells[2].name, r.now_jp ? "ウ" : "Spell");
+    EXPECT_EQ(m->items[12].description, r.now_jp ? "Ａ" : "A short blade!");
+    EXPECT_FALSE(m->names_stale);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(editions, model_test, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "jp" : "other"; });
 
