@@ -23,6 +23,7 @@
 #include "shell/app/boot.h"
 #include "shell/app/frame_loop.h"
 #include "shell/app/screenshot.h"
+#include "shell/app/scripted_input.h"
 #include "shell/config.h"
 #include "shell/controls/input.h"
 #include "shell/hud/hud.h"
@@ -168,6 +169,11 @@ bool real_swap() {
       std::printf("INFO: screenshot \"%s\" (%d x %d)\n", g_screenshot.c_str(), w, h);
     else
       std::printf("WARNING: cannot write the screenshot \"%s\"\n", g_screenshot.c_str());
+  }
+  if (input_script_running()) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(main_window, &w, &h);
+    run_input_script(w, h);
   }
   SDL_GL_SwapWindow(main_window);
   return !last;

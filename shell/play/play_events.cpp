@@ -227,6 +227,7 @@ void queue_new_game(i32 character, const char* name) {
 void queue_load_game(i32 slot) { queue({play_load_game, slot, nullptr}); }
 void queue_continue() { queue({play_continue, 0, nullptr}); }
 size_t queued_play_commands() { return g_queue.size(); }
+const play_command* queued_play_command(size_t k) { return k < g_queue.size() ? &g_queue[k] : nullptr; }
 const std::string& entered_name() { return g_entered_name; }
 
 int run_play_commands() {

@@ -51,6 +51,8 @@ void queue_continue();
 int run_play_commands();
 // Commands waiting for the next guest frame.
 size_t queued_play_commands();
+// The queued command k (0 runs next), null past the end.
+const play_command* queued_play_command(size_t k);
 
 // The player name of the last new game.
 const std::string& entered_name();

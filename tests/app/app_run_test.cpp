@@ -11,6 +11,7 @@
 #include <array>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -326,6 +327,115 @@ TEST_F(app_run, StartUpFailureLogsAndEndsWithItsCodeWithoutFrames) {
   EXPECT_NE(r.out.find("ERROR: failed to initialize SDL subsystem.\n"), std::string::npos) << r.out;
   EXPECT_EQ(last_line(r.out), "INFO: Program ended with code -1.") << r.out;
   EXPECT_FALSE(fs::exists(shot));  // no frame ran
+}
+
+// --- Create/Load as a person uses it, with the mouse (--input) ---
+
+// A card file in the save folder: slot 0 holds a save that is not the
+// fixture game's, slot 1 one that is.
+void write_card(const fs::path& file) {
+  std::vector<u8> image(131391, 0);
+  const auto put = [&](u32 slot, const char* name, bool fixture) {
+    char entry[21] = {};
+    std::snprintf(entry, sizeof entry, "BIQRTA-51740VELK%02u", slot);
+    std::memcpy(&image[21 * slot], entry, sizeof entry);
+    u8* block = &image[315 + 8192 * slot];
+    if (fixture) std::memcpy(block, "SAVE", 4);  // the fixture save's marker word
+    std::memcpy(block + 512, name, std::strlen(name));
+    std::memcpy(block + 1124, name, std::strlen(name));
+    block[524] = 3;  // level
+  };
+  put(0, "anna", false);
+  put(1, "bert", true);
+  const i32 no_link = -2;
+  std::memcpy(&image[123195], &no_link, 4);
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
+}
+
+// The menus' background colour shows in the lower right corner of the
+// 1024 x 768 window; the game screen has none of it.
+bool menu_corner(const fs::path& shot) {
+  image_data* im = load_image(shot.c_str(), 0);
+  if (!im) return false;
+  const u8* p = im->pixels + 4 * (static_cast<u64>(700) * im->width + 1000);
+  const bool menu = p[2] > p[0] + 40 && p[2] > p[1] + 40;  // blue-violet
+  free_image(im);
+  return menu;
+}
+
+// Where the buttons are in the offscreen driver's 1024 x 768 window.
+constexpr const char* k_create_load = "512 376";
+constexpr const char* k_new_game = "770 160";
+constexpr const char* k_slot_1 = "430 300";
+constexpr const char* k_name_ok = "670 568";
+
+fs::path write_script(const fs::path& dir, const std::string& name, const std::vector<std::string>& steps) {
+  const fs::path file = dir / name;
+  std::ofstream f(file);
+  for (const std::string& s : steps) f << s << "\n";
+  return file;
+}
+
+// Main menu, Create/Load, New Game, "DORWIN" on the keys, OK: the game
+// screen opens with the new game queued for its first frame.
+TEST_F(app_run, NewGameThroughTheNameEntryOpensTheGameScreen) {
+  write_card(data / "snapshots" / "klvr.sav");
+  const fs::path menu = root / "menu.png", list = root / "list.png", named = root / "named.png",
+                 game = root / "game.png";
+  // Keys D, O, R, W, I, N on the 8-column keyboard.
+  const char* keys[] = {"481 358", "661 397", "361 434", "661 434", "301 397", "601 397"};
+  std::vector<std::string> steps = {"frames 10", "shot " + menu.string(), std::string("tap ") + k_create_load,
+                                    "frames 10", "shot " + list.string(), std::string("tap ") + k_new_game,
+                                    "frames 10"};
+  for (const char* k : keys) {
+    steps.push_back(std::string("tap ") + k);
+    steps.push_back("frames 3");
+  }
+  steps.push_back("shot " + named.string());
+  steps.push_back(std::string("tap ") + k_name_ok);
+  const fs::path script = write_script(root, "new_game.txt", steps);
+  // 48 frames to the OK tap, its press and release, the switch: the game
+  // screen is drawn at frame 52.
+  const run_result r = run_klvr({"--data", data.string(), "--screen", "4", "--frames", "52", "--screenshot",
+                                 game.string(), "--input", script.string()},
+                                "offscreen", root);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
+  for (const fs::path& p : {menu, list, named}) EXPECT_TRUE(menu_corner(p)) << p;
+  EXPECT_FALSE(menu_corner(game));
+}
+
+// Create/Load, a tap on the second save selects it (the first one is
+// selected when the list opens), a second tap loads it into play: it is the
+// fixture game's save, and the first one is not, so a load of the first
+// would never reach play.
+TEST_F(app_run, TappingASaveTwiceLoadsItIntoTheGame) {
+  write_card(data / "snapshots" / "klvr.sav");
+  const fs::path list = root / "list.png", chosen = root / "chosen.png", shot = root / "loaded.png";
+  const fs::path script =
+      write_script(root, "load.txt",
+                   {"frames 10", std::string("tap ") + k_create_load, "frames 10", "shot " + list.string(),
+                    std::string("tap ") + k_slot_1, "frames 5", "shot " + chosen.string(),
+                    std::string("tap ") + k_slot_1, "frames 5"});
+  const run_result r = run_klvr({"--data", data.string(), "--screen", "4", "--frames", "60", "--screenshot",
+                                 shot.string(), "--input", script.string()},
+                                "offscreen", root);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
+  EXPECT_TRUE(menu_corner(list));
+  EXPECT_TRUE(menu_corner(chosen));  // the first tap only selects
+  EXPECT_FALSE(menu_corner(shot));
+}
+
+TEST_F(app_run, AnInputScriptItCannotReadEndsTheRunAtOnce) {
+  const fs::path script = write_script(root, "bad.txt", {"frames 2", "# a comment", "", "jump 3 4"});
+  const run_result r =
+      run_klvr({"--data", data.string(), "--frames", "3", "--input", script.string()}, "offscreen", root);
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("ERROR: input script line 4: cannot read \"jump 3 4\""), std::string::npos) << r.out;
+  const run_result missing = run_klvr(
+      {"--data", data.string(), "--frames", "3", "--input", (root / "none.txt").string()}, "offscreen", root);
+  EXPECT_EQ(missing.status, 2) << missing.out;
 }
 
 }  // namespace

@@ -1,0 +1,265 @@
+// The name entry of the save slots screen: an on-screen keyboard for a
+// name of at most 8 characters, for a new game (the name also picks the
+// playable character) or to rename the selected save.
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "screens/save_slots/save_slots_state.h"
+#include "screens/ui_text.h"
+#include "shell/play/play_events.h"
+#include "shell/saves/memory_card.h"
+#include "ui/screen_manager.h"
+
+namespace {
+
+constexpr const char* k_keys[name_key_count] = {
+    "A", "B", "C", "D", "E", "F", "G", "H",  //
+    "I", "J", "K", "L", "M", "N", "O", "P",  //
+    "Q", "R", "S", "T", "U", "V", "W", "X",  //
+    "Y", "Z", "&", "!", "-", ".", "'", "_",  //
+    "",  "",  "",  "",  "",  "",  "",  "del",
+};
+constexpr i32 k_key_a = 0;
+constexpr i32 k_key_space = 31;
+constexpr i32 k_key_del = 39;
+constexpr u32 k_name_copy_offset = 1124;
+constexpr f32 k_key_w = 112.5f, k_key_h = 70.0f;
+
+std::string g_entered_name;
+u8 g_name_entry_mode = 0;
+i32 g_blink = -10;
+
+void show_name() {
+  if (g_slots.name_label) g_slots.name_label->set_text(g_entered_name.empty() ? " " : g_entered_name);
+}
+
+void open_panel(u8 mode) {
+  g_name_entry_mode = mode;
+  g_slots.panels[3]->visible = 1;
+  g_slots.panels[1]->visible = 0;
+  set_current_panel(3);
+}
+
+void key_press(i32 k) {
+  const std::string key = k_keys[k];
+  if (key == "del") {
+    if (!g_entered_name.empty()) g_entered_name.pop_back();
+  } else if (g_entered_name.size() < name_max_length) {
+    g_entered_name += key == "_" ? " " : key;
+    menu_sound(3);
+  }
+  show_name();
+}
+
+// The name as it is stored: lower case, "tavrel" when none was typed.
+void finish_name() {
+  if (g_entered_name.empty()) {
+    g_entered_name = "tavrel";
+    return;
+  }
+  for (char& c : g_entered_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+void rename_commit() {
+  g_slots.panels[3]->visible = 0;
+  g_slots.panels[1]->visible = 1;
+  set_current_panel(1);
+  const i32 slot = g_slots.selected ? g_slots.selected->slot_index : -1;
+  u8* c = guest_bases[0] ? guest_span(card_image_addr(), card_image_size) : nullptr;
+  if (slot < 0 || !c) return;
+  const std::vector<u8> before(c, c + card_image_size);
+  while (g_entered_name.size() < name_max_length) g_entered_name += ' ';
+  u8* block = c + card_blocks_offset + card_block_size * static_cast<u32>(slot);
+  for (u32 offset : {save_header_offset, k_name_copy_offset}) {
+    std::memset(block + offset, 0, save_name_size);
+    std::memcpy(block + offset, g_entered_name.data(), std::min(g_entered_name.size(), name_max_length));
+  }
+  selected_slot_index() = slot;
+  reset_load_content();
+  if (!persist_card_change(before.data())) reset_load_content();
+}
+
+void ok_click() {
+  finish_name();
+  if (g_name_entry_mode == 1) {
+    const i32 character = g_entered_name == "dorwin" ? 1 : g_entered_name == "elsin" ? 2 : 0;
+    queue_new_game(character, g_entered_name.c_str());
+    ui_switch_screen(ui_screen_game);
+  } else {
+    g_slots_deferred.add(rename_commit);
+  }
+  menu_sound(1);
+}
+
+bool is_footer(const ui_btn_widget* b) {
+  return b && (b == g_slots.name_ok || b == g_slots.name_reset || b == g_slots.name_cancel);
+}
+
+}  // namespace
+
+std::string& name_entry_name() { return g_entered_name; }
+u8& name_entry_mode() { return g_name_entry_mode; }
+
+void init_name_menu() {
+  g_entered_name.clear();
+  ui_layer_widget* panel = add_menu_layer(g_slots.space, 3);
+  g_slots.panels[3] = panel;
+
+  ui_widget* keys = ui_widget::create();
+  keys->rect = {0, 0, 900, 350};
+  keys->anchor = keys->pivot = {0.5f, 0.5f};
+  for (i32 k = 0; k < name_key_count; ++k) {
+    if (!*k_keys[k]) continue;
+    ui_label_btn_widget* key =
+        ui_label_btn_widget::create({0, 0, k_key_w, k_key_h}, k_keys[k], {0, 0, k_key_w, k_key_h});
+    key->label->font_size *= 1.5f;
+    key->rect.x = static_cast<f32>(k % 8) * k_key_w;
+    key->rect.y = static_cast<f32>(k / 8) * k_key_h;
+    ui_widget::add_child(keys, key, ui_child_retain);
+    panel->push_item(key);
+    key->on_click = [k] { key_press(k); };
+    g_slots.keys[k] = key;
+  }
+  ui_widget* holder = ui_widget::create();
+  holder->rect = {0, 0, keys->rect.w + 20, keys->rect.h + 20};
+  keys->color_flags = 0;
+  ui_widget::add_child(holder, keys, ui_child_retain);
+
+  const f32 w = holder->rect.w;
+  ui_full_window_box_widget* box =
+      ui_full_window_box_widget::create({0, 0, w, holder->rect.h}, {0, 0, w, 105}, {0, 0, w, 105});
+  box->anchor = box->pivot = {0.5f, 0.5f};
+  box->rect.y += 50;
+  ui_widget::add_child(panel, box, ui_child_retain);
+  g_slots.rename_position = {box->rect.x, box->rect.y};
+  g_slots.new_game_position = {box->rect.x, box->rect.y + 50};
+  const auto content = [](ui_box_widget* b) -> ui_widget* {
+    return b && !b->content_layer.children.empty() ? b->content_layer.children.front() : b;
+  };
+  ui_widget::add_child(content(box->middle_box), holder, ui_child_retain);
+
+  ui_label_widget* name = ui_label_widget::create(" ");
+  name->font_size *= 2;
+  name->max_size = {w, 105};
+  name->set_font("EnGothic-TitleNormal");
+  name->anchor = name->pivot = {0.5f, 0.5f};
+  ui_widget::add_child(content(box->header_box), name, ui_child_retain);
+  ui_label_widget* caret = ui_label_widget::create("_");
+  caret->max_size = {w, 105};
+  caret->set_font("EnGothic-TitleNormal");
+  caret->anchor = {1.0f, 1.0f};
+  caret->pivot = {0.0f, 1.0f};
+  ui_widget::add_child(name, caret, ui_child_retain);
+
+  ui_valid_btn_widget* ok = make_valid_btn(ui_text(4), 0, 0, 196, 55);
+  ok->anchor = ok->pivot = {1.0f, 0.5f};
+  ok->rect.x -= 50;
+  ui_valid_btn_widget* reset = make_valid_btn(ui_text(110), 0, 0, 196, 55);
+  reset->anchor = reset->pivot = {0.5f, 0.5f};
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(25), 0, 0, 196, 55);
+  cancel->anchor = cancel->pivot = {0.0f, 0.5f};
+  cancel->rect.x += 50;
+  for (ui_valid_btn_widget* b : {ok, reset, cancel}) {
+    b->label->set_font_scale(valid_btn_text_scale().scale);
+    ui_widget::add_child(content(box->footer_box), b, ui_child_retain);
+    panel->push_item(b);
+  }
+
+  ui_ad_label_widget* hints = ui_ad_label_widget::create();
+  hints->add_text({ui_text(128), 240, 60});
+  hints->add_text({ui_text(129), 240, 60});
+  hints->max_size = {w, 105};
+  hints->anchor = {0.5f, 0.0f};
+  hints->pivot = {0.5f, 1.0f};
+  ui_widget::add_child(box, hints, ui_child_retain);
+
+  // Links: the keys by rows and columns, "del" under "_", the footer under
+  // the last row.
+  ui_label_btn_widget** key = g_slots.keys;
+  for (i32 j = 0; j < 32; ++j) {
+    key[j]->up = j >= 8 ? key[j - 8] : nullptr;
+    key[j]->down = j < 24 ? static_cast<ui_btn_widget*>(key[j + 8]) : ok;
+    key[j]->left = j % 8 ? key[j - 1] : nullptr;
+    key[j]->right = j % 8 != 7 ? key[j + 1] : nullptr;
+  }
+  key[k_key_del]->set_neighbours(key[k_key_space], ok, nullptr, nullptr);
+  key[k_key_space]->down = key[k_key_del];
+  ok->up = reset->up = cancel->up = key[k_key_del];
+  ok->left = reset;
+  reset->left = cancel;
+  reset->right = ok;
+  cancel->right = reset;
+
+  g_slots_focus.set(3, key[k_key_a]);
+  ok->on_click = ok_click;
+  reset->on_click = [] {
+    menu_sound(2);
+    g_slots_deferred.add([] {
+      g_entered_name.clear();
+      show_name();
+    });
+  };
+  cancel->on_click = name_entry_cancel_click;
+
+  g_slots.name_ok = ok;
+  g_slots.name_reset = reset;
+  g_slots.name_cancel = cancel;
+  g_slots.name_label = name;
+  g_slots.caret = caret;
+  g_slots.hints = hints;
+  g_slots.name_box = box;
+}
+
+void open_name_entry_new_game() {
+  open_panel(1);
+  g_slots_focus.set(3, g_slots.keys[k_key_a]);
+  g_entered_name.clear();
+  show_name();
+}
+
+void open_name_entry_rename() {
+  const ui_save_slot_btn_widget* chosen = g_slots.selected;
+  if (!chosen || !chosen->save_block) return;
+  open_panel(0);
+  g_slots_focus.set(3, g_slots.name_ok);
+  const save_slot_header h = read_save_slot_header(chosen->save_block);
+  g_entered_name.assign(h.name, strnlen(h.name, name_max_length));
+  for (char& c : g_entered_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  show_name();
+}
+
+void name_entry_cancel_click() {
+  if (list_has_saves()) {
+    g_slots_deferred.add([] {
+      g_slots.panels[3]->visible = 0;
+      g_slots.panels[1]->visible = 1;
+      set_current_panel(1);
+      scroll_to(g_slots.selected);
+    });
+  } else {
+    ui_pop_screen();
+  }
+  if (g_slots.hints) g_slots.hints->restart();
+  menu_sound(2);
+}
+
+void name_entry_frame() {
+  ui_label_widget* caret = g_slots.caret;
+  caret->visible = g_entered_name.size() < name_max_length && g_blink > 0 ? 1 : 0;
+  g_blink = g_blink + 1 == 10 ? -10 : g_blink + 1;
+  caret->rect.x = g_entered_name.empty() ? -g_slots.name_label->rect.w : 0;
+  const struct nk_vec2 at = g_name_entry_mode == 1 ? g_slots.new_game_position : g_slots.rename_position;
+  g_slots.name_box->rect.x = at.x;
+  g_slots.name_box->rect.y = at.y;
+  g_slots.hints->visible = g_name_entry_mode == 1 ? 1 : 0;
+}
+
+void name_entry_before_move(ui_btn_widget* from, ui_btn_widget* to, i32 direction) {
+  if (direction == 0 && is_footer(from)) {
+    for (i32 k = 24; k <= 30; ++k) g_slots.keys[k]->down = from;
+    g_slots.keys[k_key_del]->down = from;
+  }
+  if (direction == 1 && is_footer(to))
+    g_slots.name_ok->up = g_slots.name_reset->up = g_slots.name_cancel->up = from;
+}
