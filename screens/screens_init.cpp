@@ -3,6 +3,7 @@
 #include "screens/game_screen.h"
 #include "screens/licences_screen.h"
 #include "screens/main_menu.h"
+#include "screens/pause_menu/pause_state.h"
 #include "screens/splash_screen.h"
 #include "screens/start_screen.h"
 #include "screens/terms_screen.h"
@@ -20,5 +21,6 @@ void screens_init() {
   ui_set_screen_handler(ui_screen_licences, licenses_menu_handler);
   ui_set_screen_handler(ui_screen_start, start_menu_handler);
   ui_set_screen_handler(ui_screen_main_menu, main_menu_handler);
+  ui_set_screen_handler(ui_screen_pause_status, pause_status_menu_handler);
   ui_set_screen_handler(ui_screen_game, game_screen_handler);
 }
