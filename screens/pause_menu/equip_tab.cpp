@@ -10,6 +10,7 @@
 #include <string>
 
 #include "emu/cpu/guest_memory.h"
+#include "screens/pause_menu/familiars_tab.h"
 #include "shell/language.h"
 #include "ui/widgets/containers.h"
 #include "ui/widgets/frame_box.h"
@@ -65,27 +66,13 @@ const std::vector<equip_block_rule>& equip_block_rules() {
   return rules;
 }
 
-// The familiars tab marks the familiar that is out with a check mark on
-// its button; hides it wherever it is.
-void hide_familiar_marker() {
-  const ui_layer_widget* page = pause_pages[pause_page_familiars];
-  if (!page) return;
-  const ui_texture* mark = ui_get_sprite(familiar_marker_sprite);
-  for (ui_widget* item : page->items) {
-    if (!item) continue;
-    for (ui_widget* child : item->children)
-      if (child && child->kind == ui_kind_image && static_cast<ui_image_widget*>(child)->image == mark)
-        child->visible = 0;
-  }
-}
-
 // Equipping hand item 126 puts relic 22's familiar away when it is out.
 void relic_conflict_rule() {
   game_state_model& m = pause_menu_model();
   const u8 state = m.relics[relic_conflict_relic].state;
   if ((state & relic_owned) && (state & relic_on)) {
     toggle_relic(m, relic_conflict_relic);
-    hide_familiar_marker();
+    familiar_hide_active_marker();
   }
 }
 
@@ -371,7 +358,6 @@ void refresh_equip_sub() {
   ui_layer_widget* page = pause_pages[pause_page_chooser];
   ui_widget* panel = equip_chooser_panel;
   if (!page || !panel) return;
-  const game_state_model& m = pause_menu_model();
 
   page->clear_items();
   if (g_equip.box) ui_widget::remove_child(panel, g_equip.box);
@@ -381,7 +367,7 @@ void refresh_equip_sub() {
   equip_filter_button = nullptr;
   equip_cancel_button = nullptr;
 
-  ui_image_widget* icon = ui_image_widget::create(nullptr);
+  ui_image_widget* icon = ui_image_widget::create(ui_empty_sprite());
   icon->anchor = icon->pivot = {0, 0.5f};
   ui_label_widget* text = ui_label_widget::create("");
   text->anchor = text->pivot = {0, 0.5f};

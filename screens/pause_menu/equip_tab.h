@@ -45,8 +45,6 @@ inline constexpr equip_filter_cell equip_filter_cells[equip_filter_cell_count] =
 // Hand item 126 and relic 22: equipping the one switches the other off.
 inline constexpr u8 relic_conflict_item = 126;
 inline constexpr i32 relic_conflict_relic = 22;
-// The check mark the familiars tab shows on the familiar that is out.
-inline constexpr sprite_id familiar_marker_sprite = 23;
 
 // What the Equip tab built for the open menu (cleared at each build).
 struct pause_equip_state {

@@ -14,6 +14,7 @@
 
 #include "screens/pause_fixture.h"
 #include "screens/pause_menu/equip_tab.h"
+#include "screens/pause_menu/familiars_tab.h"
 #include "screens/pause_menu/pause_menu.h"
 #include "ui/widgets/containers.h"
 
@@ -349,10 +350,14 @@ TEST_F(equip_tab, EquippingItem126PutsTheFamiliarOfRelic22Away) {
     own_item(long_sword, 1);
     set_relic(relic_conflict_relic, r.relic_state);
     open_equip();
+    const ui_image_widget* marker = familiars_tab().active_marker;
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->visible, r.relic_state & relic_on ? 1 : 0);
     open_chooser(right_hand);
     tap_entry(r.item);
     tap_entry(r.item);
     EXPECT_EQ(record_word(record::hands), r.item);
+    EXPECT_EQ(marker->visible, r.relic_after & relic_on ? 1 : 0) << "the familiars tab's check mark";
     EXPECT_EQ(model().relics[relic_conflict_relic].state & (relic_owned | relic_on), r.relic_after);
     EXPECT_EQ(guest_read8(rec(relic_conflict_relic)) & (relic_owned | relic_on), r.relic_after);
     TearDown();
@@ -458,20 +463,28 @@ TEST_F(equip_tab, ALongListScrollsTheFocusedEntryTo20BelowTheTop) {
   open_equip();
   open_chooser(right_hand);
   ui_main_scroll_group_widget* group = pause_equip().list_group;
-  // Rows of 94 with gaps of 20 in a group 600 high: row 5 (entry 10) is
-  // the first that does not fit.
-  for (i32 k = 0; k < 4; ++k) {
+  // Down the left column, row by row: the view stays at the top while the
+  // focused entry fits, then keeps it 20 below its top.
+  bool scrolled = false;
+  for (i32 k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
     menu_runner_action(ui_action_down);
+    menu_runner_frames(3);
+    ui_btn_widget* f = pause_page_focus[pause_page_chooser];
+    ASSERT_EQ(f, pause_equip().list_buttons[2 * (k + 1)]);
+    if (f->rect.y + f->rect.h * f->scale > group->rect.h) scrolled = true;
+    const u32 at = static_cast<u32>((f->rect.y - 20) * group->effective_scale);
+    EXPECT_EQ(group->scroll_pos(), scrolled ? std::min(at, group->overflow()) : 0u);
+  }
+  EXPECT_TRUE(scrolled);
+  // Back up: an entry above the view's top brings the view to it.
+  for (i32 k = 0; k < 6; ++k) {
+    menu_runner_action(ui_action_up);
     menu_runner_frames(2);
   }
+  menu_runner_frames(1);
+  EXPECT_EQ(pause_page_focus[pause_page_chooser], pause_equip().list_buttons[0]);
   EXPECT_EQ(group->scroll_pos(), 0u);
-  menu_runner_action(ui_action_down);
-  menu_runner_frames(2);
-  ui_btn_widget* f = pause_page_focus[pause_page_chooser];
-  ASSERT_EQ(f, pause_equip().list_buttons[10]);
-  menu_runner_frames(2);
-  EXPECT_EQ(group->scroll_pos(), static_cast<u32>((f->rect.y - 20) * group->effective_scale));
-  EXPECT_GT(group->scroll_pos(), 0u);
 }
 
 // Taps on the filter's boxes (cells) from "All": the mask and the ticks.
