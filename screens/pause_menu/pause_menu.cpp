@@ -48,6 +48,7 @@ struct frame_state {
   ui_image_widget* resume_images[4] = {};
   std::array<ui_widget*, pause_tab_count> markers = {};
   std::array<ui_select_label_btn_widget*, pause_tab_count> tabs = {};
+  i32 resume_shows_pad = -1;  // which pictures the resume button has
 };
 
 frame_state g;
@@ -118,6 +119,12 @@ void measuring_pass() {
   const f32 m = even_out({&item_slot_text_scale(), &familiar_name_scale(), &relic_name_scale()});
   familiar_level_scale().scale = std::min(familiar_level_scale().scale, m);
   even_out({&item_text_scale(), &familiar_text_scale(), &relic_text_scale()});
+  // The language the records were measured in (a later change makes the
+  // main menu mark them dirty again).
+  for (shared_text_scale* r :
+       {&item_slot_text_scale(), &item_text_scale(), &familiar_name_scale(), &familiar_text_scale(),
+        &familiar_level_scale(), &relic_name_scale(), &relic_text_scale()})
+    if (!r->dirty) r->language = get_language();
   pause_measuring = 0;
   pause_measure_only = 0;
 }
@@ -202,7 +209,8 @@ void fill_actions() {
 
 void swap_resume_images(bool pad) {
   ui_image_btn_widget* b = g.resume;
-  if (!b) return;
+  if (!b || g.resume_shows_pad == (pad ? 1 : 0)) return;
+  g.resume_shows_pad = pad ? 1 : 0;
   ui_widget* old_normal = b->normal_image;
   ui_widget* old_hover = b->hover_image;
   if (old_normal) ui_widget::remove_child(b, old_normal);
@@ -342,7 +350,6 @@ void init_tabs_menu() {
   g.resume = make_image_btn(g.resume_images[0], g.resume_images[1]);
   g.resume->anchor = g.resume->pivot = {0.5f, 1.0f};
   page1->add_item(g.resume);
-  ui_widget::add_child(page1, g.resume, ui_child_retain);
   add_pad_btn_glyph(glyph_sprite_b, g.resume, glyph_left, pause_page_glyphs[pause_page_tabs], 0, 0);
   g.resume->on_click = [] {
     ui_pop_screen();
@@ -421,10 +428,10 @@ void pause_status_menu_frame() {
   window->rect = menu_viewport_rect();
   pause_content_area->rect = window->rect;
   if (ui_image_widget* bg = g.background)
-    bg->scale = ui_cover_scale(1.0f, bg->image ? bg->image->tex_h : 0, 1.0f);
+    bg->scale = bg->image ? ui_cover_scale(bg->image->tex_w, bg->image->tex_h, 1.0f) : 1.0f;
   const f32 fit = ui_scale(1.0f);
   if (ui_image_widget* band = g.bottom_band) {
-    band->scale = ui_cover_scale(1.0f, 0, 1.0f) / fit;
+    band->scale = fit > 0 ? ui_cover_scale(0, 0, 1.0f) / fit : 1.0f;
     band->visible = 1;
   }
 
@@ -436,10 +443,6 @@ void pause_status_menu_frame() {
   }
 
   menu_layout_frame(window, pause_content_area, fit);
-  if (ui_image_widget* band = g.bottom_band) {
-    const f32 s = band->scale * band->inherited_scale;
-    if (s > 0) band->rect.w = pause_content_area->rect.w / s;
-  }
   if (pause_page_visible(pause_page_tabs) && g.header) {
     const f32 s = g.header->scale * g.header->inherited_scale;
     if (s > 0) g.header->rect.w = pause_pages[pause_page_tabs]->rect.w / s;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screens/pause_menu/pause_state.h"
+#include "ui/widgets/containers.h"
 #include "ui/widgets/image_button.h"
 #include "ui/widgets/label_buttons.h"
 #include "ui/widgets/menu_button.h"
@@ -64,3 +65,7 @@ std::string spell_command_text(const std::string& command, i32 slot);
 ui_widget* spells_selected_row();
 ui_label_widget* spells_description_label();
 std::vector<ui_select_widget*> spells_rows();
+
+// Status tab: the four tables (top left, bottom left, top right, bottom
+// right) of the last build.
+std::array<ui_multi_col_container_widget*, 4> status_tables();

@@ -69,6 +69,8 @@ ui_widget* box_content(ui_box_widget* box) {
   return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
 }
 
+std::array<ui_multi_col_container_widget*, 4> g_tables = {};
+
 }  // namespace
 
 void init_status_menu() {
@@ -115,6 +117,7 @@ void init_status_menu() {
       const bool keep = row.value == stat_condition || &t == &k_tables[2] || attributes;
       if (keep && kept < status_value_label_count) status_value_labels[kept++] = value;
     }
+    g_tables[static_cast<size_t>(&t - k_tables)] = table;
     table->rect.x = t.position.x;
     table->rect.y = t.position.y;
     table->anchor = table->pivot = t.corner;
@@ -128,3 +131,5 @@ void init_status_menu() {
 
   pause_page_focus[pause_page_status] = pause_resume_button();
 }
+
+std::array<ui_multi_col_container_widget*, 4> status_tables() { return g_tables; }

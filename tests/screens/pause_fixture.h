@@ -20,10 +20,11 @@
 //   }
 //
 // What it offers:
-// - start(language, pad): runner and fixture game, the player in play as
+// - start(language, pad, snapshot): runner and fixture game, the player in play as
 //   the main character with an empty inventory, no relic, no spell, both
 //   hands empty and nothing worn (nothing-worn entries 0, 26, 48, 57 in
-//   the head, body, cloak and accessory slots). The shared text scales of
+//   the head, body, cloak and accessory slots); `snapshot`: a suspend
+//   snapshot is held. The shared text scales of
 //   another language are made dirty, as the main menu does after a change.
 // - guest state: own_item, own_equipment (inventory counts), hold (hands),
 //   wear (armour slot), set_relic (relic state byte), know_spell /
@@ -45,12 +46,15 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "menu_runner.h"
+#include "screens/main_menu.h"
 #include "screens/menu_kit.h"
 #include "screens/pause_menu/pause_state.h"
 #include "shell/app/boot.h"
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/player.h"
+#include "shell/saves/snapshot.h"
+#include "text/text_codes.h"
 #include "ui/golden_screen.h"
 #include "ui/nav_input.h"
 #include "ui/screen_manager.h"
@@ -91,18 +95,20 @@ class pause_fixture : public ::testing::Test {
         menu_runner_frames(1);
       }
       leave_game();
+      text_codes_set_tables(text_codes_empty_tables());
       booted_ = false;
     }
   }
   static void TearDownTestSuite() { menu_runner_stop(); }
 
-  bool start(i32 language = en, i32 pad = 0) {
+  bool start(i32 language = en, i32 pad = 0, bool snapshot = false) {
     menu_runner_options o;
     o.data_dir = KLVR_FIXTURE_DATA;
     o.width = width;
     o.height = height;
     o.language_setting = language;
     o.joystick = pad;
+    o.snapshot = snapshot;
     if (!menu_runner_start(o, ui_screen_game)) return false;
     init_game();
     booted_ = true;
@@ -110,12 +116,18 @@ class pause_fixture : public ::testing::Test {
       ADD_FAILURE() << "the fixture game did not boot";
       return false;
     }
+    // The boot reads the data folder's code tables; the fixture game's
+    // names are plain ASCII in both kinds of code.
+    text_codes_set_tables(name_tables());
+    if (snapshot) take_snapshot();
     ui_host host = ui_get_host();
     host.get_player_character = get_player_character;
     host.refresh_game_state_model = refresh_game_state_model;
     host.load_time_attack_records = [] { load_time_attack_records(); };
     ui_set_host(&host);
-    // A language change as the main menu sees it.
+    // The confirm buttons' text scale (the splash measures it at start-up)
+    // and a language change as the main menu sees it.
+    update_valid_btn_text_scale();
     for (shared_text_scale& r : shared_text_scales())
       if (r.language != get_language()) r = {1, 0.0f, -1};
     pause_menu_model().names_stale = true;
@@ -132,6 +144,16 @@ class pause_fixture : public ::testing::Test {
     for (i32 s = 0; s < model_armour_slots; ++s) wear(s, nothing[s]);
     menu_runner_frames(1);  // the game screen is current
     return ui_current_screen() && ui_current_screen()->screen_id == ui_screen_game;
+  }
+
+  static text_code_tables name_tables() {
+    text_code_tables t = text_codes_empty_tables();
+    for (int c = 0x20; c < 0x7F; ++c) {
+      t.uv_code[0][c] = t.uv_code[1][c] = c;
+      t.dialogue_class[c] = 1;
+      t.tessaly_code_map.push_back({static_cast<u8>(c), std::string(1, static_cast<char>(c))});
+    }
+    return t;
   }
 
   static guest_addr rec(u32 offset) { return game_addr(game::player_record) + offset; }
