@@ -331,6 +331,40 @@ TEST_F(equip_tab, BlockedEntriesAreListedButNotEquippable) {
   }
 }
 
+// A worn entry that the rules keep out opens highlighted with Equip
+// disabled; Cancel wears it again.
+TEST_F(equip_tab, AWornBlockedEntryOpensWithEquipDisabled) {
+  START_PAUSE_OR_SKIP(en);
+  hold(146, empty_hand);
+  open_equip();
+  open_chooser(right_hand);
+  ASSERT_NE(equip_list_selection, nullptr);
+  EXPECT_EQ(equip_list_selection->entry->id, 146);
+  EXPECT_EQ(pause_equip().confirm->enabled, 0);
+  tap_widget(pause_equip().confirm);
+  EXPECT_TRUE(pause_page_visible(pause_page_chooser));
+  tap_widget(equip_cancel_button);
+  EXPECT_EQ(record_word(record::hands), 146);
+}
+
+// In Japanese both attribute blocks stand 25 units further left.
+TEST_F(equip_tab, TheAttributeBlocksByLanguage) {
+  struct row {
+    i32 language;
+    f32 x;
+  } rows[] = {{en, 0}, {ja, -25}, {de, 0}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.language);
+    START_PAUSE_OR_SKIP(r.language);
+    open_equip();
+    EXPECT_EQ(pause_equip().stats_block->rect.x, r.x);
+    EXPECT_EQ(pause_equip().stats_block->rect.y, -45);
+    EXPECT_EQ(pause_equip().compare_block->rect.x, r.x);
+    EXPECT_EQ(pause_equip().compare_block->rect.y, -55);
+    TearDown();
+  }
+}
+
 // Hand item 126 and the familiar of relic 22 do not go together.
 TEST_F(equip_tab, EquippingItem126PutsTheFamiliarOfRelic22Away) {
   struct row {
