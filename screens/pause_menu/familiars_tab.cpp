@@ -38,6 +38,10 @@ struct tab_state {
 };
 tab_state g;
 
+// The references above belong to the menu window that built them: once
+// that window is gone (its pages cleared), they are not used.
+bool built() { return g.page && g.page == pause_pages[pause_page_familiars]; }
+
 ui_widget* box_content(ui_box_widget* box) {
   return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
 }
@@ -133,20 +137,18 @@ void familiar_action(ui_familiar_slot_btn_widget* b) {
   }
   const i32 relic = relic_of(m, b).id;
   toggle_relic(m, relic);
-  if (g.marker) {
-    if (m.active_familiar == -1) {
-      g.marker->visible = 0;
-    } else {
-      if (g.marker->parent != b) {
-        ui_retain(g.marker);
-        if (g.marker->parent) ui_widget::remove_child(g.marker->parent, g.marker);
-        ui_widget::add_child(b, g.marker, ui_child_retain);
-        ui_release(g.marker);
-      }
-      g.marker->visible = 1;
-      const familiar_rule& rule = sword_familiar_rule();
-      if (relic == rule.relic) rule.action();
+  if (m.active_familiar == -1) {
+    if (g.marker) g.marker->visible = 0;
+  } else {
+    if (g.marker && g.marker->parent != b) {
+      ui_retain(g.marker);
+      if (g.marker->parent) ui_widget::remove_child(g.marker->parent, g.marker);
+      ui_widget::add_child(b, g.marker, ui_child_retain);
+      ui_release(g.marker);
     }
+    if (g.marker) g.marker->visible = 1;
+    const familiar_rule& rule = sword_familiar_rule();
+    if (relic == rule.relic) rule.action();
   }
   refresh_stats_panel();
   menu_sound(1);
@@ -177,11 +179,12 @@ bool apply_sword_familiar_rule(game_state_model& m) {
 }
 
 void familiar_hide_active_marker() {
-  if (g.marker) g.marker->visible = 0;
+  if (built() && g.marker) g.marker->visible = 0;
 }
 
 familiars_tab_view familiars_tab() {
   familiars_tab_view v;
+  if (!built()) return v;
   v.page = g.page;
   v.buttons = g.buttons;
   v.active_marker = g.marker;
@@ -236,6 +239,9 @@ void init_familliars_menu() {
     b->rect.x = c * familiar_cell_size.x + (c + 1) * 30.0f;
     b->rect.y = r * familiar_cell_size.y + (r + 1) * 20.0f;
     ui_widget::add_child(grid, b, ui_child_retain);
+    // Listed on the page as the relic buttons are, so that the page's
+    // buttons can be found (and their touches turned off) like any page's.
+    page->push_item(b);
     b->name_label->set_font_scale(familiar_name_scale().scale);
     b->level_label->set_font_scale(familiar_level_scale().scale);
     b->experience_label->set_font_scale(familiar_level_scale().scale);
@@ -253,8 +259,10 @@ void init_familliars_menu() {
     ui_widget::add_child(selection, g.marker, ui_child_retain);
     pause_page_focus[pause_page_familiars] = selection;
     show_description(selection);
+    if (m.active_familiar == -1) g.marker->visible = 0;
+  } else {
+    g.marker = nullptr;  // no button to carry it
   }
-  if (m.active_familiar == -1) g.marker->visible = 0;
 
   grid->rect.w = k_body_w;
   grid->rect.h = k_body_h;

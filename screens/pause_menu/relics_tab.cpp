@@ -27,6 +27,10 @@ struct tab_state {
 };
 tab_state g;
 
+// The references above belong to the menu window that built them: once
+// that window is gone (its pages cleared), they are not used.
+bool built() { return g.page && g.page == pause_pages[pause_page_relics]; }
+
 ui_widget* box_content(ui_box_widget* box) {
   return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
 }
@@ -91,6 +95,7 @@ void relic_action(ui_relic_slot_btn_widget* b) {
 
 relics_tab_view relics_tab() {
   relics_tab_view v;
+  if (!built()) return v;
   v.page = g.page;
   v.buttons = g.buttons;
   v.group = g.group;
@@ -195,7 +200,7 @@ void init_relics_menu() {
 
 void relics_frame() {
   ui_main_scroll_group_widget* group = g.group;
-  if (!group || !pause_content_area) return;
+  if (!built() || !group || !pause_content_area) return;
   group->layout.rect = pause_content_area->rect;
   if (!menu_joystick_mode()) return;
   const ui_btn_widget* focus = pause_page_focus[pause_page_relics];

@@ -574,4 +574,25 @@ TEST_F(familiars_relics, ButtonsAndDescriptionsTakeTheSharedSizes) {
   }
 }
 
+// The two tabs against their golden pictures, in English and Japanese.
+TEST_F(familiars_relics, GoldenTabs) {
+  struct row {
+    const char* name;
+    i32 tab;
+  } rows[] = {{"familiars", pause_tab_familiars}, {"relics", pause_tab_relics}};
+  for (const row& r : rows)
+    for (i32 language : {en, ja}) {
+      const std::string name = std::string("pause_") + r.name + (language == ja ? "_ja" : "_en") + ".png";
+      SCOPED_TRACE(name);
+      START_PAUSE_OR_SKIP(language);
+      own_familiars({0, 2, 4, 5}, 2);
+      for (i32 relic : {0, 3, 6, 9, 12}) set_relic(relic, relic_owned);
+      set_relic(6, relic_owned | relic_on);
+      ASSERT_TRUE(open_pause());
+      open_tab(r.tab);
+      menu_runner_frames(3);
+      shot(name);
+    }
+}
+
 }  // namespace
