@@ -331,6 +331,40 @@ TEST_F(equip_tab, BlockedEntriesAreListedButNotEquippable) {
   }
 }
 
+// A worn entry that the rules keep out opens highlighted with Equip
+// disabled; Cancel wears it again.
+TEST_F(equip_tab, AWornBlockedEntryOpensWithEquipDisabled) {
+  START_PAUSE_OR_SKIP(en);
+  hold(146, empty_hand);
+  open_equip();
+  open_chooser(right_hand);
+  ASSERT_NE(equip_list_selection, nullptr);
+  EXPECT_EQ(equip_list_selection->entry->id, 146);
+  EXPECT_EQ(pause_equip().confirm->enabled, 0);
+  tap_widget(pause_equip().confirm);
+  EXPECT_TRUE(pause_page_visible(pause_page_chooser));
+  tap_widget(equip_cancel_button);
+  EXPECT_EQ(record_word(record::hands), 146);
+}
+
+// In Japanese both attribute blocks stand 25 units further left.
+TEST_F(equip_tab, TheAttributeBlocksByLanguage) {
+  struct row {
+    i32 language;
+    f32 x;
+  } rows[] = {{en, 0}, {ja, -25}, {de, 0}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.language);
+    START_PAUSE_OR_SKIP(r.language);
+    open_equip();
+    EXPECT_EQ(pause_equip().stats_block->rect.x, r.x);
+    EXPECT_EQ(pause_equip().stats_block->rect.y, -45);
+    EXPECT_EQ(pause_equip().compare_block->rect.x, r.x);
+    EXPECT_EQ(pause_equip().compare_block->rect.y, -55);
+    TearDown();
+  }
+}
+
 // Hand item 126 and the familiar of relic 22 do not go together.
 TEST_F(equip_tab, EquippingItem126PutsTheFamiliarOfRelic22Away) {
   struct row {
@@ -487,7 +521,8 @@ TEST_F(equip_tab, ALongListScrollsTheFocusedEntryTo20BelowTheTop) {
   EXPECT_EQ(group->scroll_pos(), 0u);
 }
 
-// Taps on the filter's boxes (cells) from "All": the mask and the ticks.
+// Taps on the filter's boxes (cells) from "All", through their click
+// callbacks: the mask and the ticks.
 TEST_F(equip_tab, FilterTapSequences) {
   struct row {
     const char* name;
@@ -506,21 +541,28 @@ TEST_F(equip_tab, FilterTapSequences) {
   };
   START_PAUSE_OR_SKIP(en);
   open_equip();
+  open_chooser(right_hand);
+  tap_widget(equip_filter_button);
+  ASSERT_TRUE(pause_page_visible(pause_page_filter));
+  EXPECT_EQ(ticked(), std::vector<i32>{all}) << "the first opening shows only All";
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
-    ASSERT_TRUE(reopen_pause());
-    menu_runner_action(ui_action_page_right);
-    menu_runner_frames(2);
-    open_chooser(right_hand);
-    tap_widget(equip_filter_button);
-    ASSERT_TRUE(pause_page_visible(pause_page_filter));
-    EXPECT_EQ(ticked(), std::vector<i32>{all}) << "a new menu starts from All";
+    click(pause_equip().filter_boxes[all]);
+    ASSERT_EQ(equip_item_filter, -1);
     const size_t played = sounds().size();
-    for (i32 cell : r.taps) tap_widget(pause_equip().filter_boxes[cell]);
+    for (i32 cell : r.taps) click(pause_equip().filter_boxes[cell]);
     EXPECT_EQ(equip_item_filter, r.mask);
     EXPECT_EQ(ticked(), r.ticked);
     EXPECT_EQ(sounds().size(), played) << "the boxes are silent";
   }
+  // A menu built again starts from All.
+  ASSERT_TRUE(reopen_pause());
+  menu_runner_action(ui_action_page_right);
+  menu_runner_frames(2);
+  open_chooser(right_hand);
+  tap_widget(equip_filter_button);
+  EXPECT_EQ(equip_item_filter, -1);
+  EXPECT_EQ(ticked(), std::vector<i32>{all});
 }
 
 TEST_F(equip_tab, TheFilterKeepsOnlyTheTickedCategories) {
