@@ -6,14 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/game/game_addresses.h"
 #include "menu_runner.h"
 #include "screens/menu_kit.h"
-#include "screens/pause_menu/pause_state.h"
+#include "screens/pause_menu/pause_menu.h"
 #include "shell/app/boot.h"
 #include "shell/menu_model/game_state_model.h"
+#include "text/text_codes.h"
 #include "ui/screen_manager.h"
 
 namespace {
@@ -24,6 +26,15 @@ bool boot(i32 language) {
   o.language_setting = language;
   if (!menu_runner_start(o, ui_screen_game)) return false;
   init_game();
+  // The fixture game's names are plain ASCII in both kinds of code (the
+  // data folder's code tables do not hold them).
+  text_code_tables t = text_codes_empty_tables();
+  for (int c = 0x20; c < 0x7F; ++c) {
+    t.uv_code[0][c] = t.uv_code[1][c] = c;
+    t.dialogue_class[c] = 1;
+    t.tessaly_code_map.push_back({static_cast<u8>(c), std::string(1, static_cast<char>(c))});
+  }
+  text_codes_set_tables(t);
   const guest_addr record = game_addr(game::player_record);
   guest_write32(game_addr(game::game_state), 2);
   guest_write32(game_addr(game::character), 0);
@@ -45,6 +56,7 @@ void BM_FirstPauseOpening(benchmark::State& state) {
     state.SkipWithError("no OpenGL ES context");
     return;
   }
+  const i32 passes = pause_measure_pass_count();
   for (auto _ : state) {
     state.PauseTiming();
     for (shared_text_scale& r : shared_text_scales()) r = {1, 0.0f, -1};
@@ -55,6 +67,9 @@ void BM_FirstPauseOpening(benchmark::State& state) {
     ui_drain_autorelease_pool();
     state.ResumeTiming();
   }
+  // Measuring passes per opening (1: every opening measured).
+  state.counters["passes"] =
+      static_cast<double>(pause_measure_pass_count() - passes) / static_cast<double>(state.iterations());
   leave_game();
 }
 BENCHMARK(BM_FirstPauseOpening)->ArgName("language")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // opened, the focus and navigation over the pages, the per-frame callback,
 // the close callback and the measuring pass of the first opening.
 #include <algorithm>
+#include <optional>
 
 #include "screens/pause_menu/pause_menu.h"
 #include "screens/ui_text.h"
@@ -97,11 +98,16 @@ void work_out_tabs() {
   pause_tab_enabled = pause_tabs_for(m);
 }
 
-// The smallest of the records' scales, stored in each.
-f32 even_out(std::initializer_list<shared_text_scale*> records) {
-  f32 m = (*records.begin())->scale;
-  for (shared_text_scale* r : records) m = std::min(m, r->scale);
-  for (shared_text_scale* r : records) r->scale = m;
+// The smallest of the measured records' scales, stored in each of them (a
+// record its owner has not measured keeps its dirty state); none when no
+// record was measured.
+std::optional<f32> even_out(std::initializer_list<shared_text_scale*> records) {
+  std::optional<f32> m;
+  for (shared_text_scale* r : records)
+    if (!r->dirty) m = m ? std::min(*m, r->scale) : r->scale;
+  if (m)
+    for (shared_text_scale* r : records)
+      if (!r->dirty) r->scale = *m;
   return m;
 }
 
@@ -116,8 +122,10 @@ void measuring_pass() {
     close();
   }
   // The throwaway window is left to the autorelease pool.
-  const f32 m = even_out({&item_slot_text_scale(), &familiar_name_scale(), &relic_name_scale()});
-  familiar_level_scale().scale = std::min(familiar_level_scale().scale, m);
+  const std::optional<f32> m =
+      even_out({&item_slot_text_scale(), &familiar_name_scale(), &relic_name_scale()});
+  if (m && !familiar_level_scale().dirty)
+    familiar_level_scale().scale = std::min(familiar_level_scale().scale, *m);
   even_out({&item_text_scale(), &familiar_text_scale(), &relic_text_scale()});
   // The language the records were measured in (a later change makes the
   // main menu mark them dirty again).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/main_menu.h"
 #include "screens/pause_fixture.h"
 #include "screens/pause_menu/pause_menu.h"
 
@@ -388,6 +389,47 @@ TEST_F(pause_menu, JapaneseTabsUseTheTitleFonts) {
     EXPECT_EQ(pause_tab_button(0)->normal_font, r.normal);
     TearDown();
   }
+}
+
+// The first opening in a language measures the item, familiar and relic
+// texts once and evens the shared scales out; later openings skip it, and
+// a language change (the main menu marks the records dirty) measures again.
+TEST_F(pause_menu, TheMeasuringPassRunsOncePerLanguage) {
+  START_PAUSE_OR_SKIP(en);
+  for (shared_text_scale& r : shared_text_scales()) r = {1, 0.0f, -1};
+  update_valid_btn_text_scale();
+  const i32 before = pause_measure_pass_count();
+  ASSERT_TRUE(open_pause());
+  EXPECT_EQ(pause_measure_pass_count(), before + 1);
+  shared_text_scale* names[] = {&item_slot_text_scale(), &familiar_name_scale(), &relic_name_scale()};
+  shared_text_scale* texts[] = {&item_text_scale(), &familiar_text_scale(), &relic_text_scale()};
+  for (shared_text_scale* r : names) {
+    EXPECT_EQ(r->dirty, 0);
+    EXPECT_GT(r->scale, 0.0f);
+    EXPECT_EQ(r->scale, names[0]->scale);
+    EXPECT_EQ(r->language, en);
+  }
+  for (shared_text_scale* r : texts) {
+    EXPECT_EQ(r->dirty, 0);
+    EXPECT_GT(r->scale, 0.0f);
+    EXPECT_EQ(r->scale, texts[0]->scale);
+  }
+  EXPECT_LE(familiar_level_scale().scale, names[0]->scale);
+  // The throwaway window of the pass is not the menu, and its close left
+  // the menu whole.
+  EXPECT_EQ(ui_current_screen(), pause_status_menu_window());
+  EXPECT_EQ(pause_current_tab, pause_tab_status);
+
+  ASSERT_TRUE(reopen_pause());
+  ASSERT_TRUE(reopen_pause());
+  EXPECT_EQ(pause_measure_pass_count(), before + 1);
+
+  for (shared_text_scale& r : shared_text_scales())
+    if (r.language != fr) r = {1, 0.0f, -1};
+  ASSERT_TRUE(reopen_pause());
+  EXPECT_EQ(pause_measure_pass_count(), before + 2);
+  ASSERT_TRUE(reopen_pause());
+  EXPECT_EQ(pause_measure_pass_count(), before + 2);
 }
 
 }  // namespace
