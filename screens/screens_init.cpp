@@ -6,6 +6,7 @@
 #include "screens/pause_other/pause_other_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/save_slots/save_slots.h"
+#include "screens/pause_menu/pause_state.h"
 #include "screens/splash_screen.h"
 #include "screens/start_screen.h"
 #include "screens/terms_screen.h"
@@ -28,5 +29,6 @@ void screens_init() {
   ui_set_screen_handler(ui_screen_time_attack, time_attack_menu_handler);
   ui_set_screen_handler(ui_screen_settings, settings_menu_handler);
   ui_set_screen_handler(ui_screen_save_slots, create_load_menu_handler);
+  ui_set_screen_handler(ui_screen_pause_status, pause_status_menu_handler);
   ui_set_screen_handler(ui_screen_game, game_screen_handler);
 }

@@ -278,6 +278,16 @@ void ui_relic_slot_btn_widget::draw(nk_context* ctx) {
 
 // ---- Familiar slot ----
 
+familiar_slot_words familiar_slot_words_of(u8 kind) {
+  familiar_slot_words w;
+  if (kind < familiar_kinds) w.name = text(text_first_familiar + kind);
+  const bool kana = ui_get_host().get_language() == ui_language_japanese && (kind == 5 || kind == 6);
+  w.level = kana ? "\xE3\x82\x8C\xE3\x81\xB9\xE3\x82\x8B" : text(text_level);
+  w.experience =
+      kana ? "\xE3\x81\x91\xE3\x81\x84\xE3\x81\x91\xE3\x82\x93\xE3\x81\xA1" : text(text_experience);
+  return w;
+}
+
 ui_familiar_slot_btn_widget* ui_familiar_slot_btn_widget::create(const model_familiar* f) {
   auto* b = ui_new<ui_familiar_slot_btn_widget>();
   b->build(f);
@@ -298,12 +308,10 @@ void ui_familiar_slot_btn_widget::build(const model_familiar* fam) {
   const f32 glow_w = scaled_w(glow);
   const f32 h = scaled_h(glow) * 0.5f;
   const struct nk_vec2 name_max = {content->rect.w - glow_w - 10, h};
-  name_label = label(content, known ? text(text_first_familiar + f.kind) : "", {0, 0.5f}, name_max,
-                     glow_w + 5, -h / 2);
-  const bool kana = ui_get_host().get_language() == ui_language_japanese && (f.kind == 5 || f.kind == 6);
-  const char* level_word = kana ? "\xE3\x82\x8C\xE3\x81\xB9\xE3\x82\x8B" : text(text_level);
-  const char* experience_word =
-      kana ? "\xE3\x81\x91\xE3\x81\x84\xE3\x81\x91\xE3\x82\x93\xE3\x81\xA1" : text(text_experience);
+  const familiar_slot_words words = familiar_slot_words_of(f.kind);
+  name_label = label(content, words.name, {0, 0.5f}, name_max, glow_w + 5, -h / 2);
+  const char* level_word = words.level.c_str();
+  const char* experience_word = words.experience.c_str();
   const struct nk_vec2 half = {name_max.x * 0.5f, h};
   level_label =
       label(content, string_format("%s: %d", level_word, f.level), {0, 0.5f}, half, glow_w + 5, h / 2);

@@ -90,6 +90,14 @@ struct ui_familiar_slot_btn_widget : ui_btn_widget {
   static ui_familiar_slot_btn_widget* create(const model_familiar* f);
 };
 
+// What a familiar slot of familiar kind `kind` shows: its name and the
+// words before its level and its experience (kana words for kinds 5 and 6
+// in Japanese).
+struct familiar_slot_words {
+  std::string name, level, experience;
+};
+familiar_slot_words familiar_slot_words_of(u8 kind);
+
 // The highlight rule of all slot buttons: box shown while selected or
 // hovered, red while selected, its fill white while hovered.
 void slot_highlight(ui_select_box_white_widget* box, bool selected, bool hovered);

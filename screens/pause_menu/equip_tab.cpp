@@ -1,0 +1,528 @@
+// The Equip tab: the seven slots beside the character's picture and the
+// attribute block (page 3), and the equipment chooser over it (page 8):
+// the entries that fit the slot, the highlighted one's picture and
+// description, the comparison rows, Equip, Cancel and, for the hands,
+// Filter. While the chooser is open the edited slot is empty in the game;
+// Equip wears the highlighted entry, Cancel the one worn before.
+#include "screens/pause_menu/equip_tab.h"
+
+#include <algorithm>
+#include <string>
+
+#include "emu/cpu/guest_memory.h"
+#include "screens/pause_menu/familiars_tab.h"
+#include "shell/language.h"
+#include "ui/widgets/containers.h"
+#include "ui/widgets/frame_box.h"
+#include "ui/widgets/glyphs.h"
+#include "ui/widgets/menu_button.h"
+
+namespace {
+
+constexpr sprite_id k_character_picture = 2;
+constexpr sprite_id k_first_weapon_picture = 175;
+constexpr sprite_id k_first_armour_picture = 349;
+constexpr f32 k_slot_area_w = 930;
+constexpr f32 k_list_gap = 20;
+constexpr f32 k_preview_h = 84;
+
+// The slot grid, in the order the cells are added, alternating between
+// the left and the right column: the label's UI text (0: the empty cell),
+// whether the slot is a hand, and the slot index.
+struct slot_cell {
+  ui_text_id label;
+  bool hand;
+  i32 slot;
+};
+constexpr slot_cell k_slot_layout[8] = {
+    {0, false, -1}, {68, false, 0}, {69, false, 1}, {70, false, 2},
+    {71, true, 0},  {72, true, 1},  {73, false, 3}, {74, false, 4},
+};
+enum : i32 { head = 0, body, cloak, right_hand, left_hand, other_1, other_2 };
+
+// The slot index (armour 0-4 or hand 0-1) of each slot button.
+constexpr i32 k_button_slot[equip_slot_count] = {0, 1, 2, 0, 1, 3, 4};
+
+// Rules of entries that cannot be equipped in some player states. The
+// player-state words are the game's.
+struct equip_block_rule {
+  i32 kind;
+  u8 id;
+  bool (*blocked)();
+};
+bool always() { return true; }
+bool odd_state() {
+  const u8 flags = guest_read8(by_edition<guest_addr>(0x0916107C, 0x091CF38C));
+  const u16 pose = guest_read16(by_edition<guest_addr>(0x0917339C, 0x091E16AC));
+  const u16 busy = guest_read16(by_edition<guest_addr>(0x091610D0, 0x091CF3E0));
+  return (flags & 0x17) != 0 || pose == 25 || pose == 12 || busy != 0;
+}
+const std::vector<equip_block_rule>& equip_block_rules() {
+  static const std::vector<equip_block_rule> rules = {
+      {model_kind_item, 146, always},
+      {model_kind_item, 147, always},
+      {model_kind_equipment, 25, odd_state},
+  };
+  return rules;
+}
+
+// Equipping hand item 126 puts relic 22's familiar away when it is out.
+void relic_conflict_rule() {
+  game_state_model& m = pause_menu_model();
+  const u8 state = m.relics[relic_conflict_relic].state;
+  if ((state & relic_owned) && (state & relic_on)) {
+    toggle_relic(m, relic_conflict_relic);
+    familiar_hide_active_marker();
+  }
+}
+
+pause_equip_state g_equip;
+
+ui_widget* box_content(ui_box_widget* box) {
+  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
+}
+
+void show_item(ui_item_slot_btn_widget* b, const model_entry* e) {
+  if (!b) return;
+  b->set_item(e, false);
+  if (b->name_label) b->name_label->set_font_scale(item_slot_text_scale().scale);
+}
+
+void select_button(ui_item_slot_btn_widget* b) {
+  if (equip_list_selection) equip_list_selection->selected = 0;
+  if (b) b->selected = 1;
+  equip_list_selection = b;
+}
+
+void show_preview(const model_entry* e) {
+  if (g_equip.preview_icon) {
+    ui_texture* tex = ui_get_sprite(e ? equip_preview_sprite(*e) : sprite_empty_id);
+    g_equip.preview_icon->set_image(tex);
+    const f32 h = tex->region.h;
+    g_equip.preview_icon->scale = h > 0 ? k_preview_h / h : 1.0f;
+  }
+  if (g_equip.preview_text) g_equip.preview_text->set_text(e ? e->description : std::string());
+}
+
+void set_interactive_under_chooser(bool on) {
+  for (i32 p : {pause_page_tabs, pause_page_equip})
+    if (pause_pages[p]) pause_pages[p]->set_items_interactive(on ? 1 : 0);
+}
+
+void close_chooser() {
+  set_interactive_under_chooser(true);
+  pause_set_page_visible(pause_page_chooser, false);
+  pause_input_page = pause_pages[pause_page_equip];
+}
+
+void open_chooser(ui_item_slot_btn_widget* b, i32 slot) {
+  if (!b || !b->entry) return;
+  set_interactive_under_chooser(false);
+  pause_set_page_visible(pause_page_chooser, true);
+  equip_edit_button = b;
+  pause_input_page = pause_pages[pause_page_chooser];
+  equip_edit_slot = slot;
+  unequip_item(pause_menu_model(), *b->entry, slot);
+  pause_page_glyphs[pause_page_chooser].clear();
+  refresh_equip_sub();
+  menu_sound(1);
+}
+
+// The other hand's slot button of a hand slot button.
+ui_item_slot_btn_widget* other_hand_button(const ui_item_slot_btn_widget* b) {
+  return b == equip_slot_buttons[right_hand] ? equip_slot_buttons[left_hand] : equip_slot_buttons[right_hand];
+}
+
+void equip_selected(ui_item_slot_btn_widget* b) {
+  const model_entry* e = b->entry;
+  game_state_model& m = pause_menu_model();
+  close_chooser();
+  ui_item_slot_btn_widget* edited = equip_edit_button;
+  if (edited && e->kind == model_kind_item) {
+    const bool was_two_handed = edited->entry && edited->entry->kind == model_kind_item &&
+                                (edited->entry->category & model_two_handed);
+    if (e->category & model_two_handed)
+      show_item(other_hand_button(edited), e);
+    else if (was_two_handed)
+      show_item(other_hand_button(edited), &m.items[0]);
+  }
+  show_item(edited, e);
+  equip_edit_button = nullptr;
+  equip_item(m, *e, equip_edit_slot);
+  equip_edit_slot = -1;
+  if (e->kind == model_kind_item && e->id == relic_conflict_item) relic_conflict_rule();
+  refresh_stats_panel();
+  menu_sound(1);
+}
+
+// A tap on a list entry: the first highlights and previews it, the
+// second (or Equip) wears it.
+void list_click(ui_item_slot_btn_widget* b) {
+  if (!b || !b->entry) return;
+  if (b != equip_list_selection) {
+    select_button(b);
+    preview_equip(pause_menu_model(), *b->entry, equip_edit_slot);
+    show_preview(b->entry);
+    refresh_equip_compare();
+    if (g_equip.confirm) g_equip.confirm->enabled = b->usable;
+    menu_sound(4);
+    return;
+  }
+  if (!b->usable) return;
+  equip_selected(b);
+}
+
+void cancel_chooser() {
+  if (equip_edit_button && equip_edit_button->entry && equip_edit_slot >= 0)
+    equip_item(pause_menu_model(), *equip_edit_button->entry, equip_edit_slot);
+  equip_edit_button = nullptr;
+  equip_edit_slot = -1;
+  close_chooser();
+}
+
+// Sets the list buttons' pad links: two columns, row by row.
+void link_list(const std::vector<ui_item_slot_btn_widget*>& list) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    ui_item_slot_btn_widget* up = i >= 2 ? list[i - 2] : nullptr;
+    ui_item_slot_btn_widget* down = i + 2 < n ? list[i + 2] : nullptr;
+    ui_item_slot_btn_widget* left = i % 2 == 1 ? list[i - 1] : nullptr;
+    ui_item_slot_btn_widget* right = i % 2 == 0 && i + 1 < n ? list[i + 1] : nullptr;
+    list[i]->set_neighbours(up, down, left, right);
+  }
+}
+
+void measure_name_scale() {
+  shared_text_scale& record = item_slot_text_scale();
+  const game_state_model& m = pause_menu_model();
+  ui_item_slot_btn_widget* probe = ui_item_slot_btn_widget::create(&m.items[0], false);
+  ui_label_widget* label = probe->name_label;
+  f32 scale = label ? label->font_size : 1.0f;
+  if (label) {
+    auto fit = [&](const model_entry& e) {
+      label->set_text(e.name);
+      label->update();
+      scale = std::min(scale, label->drawn_font_size);
+    };
+    for (const model_entry& e : m.items) fit(e);
+    for (const model_entry& e : m.equipment) fit(e);
+  }
+  if (get_language() == 0) scale *= 1.5f;
+  record.scale = scale;
+  record.language = get_language();
+  record.dirty = 0;
+}
+
+void measure_description_scale() {
+  shared_text_scale& record = item_text_scale();
+  const game_state_model& m = pause_menu_model();
+  ui_label_widget* label = ui_label_widget::create("");
+  label->max_size = {840, 224};
+  label->position_flags = 0;
+  label->inherit_scale = 0;
+  f32 scale = label->font_size;
+  auto fit = [&](const model_entry& e) {
+    label->set_text(e.description);
+    label->update();
+    scale = std::min(scale, label->drawn_font_size);
+  };
+  for (const model_entry& e : m.items) fit(e);
+  for (const model_entry& e : m.equipment) fit(e);
+  record.scale = scale;
+  record.language = get_language();
+  record.dirty = 0;
+}
+
+// The candidates of the chooser for the entry the edited slot showed.
+std::vector<const model_entry*> candidates(const model_entry& shown) {
+  const game_state_model& m = pause_menu_model();
+  std::vector<const model_entry*> out;
+  if (shown.kind == model_kind_item) {
+    for (const model_entry& e : m.items)
+      if (e.id == 0 || (e.count != 0 && (static_cast<i32>(e.category) & equip_item_filter) != 0))
+        out.push_back(&e);
+  } else if (shown.kind == model_kind_equipment) {
+    static constexpr i32 first_of_category[4] = {26, 0, 48, 57};
+    const u32 category = shown.category;
+    const i32 first = category < 4 ? first_of_category[category] : model_equipment_count;
+    for (i32 i = first; i < model_equipment_count; ++i) {
+      const model_entry& e = m.equipment[i];
+      if (e.category != category) continue;
+      if (i == first || e.count != 0) out.push_back(&e);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+pause_equip_state& pause_equip() { return g_equip; }
+
+bool equip_entry_usable(const model_entry& e) {
+  for (const equip_block_rule& r : equip_block_rules())
+    if (r.kind == e.kind && r.id == e.id) return !r.blocked();
+  return true;
+}
+
+sprite_id equip_preview_sprite(const model_entry& e) {
+  switch (e.kind) {
+    case model_kind_item: return k_first_weapon_picture + e.id;
+    case model_kind_equipment: return k_first_armour_picture + e.id;
+    default: return e.id;
+  }
+}
+
+void preview_highlighted() {
+  if (!equip_list_selection || !equip_list_selection->entry) return;
+  preview_equip(pause_menu_model(), *equip_list_selection->entry, equip_edit_slot);
+  refresh_equip_compare();
+}
+
+void init_equip_menu() {
+  g_equip = {};
+  if (item_slot_text_scale().dirty) {
+    measure_name_scale();
+    refresh_equip_sub();
+  }
+  if (pause_measure_only) return;
+  game_state_model& m = pause_menu_model();
+
+  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_equip);
+  pause_pages[pause_page_equip] = page;
+  ui_widget* frame = ui_widget::create();
+  frame->rect = {0, -10, 1380, 750};
+  frame->anchor = frame->pivot = {0.5f, 0.5f};
+  ui_widget::add_child(page, frame, ui_child_retain);
+  g_equip.page_frame = frame;
+
+  ui_image_widget* picture = ui_image_widget::create(ui_get_sprite(k_character_picture));
+  picture->rect.x = -71;
+  picture->anchor = picture->pivot = {0.5f, 0.5f};
+  ui_widget* area = ui_widget::create();
+  area->rect = {0, 0, k_slot_area_w, picture->rect.h * picture->scale};
+  area->anchor = area->pivot = {1, 0.5f};
+  ui_widget::add_child(area, picture, ui_child_retain);
+  ui_widget::add_child(frame, area, ui_child_retain);
+
+  ui_item_slot_btn_widget* probe = ui_item_slot_btn_widget::create(&m.equipment[0], false);
+  const f32 w = probe->rect.w * probe->scale, h = probe->rect.h * probe->scale;
+  const f32 gap = (k_slot_area_w * area->scale - 2 * w) / 2;
+
+  auto* grid = ui_multi_col_container_widget::create(2);
+  grid->equal_widths = 1;
+  grid->columns[0]->set_layout({0, 0, gap, 0, 0}, 0);
+  grid->columns[1]->set_layout({gap, 0, 0, 0, 0}, 2);
+  grid->rect.y = -h / 2;
+  ui_widget::add_child(area, grid, ui_child_retain);
+
+  i32 n = 0;
+  for (size_t c = 0; c < std::size(k_slot_layout); ++c) {
+    const slot_cell& cell = k_slot_layout[c];
+    const i32 column = static_cast<i32>(c % 2);
+    if (cell.label == 0) {
+      grid->add_space(column, {0, 1.5f * h, 0}, true);
+      continue;
+    }
+    ui_label_widget* caption = ui_label_widget::create(ui_text(cell.label));
+    caption->max_size = {w, h / 2};
+    caption->rect.w = w;
+    caption->rect.h = h / 2;
+    grid->add(column, caption, {0, 5, 0}, ui_col_align_default);
+    const model_entry& e = cell.hand ? model_entry_at(m, cell.slot) : model_equipment_at(m, cell.slot);
+    ui_item_slot_btn_widget* b = ui_item_slot_btn_widget::create(&e, false);
+    if (b->name_label) b->name_label->set_font_scale(item_slot_text_scale().scale);
+    grid->add(column, b, {0, 0, 0}, ui_col_align_default);
+    equip_slot_buttons[n] = b;
+    page->push_item(b);
+    const i32 slot = cell.slot;
+    b->on_click = [b, slot] { pause_deferred_actions.add([b, slot] { open_chooser(b, slot); }); };
+    ++n;
+  }
+
+  auto& s = equip_slot_buttons;
+  s[head]->set_neighbours(nullptr, s[cloak], nullptr, nullptr);
+  s[body]->set_neighbours(nullptr, s[right_hand], nullptr, s[cloak]);
+  s[cloak]->set_neighbours(s[head], s[left_hand], s[body], nullptr);
+  s[right_hand]->set_neighbours(s[body], s[other_1], nullptr, s[left_hand]);
+  s[left_hand]->set_neighbours(s[cloak], s[other_2], s[right_hand], nullptr);
+  s[other_1]->set_neighbours(s[right_hand], nullptr, nullptr, s[other_2]);
+  s[other_2]->set_neighbours(s[left_hand], nullptr, s[other_1], nullptr);
+  pause_page_focus[pause_page_equip] = s[head];
+
+  refresh_stats_panel();
+}
+
+void refresh_equip_sub() {
+  if (item_text_scale().dirty) measure_description_scale();
+  if (pause_measuring) return;
+  ui_layer_widget* page = pause_pages[pause_page_chooser];
+  ui_widget* panel = equip_chooser_panel;
+  if (!page || !panel) return;
+
+  page->clear_items();
+  if (g_equip.box) ui_widget::remove_child(panel, g_equip.box);
+  g_equip.box = nullptr;
+  g_equip.list_buttons.clear();
+  g_equip.confirm = nullptr;
+  equip_filter_button = nullptr;
+  equip_cancel_button = nullptr;
+
+  ui_image_widget* icon = ui_image_widget::create(ui_empty_sprite());
+  icon->anchor = icon->pivot = {0, 0.5f};
+  ui_label_widget* text = ui_label_widget::create("");
+  text->anchor = text->pivot = {0, 0.5f};
+  g_equip.preview_icon = icon;
+  g_equip.preview_text = text;
+
+  ui_layout_space_widget* space = ui_layout_space_widget::create();
+  space->free_mode = pause_content_area ? pause_content_area->free_mode : 1;
+  auto* group = ui_main_scroll_group_widget::create("GROUP EQUIP SUB", space);
+  group->rect = {0, 0, 950, 600};
+  group->anchor = group->pivot = {1, 0.5f};
+  ui_widget* list = ui_widget::create();
+  list->anchor = list->pivot = {0.5f, 0};
+  ui_widget::add_child(space, list, ui_child_retain);
+  g_equip.list_group = group;
+  g_equip.list = list;
+  equip_list_selection = nullptr;
+  (void)equip_block_rules();
+
+  const model_entry* shown = equip_edit_button ? equip_edit_button->entry : nullptr;
+  const std::vector<const model_entry*> entries =
+      shown ? candidates(*shown) : std::vector<const model_entry*>();
+  f32 cell_w = 0, cell_h = 0;
+  for (size_t n = 0; n < entries.size(); ++n) {
+    const model_entry& e = *entries[n];
+    const f32 c = static_cast<f32>(n % 2), r = static_cast<f32>(n / 2);
+    ui_item_slot_btn_widget* b = ui_item_slot_btn_widget::create(&e, true);
+    if (b->name_label) b->name_label->set_font_scale(item_slot_text_scale().scale);
+    b->usable = equip_entry_usable(e) ? 1 : 0;
+    if (n == 0) {
+      cell_w = b->rect.w * b->scale;
+      cell_h = b->rect.h * b->scale;
+    }
+    b->rect.x = c * cell_w + k_list_gap * (c + 1);
+    b->rect.y = r * cell_h + k_list_gap * (r + 1);
+    b->anchor = b->pivot = {0, 0};
+    ui_widget::add_child(list, b, ui_child_retain);
+    page->push_item(b);
+    g_equip.list_buttons.push_back(b);
+    if ((e.kind == model_kind_item && e.id == 0) || e.id == shown->id) {
+      select_button(b);
+      group->scroll_request[0] = 0;
+      group->scroll_request[1] = static_cast<u32>(std::max(b->rect.y - k_list_gap, 0.0f));
+      show_preview(&e);
+      refresh_equip_compare();
+    }
+    b->on_click = [b] { pause_deferred_actions.add([b] { list_click(b); }); };
+  }
+  const f32 rows = static_cast<f32>((entries.size() + 1) / 2);
+  list->rect.w = 2 * cell_w + 60;
+  list->rect.h = (rows + 1) * k_list_gap + rows * cell_h;
+  space->rect = {0, 0, group->rect.w, list->rect.h};
+
+  ui_valid_btn_widget* confirm = make_valid_btn(ui_text(43), 0, 0, 196, 55);
+  confirm->rect.x = -20;
+  confirm->anchor = confirm->pivot = {1, 0.5f};
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(25), 0, 0, 196, 55);
+  cancel->rect.x = 20;
+  cancel->anchor = cancel->pivot = {0, 0.5f};
+  for (ui_valid_btn_widget* b : {confirm, cancel}) {
+    b->label->set_font_scale(valid_btn_text_scale().scale);
+    page->push_item(b);
+  }
+  add_pad_btn_glyph(glyph_sprite_b, cancel, glyph_right, pause_page_glyphs[pause_page_chooser], 0, 0);
+  add_pad_btn_glyph(glyph_sprite_a, confirm, glyph_left, pause_page_glyphs[pause_page_chooser], 0, 0);
+  confirm->on_click = [] {
+    if (equip_list_selection && equip_list_selection->on_click) equip_list_selection->on_click();
+  };
+  cancel->on_click = [] { pause_deferred_actions.add(cancel_chooser); };
+  // A highlighted entry that the rules keep out cannot be equipped from
+  // the start either.
+  if (equip_list_selection) confirm->enabled = equip_list_selection->usable;
+  g_equip.confirm = confirm;
+  equip_cancel_button = cancel;
+
+  const f32 gw = group->rect.w, gh = group->rect.h;
+  ui_widget* body = nullptr;
+  ui_widget* footer = nullptr;
+  ui_widget* box = nullptr;
+  if (shown && shown->kind == model_kind_item) {
+    ui_valid_btn_widget* filter = make_valid_btn(ui_text(121), 0, 0, 196, 55);
+    filter->rect.x = -20;
+    filter->anchor = filter->pivot = {1, 0.5f};
+    filter->label->set_font_scale(valid_btn_text_scale().scale);
+    page->push_item(filter);
+    add_pad_btn_glyph(glyph_sprite_y, filter, glyph_left, pause_page_glyphs[pause_page_chooser], 0, 0);
+    filter->on_click = [] { pause_deferred_actions.add(open_equip_filter); };
+    equip_filter_button = filter;
+    auto* full = ui_full_window_box_widget::create({0, 0, gw, gh}, {0, 0, gw, 105}, {0, 0, gw, 224});
+    ui_widget::add_child(box_content(full->header_box), filter, ui_child_retain);
+    body = box_content(full->middle_box);
+    footer = box_content(full->footer_box);
+    box = full;
+  } else {
+    auto* plain = ui_footer_window_box_widget::create({0, 0, gw, gh}, {0, 0, gw, 224});
+    body = box_content(plain->top_box);
+    footer = box_content(plain->footer_box);
+    box = plain;
+  }
+  box->anchor = box->pivot = {1, 0.5f};
+  box->rect.x += 80;
+  ui_widget::add_child(panel, box, ui_child_retain);
+  g_equip.box = box;
+
+  ui_widget::add_child(body, group, ui_child_retain);
+  for (ui_widget* w : {static_cast<ui_widget*>(icon), static_cast<ui_widget*>(text),
+                       static_cast<ui_widget*>(confirm), static_cast<ui_widget*>(cancel)})
+    ui_widget::add_child(footer, w, ui_child_retain);
+  const f32 fw = footer->rect.w, fh = footer->rect.h;
+  icon->rect.x = 10;
+  text->rect.x = 110;
+  icon->rect.y = text->rect.y = -(fh / 4) - 3.5f;
+  confirm->rect.y = cancel->rect.y = fh / 4 + 3.5f;
+  text->max_size = {fw - 130, fh / 2};
+  text->set_font_scale(item_text_scale().scale);
+  auto* separator = ui_top_separator_window_box_widget::create({0, 0, gw, 105});
+  separator->anchor = separator->pivot = {0.5f, 1};
+  ui_widget::add_child(footer, separator, ui_child_retain);
+
+  link_list(g_equip.list_buttons);
+  pause_page_focus[pause_page_chooser] = equip_list_selection;
+}
+
+void equip_chooser_frame() {
+  if (!pause_page_visible(pause_page_chooser)) return;
+  if (equip_chooser_dimming && equip_chooser_dimming->parent) {
+    const ui_widget* parent = equip_chooser_dimming->parent;
+    equip_chooser_dimming->rect = {0, 0, parent->rect.w, parent->rect.h};
+    equip_chooser_dimming->inherited_scale = 1.0f;
+  }
+  ui_main_scroll_group_widget* group = g_equip.list_group;
+  ui_btn_widget* f = pause_page_focus[pause_page_chooser];
+  if (menu_joystick_mode() && group && f && f->parent == g_equip.list) {
+    const f32 top = f->rect.y;
+    const u32 pos = group->scroll_pos();
+    const u32 wanted = static_cast<u32>(std::max(top - k_list_gap, 0.0f));
+    const bool below = top + f->rect.h * f->scale > group->rect.h;
+    const bool above = top * group->effective_scale < static_cast<f32>(pos);
+    const u32 wanted_px = static_cast<u32>(static_cast<f32>(wanted) * group->effective_scale);
+    if ((below || above) && wanted_px != pos) {
+      group->scroll_request[0] = 0;
+      group->scroll_request[1] = wanted;
+    }
+  }
+  if (equip_filter_button && equip_filter_button->label) {
+    nk_color& c = equip_filter_button->label->color;
+    if (equip_item_filter == -1) {
+      c.r = c.g = c.b = 255;
+      g_equip.filter_pulse_up = 0;
+    } else if (g_equip.filter_pulse_up) {
+      for (nk_byte* ch : {&c.r, &c.g, &c.b}) *ch = static_cast<nk_byte>(std::min(255, *ch + 6));
+      if (c.b == 255) g_equip.filter_pulse_up = 0;
+    } else {
+      for (nk_byte* ch : {&c.r, &c.g, &c.b}) *ch = static_cast<nk_byte>(*ch < 6 ? 0 : *ch - 6);
+      if (c.b == 0) g_equip.filter_pulse_up = 1;
+    }
+  }
+}

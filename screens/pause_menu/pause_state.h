@@ -1,0 +1,169 @@
+#pragma once
+// The pause and status menu of the main character (screen 7): the state
+// its frame and its six tabs share while the one menu instance exists.
+//
+// The frame (pause_menu.cpp) owns the window, the content area, the page
+// table, the focus per page, the pad-glyph lists, the input page, the tab
+// bar and the action table; it calls the page builders in a fixed order
+// and the per-frame steps each frame. Each tab builds its own page into
+// `pause_content_area` and registers it in `pause_pages`, sets its entry
+// of `pause_page_focus`, and appends its structural changes to
+// `pause_deferred_actions` (run at the start of the next frame).
+//
+// Every reference here is plain (not counted): the tree owns the widgets.
+// The entry function clears them before building and the close callback
+// clears them again; the tab references that the frame resets are listed
+// with it below.
+#include <array>
+
+#include "screens/menu_kit.h"
+#include "shell/menu_model/game_state_model.h"
+#include "ui/widgets/core.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/label_buttons.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/slot_buttons.h"
+
+// Pages, by layer id; tab k shows page k + 2.
+enum pause_page_id : i32 {
+  pause_page_background = 0,
+  pause_page_tabs = 1,
+  pause_page_status = 2,
+  pause_page_equip = 3,
+  pause_page_spells = 4,
+  pause_page_familiars = 5,
+  pause_page_relics = 6,
+  pause_page_system = 7,
+  pause_page_chooser = 8,  // the equipment chooser over the Equip page
+  pause_page_filter = 9,   // its filter panel
+  pause_page_cloak = 10,   // the cloak colour editor over the System page
+  pause_page_count = 14,   // 11-13 are never built
+};
+
+// Tabs in tab-bar order.
+enum pause_tab_id : i32 {
+  pause_tab_status = 0,
+  pause_tab_equip = 1,
+  pause_tab_spells = 2,
+  pause_tab_familiars = 3,
+  pause_tab_relics = 4,
+  pause_tab_system = 5,
+  pause_tab_count = 6,
+};
+
+// ---- The frame's state ----------------------------------------------------
+
+// The page layers by page id (null when not built).
+extern std::array<ui_layer_widget*, pause_page_count> pause_pages;
+// The focused widget of each page, by layer id.
+extern std::array<ui_btn_widget*, pause_page_count> pause_page_focus;
+// Pad-button glyphs per page id: shown while their page is visible, only
+// with a controller. Pages that rebuild their content empty their list.
+extern std::array<pad_glyph_list, pause_page_count> pause_page_glyphs;
+// The page that takes the direction, confirm and back actions; a panel
+// makes itself the input page while open and hands it back when it closes.
+extern ui_layer_widget* pause_input_page;
+// The layout space every page layer is a child of.
+extern ui_layout_space_widget* pause_content_area;
+// Which tabs can be opened (in tab order), worked out at each entry.
+extern std::array<u8, pause_tab_count> pause_tab_enabled;
+// The selected tab (0-5) and the shown tab page (2-7); -1 none.
+extern i32 pause_current_tab;
+extern i32 pause_current_page;
+// Structural changes asked for inside a click (tab switches, opening the
+// chooser, equipping, toggles): run at the start of the next frame.
+extern deferred_actions pause_deferred_actions;
+// The measuring pass at the first opening per language: while both are
+// set, `pause_status_menu_enter` builds a throwaway window in which only
+// `init_equip_menu`, `init_familliars_menu` and `init_relics_menu` run,
+// and those only measure their shared text scales (then return).
+extern u8 pause_measure_only;
+extern u8 pause_measuring;
+
+// The id of the input page (-1 when none).
+i32 pause_input_page_id();
+// Shows or hides a built page (nothing for a page not built).
+void pause_set_page_visible(i32 page, bool visible);
+// Whether page p exists and is visible.
+bool pause_page_visible(i32 page);
+
+// ---- Shared text scales -------------------------------------------------
+// Records of the menu kit's nine (shared_text_scales()); the main menu
+// marks them dirty after a language change. Each owner measures its record
+// when dirty; the measuring pass then evens them out: the three name
+// scales share their smallest (the familiar level scale is kept at most
+// that), the three description scales theirs.
+shared_text_scale& item_slot_text_scale();  // item slot buttons' names (Equip)
+shared_text_scale& item_text_scale();       // the chooser's description (Equip)
+shared_text_scale& familiar_name_scale();   // familiar buttons' names
+shared_text_scale& familiar_text_scale();   // the familiar description
+shared_text_scale& familiar_level_scale();  // familiar buttons' level and experience
+shared_text_scale& relic_name_scale();      // relic buttons' names
+shared_text_scale& relic_text_scale();      // the relic description
+
+// The familiar grid's cell size (button width and height times scale),
+// stored by the familiars tab's measuring and used by the relics grid.
+extern struct nk_vec2 familiar_cell_size;
+
+// ---- References the frame resets or acts on (owned by the tabs) ------------
+// Equip tab (reset to null / -1 at each entry).
+extern ui_item_slot_btn_widget* equip_edit_button;     // the slot whose chooser is open
+extern ui_item_slot_btn_widget* equip_list_selection;  // the highlighted list entry
+extern i32 equip_edit_slot;                            // slot being edited, -1 none
+extern i32 equip_item_filter;                          // hand-item category mask, -1 all
+// The seven slot buttons of the Equip page (the familiars tab updates the
+// two hand buttons).
+inline constexpr i32 equip_slot_count = 7;
+extern std::array<ui_item_slot_btn_widget*, equip_slot_count> equip_slot_buttons;
+// The chooser's Filter button (hand slots only, else null) and Cancel
+// button; the filter panel's Back button. The back and fourth-button
+// actions click them.
+extern ui_valid_btn_widget* equip_filter_button;
+extern ui_valid_btn_widget* equip_cancel_button;
+extern ui_valid_btn_widget* equip_filter_back_button;
+// Page 8's dimming rectangle and the container the chooser's content goes
+// into (both made by the frame), and page 9's dimming rectangle (made by
+// the filter panel); the frame stretches the filter's over its page.
+extern ui_rect_fill* equip_chooser_dimming;
+extern ui_widget* equip_chooser_panel;
+extern ui_rect_fill* equip_filter_dimming;
+// The selections of the familiars and relics tabs (reset at each entry).
+extern ui_btn_widget* selected_familiar_button;
+extern ui_btn_widget* selected_relic_button;
+
+// Status tab: the value labels that refresh_stats_panel rewrites after a
+// change of equipment, relic or familiar: condition, HP, MP, HEART, then
+// STR, CON, INT, LCK, ATT R, ATT L, DEF.
+inline constexpr i32 status_value_label_count = 11;
+extern std::array<ui_label_widget*, status_value_label_count> status_value_labels;
+
+// ---- Page builders (called by the entry function, in this order) ------------
+void init_tabs_menu();          // page 1, the tab bar (frame)
+void init_status_menu();        // page 2 (Status)
+void init_equip_menu();         // page 3 (Equip); measures item_slot_text_scale when dirty
+void refresh_equip_compare();   // the comparison rows of the chooser frame
+void init_equip_filter_menu();  // page 9
+void init_spells_menu();        // page 4 (Spells)
+void init_familliars_menu();    // page 5; measures its scales when dirty
+void init_relics_menu();        // page 6; measures its scales when dirty
+void init_extra_menu();         // page 7 and the cloak editor, page 10 (System)
+
+// Rewrites the Equip page's attribute block and the Status page's value
+// labels from the model (after an equip or a relic or familiar toggle).
+void refresh_stats_panel();
+
+// ---- Per-frame steps (called by the frame callback) -------------------------
+void equip_chooser_frame();  // while the Equip tab is enabled
+void spells_frame();         // while the Spells tab is enabled
+void relics_frame();         // while the Relics tab is enabled and page 6 is visible
+void cloak_preview_frame();  // while the System tab is enabled
+
+// ---- The screen ---------------------------------------------------------
+void pause_status_menu_handler(screen_event* event);
+ui_window_widget* pause_status_menu_enter();
+void pause_status_menu_frame();
+void pause_status_menu_close();
+// The shown window of screen 7 (null when none).
+ui_window_widget* pause_status_menu_window();
+// The tab bar's resume button (leaves the menu).
+ui_btn_widget* pause_resume_button();

@@ -1,0 +1,215 @@
+// The Relics tab: the owned relics that are no familiar's as a scrolling
+// two-column grid of relic buttons, a red check mark on those switched on,
+// the selected relic's description and a Toggle button in the footer. A
+// first tap selects a relic, a second one (or Toggle) switches it.
+#include "screens/pause_menu/relics_tab.h"
+
+#include <algorithm>
+
+#include "screens/ui_text.h"
+#include "ui/widgets/glyphs.h"
+
+namespace {
+
+constexpr ui_text_id k_toggle_text = 122;
+constexpr f32 k_toggle_w = 196, k_toggle_h = 55;
+constexpr f32 k_body_w = 1050, k_body_h = 672, k_footer_h = 105;
+// The description's width before the Toggle button is taken off.
+constexpr f32 k_text_w = 910;
+
+struct tab_state {
+  ui_layer_widget* page = nullptr;
+  std::vector<ui_relic_slot_btn_widget*> buttons;
+  ui_main_scroll_group_widget* group = nullptr;
+  ui_widget* grid = nullptr;
+  ui_label_widget* text = nullptr;
+  ui_valid_btn_widget* toggle = nullptr;
+};
+tab_state g;
+
+// The references above belong to the menu window that built them: once
+// that window is gone (its pages cleared), they are not used.
+bool built() { return g.page && g.page == pause_pages[pause_page_relics]; }
+
+ui_widget* box_content(ui_box_widget* box) {
+  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
+}
+
+f32 fitted(ui_label_widget* label, const std::string& text, f32 scale) {
+  label->set_text(text);
+  label->update();
+  return std::min(scale, label->drawn_font_size);
+}
+
+void measure(const game_state_model& m) {
+  if (relic_name_scale().dirty) {
+    ui_relic_slot_btn_widget* probe = ui_relic_slot_btn_widget::create(&m.relics[0]);
+    f32 scale = probe->name_label->font_size;
+    for (const model_entry& r : m.relics)
+      if (r.familiar < 0) scale = fitted(probe->name_label, r.name, scale);
+    relic_name_scale().scale = scale;
+    relic_name_scale().dirty = 0;
+  }
+  if (relic_text_scale().dirty) {
+    ui_label_widget* label = ui_label_widget::create("");
+    label->position_flags = 0;
+    label->inherit_scale = 0;
+    ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, k_toggle_w, k_toggle_h);
+    label->max_size = {k_text_w - confirm->rect.w * confirm->scale, k_footer_h};
+    f32 scale = label->font_size;
+    for (const model_entry& r : m.relics)
+      if (r.familiar < 0) scale = fitted(label, r.description, scale);
+    relic_text_scale().scale = scale;
+    relic_text_scale().dirty = 0;
+  }
+}
+
+// The familiar grid's cell size, which the familiars tab measures; made
+// here from a familiar button when it has not been yet.
+struct nk_vec2 cell_size(const game_state_model& m) {
+  if (familiar_cell_size.x <= 0 || familiar_cell_size.y <= 0) {
+    ui_familiar_slot_btn_widget* probe = ui_familiar_slot_btn_widget::create(&m.familiars[0]);
+    familiar_cell_size = {probe->rect.w * probe->scale, probe->rect.h * probe->scale};
+  }
+  return familiar_cell_size;
+}
+
+void relic_action(ui_relic_slot_btn_widget* b) {
+  game_state_model& m = pause_menu_model();
+  if (b == selected_relic_button) {
+    const i32 relic = b->entry ? b->entry->id : 0;
+    toggle_relic(m, relic);
+    b->marker_shown = (m.relics[std::clamp(relic, 0, model_relic_count - 1)].state & relic_on) ? 1 : 0;
+    refresh_stats_panel();
+    menu_sound(1);
+    return;
+  }
+  if (auto* old = static_cast<ui_relic_slot_btn_widget*>(selected_relic_button)) old->selected = 0;
+  selected_relic_button = b;
+  b->selected = 1;
+  if (g.text && b->entry) g.text->set_text(b->entry->description);
+  menu_sound(4);
+}
+
+}  // namespace
+
+relics_tab_view relics_tab() {
+  relics_tab_view v;
+  if (!built()) return v;
+  v.page = g.page;
+  v.buttons = g.buttons;
+  v.group = g.group;
+  v.grid = g.grid;
+  v.text = g.text;
+  v.toggle = g.toggle;
+  return v;
+}
+
+void init_relics_menu() {
+  game_state_model& m = pause_menu_model();
+  measure(m);
+  if (pause_measuring) return;
+  g = {};
+
+  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_relics);
+  pause_pages[pause_page_relics] = page;
+  g.page = page;
+
+  ui_widget* panel = ui_widget::create();
+  panel->rect = {0, -10, 1380, 750};
+  panel->anchor = panel->pivot = {0.5f, 0.5f};
+  ui_widget::add_child(page, panel, ui_child_retain);
+
+  g.text = ui_label_widget::create("");
+  g.text->anchor = g.text->pivot = {0.0f, 0.5f};
+
+  ui_valid_btn_widget* toggle = make_valid_btn(ui_text(k_toggle_text), 0, 0, k_toggle_w, k_toggle_h);
+  toggle->rect.x = -20;
+  toggle->anchor = toggle->pivot = {1.0f, 0.5f};
+  toggle->label->set_font_scale(valid_btn_text_scale().scale);
+  add_pad_btn_glyph(glyph_sprite_a, toggle, glyph_left, pause_page_glyphs[pause_page_relics], 0, 0);
+  toggle->on_click = [] {
+    if (selected_relic_button && selected_relic_button->on_click) selected_relic_button->on_click();
+  };
+  g.toggle = toggle;
+
+  ui_layout_space_widget* content = ui_layout_space_widget::create();
+  ui_main_scroll_group_widget* group = ui_main_scroll_group_widget::create("RELICS EQUIP", content);
+  group->rect = {0, 0, k_body_w, k_body_h};
+  if (pause_content_area) group->layout.free_mode = pause_content_area->free_mode;
+  g.group = group;
+  ui_widget* grid = ui_widget::create();
+  grid->anchor = grid->pivot = {0.5f, 0.0f};
+  ui_widget::add_child(content, grid, ui_child_retain);
+  g.grid = grid;
+
+  const struct nk_vec2 cell = cell_size(m);
+  i32 last_row = 0;
+  for (const model_entry& relic : m.relics) {
+    if (relic.familiar >= 0 || !(relic.state & relic_owned)) continue;
+    const i32 n = static_cast<i32>(g.buttons.size());
+    ui_relic_slot_btn_widget* b = ui_relic_slot_btn_widget::create(&relic);
+    if (b->name_label) b->name_label->set_font_scale(relic_name_scale().scale);
+    b->marker_shown = (relic.state & relic_on) ? 1 : 0;
+    const i32 c = n % 2, r = n / 2;
+    b->anchor = b->pivot = {0.0f, 0.0f};
+    b->rect.x = (c + 1) * 20.0f + c * cell.x;
+    b->rect.y = (r + 1) * 20.0f + r * cell.y;
+    ui_widget::add_child(grid, b, ui_child_retain);
+    page->push_item(b);
+    b->on_click = [b] { pause_deferred_actions.add([b] { relic_action(b); }); };
+    if (!selected_relic_button) {
+      selected_relic_button = b;
+      b->selected = 1;
+    }
+    last_row = r;
+    g.buttons.push_back(b);
+  }
+
+  pause_page_focus[pause_page_relics] = selected_relic_button;
+  if (auto* sel = static_cast<ui_relic_slot_btn_widget*>(selected_relic_button); sel && sel->entry)
+    g.text->set_text(sel->entry->description);
+
+  grid->rect.w = 2 * cell.x + 60;
+  grid->rect.h = (last_row + 2) * 20.0f + (last_row + 1) * cell.y;
+  content->rect = {0, 0, group->rect.w, grid->rect.h};
+
+  ui_footer_window_box_widget* box =
+      ui_footer_window_box_widget::create({0, 0, k_body_w, k_body_h}, {0, 0, k_body_w, k_footer_h});
+  box->anchor = box->pivot = {0.5f, 0.5f};
+  ui_widget::add_child(panel, box, ui_child_retain);
+  ui_widget::add_child(box_content(box->top_box), group, ui_child_retain);
+  ui_widget* footer = box_content(box->footer_box);
+  ui_widget::add_child(footer, toggle, ui_child_retain);
+  ui_widget::add_child(footer, g.text, ui_child_retain);
+
+  g.text->rect.x = 20;
+  g.text->max_size.y = footer->rect.h;
+  g.text->max_size.x = toggle->rect.x + footer->rect.w - 20 - toggle->rect.w * toggle->scale;
+  g.text->set_font_scale(relic_text_scale().scale);
+
+  const i32 count = static_cast<i32>(g.buttons.size());
+  for (i32 i = 0; i < count; ++i) {
+    ui_btn_widget* up = i >= 2 ? g.buttons[i - 2] : nullptr;
+    ui_btn_widget* down = i + 2 < count ? g.buttons[i + 2] : nullptr;
+    ui_btn_widget* left = i % 2 == 1 ? g.buttons[i - 1] : nullptr;
+    ui_btn_widget* right = i % 2 == 0 && i + 1 < count ? g.buttons[i + 1] : nullptr;
+    g.buttons[i]->set_neighbours(up, down, left, right);
+  }
+}
+
+void relics_frame() {
+  ui_main_scroll_group_widget* group = g.group;
+  if (!built() || !group || !pause_content_area) return;
+  group->layout.rect = pause_content_area->rect;
+  if (!menu_joystick_mode()) return;
+  const ui_btn_widget* focus = pause_page_focus[pause_page_relics];
+  if (!focus) return;
+  // The visible part of the list in content units: from the scroll offset
+  // (pixels) down by the group's height.
+  const f32 s = group->effective_scale > 0 ? group->effective_scale : 1.0f;
+  const f32 top = static_cast<f32>(group->scroll_pos()) / s;
+  const f32 y = focus->rect.y, h = focus->rect.h * focus->scale;
+  if (y + h > top + group->rect.h || y < top)
+    group->scroll_request[1] = static_cast<u32>(std::max(y - 20.0f, 0.0f));
+}

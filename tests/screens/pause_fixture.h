@@ -1,0 +1,218 @@
+#pragma once
+// The pause and status menu (screen 7) on the fixture game: the headless
+// menu runner (real UI frame, fonts, pictures and menu texts, a 16 ms
+// clock, scripted input) with the fixture game booted under it, in play
+// as the main character. A test sets the guest state it needs, then opens
+// the menu the way the game's pause does (`ui_open_pause_screen`: the
+// model refreshed, the time-attack records rebuilt, screen 7 pushed over
+// the game screen) and drives it.
+//
+//   class my_test : public pause_fixture {};
+//   TEST_F(my_test, Something) {
+//     START_PAUSE_OR_SKIP(pause_fixture::en);   // boots; skips without GL ES
+//     own_item(12, 2);                           // guest state first ...
+//     set_relic(3, relic_owned);
+//     know_spell(2);
+//     open_pause();                              // ... then the menu
+//     menu_runner_action(ui_action_page_right);  // drive it
+//     menu_runner_frames(2);
+//     EXPECT_EQ(pause_current_tab, 1);
+//   }
+//
+// What it offers:
+// - start(language, pad, snapshot): runner and fixture game, the player in play as
+//   the main character with an empty inventory, no relic, no spell, both
+//   hands empty and nothing worn (nothing-worn entries 0, 26, 48, 57 in
+//   the head, body, cloak and accessory slots); `snapshot`: a suspend
+//   snapshot is held. The shared text scales of
+//   another language are made dirty, as the main menu does after a change.
+// - guest state: own_item, own_equipment (inventory counts), hold (hands),
+//   wear (armour slot), set_relic (relic state byte), know_spell /
+//   forget_spells (menu spell slots 0-7), set_record_word (any player
+//   record word, e.g. hp at 572), record_word.
+// - open_pause(frames = 2): opens screen 7 as the game's pause does and
+//   runs frames so that it is shown; model() is the refreshed model.
+// - reopen_pause(): leaves (pops) and opens again.
+// - tap_widget(w): taps the centre of a widget's last drawn bounds (then
+//   runs 3 frames: press, release, the deferred action).
+// - sounds(): the menu sounds played since start (effect numbers).
+// - shot(name): compares the current picture with tests/golden/name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "emu/cpu/guest_memory.h"
+#include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_addresses.h"
+#include "menu_runner.h"
+#include "screens/main_menu.h"
+#include "screens/menu_kit.h"
+#include "screens/pause_menu/pause_state.h"
+#include "shell/app/boot.h"
+#include "shell/language.h"
+#include "shell/menu_model/game_state_model.h"
+#include "shell/player.h"
+#include "shell/saves/snapshot.h"
+#include "text/text_codes.h"
+#include "ui/golden_screen.h"
+#include "ui/nav_input.h"
+#include "ui/screen_manager.h"
+#include "ui/ui_host.h"
+
+class pause_fixture : public ::testing::Test {
+ public:
+  enum : i32 { ja = 0, en = 1, fr = 2, es = 3, de = 4, it = 5 };
+  static constexpr i32 width = 800, height = 450;
+
+  // Player record offsets of the state the menu shows.
+  struct record {
+    static constexpr u32 known_spells = 30;  // 8 spell codes (128 + guest spell index)
+    static constexpr u32 item_counts = 38;
+    static constexpr u32 equipment_counts = 207;
+    static constexpr u32 hp = 572;  // then max HP, hearts, max hearts, MP, max MP
+    static constexpr u32 base = 596;
+    static constexpr u32 bonus = 612;
+    static constexpr u32 level = 644;
+    static constexpr u32 experience = 648;
+    static constexpr u32 gold = 652;
+    static constexpr u32 rooms = 656;
+    static constexpr u32 hands = 668;
+    static constexpr u32 armour = 676;
+    static constexpr u32 attack_right = 696;
+    static constexpr u32 attack_left = 700;
+    static constexpr u32 defence = 704;
+    static constexpr u32 hours = 716;
+    static constexpr u32 minutes = 720;
+    static constexpr u32 seconds = 724;
+  };
+
+ protected:
+  void TearDown() override {
+    if (booted_) {
+      if (ui_current_screen() && ui_current_screen()->screen_id == ui_screen_pause_status) {
+        ui_switch_screen(ui_screen_main_menu);
+        menu_runner_frames(1);
+      }
+      leave_game();
+      text_codes_set_tables(text_codes_empty_tables());
+      booted_ = false;
+    }
+  }
+  static void TearDownTestSuite() { menu_runner_stop(); }
+
+  bool start(i32 language = en, i32 pad = 0, bool snapshot = false) {
+    menu_runner_options o;
+    o.data_dir = KLVR_FIXTURE_DATA;
+    o.width = width;
+    o.height = height;
+    o.language_setting = language;
+    o.joystick = pad;
+    o.snapshot = snapshot;
+    if (!menu_runner_start(o, ui_screen_game)) return false;
+    init_game();
+    booted_ = true;
+    if (mips_faulted()) {
+      ADD_FAILURE() << "the fixture game did not boot";
+      return false;
+    }
+    // The boot reads the data folder's code tables; the fixture game's
+    // names are plain ASCII in both kinds of code.
+    text_codes_set_tables(name_tables());
+    if (snapshot) take_snapshot();
+    ui_host host = ui_get_host();
+    host.get_player_character = get_player_character;
+    host.refresh_game_state_model = refresh_game_state_model;
+    host.load_time_attack_records = [] { load_time_attack_records(); };
+    ui_set_host(&host);
+    // The confirm buttons' text scale (the splash measures it at start-up)
+    // and a language change as the main menu sees it.
+    update_valid_btn_text_scale();
+    for (shared_text_scale& r : shared_text_scales())
+      if (r.language != get_language()) r = {1, 0.0f, -1};
+    pause_menu_model().names_stale = true;
+
+    guest_write32(game_addr(game::game_state), 2);
+    guest_write32(game_addr(game::game_mode), 0);
+    guest_write32(game_addr(game::character), 0);
+    for (u32 i = 0; i < model_item_count; ++i) guest_write8(rec(record::item_counts + i), 0);
+    for (u32 i = 0; i < model_equipment_count; ++i) guest_write8(rec(record::equipment_counts + i), 0);
+    for (u32 i = 0; i < model_relic_count; ++i) guest_write8(rec(i), 0);
+    forget_spells();
+    hold(0, 0);
+    const i32 nothing[model_armour_slots] = {0, 26, 48, 57, 57};
+    for (i32 s = 0; s < model_armour_slots; ++s) wear(s, nothing[s]);
+    menu_runner_frames(1);  // the game screen is current
+    return ui_current_screen() && ui_current_screen()->screen_id == ui_screen_game;
+  }
+
+  static text_code_tables name_tables() {
+    text_code_tables t = text_codes_empty_tables();
+    for (int c = 0x20; c < 0x7F; ++c) {
+      t.uv_code[0][c] = t.uv_code[1][c] = c;
+      t.dialogue_class[c] = 1;
+      t.tessaly_code_map.push_back({static_cast<u8>(c), std::string(1, static_cast<char>(c))});
+    }
+    return t;
+  }
+
+  static guest_addr rec(u32 offset) { return game_addr(game::player_record) + offset; }
+  static void set_record_word(u32 offset, i32 value) { guest_write32(rec(offset), static_cast<u32>(value)); }
+  static i32 record_word(u32 offset) { return static_cast<i32>(guest_read32(rec(offset))); }
+  static void own_item(i32 item, u8 count) { guest_write8(rec(record::item_counts + item), count); }
+  static void own_equipment(i32 index, u8 count) {
+    guest_write8(rec(record::equipment_counts + index), count);
+  }
+  static void hold(i32 right, i32 left) {
+    set_record_word(record::hands, right);
+    set_record_word(record::hands + 4, left);
+  }
+  static void wear(i32 slot, i32 index) { set_record_word(record::armour + 4 * slot, index); }
+  static void set_relic(i32 relic, u8 state) { guest_write8(rec(relic), state); }
+  // Menu spell slot k (0-7) learnt.
+  static void know_spell(i32 slot) {
+    const u8 code = static_cast<u8>(128 + model_spell_entry[slot]);
+    for (u32 i = 0; i < 8; ++i) {
+      const u8 held = guest_read8(rec(record::known_spells + i));
+      if (held == code) return;
+      if (held == 0) {
+        guest_write8(rec(record::known_spells + i), code);
+        return;
+      }
+    }
+  }
+  static void forget_spells() {
+    for (u32 i = 0; i < 8; ++i) guest_write8(rec(record::known_spells + i), 0);
+  }
+
+  static bool open_pause(i32 frames = 2) {
+    if (ui_open_pause_screen() != 1) return false;
+    menu_runner_frames(frames);
+    return pause_status_menu_window() && ui_current_screen() == pause_status_menu_window();
+  }
+  static bool reopen_pause() {
+    if (ui_current_screen() && ui_current_screen()->screen_id == ui_screen_pause_status) {
+      ui_pop_screen();
+      menu_runner_frames(1);
+    }
+    return open_pause();
+  }
+  static game_state_model& model() { return pause_menu_model(); }
+
+  static void tap_widget(const ui_widget* w) {
+    ASSERT_NE(w, nullptr);
+    menu_runner_tap(static_cast<i32>(w->bounds.x + w->bounds.w / 2),
+                    static_cast<i32>(w->bounds.y + w->bounds.h / 2));
+    menu_runner_frames(3);
+  }
+  static const std::vector<i32>& sounds() { return menu_runner_sounds(); }
+  static void shot(const std::string& name) {
+    expect_golden_screen(name, menu_runner_pixels(), width, height);
+  }
+
+ private:
+  bool booted_ = false;
+};
+
+#define START_PAUSE_OR_SKIP(...) \
+  if (!start(__VA_ARGS__)) GTEST_SKIP() << "no OpenGL ES context or no fixture game"
