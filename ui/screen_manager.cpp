@@ -24,9 +24,6 @@ ui_frame_fn frame_callback = nullptr;
 
 bool valid_id(i32 id) { return id >= 0 && id < ui_screen_count; }
 
-ui_screen_handler handler(i32 id) {
-  return screen_table[id] ? screen_table[id] : ui_standin_screen_handler(id);
-}
 
 // The screen release rule: the manager drops its reference. When it held
 // the last one (the autorelease pool's count of a window made this frame
@@ -45,8 +42,12 @@ ui_window_widget* build_screen(i32 id) {
     std::printf("ERROR: ui_open_screen(): no screen %d\n", id);
     return nullptr;
   }
+  if (!screen_table[id]) {
+    std::printf("ERROR: ui_open_screen(): screen %d has no handler\n", id);
+    return nullptr;
+  }
   screen_event ev = {screen_event_enter, nullptr};
-  handler(id)(&ev);
+  screen_table[id](&ev);
   ui_window_widget* w = ev.window;
   if (!w) {
     std::printf("ERROR: ui_open_screen(): screen %d returned no window\n", id);
@@ -93,7 +94,7 @@ void drop_stack() {
 void send_to_all(i32 type) {
   for (i32 id = 0; id < ui_screen_count; ++id) {
     screen_event ev = {type, nullptr};
-    handler(id)(&ev);
+    if (screen_table[id]) screen_table[id](&ev);
   }
 }
 
@@ -133,7 +134,7 @@ void ui_set_screen_handler(i32 id, ui_screen_handler h) {
   if (valid_id(id)) screen_table[id] = h;
 }
 
-ui_screen_handler ui_screen_handler_at(i32 id) { return valid_id(id) ? handler(id) : nullptr; }
+ui_screen_handler ui_screen_handler_at(i32 id) { return valid_id(id) ? screen_table[id] : nullptr; }
 
 void ui_init(SDL_Window* window) {
   ui_renderer_set_window(window);

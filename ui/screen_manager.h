@@ -55,12 +55,11 @@ struct screen_event {
 
 using ui_screen_handler = void (*)(screen_event* event);
 
-// Registers the handler of screen `id` (0-10); null puts its stand-in back.
-// Called by the application before `ui_start`.
+// Registers the handler of screen `id` (0-10); null takes it away (the
+// screen can then not be opened). Called by the application before
+// `ui_start`.
 void ui_set_screen_handler(i32 id, ui_screen_handler handler);
 ui_screen_handler ui_screen_handler_at(i32 id);
-// The stand-in of screen `id`: a screen that only builds an empty window.
-ui_screen_handler ui_standin_screen_handler(i32 id);
 
 // Once, before the guest boots: the GUI context, clipboard callbacks and
 // the renderer for `window`.
