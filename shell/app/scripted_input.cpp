@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/sdl_events.h"
 #include "shell/app/screenshot.h"
 
 namespace {
@@ -47,33 +48,6 @@ bool parse(const std::string& line, step& out) {
     ok = static_cast<bool>(in >> out.file);
   }
   return ok && !(in >> rest);
-}
-
-SDL_Event motion(i32 x, i32 y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  return e;
-}
-
-SDL_Event button(i32 x, i32 y, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.button.x = x;
-  e.button.y = y;
-  return e;
-}
-
-SDL_Event pad(i32 b, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-  e.jbutton.which = 0;
-  e.jbutton.button = static_cast<u8>(b);
-  e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-  return e;
 }
 
 void push(SDL_Event e) { SDL_PushEvent(&e); }
@@ -126,17 +100,17 @@ void run_input_script(i32 w, i32 h) {
         break;
       case step_wait: SDL_Delay(static_cast<u32>(s.a)); break;
       case step_tap:
-        push(motion(s.a, s.b));
-        push(button(s.a, s.b, true));
-        g_later.push_back(motion(s.a, s.b));
-        g_later.push_back(button(s.a, s.b, false));
+        push(pointer_motion_event(s.a, s.b));
+        push(pointer_button_event(s.a, s.b, true));
+        g_later.push_back(pointer_motion_event(s.a, s.b));
+        g_later.push_back(pointer_button_event(s.a, s.b, false));
         break;
       case step_press:
       case step_release:
-        push(motion(s.a, s.b));
-        push(button(s.a, s.b, s.kind == step_press));
+        push(pointer_motion_event(s.a, s.b));
+        push(pointer_button_event(s.a, s.b, s.kind == step_press));
         break;
-      case step_pad: push(pad(s.a, s.b != 0)); break;
+      case step_pad: push(pad_button_event(s.a, s.b != 0)); break;
       case step_shot:
         if (write_framebuffer_png(s.file.c_str(), w, h))
           std::printf("INFO: screenshot \"%s\" (%d x %d)\n", s.file.c_str(), w, h);

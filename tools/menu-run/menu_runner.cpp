@@ -14,6 +14,7 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/hle/game_tables.h"
 #include "platform/desktop.h"
+#include "platform/sdl_events.h"
 #include "screens/menu_kit.h"
 #include "screens/menu_texts.h"
 #include "screens/screens_init.h"
@@ -76,24 +77,6 @@ void runner_fit(const SDL_Rect* window, const SDL_Rect* screen, i32 dpi, i32 dw,
 void runner_display(i32* w, i32* h) {
   *w = 256;
   *h = 240;
-}
-
-SDL_Event mouse_button(i32 x, i32 y, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.button.x = x;
-  e.button.y = y;
-  return e;
-}
-
-SDL_Event mouse_motion(i32 x, i32 y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  return e;
 }
 
 // A fresh folder with the data's "assets" and an empty "snapshots".
@@ -272,27 +255,22 @@ void menu_runner_action(i32 action) {
 }
 
 void menu_runner_tap(i32 x, i32 y) {
-  g_next_events.push_back(mouse_motion(x, y));
-  g_next_events.push_back(mouse_button(x, y, true));
-  g_later_events.push_back(mouse_button(x, y, false));
+  g_next_events.push_back(pointer_motion_event(x, y));
+  g_next_events.push_back(pointer_button_event(x, y, true));
+  g_later_events.push_back(pointer_button_event(x, y, false));
 }
 
 void menu_runner_pointer(i32 x, i32 y, bool down) {
-  g_next_events.push_back(mouse_motion(x, y));
-  g_next_events.push_back(mouse_button(x, y, down));
+  g_next_events.push_back(pointer_motion_event(x, y));
+  g_next_events.push_back(pointer_button_event(x, y, down));
 }
 
 void menu_runner_pad_button(i32 button, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-  e.jbutton.which = 0;
-  e.jbutton.button = static_cast<u8>(button);
-  e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-  g_next_events.push_back(e);
+  g_next_events.push_back(pad_button_event(button, down));
 }
 
 void menu_runner_wheel(i32 x, i32 y, i32 steps) {
-  g_next_events.push_back(mouse_motion(x, y));
+  g_next_events.push_back(pointer_motion_event(x, y));
   SDL_Event e{};
   e.type = SDL_MOUSEWHEEL;
   e.wheel.y = steps;
