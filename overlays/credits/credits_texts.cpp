@@ -17,7 +17,7 @@ std::vector<std::string> g_credits[2];
 void init_credits_texts() {
   if (!g_opening[0].empty()) return;
   g_opening[0] = {
-      "Long ago, the valley of Umbra lay under a quiet night.",
+      "Long ago, the valley of Umbra lay in quiet night.",
       "",
       "Its people lit their lamps at dusk",
       "and trusted the old watchers on the hills.",
@@ -65,7 +65,7 @@ void init_credits_texts() {
       "",
   };
   g_opening[1] = {
-      "Long ago, the valley of Umbra lay under a quiet night.",
+      "Long ago, the valley of Umbra lay in quiet night.",
       "",
       "Its people lit their lamps at dusk",
       "and trusted the old watchers on the hills.",

@@ -227,6 +227,8 @@ TEST_F(app_run, OverlaysOverTheFixtureGameMatchTheirGoldenPictures) {
       {5, "a dialogue: the speaker's name over three lines", "overlay_dialogue.png"},
       {6, "a two-line caption at its window's corner", "overlay_caption.png"},
       {7, "the item popup with the item's name", "overlay_item_popup.png"},
+      {8, "the opening text's first lines, scrolled up from below the picture", "overlay_opening_text.png"},
+      {9, "the credits roll's middle lines, the first ones gone over the top", "overlay_credits_roll.png"},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);

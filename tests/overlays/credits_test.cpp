@@ -1,9 +1,12 @@
 // Opening text and credits roll: the list sizes per language, the speed
-// that lets the whole text pass in the divisor's calls, the scroll, and
-// the lines drawn (centred, only those on the picture, only in a frame
-// whose touch layout is 7).
+// that lets the whole text pass in the divisor's calls, the scroll, the
+// lines drawn (centred, only those on the picture, only in a frame whose
+// touch layout is 7), and the hooks at the scroll routines of the fixture
+// stage modules of both editions.
 #include <vector>
 
+#include "emu/asset_fixture.h"
+#include "emu/hle/game_tables.h"
 #include "emu/hle/overlay.h"
 #include "overlays/credits/credits.h"
 #include "overlays/overlay_kit.h"
@@ -18,6 +21,9 @@ class credits : public overlay_test {
  protected:
   void TearDown() override {
     store_language_setting(-1);
+    reset_overlay_slots();
+    clear_game_tables();
+    set_asset_base_dir("");
     overlay_test::TearDown();
   }
   static void frame(i16 state) {
@@ -115,6 +121,48 @@ TEST_F(credits, VisibleLines) {
   overlay_kit::quads.clear();
   draw_credits(&t);
   EXPECT_TRUE(overlay_kit::quads.empty());
+}
+
+// The fixture's stage modules, loaded from their files, carry the scroll
+// routine at the hook site of each edition: the game's calls run the hook
+// (the first starts the scroll, the routine then moves the record's state
+// to 1) and the next ones scroll.
+TEST_F(credits, FixtureStageModulesScrollThroughTheHook) {
+  if (!fixture_file_exists(k_fixture_base, "pspbin/jp/sel.bin")) GTEST_SKIP() << "no fixture data";
+  set_asset_base_dir(k_fixture_base);
+  ASSERT_TRUE(load_game_tables(k_fixture_base + "assets/tables/game_tables.txt"));
+  struct row {
+    const char* what;
+    bool jp;
+    i32 module;
+    guest_addr routine;
+    f32 speed;
+  };
+  const row rows[] = {
+      {"opening text, other edition", false, 2, 0x09242FF8u, (248 + 22 * 45) / 5280.0f},
+      {"opening text, Japanese edition", true, 2, 0x091D0BC8u, (248 + 22 * 46) / 5280.0f},
+      {"credits roll, other edition", false, 1, 0x09247958u, (248 + 22 * 106) / 16200.0f},
+      {"credits roll, Japanese edition", true, 1, 0x091D4C28u, (248 + 22 * 105) / 16200.0f},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    is_jp_edition = r.jp ? 1 : 0;
+    store_language_setting(r.jp ? 0 : 1);
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    reset_overlay_slots();
+    credits_install_hooks();
+    ASSERT_TRUE(load_overlay(r.module, 0, 0));
+    guest_write16(k_record + 44, 0);
+    set_touch_layout(-1);
+    for (int call = 0; call < 3; ++call) {
+      mips_set_reg(MIPS_A0, k_record);
+      ASSERT_TRUE(mips_call(r.routine)) << call;
+    }
+    EXPECT_EQ(guest_read16(k_record + 44), 1u) << "the routine ran after the hook";
+    EXPECT_EQ(get_touch_layout(false), 7);
+    EXPECT_FLOAT_EQ(credits_state().speed, r.speed);
+    EXPECT_FLOAT_EQ(credits_state().y, 248 - 2 * r.speed);
+  }
 }
 
 }  // namespace

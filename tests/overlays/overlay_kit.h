@@ -1,10 +1,12 @@
 #pragma once
-// What the overlay tests share: fresh guest memory in one edition, the two
-// overlay fonts made in memory (every glyph 10 pixels square, advance 10,
-// line height 10, base 8), the game rectangle at one pixel per game unit
-// for the text, and the glyph quads recorded.
+// What the overlay tests share: fresh guest memory in one edition, fonts
+// made in memory (the two overlay fonts of the fixture below: every glyph
+// 10 pixels square, advance 10, line height 10, base 8), code tables, the
+// game rectangle at one pixel per game unit for the text, and the glyph
+// quads recorded.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,26 +46,36 @@ inline const glyph_sink recorder = {rec_image, rec_quad, rec_clip};
 inline const text_metrics metrics = {[] { return static_cast<const i32*>(game_rect); },
                                      [] { return 254.0f; }};
 
-inline font square_font(const char* name) {
+// A font made in memory of every printable ASCII character, each glyph of
+// the same size and advance; side by side on its page when spread, else
+// every glyph at the page's corner.
+struct font_shape {
+  u32 advance, width, height, line_height, base;
+  f32 px_per_unit;
+  bool spread;
+};
+inline font shaped_font(const char* name, const font_shape& s) {
   font f;
   f.name = name;
-  f.line_height = 10;
-  f.base = 8;
-  f.px_per_unit = 1;
+  f.line_height = s.line_height;
+  f.base = s.base;
+  f.px_per_unit = s.px_per_unit;
   f.page_names = {"p0.png"};
   f.page_textures = {1};
   for (u32 c = 0x20; c < 0x7F; ++c) {
     glyph g{};
     g.code = c;
-    g.xadvance = 10;
-    g.width = 10;
-    g.height = 10;
-    g.right = 10;
-    g.bottom = 10;
+    g.xadvance = s.advance;
+    g.width = s.width;
+    g.height = s.height;
+    g.left = s.spread ? s.advance * (c - 0x20) : 0;
+    g.right = g.left + s.width;
+    g.bottom = s.height;
     f.glyphs.push_back(g);
   }
   return f;
 }
+inline font square_font(const char* name) { return shaped_font(name, {10, 10, 10, 10, 8, 1, false}); }
 
 // Menu codes 0x10 'A', 0x11 'B', 0x12 か, 0x13 the voiced mark; dialogue
 // bytes 'a' to 'z' and ' ' single characters of themselves.
@@ -84,13 +96,42 @@ inline text_code_tables tables() {
   return t;
 }
 
+// Printable ASCII as itself in menu and dialogue codes, and the Shift-JIS
+// lead bytes 0x82 and 0x83 as two-byte dialogue characters.
+inline text_code_tables ascii_tables() {
+  text_code_tables t = text_codes_empty_tables();
+  for (int c = 0x20; c < 0x7F; ++c) {
+    t.uv_code[0][c] = t.uv_code[1][c] = c;
+    t.dialogue_class[c] = 1;
+    t.tessaly_code_map.push_back({static_cast<u8>(c), std::string(1, static_cast<char>(c))});
+  }
+  t.dialogue_class[0x82] = 2;
+  t.dialogue_class[0x83] = 2;
+  return t;
+}
+
+// A fresh machine in one edition: registers, hooks and guest memory.
+inline void fresh_guest(bool jp) {
+  is_jp_edition = jp ? 1 : 0;
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  std::memset(guest_ptr(guest_ram_start), 0, guest_ram_size);
+  std::memset(guest_ptr(guest_scratchpad_start), 0, guest_scratchpad_size);
+}
+
+// What a test leaves behind of the text unit and the edition, undone.
+inline void reset_text() {
+  text_codes_set_tables(text_codes_empty_tables());
+  text_set_metrics(nullptr);
+  text_unit_mode = 0;
+  is_jp_edition = 0;
+}
+
 }  // namespace overlay_kit
 
 class overlay_test : public ::testing::Test {
  protected:
   void SetUp() override {
-    is_jp_edition = 0;
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    overlay_kit::fresh_guest(false);
     font_adopt(overlay_kit::square_font("EnGothic"));
     font_adopt(overlay_kit::square_font("HeiSei"));
     for (const char* n : {"EnGothic", "HeiSei", "game_bucket"}) bucket_create(n, {0, 0});
@@ -106,10 +147,7 @@ class overlay_test : public ::testing::Test {
     free_fonts();
     bucket_reset();
     text_set_glyph_sink(nullptr);
-    text_set_metrics(nullptr);
-    text_codes_set_tables(text_codes_empty_tables());
-    text_unit_mode = 0;
-    is_jp_edition = 0;
+    overlay_kit::reset_text();
   }
   // Quads in game units.
   static f32 qx(size_t i) { return overlay_kit::quads.at(i).dst[0]; }

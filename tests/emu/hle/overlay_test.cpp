@@ -183,14 +183,16 @@ TEST_F(Overlays, HooksFollowTheirSlots) {
 TEST_F(Overlays, MemoryImageIsCopiedAsByMemmove) {
   boot(true);
   const guest_addr base = slot_base_addr(2);
-  const std::vector<u8> file = read_host_file(k_fixture_base + "assets/pspbin/jp/sel.bin");
+  // "no3" after no stage: its load patches nothing inside its image ("sel"
+  // has code patches in its text).
+  const std::vector<u8> file = read_host_file(k_fixture_base + "assets/pspbin/jp/no3.bin");
   ASSERT_GT(file.size(), 64u);
-  const u32 len = image_in_guest("sel", base + 0x10);  // overlaps the slot base
+  const u32 len = image_in_guest("no3", base + 0x10);  // overlaps the slot base
   ASSERT_EQ(len, file.size());
-  ASSERT_TRUE(load_overlay(1, base + 0x10, len));
+  ASSERT_TRUE(load_overlay(13, base + 0x10, len));
   EXPECT_EQ(std::memcmp(guest_ptr(base), file.data(), 64 + guest_read32(base + 12) + guest_read32(base + 16)),
             0);
-  EXPECT_EQ(mark(1), tag(1));
+  EXPECT_EQ(mark(13), tag(13));
 }
 
 TEST_F(Overlays, MagicModulesFromMemoryBringTheirTexturePacks) {

@@ -14,6 +14,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "overlays/overlay_kit.h"
 #include "overlays/overlays.h"
 #include "overlays/shop/oyaji.h"
 #include "shell/language.h"
@@ -31,41 +32,12 @@ constexpr guest_addr k_ra = 0x08A00000u;      // a return address that no test r
 
 inline guest_addr record_of(i32 window) { return k_record + 0x200u * static_cast<u32>(window); }
 
-// Printable ASCII as itself in menu and dialogue codes.
-inline text_code_tables ascii_tables() {
-  text_code_tables t = text_codes_empty_tables();
-  for (int c = 0x20; c < 0x7F; ++c) {
-    t.uv_code[0][c] = t.uv_code[1][c] = c;
-    t.dialogue_class[c] = 1;
-    t.tessaly_code_map.push_back({static_cast<u8>(c), std::string(1, static_cast<char>(c))});
-  }
-  t.dialogue_class[0x82] = 2;  // Shift-JIS lead bytes
-  t.dialogue_class[0x83] = 2;
-  return t;
-}
+using overlay_kit::ascii_tables;
 
 // A font of every printable ASCII character, 10 pixels wide, line height
 // 16, base 12, 3 pixels per unit.
 inline font ascii_font(const char* name) {
-  font f;
-  f.name = name;
-  f.line_height = 16;
-  f.base = 12;
-  f.px_per_unit = 3;
-  f.page_names = {"p0.png"};
-  f.page_textures = {1};
-  for (u32 c = 0x20; c < 0x7F; ++c) {
-    glyph g{};
-    g.code = c;
-    g.xadvance = 10;
-    g.width = 8;
-    g.height = 12;
-    g.left = 10 * (c - 0x20);
-    g.right = g.left + 8;
-    g.bottom = 12;
-    f.glyphs.push_back(g);
-  }
-  return f;
+  return overlay_kit::shaped_font(name, {10, 8, 12, 16, 12, 3, true});
 }
 
 inline const i32* metrics_rect() { return get_game_rect(); }
@@ -96,12 +68,8 @@ inline std::string hex16(u32 v) {
 class bare_guest : public testing::Test {
  protected:
   void start(bool jp, i32 language) {
-    is_jp_edition = jp ? 1 : 0;
+    overlay_kit::fresh_guest(jp);  // also drops the hooks of an earlier start
     set_language(language);
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
-    mips_cpu.hooks.clear();  // the hooks of an earlier start
-    std::memset(guest_ptr(guest_ram_start), 0, guest_ram_size);
-    std::memset(guest_ptr(guest_scratchpad_start), 0, guest_scratchpad_size);
     const i32 r[4] = {0, 0, 1024, 512};
     fit_game_viewport(r, r, 160, 256, 240);
     text_codes_set_tables(ascii_tables());
@@ -112,10 +80,8 @@ class bare_guest : public testing::Test {
     sy = static_cast<f32>(get_game_rect()[3] - get_game_rect()[1]) / 207.0f;
   }
   void TearDown() override {
-    text_codes_set_tables(text_codes_empty_tables());
-    text_set_metrics(nullptr);
     set_language(-1);
-    is_jp_edition = 0;
+    overlay_kit::reset_text();
   }
 
   // Runs a hook callback as the game's call of the hooked function would.
