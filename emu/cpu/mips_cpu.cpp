@@ -21,6 +21,7 @@ break0_handler g_break0 = default_break0;
 void mips_set_syscall_handler(mips_syscall_handler h) { g_syscall_handler = h; }
 mips_syscall_handler mips_get_syscall_handler() { return g_syscall_handler; }
 void mips_set_break0_handler(break0_handler h) { g_break0 = h ? h : default_break0; }
+break0_handler mips_get_break0_handler() { return g_break0 == default_break0 ? nullptr : g_break0; }
 void mips_break0() { g_break0(); }
 
 void mips_reset(u8* scratchpad, u8* ram) {

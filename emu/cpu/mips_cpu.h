@@ -58,6 +58,8 @@ mips_syscall_handler mips_get_syscall_handler();
 // the action; a replacement that returns ends the current run as a fault.
 using break0_handler = void (*)();
 void mips_set_break0_handler(break0_handler h);
+// The action in place (null: the process exit).
+break0_handler mips_get_break0_handler();
 
 // The RAM buffer must have guest_ram_slack bytes of room after its 10 MB
 // (the interpreter keeps its marker words there); the static block has.

@@ -103,6 +103,28 @@ bool card_save_present(i32 slot) {
 
 void back_to_main_menu() { ui_switch_screen(ui_screen_main_menu); }
 
+// A play command's guest routine that reaches BREAK 0 (code that is not
+// loaded) ends its run as a guest fault with an "ERROR: " line, instead of
+// ending the process: the command fails and the application goes on.
+void break0_fails_the_run() {}
+
+bool call_play_routine(guest_addr routine) {
+  const break0_handler previous = mips_get_break0_handler();
+  mips_set_break0_handler(break0_fails_the_run);
+  const bool ok = mips_call(routine);
+  mips_set_break0_handler(previous);
+  return ok;
+}
+
+// A play command that failed: the guest is booted again as at start-up
+// (which also clears a fault of the failed run), so that it goes on from
+// the boot stop as it would after a plain boot, and the main menu opens.
+void fail_back_to_main_menu() {
+  g_host->leave_game();
+  g_host->init_game();
+  back_to_main_menu();
+}
+
 void run_continue() {
   g_host->leave_game();
   g_host->init_game();
@@ -113,7 +135,6 @@ void run_continue() {
 
 void run_load(i32 slot) {
   g_host->leave_game();
-  discard_snapshot();
   g_host->init_game();
   write_i32(game::game_state, k_state_menu);
   write_i32(game::game_sub_state, 0);
@@ -121,8 +142,8 @@ void run_load(i32 slot) {
   // The guest goes on from where the boot left it once play is reached.
   const u32 resume_pc = mips_get_reg(MIPS_PC);
   bool in_play = false;
-  for (u32 calls = 0; calls < load_step_limit && !mips_faulted(); ++calls) {
-    mips_call(step_fn);
+  for (u32 calls = 0; calls < load_step_limit; ++calls) {
+    if (!call_play_routine(step_fn)) break;
     if (read_i32(game::game_state) == k_state_menu && read_i32(game::game_sub_state) == 6) {
       switch (read_i32(game::menu_step)) {
         case 260: write_i32(game::game_sub_state, 7); break;
@@ -141,10 +162,17 @@ void run_load(i32 slot) {
   }
   mips_set_reg(MIPS_PC, resume_pc);
   if (!in_play) {
-    std::printf("ERROR: card save %d did not reach play after %u steps\n", slot, load_step_limit);
-    back_to_main_menu();
+    // The game's title menu is left where the steps took it, which need
+    // not be a state that ever gives the frame back: the guest is booted
+    // again. The snapshot is kept, as it is not replaced by a play.
+    if (mips_faulted())
+      std::printf("ERROR: card save %d did not reach play: the game's menu step failed\n", slot);
+    else
+      std::printf("ERROR: card save %d did not reach play after %u steps\n", slot, load_step_limit);
+    fail_back_to_main_menu();
     return;
   }
+  discard_snapshot();
   raise_skip_frames(5);
   check_achievements(guest_read32(addr(game::progress)), true);
 }
@@ -181,7 +209,12 @@ void run_new_game(i32 character, char* name) {
   for (u32 i = 0; i < 6; ++i) {
     if (i == 4) mips_set_reg(MIPS_A0, 0);
     if (i == 5) mips_set_reg(MIPS_A0, 5);
-    if (!mips_call(addr(game::new_game_routines[i]))) break;
+    const guest_addr routine = addr(game::new_game_routines[i]);
+    if (!call_play_routine(routine)) {
+      std::printf("ERROR: new game routine %u at %08X failed\n", i, routine);
+      fail_back_to_main_menu();
+      return;
+    }
   }
   mips_restore_context(ctx);
 }

@@ -368,8 +368,16 @@ bool menu_corner(const fs::path& shot) {
 // Where the buttons are in the offscreen driver's 1024 x 768 window.
 constexpr const char* k_create_load = "512 376";
 constexpr const char* k_new_game = "770 160";
+constexpr const char* k_slot_0 = "430 180";
 constexpr const char* k_slot_1 = "430 300";
 constexpr const char* k_name_ok = "670 568";
+
+std::string read_file(const fs::path& file) {
+  std::ifstream f(file, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
 
 fs::path write_script(const fs::path& dir, const std::string& name, const std::vector<std::string>& steps) {
   const fs::path file = dir / name;
@@ -379,8 +387,9 @@ fs::path write_script(const fs::path& dir, const std::string& name, const std::v
 }
 
 // Main menu, Create/Load, New Game, "DORWIN" on the keys, OK: the game
-// screen opens with the new game queued for its first frame.
-TEST_F(app_run, NewGameThroughTheNameEntryOpensTheGameScreen) {
+// screen opens with the new game queued for its first frame, which runs
+// the game's new-game routines into play.
+TEST_F(app_run, NewGameThroughTheNameEntryGoesIntoPlay) {
   write_card(data / "snapshots" / "klvr.sav");
   const fs::path menu = root / "menu.png", list = root / "list.png", named = root / "named.png",
                  game = root / "game.png";
@@ -395,16 +404,56 @@ TEST_F(app_run, NewGameThroughTheNameEntryOpensTheGameScreen) {
   }
   steps.push_back("shot " + named.string());
   steps.push_back(std::string("tap ") + k_name_ok);
-  const fs::path script = write_script(root, "new_game.txt", steps);
+  const fs::path script = root / "new_game.txt";
   // 48 frames to the OK tap, its press and release, the switch: the game
-  // screen is drawn at frame 52.
-  const run_result r = run_klvr({"--data", data.string(), "--screen", "4", "--frames", "52", "--screenshot",
+  // screen is drawn at frame 52 and the game's frames follow.
+  const fs::path opened = root / "opened.png";
+  steps.push_back("frames 4");
+  steps.push_back("shot " + opened.string());
+  write_script(root, "new_game.txt", steps);
+  const run_result r = run_klvr({"--data", data.string(), "--screen", "4", "--frames", "80", "--screenshot",
                                  game.string(), "--input", script.string()},
                                 "offscreen", root);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
+  EXPECT_EQ(last_line(r.out), "INFO: Program ended.") << r.out;
   for (const fs::path& p : {menu, list, named}) EXPECT_TRUE(menu_corner(p)) << p;
+  EXPECT_FALSE(menu_corner(opened));
+  // In play the game's picture fills the window and changes from frame to
+  // frame.
   EXPECT_FALSE(menu_corner(game));
+  image_data* a = load_image(opened.c_str(), 0);
+  image_data* b = load_image(game.c_str(), 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(picture_bounds(*b), (std::array<i32, 4>{0, 0, b->width, b->height}));
+  EXPECT_NE(std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->width) * a->height * 4), 0);
+  free_image(a);
+  free_image(b);
+}
+
+// A save the fixture game does not know, loaded with a tap (it is the one
+// selected when the list opens): its title menu never reaches play, so the
+// load fails with an "ERROR: " line and the main menu opens again; the run
+// ends by itself at its frame count, and the card file is as it was.
+TEST_F(app_run, LoadingASaveTheGameDoesNotKnowGoesBackToTheMainMenu) {
+  const fs::path card = data / "snapshots" / "klvr.sav";
+  write_card(card);
+  const std::string before = read_file(card);
+  const fs::path shot = root / "back.png";
+  const fs::path script =
+      write_script(root, "bad_load.txt",
+                   {"frames 10", std::string("tap ") + k_create_load, "frames 10",
+                    std::string("tap ") + k_slot_0, "frames 5", std::string("tap ") + k_slot_0});
+  const run_result r = run_klvr({"--data", data.string(), "--screen", "4", "--frames", "60", "--screenshot",
+                                 shot.string(), "--input", script.string()},
+                                "offscreen", root);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("ERROR: card save 0 did not reach play after 4096 steps\n"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(last_line(r.out), "INFO: Program ended.") << r.out;
+  EXPECT_TRUE(menu_corner(shot));
+  EXPECT_EQ(read_file(card), before);
 }
 
 // Create/Load, a tap on the second save selects it (the first one is

@@ -67,6 +67,7 @@ const fixed_code k_fixed[] = {
     {".menu.window2", [] { return game_addr(game::window_routines[2]); }},
     {".hook.game_frame", [] { return game_addr(game::hook_game_frame_at); }},
     {".fixed.new_game_start", [] { return game_addr(game::new_game_routines[1]); }},
+    {".fixed.new_game_setup", [] { return game_addr(game::new_game_routines[4]); }},
     // The save prompt's routines, which the scenes call.
     {".scene.save_blank_text", [] { return game_addr(save_prompt_addr::blank_text); }},
     {".scene.save_hide_window", [] { return game_addr(save_prompt_addr::hide_window); }},

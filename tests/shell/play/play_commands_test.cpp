@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 // The fixture game's menu status block.
 constexpr guest_addr k_play_status = 0x090FF100u;
 constexpr u32 k_menu_steps = 4, k_loaded_slot = 8, k_new_games = 12, k_frame_events = 16;
+constexpr u32 k_new_game_calls = 20, k_new_game_args = 24;
 constexpr u32 k_save_marker = 0x45564153u;
 
 // The new-game routines in the order they were called, with a0.
@@ -65,6 +66,34 @@ void no_text(const char*) {}
 int not_suspended() { return 0; }
 const play_host_service k_recording_host = {leave,   init_and_record, reset,        nothing,
                                             nothing, no_text,         not_suspended};
+
+// The real host that notes, at every leave, the menu steps the guest took.
+std::vector<u32> g_steps_at_leave;
+void leave_noting_steps() {
+  g_steps_at_leave.push_back(guest_read32(0x090FF100u + 4));
+  g_real_host->leave_game();
+}
+void init() { g_real_host->init_game(); }
+const play_host_service k_noting_host = {leave_noting_steps, init, reset, nothing, nothing, no_text,
+                                         not_suspended};
+
+// The real host whose first boot of a command leaves a bad word at the
+// start of the third new-game routine, after the module that holds it is
+// loaded (the word is put in place by a hook on the second routine).
+u32 g_failing_word = 0;
+bool g_fail_next = false;
+int put_failing_word() {
+  if (g_fail_next) guest_write32(game_addr(game::new_game_routines[2]), g_failing_word);
+  g_fail_next = false;
+  return 0;
+}
+void init_failing() {
+  g_real_host->init_game();
+  g_fail_next = true;
+  mips_add_hook(game_addr(game::new_game_routines[1]), put_failing_word, -1);
+}
+const play_host_service k_failing_host = {leave,   init_failing, reset,        nothing,
+                                          nothing, no_text,      not_suspended};
 
 class play_commands : public shell_data_dir, public testing::WithParamInterface<i32> {
  protected:
@@ -139,6 +168,10 @@ TEST_P(play_commands, LoadsThatCannotStart) {
     const char* error;
   };
   put_card_save(4, false);
+  // A suspended game that a load which fails must not lose.
+  take_snapshot();
+  ASSERT_TRUE(write_snapshot());
+  set_play_host_service(&k_noting_host);
   const load_case cases[] = {
       {"empty slot", 5, false, "ERROR: card save 5 cannot be loaded"},
       {"slot -1", -1, false, "ERROR: card save -1 cannot be loaded"},
@@ -147,6 +180,7 @@ TEST_P(play_commands, LoadsThatCannotStart) {
   };
   for (const load_case& c : cases) {
     SCOPED_TRACE(c.name);
+    g_steps_at_leave.clear();
     queue_load_game(c.slot);
     testing::internal::CaptureStdout();
     const int r = run_play_commands();
@@ -156,10 +190,76 @@ TEST_P(play_commands, LoadsThatCannotStart) {
     EXPECT_EQ(queued_play_commands(), 0u);
     EXPECT_FALSE(mips_faulted());
     if (c.rebooted) {
-      EXPECT_NE(word(game::game_state), 2);
-      EXPECT_EQ(play_status(k_menu_steps), load_step_limit);
+      // The steps ran to the limit without play, then the guest was booted
+      // again: as at start-up, it goes on into its frames from the boot
+      // stop, where a title menu left half-way would never give the frame
+      // back.
+      EXPECT_EQ(g_steps_at_leave, (std::vector<u32>{0, load_step_limit}));
+      EXPECT_EQ(play_status(k_menu_steps), 0u);
+      EXPECT_EQ(static_cast<i32>(play_status(k_loaded_slot)), -1);
+      EXPECT_EQ(mips_get_reg(MIPS_PC), game_addr(game::boot_stop));
       EXPECT_FALSE(consume_skip_frame(false));
+      mips_run();
+      EXPECT_FALSE(mips_faulted());
+      EXPECT_EQ(play_status(k_frame_events), 1u);
     }
+    EXPECT_TRUE(snapshot_valid());
+  }
+}
+
+// A new game with the fixture's own routines (the main program's and those
+// of stage module 1, which the new game loads): all six run in order, play
+// starts, and the guest holds the name entered.
+TEST_P(play_commands, NewGameRunsTheGameRoutinesIntoPlay) {
+  queue_new_game(2, "dorwin");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(run_play_commands(), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(mips_faulted());
+  EXPECT_EQ(out.find("ERROR: "), std::string::npos) << out;
+  EXPECT_EQ(play_status(k_new_game_calls), 0x123456u);
+  EXPECT_EQ(play_status(k_new_game_args) & 0xFFu, 0x05u);  // a0 0 and 5 for the last two
+  EXPECT_EQ(word(game::game_state), 2);
+  EXPECT_EQ(play_status(k_new_games), 1u);
+  const u8* name = guest_span(game_addr(game::player_name), 12);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(std::memcmp(name, "dorwin\0\0\0\0\0\0", 12), 0);
+  // The next frame is one of play.
+  mips_run();
+  EXPECT_FALSE(mips_faulted());
+  EXPECT_EQ(play_status(k_frame_events), 1u);
+}
+
+// A new-game routine that is not there (BREAK 0, unfilled memory) or that
+// faults ends the command with an "ERROR: " line and the main menu; the
+// process goes on, and the guest is booted again with no fault left.
+TEST_P(play_commands, NewGameWhoseRoutineFailsGoesBackToTheMainMenu) {
+  struct failure_case {
+    const char* name;
+    u32 word;  // written over the first word of the third routine
+  };
+  const failure_case cases[] = {
+      {"BREAK 0", 0x0000000Du}, {"a load outside guest memory", 0x8C000000u},  // lw zero, 0(zero)
+  };
+  for (const failure_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_failing_word = c.word;
+    set_play_host_service(&k_failing_host);
+    queue_new_game(0, "elsin");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run_play_commands(), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    set_play_host_service(g_real_host);
+    char want[64];
+    std::snprintf(want, sizeof want, "ERROR: new game routine 2 at %08X failed",
+                  game_addr(game::new_game_routines[2]));
+    EXPECT_NE(out.find(want), std::string::npos) << out;
+    EXPECT_FALSE(mips_faulted());
+    EXPECT_EQ(mips_get_reg(MIPS_PC), game_addr(game::boot_stop));
+    EXPECT_EQ(play_status(k_new_games), 0u);
+    const ui_window_widget* screen = ui_pending_screen() ? ui_pending_screen() : ui_current_screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->screen_id, ui_screen_main_menu);
   }
 }
 
