@@ -29,7 +29,14 @@ u8 snapshot_requested = 0;
 namespace {
 
 const play_host_service* g_host = nullptr;
-std::vector<play_command> g_queue;
+// Commands still queued when the program ends (a run closed before the
+// game screen's first frame) go with it, their names freed.
+struct command_queue : std::vector<play_command> {
+  ~command_queue() {
+    for (play_command& c : *this) std::free(c.name);
+  }
+};
+command_queue g_queue;
 std::string g_entered_name;
 i32 g_skip_frames = 0;
 i32 g_post_game_entry_state = -1;

@@ -230,6 +230,15 @@ TEST_P(play_commands, NewGameRunsTheGameRoutinesIntoPlay) {
   EXPECT_EQ(play_status(k_frame_events), 1u);
 }
 
+// The main menu as a plain window, for the commands that go back to it.
+void plain_main_menu(screen_event* ev) {
+  if (ev->type != screen_event_enter) return;
+  ui_window_widget* w = ui_window_widget::create("Main Screen");
+  w->screen_id = ui_screen_main_menu;
+  w->on_frame = [] {};
+  ev->window = w;
+}
+
 // A new-game routine that is not there (BREAK 0, unfilled memory) or that
 // faults ends the command with an "ERROR: " line and the main menu; the
 // process goes on, and the guest is booted again with no fault left.
@@ -241,6 +250,8 @@ TEST_P(play_commands, NewGameWhoseRoutineFailsGoesBackToTheMainMenu) {
   const failure_case cases[] = {
       {"BREAK 0", 0x0000000Du}, {"a load outside guest memory", 0x8C000000u},  // lw zero, 0(zero)
   };
+  const ui_screen_handler menu = ui_screen_handler_at(ui_screen_main_menu);
+  ui_set_screen_handler(ui_screen_main_menu, plain_main_menu);
   for (const failure_case& c : cases) {
     SCOPED_TRACE(c.name);
     g_failing_word = c.word;
@@ -261,6 +272,7 @@ TEST_P(play_commands, NewGameWhoseRoutineFailsGoesBackToTheMainMenu) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->screen_id, ui_screen_main_menu);
   }
+  ui_set_screen_handler(ui_screen_main_menu, menu);
 }
 
 TEST_P(play_commands, NewGame) {
