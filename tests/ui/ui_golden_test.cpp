@@ -140,22 +140,11 @@ void test_screen(screen_event* ev) {
 
 class ui_golden : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    window = SDL_CreateWindow("ui_golden", 0, 0, screen_w, screen_h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window) context = SDL_GL_CreateContext(window);
-  }
+  static void SetUpTestSuite() { gl.open("ui_golden", screen_w, screen_h); }
   void SetUp() override {
-    if (!context) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
-    ui_set_gl(nullptr);
-    SDL_GL_MakeCurrent(window, context);
+    if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
   }
-  static inline SDL_Window* window = nullptr;
-  static inline SDL_GLContext context = nullptr;
+  static inline gl_test_window gl;
 };
 
 // A 4 x 4 checker of two colours, magnified with nearest filtering.
@@ -172,14 +161,14 @@ std::vector<u8> checker_pixels() {
 }
 
 TEST_F(ui_golden, test_screen_matches_the_golden_image) {
-  ui_init(window);
+  ui_init(gl.window);
   const std::vector<u8> px = checker_pixels();
   ui_upload_texture(checker, px.data(),
                     {4, 4, texture_rgba, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
   checker.tex_w = checker.tex_h = 4;
   checker.region = {0, 0, 4, 4};
   ui_set_screen_handler(0, test_screen);
-  ui_start(window);
+  ui_start(gl.window);
 
   const std::vector<u8> top =
       draw_ui_frames(2, screen_w, screen_h);  // the second frame shows the steady state

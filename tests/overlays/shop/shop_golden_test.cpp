@@ -42,31 +42,21 @@ void shop_screen(screen_event* ev) {
 
 class shop_golden : public bare_guest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    window = SDL_CreateWindow("shop_golden", 0, 0, screen_w, screen_h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window) context = SDL_GL_CreateContext(window);
-  }
+  static void SetUpTestSuite() { gl.open("shop_golden", screen_w, screen_h); }
   void SetUp() override {
-    if (!context) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
-    ui_set_gl(nullptr);
-    SDL_GL_MakeCurrent(window, context);
+    if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
     start(false, 1);
     const i32 r[4] = {0, 0, screen_w, screen_h};
     fit_game_viewport(r, r, 160, 256, 240);
     set_joystick_mode(false);
-    ui_init(window);
+    ui_init(gl.window);
     ui_set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
     bucket_reset();
     oyaji_install_hooks();
     load_fonts();
   }
   void TearDown() override {
-    if (!context) return;
+    if (!gl.context) return;
     g_state = nullptr;
     free_fonts();
     oyaji_shutdown();
@@ -77,14 +67,13 @@ class shop_golden : public bare_guest {
   }
   std::vector<u8> draw() {
     ui_set_screen_handler(0, shop_screen);
-    ui_start(window);
+    ui_start(gl.window);
     std::vector<u8> top = draw_ui_frames(2, screen_w, screen_h);
     ui_shutdown();
     ui_set_screen_handler(0, nullptr);
     return top;
   }
-  static inline SDL_Window* window = nullptr;
-  static inline SDL_GLContext context = nullptr;
+  static inline gl_test_window gl;
 };
 
 // Opens a window as the game's hook, post call and page function would.
