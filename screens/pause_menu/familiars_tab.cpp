@@ -15,8 +15,6 @@
 namespace {
 
 constexpr sprite_id k_check_mark = 23;
-constexpr ui_text_id k_toggle_text = 122;
-constexpr f32 k_toggle_w = 196, k_toggle_h = 55;
 constexpr f32 k_body_w = 1050, k_body_h = 672, k_footer_h = 105;
 // Familiar levels run to 99, and a familiar's experience stays below 100
 // per level.
@@ -95,7 +93,7 @@ void measure(const game_state_model& m) {
     familiar_level_scale().dirty = 0;
   }
   if (familiar_text_scale().dirty) {
-    ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, k_toggle_w, k_toggle_h);
+    ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, pause_toggle_w, pause_toggle_h);
     ui_familiar_slot_btn_widget* probe = ui_familiar_slot_btn_widget::create(&m.familiars[0]);
     familiar_cell_size = {probe->rect.w * probe->scale, probe->rect.h * probe->scale};
     ui_label_widget* label = ui_label_widget::create("");
@@ -199,14 +197,10 @@ void init_familliars_menu() {
   if (pause_measuring) return;
   g = {};
 
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_familiars);
-  pause_pages[pause_page_familiars] = page;
+  ui_layer_widget* page = add_pause_page(pause_page_familiars);
   g.page = page;
 
-  ui_widget* panel = ui_widget::create();
-  panel->rect = {0, -10, 1380, 750};
-  panel->anchor = panel->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(page, panel, ui_child_retain);
+  ui_widget* panel = add_pause_panel(page);
 
   g.text = ui_label_widget::create("");
   g.text->anchor = g.text->pivot = {0.0f, 0.5f};
@@ -214,14 +208,7 @@ void init_familliars_menu() {
   g.marker->color = {255, 0, 0, 255};
   g.marker->anchor = g.marker->pivot = {1.0f, 1.0f};
 
-  ui_valid_btn_widget* toggle = make_valid_btn(ui_text(k_toggle_text), 0, 0, k_toggle_w, k_toggle_h);
-  toggle->rect.x = -20;
-  toggle->anchor = toggle->pivot = {1.0f, 0.5f};
-  toggle->label->set_font_scale(valid_btn_text_scale().scale);
-  add_pad_btn_glyph(glyph_sprite_a, toggle, glyph_left, pause_page_glyphs[pause_page_familiars], 0, 0);
-  toggle->on_click = [] {
-    if (selected_familiar_button && selected_familiar_button->on_click) selected_familiar_button->on_click();
-  };
+  ui_valid_btn_widget* toggle = make_pause_toggle(pause_page_familiars, &selected_familiar_button);
   g.toggle = toggle;
 
   ui_widget* grid = ui_widget::create();

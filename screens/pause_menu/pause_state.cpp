@@ -1,5 +1,8 @@
 #include "screens/pause_menu/pause_state.h"
 
+#include "screens/ui_text.h"
+#include "ui/widgets/glyphs.h"
+
 std::array<ui_layer_widget*, pause_page_count> pause_pages = {};
 std::array<ui_btn_widget*, pause_page_count> pause_page_focus = {};
 std::array<pad_glyph_list, pause_page_count> pause_page_glyphs;
@@ -47,4 +50,31 @@ void pause_set_page_visible(i32 page, bool visible) {
 
 bool pause_page_visible(i32 page) {
   return page >= 0 && page < pause_page_count && pause_pages[page] && pause_pages[page]->visible;
+}
+
+ui_layer_widget* add_pause_page(i32 id) {
+  ui_layer_widget* page = add_menu_layer(pause_content_area, id);
+  if (id >= 0 && id < pause_page_count) pause_pages[id] = page;
+  return page;
+}
+
+ui_widget* add_pause_panel(ui_widget* page) {
+  ui_widget* panel = ui_widget::create();
+  panel->rect = {0, -10, 1380, 750};
+  panel->anchor = panel->pivot = {0.5f, 0.5f};
+  ui_widget::add_child(page, panel, ui_child_retain);
+  return panel;
+}
+
+ui_valid_btn_widget* make_pause_toggle(i32 page, ui_btn_widget* const* selected) {
+  ui_valid_btn_widget* toggle =
+      make_valid_btn(ui_text(pause_toggle_text), 0, 0, pause_toggle_w, pause_toggle_h);
+  toggle->rect.x = -20;
+  toggle->anchor = toggle->pivot = {1.0f, 0.5f};
+  toggle->label->set_font_scale(valid_btn_text_scale().scale);
+  add_pad_btn_glyph(glyph_sprite_a, toggle, glyph_left, pause_page_glyphs[page], 0, 0);
+  toggle->on_click = [selected] {
+    if (*selected && (*selected)->on_click) (*selected)->on_click();
+  };
+  return toggle;
 }

@@ -17,6 +17,7 @@
 #include <array>
 
 #include "screens/menu_kit.h"
+#include "screens/ui_text.h"
 #include "shell/menu_model/game_state_model.h"
 #include "ui/widgets/core.h"
 #include "ui/widgets/label.h"
@@ -138,6 +139,16 @@ inline constexpr i32 status_value_label_count = 11;
 extern std::array<ui_label_widget*, status_value_label_count> status_value_labels;
 
 // ---- Page builders (called by the entry function, in this order) ------------
+// The building blocks the tab pages share: the page layer `id` in the
+// content area (listed in pause_pages), the centred 1380 x 750 panel of a
+// page, and the Toggle button of the familiars and relics pages, which
+// clicks the page's selected button (`*selected`).
+inline constexpr ui_text_id pause_toggle_text = 122;
+inline constexpr f32 pause_toggle_w = 196, pause_toggle_h = 55;
+ui_layer_widget* add_pause_page(i32 id);
+ui_widget* add_pause_panel(ui_widget* page);
+ui_valid_btn_widget* make_pause_toggle(i32 page, ui_btn_widget* const* selected);
+
 void init_tabs_menu();          // page 1, the tab bar (frame)
 void init_status_menu();        // page 2 (Status)
 void init_equip_menu();         // page 3 (Equip); measures item_slot_text_scale when dirty

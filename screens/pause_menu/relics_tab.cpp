@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr ui_text_id k_toggle_text = 122;
-constexpr f32 k_toggle_w = 196, k_toggle_h = 55;
 constexpr f32 k_body_w = 1050, k_body_h = 672, k_footer_h = 105;
 // The description's width before the Toggle button is taken off.
 constexpr f32 k_text_w = 910;
@@ -54,7 +52,7 @@ void measure(const game_state_model& m) {
     ui_label_widget* label = ui_label_widget::create("");
     label->position_flags = 0;
     label->inherit_scale = 0;
-    ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, k_toggle_w, k_toggle_h);
+    ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, pause_toggle_w, pause_toggle_h);
     label->max_size = {k_text_w - confirm->rect.w * confirm->scale, k_footer_h};
     f32 scale = label->font_size;
     for (const model_entry& r : m.relics)
@@ -111,26 +109,15 @@ void init_relics_menu() {
   if (pause_measuring) return;
   g = {};
 
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_relics);
-  pause_pages[pause_page_relics] = page;
+  ui_layer_widget* page = add_pause_page(pause_page_relics);
   g.page = page;
 
-  ui_widget* panel = ui_widget::create();
-  panel->rect = {0, -10, 1380, 750};
-  panel->anchor = panel->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(page, panel, ui_child_retain);
+  ui_widget* panel = add_pause_panel(page);
 
   g.text = ui_label_widget::create("");
   g.text->anchor = g.text->pivot = {0.0f, 0.5f};
 
-  ui_valid_btn_widget* toggle = make_valid_btn(ui_text(k_toggle_text), 0, 0, k_toggle_w, k_toggle_h);
-  toggle->rect.x = -20;
-  toggle->anchor = toggle->pivot = {1.0f, 0.5f};
-  toggle->label->set_font_scale(valid_btn_text_scale().scale);
-  add_pad_btn_glyph(glyph_sprite_a, toggle, glyph_left, pause_page_glyphs[pause_page_relics], 0, 0);
-  toggle->on_click = [] {
-    if (selected_relic_button && selected_relic_button->on_click) selected_relic_button->on_click();
-  };
+  ui_valid_btn_widget* toggle = make_pause_toggle(pause_page_relics, &selected_relic_button);
   g.toggle = toggle;
 
   ui_layout_space_widget* content = ui_layout_space_widget::create();
