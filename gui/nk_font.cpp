@@ -81,11 +81,16 @@ const nk_rune* nk_font_korean_glyph_ranges(void) {
   return ranges;
 }
 
-// Glyphs in a range list; ranges with the ends reversed count nothing.
-static int nk_range_count(const nk_rune* range) {
-  int total = 0;
-  for (const nk_rune* r = range; r && r[0] && r[1]; r += 2)
-    if (r[1] >= r[0]) total += (int)(r[1] - r[0] + 1);
+// Glyphs in a range list, counted in 64 bits; -1 for a list the atlas
+// cannot take (a range whose end lies below its start, or more glyphs than
+// NK_FONT_MAX_GLYPHS).
+static long long nk_range_count(const nk_rune* range) {
+  long long total = 0;
+  for (const nk_rune* r = range; r && r[0] && r[1]; r += 2) {
+    if (r[1] < r[0]) return -1;
+    total += (long long)r[1] - (long long)r[0] + 1;
+    if (total > NK_FONT_MAX_GLYPHS) return -1;
+  }
   return total;
 }
 
@@ -142,12 +147,24 @@ void nk_font_atlas_init_custom(struct nk_font_atlas* atlas, const struct nk_allo
   atlas->temporary = *temporary;
 }
 
-void nk_font_atlas_begin(struct nk_font_atlas* atlas) {
-  if (!nk_atlas_ready(atlas)) return;
+// Frees the glyph table and the pixels; no font keeps pointing into the
+// table (its glyphs come back with the next bake that works).
+static void nk_font_atlas_drop_bake(struct nk_font_atlas* atlas) {
+  for (struct nk_font* f = atlas->fonts; f; f = f->next) {
+    f->glyphs = 0;
+    f->fallback = 0;
+    f->info.glyph_count = 0;
+  }
   nk_perm_free(atlas, atlas->glyphs);
   atlas->glyphs = 0;
+  atlas->glyph_count = 0;
   nk_perm_free(atlas, atlas->pixel);
   atlas->pixel = 0;
+}
+
+void nk_font_atlas_begin(struct nk_font_atlas* atlas) {
+  if (!nk_atlas_ready(atlas)) return;
+  nk_font_atlas_drop_bake(atlas);
 }
 
 struct nk_font* nk_font_atlas_add(struct nk_font_atlas* atlas, const struct nk_font_config* config) {
@@ -180,7 +197,9 @@ struct nk_font* nk_font_atlas_add(struct nk_font_atlas* atlas, const struct nk_f
   if (!cfg->merge_mode) {
     font = (struct nk_font*)nk_perm_alloc(atlas, sizeof(*font));
     if (!font) {
-      nk_perm_free(atlas, cfg->ttf_blob);
+      // Only the copy made here is ours to free; data handed over as owned
+      // stays with the caller when the add fails.
+      if (!config->ttf_data_owned_by_atlas) nk_perm_free(atlas, cfg->ttf_blob);
       nk_perm_free(atlas, cfg);
       return 0;
     }
@@ -796,10 +815,7 @@ const void* nk_font_atlas_bake(struct nk_font_atlas* atlas, int* width, int* hei
   if (!nk_atlas_ready(atlas) || !width || !height) return 0;
   if (!atlas->font_num) atlas->default_font = nk_font_atlas_add_default(atlas, 13.0f, 0);
   if (!atlas->font_num) return 0;
-  nk_perm_free(atlas, atlas->glyphs);
-  atlas->glyphs = 0;
-  nk_perm_free(atlas, atlas->pixel);
-  atlas->pixel = 0;
+  nk_font_atlas_drop_bake(atlas);
 
   struct nk_bake_state b;
   nk_zero(&b, sizeof b);
@@ -814,7 +830,7 @@ const void* nk_font_atlas_bake(struct nk_font_atlas* atlas, int* width, int* hei
   nk_zero(b.faces, (nk_size)b.config_count * sizeof(FT_Face));
   nk_collect_configs(atlas, b.configs);
 
-  int total = 0;
+  long long counted = 0;
   for (int i = 0; i < b.config_count; ++i) {
     struct nk_font_config* c = b.configs[i];
     if (!c->ttf_blob || c->ttf_size > (nk_size)NK_FONT_MAX_BYTES ||
@@ -823,12 +839,18 @@ const void* nk_font_atlas_bake(struct nk_font_atlas* atlas, int* width, int* hei
       nk_bake_state_free(atlas, &b);  // a damaged or unreadable font
       return 0;
     }
-    total += nk_range_count(c->range);
+    long long glyphs = nk_range_count(c->range);
+    if (glyphs < 0) {
+      nk_bake_state_free(atlas, &b);
+      return 0;
+    }
+    counted += glyphs;
   }
-  if (total <= 0 || total > NK_FONT_MAX_GLYPHS) {
+  if (counted <= 0 || counted > NK_FONT_MAX_GLYPHS) {
     nk_bake_state_free(atlas, &b);
     return 0;
   }
+  const int total = (int)counted;
   const int tex_w = total > 1000 ? 1024 : 512;
   b.glyphs = (struct nk_bake_glyph*)nk_temp_alloc(atlas, (nk_size)total * sizeof(struct nk_bake_glyph));
   b.rects = (struct nk_rp_rect*)nk_temp_alloc(atlas, (nk_size)(total + 1) * sizeof(struct nk_rp_rect));
@@ -1091,8 +1113,12 @@ const struct nk_font_glyph* nk_font_find_glyph(struct nk_font* font, nk_rune uni
   do {
     for (const nk_rune* r = c->range; r && r[0] && r[1]; r += 2) {
       if (r[1] < r[0]) continue;
-      if (unicode >= r[0] && unicode <= r[1]) return &font->glyphs[offset + (int)(unicode - r[0])];
-      offset += (int)(r[1] - r[0] + 1);
+      if (unicode >= r[0] && unicode <= r[1]) {
+        // A range added after the bake has no glyphs in the table yet.
+        long long at = (long long)offset + (long long)(unicode - r[0]);
+        return at < (long long)font->info.glyph_count ? &font->glyphs[at] : font->fallback;
+      }
+      offset += (int)NK_MIN((long long)r[1] - (long long)r[0] + 1, (long long)NK_FONT_MAX_GLYPHS);
     }
     c = c->n;
   } while (c && c != font->config && ++guard < 4096);

@@ -36,9 +36,10 @@ void nk_menubar_end(struct nk_context* ctx) {
   nk_push_scissor(out, layout->clip);
 }
 
-static int nk_menu_begin(struct nk_context* ctx, struct nk_window* win, const char* id, int is_clicked,
-                         struct nk_rect header, struct nk_vec2 size) {
-  int id_len = nk_strlen(id);
+// id_len: the bytes of id that name the menu (a title given with its length
+// need not end with a zero byte).
+static int nk_menu_begin(struct nk_context* ctx, struct nk_window* win, const char* id, int id_len,
+                         int is_clicked, struct nk_rect header, struct nk_vec2 size) {
   nk_hash hash = nk_murmur_hash(id, id_len, NK_PANEL_MENU);
   int is_open = win->popup.win != 0;
   int is_active = is_open && win->popup.name == hash && win->popup.type == NK_PANEL_MENU;
@@ -73,7 +74,7 @@ int nk_menu_begin_text(struct nk_context* ctx, const char* title, int len, nk_fl
   if (!nk_menu_site(ctx, &s, 0)) return 0;
   int clicked = nk_do_button_text(&ctx->last_widget_state, &s.win->buffer, s.header, title, len, align,
                                   NK_BUTTON_DEFAULT, &ctx->style.menu_button, s.in, ctx->style.font);
-  return nk_menu_begin(ctx, s.win, title, clicked, s.header, size);
+  return nk_menu_begin(ctx, s.win, title, len, clicked, s.header, size);
 }
 int nk_menu_begin_label(struct nk_context* ctx, const char* text, nk_flags align, struct nk_vec2 size) {
   return nk_menu_begin_text(ctx, text, nk_strlen(text), align, size);
@@ -83,7 +84,7 @@ int nk_menu_begin_image(struct nk_context* ctx, const char* id, struct nk_image 
   if (!nk_menu_site(ctx, &s, 1)) return 0;
   int clicked = nk_do_button_image(&ctx->last_widget_state, &s.win->buffer, s.header, img, NK_BUTTON_DEFAULT,
                                    &ctx->style.menu_button, s.in);
-  return nk_menu_begin(ctx, s.win, id, clicked, s.header, size);
+  return nk_menu_begin(ctx, s.win, id, nk_strlen(id), clicked, s.header, size);
 }
 int nk_menu_begin_symbol(struct nk_context* ctx, const char* id, enum nk_symbol_type sym,
                          struct nk_vec2 size) {
@@ -91,7 +92,7 @@ int nk_menu_begin_symbol(struct nk_context* ctx, const char* id, enum nk_symbol_
   if (!nk_menu_site(ctx, &s, 1)) return 0;
   int clicked = nk_do_button_symbol(&ctx->last_widget_state, &s.win->buffer, s.header, sym, NK_BUTTON_DEFAULT,
                                     &ctx->style.menu_button, s.in, ctx->style.font);
-  return nk_menu_begin(ctx, s.win, id, clicked, s.header, size);
+  return nk_menu_begin(ctx, s.win, id, nk_strlen(id), clicked, s.header, size);
 }
 int nk_menu_begin_image_text(struct nk_context* ctx, const char* title, int len, nk_flags align,
                              struct nk_image img, struct nk_vec2 size) {
@@ -100,7 +101,7 @@ int nk_menu_begin_image_text(struct nk_context* ctx, const char* title, int len,
   int clicked =
       nk_do_button_text_image(&ctx->last_widget_state, &s.win->buffer, s.header, img, title, len, align,
                               NK_BUTTON_DEFAULT, &ctx->style.menu_button, ctx->style.font, s.in);
-  return nk_menu_begin(ctx, s.win, title, clicked, s.header, size);
+  return nk_menu_begin(ctx, s.win, title, len, clicked, s.header, size);
 }
 int nk_menu_begin_image_label(struct nk_context* ctx, const char* title, nk_flags align, struct nk_image img,
                               struct nk_vec2 size) {
@@ -113,7 +114,7 @@ int nk_menu_begin_symbol_text(struct nk_context* ctx, const char* title, int len
   int clicked =
       nk_do_button_text_symbol(&ctx->last_widget_state, &s.win->buffer, s.header, sym, title, len, align,
                                NK_BUTTON_DEFAULT, &ctx->style.menu_button, ctx->style.font, s.in);
-  return nk_menu_begin(ctx, s.win, title, clicked, s.header, size);
+  return nk_menu_begin(ctx, s.win, title, len, clicked, s.header, size);
 }
 int nk_menu_begin_symbol_label(struct nk_context* ctx, const char* title, nk_flags align,
                                enum nk_symbol_type sym, struct nk_vec2 size) {

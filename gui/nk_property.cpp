@@ -83,23 +83,21 @@ char* nk_dtoa(char* s, double n) {
   return s;
 }
 
-// Cuts the text two digits after the point (no rounding); the kept length.
+// Cuts the digits after the point to prec (no rounding); an exponent that
+// follows them is kept, so that the text still reads as the same magnitude.
+// The kept length.
 static int nk_string_float_limit(char* string, int prec) {
-  int dot = 0;
   char* c = string;
-  while (*c) {
-    if (*c == '.') {
-      dot = 1;
-      ++c;
-      continue;
-    }
-    if (dot == prec + 1) {
-      *c = 0;
-      break;
-    }
-    if (dot > 0) dot++;
-    ++c;
+  while (*c && *c != '.') ++c;
+  if (!*c) return (int)(c - string);
+  char* digits = ++c;
+  while (*c >= '0' && *c <= '9') ++c;
+  if (c - digits > prec) {
+    char* keep = digits + prec;
+    memmove(keep, c, strlen(c) + 1);
+    c = keep;
   }
+  while (*c) ++c;
   return (int)(c - string);
 }
 

@@ -285,8 +285,11 @@ void nk_textedit_redo(struct nk_text_edit* state) {
     }
     nk_str_delete_runes(&state->string, r.where, r.delete_length);
   }
-  if (r.insert_length)
+  if (r.insert_length) {
     nk_textedit_insert_runes(state, r.where, &s->undo_char[r.char_storage], r.insert_length);
+    // The redo glyphs were the newest of the store's back end: give them back.
+    s->redo_char_point = (short)(s->redo_char_point + r.insert_length);
+  }
   state->cursor = r.where + r.insert_length;
   s->undo_point++;
   s->redo_point++;
@@ -369,12 +372,12 @@ int nk_textedit_cut(struct nk_text_edit* state) {
 
 int nk_textedit_paste(struct nk_text_edit* state, const char* text, int len) {
   if (!state || state->mode == NK_TEXT_EDIT_MODE_VIEW) return 0;
-  // An empty paste changes nothing (the selection stays).
+  // The selection goes first (undoably), even when nothing is pasted.
+  nk_textedit_clamp(state);
+  nk_textedit_delete_selection(state);
   if (!text || len <= 0) return 0;
   int glyphs = nk_utf_len(text, len);
   if (glyphs <= 0) return 0;
-  nk_textedit_clamp(state);
-  nk_textedit_delete_selection(state);
   // Inserted glyph by glyph as valid UTF-8 (an invalid sequence becomes
   // U+FFFD, a cut-off one at the end stays out); a fixed buffer must have
   // room for all of it first.

@@ -2,8 +2,10 @@
 // property widget, charts and the colour picker, in real frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gui_context.h"
 
@@ -170,6 +172,60 @@ TEST(Property, ShownValuesDragsAndNames) {
   f.frame((int)name_x, 15, 1, build);
   for (int i = 1; i <= 4; ++i) f.frame((int)name_x + i, 15, -1, build);
   EXPECT_EQ(iv, 0);
+}
+
+TEST(Property, ClickedAndLeftWithEnterKeepsTheValue) {
+  // A click on the value opens its text field with the shown text; Enter
+  // without typing commits that text, which must give the value back
+  // (an exponent is never cut off).
+  struct {
+    const char* what;
+    bool is_double;
+    double value;
+    const char* shown;
+  } cases[] = {
+      {"float 0.3", false, 0.3, "0.30"},          {"float 1e10", false, 1e10, "10000000000"},
+      {"float 1.5e15", false, 1.5e15, "1.50e+15"}, {"float -2.5e9", false, -2.5e9, "-2.5e+9"},
+      {"double 1e10", true, 1e10, "10000000000"},  {"double 1.5e15", true, 1.5e15, "1.5e+15"},
+      {"double -2.5e9", true, -2.5e9, "-2.5e+9"},  {"double 0.25", true, 0.25, "0.25"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frames f;
+    float fv = (float)c.value;
+    double dv = c.value;
+    struct nk_rect p = {0, 0, 0, 0};
+    std::vector<std::string> texts;
+    auto build = [&] {
+      nk_layout_row_dynamic(f.ctx, 30, 1);
+      p = nk_widget_bounds(f.ctx);
+      if (c.is_double)
+        nk_property_double(f.ctx, "#v", -1e20, &dv, 1e20, 1, 1);
+      else
+        nk_property_float(f.ctx, "#v", -1e20f, &fv, 1e20f, 1, 1);
+      texts.clear();
+      for (auto* t : gui_test::records<nk_command_text>(&f.ctx->current->buffer, NK_COMMAND_TEXT))
+        texts.push_back(gui_test::text_of(t));
+    };
+    f.frame(390, 290, 0, build);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(c.shown)), texts.end()) << c.shown;
+    // Just left of the increment button: inside the value field.
+    const float px = f.ctx->style.property.padding.x;
+    const int x = (int)(p.x + p.w - (5 + px) - px - 3), y = (int)(p.y + p.h / 2);
+    f.frame(x, y, -1, build);
+    f.frame(x, y, 1, build);
+    f.frame(x, y, 0, build);
+    nk_window* win = nk_window_find(f.ctx, "w");
+    ASSERT_NE(win, nullptr);
+    ASSERT_EQ(win->property.state, NK_PROPERTY_EDIT);
+    EXPECT_EQ(std::string(win->property.buffer, (size_t)win->property.length), c.shown);
+    f.frame(x, y, -1, build, [&] { f.key(NK_KEY_ENTER); });
+    EXPECT_EQ(win->property.active, 0);
+    if (c.is_double)
+      EXPECT_EQ(dv, c.value);
+    else
+      EXPECT_EQ(fv, (float)c.value);
+  }
 }
 
 TEST(Charts, LinePointsAndColumns) {

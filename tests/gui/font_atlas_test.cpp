@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -210,6 +213,158 @@ TEST(FontAtlas, RefusesWhatItCannotUse) {
   nk_draw_null_texture null;
   nk_font_atlas_end(nullptr, nk_handle_id(3), &null);
   EXPECT_EQ(null.uv.x, 0.5f);
+}
+
+TEST(FontAtlas, RangesAtTheEdgesOfTheCodeSpace) {
+  // Counts are taken in 64 bits: a wrapped, reversed or oversized range
+  // fails the bake, a range ending at the last code point bakes.
+  struct {
+    const char* what;
+    std::vector<nk_rune> ranges;
+    bool bakes;
+  } cases[] = {
+      {"the whole 32-bit space from 1 (counts -1 in 32 bits)", {1, 0xFFFFFFFFu, 0}, false},
+      {"the upper half of the space", {0x80000000u, 0xFFFFFFFFu, 0}, false},
+      {"two ranges whose sum passes 2^31", {1, 0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0}, false},
+      {"the end below the start", {0x20, 0x7E, 0x7E, 0x20, 0}, false},
+      {"one glyph more than the atlas holds", {1, 0x20001, 0}, false},
+      {"the last 16 code points", {0xFFFFFFF0u, 0xFFFFFFFFu, 0}, true},
+      {"one glyph", {0x41, 0x41, 0}, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Atlas at;
+    struct nk_font_config cfg = nk_font_config(13.0f);
+    cfg.range = c.ranges.data();
+    cfg.oversample_h = 1;
+    nk_font* font = nk_font_atlas_add_from_file(&at.a, kSans, 13.0f, &cfg);
+    ASSERT_NE(font, nullptr);
+    int w = 0, h = 0;
+    const void* pixels = nk_font_atlas_bake(&at.a, &w, &h, NK_FONT_ATLAS_ALPHA8);
+    EXPECT_EQ(pixels != nullptr, c.bakes);
+    if (!c.bakes) {
+      EXPECT_EQ(at.a.glyphs, nullptr);
+      EXPECT_EQ(nk_font_find_glyph(font, 'A'), nullptr);
+      continue;
+    }
+    const nk_font_glyph* last = nk_font_find_glyph(font, c.ranges[1]);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->codepoint, c.ranges[1]);
+  }
+}
+
+// An allocator that fails one chosen allocation and refuses to free what
+// it did not hand out (or what was freed before).
+struct FailingAlloc {
+  long count = 0, fail_at = -1;
+  std::set<void*> live;
+  long bad_frees = 0;
+  static void* alloc(nk_handle h, void*, nk_size size) {
+    FailingAlloc* f = static_cast<FailingAlloc*>(h.ptr);
+    if (f->count++ == f->fail_at) return nullptr;
+    void* p = malloc(size);
+    f->live.insert(p);
+    return p;
+  }
+  static void release(nk_handle h, void* p) {
+    FailingAlloc* f = static_cast<FailingAlloc*>(h.ptr);
+    if (!p) return;
+    if (!f->live.erase(p)) {
+      f->bad_frees++;  // a double free: leave the memory alone
+      return;
+    }
+    free(p);
+  }
+  nk_allocator allocator() {
+    nk_allocator a;
+    a.userdata = nk_handle_ptr(this);
+    a.alloc = alloc;
+    a.free = release;
+    return a;
+  }
+};
+
+TEST(FontAtlas, AFailedAllocationAtEachStepOfAnAdd) {
+  // The n-th allocation of the add fails, for every n until the add needs
+  // fewer: the add then takes nothing, and clearing the atlas frees every
+  // block exactly once.
+  std::vector<unsigned char> ttf = read_file(kSans);
+  ASSERT_FALSE(ttf.empty());
+  std::vector<uint8_t> head(ttf.begin(), ttf.begin() + 4096);
+  std::vector<uint8_t> packed = fontpack::compress(head);
+  struct nk_font_config merge = nk_font_config(13.0f);
+  merge.merge_mode = 1;
+  struct {
+    const char* what;
+    bool into_a_font;
+    std::function<void(nk_font_atlas*)> add;
+  } forms[] = {
+      {"from memory", false,
+       [&](nk_font_atlas* a) { nk_font_atlas_add_from_memory(a, ttf.data(), ttf.size(), 13, nullptr); }},
+      {"from a file", false, [&](nk_font_atlas* a) { nk_font_atlas_add_from_file(a, kSans, 13, nullptr); }},
+      {"compressed", false,
+       [&](nk_font_atlas* a) { nk_font_atlas_add_compressed(a, packed.data(), packed.size(), 13, nullptr); }},
+      {"the built-in default", false, [&](nk_font_atlas* a) { nk_font_atlas_add_default(a, 13, nullptr); }},
+      {"merged from a file", true, [&](nk_font_atlas* a) { nk_font_atlas_add_from_file(a, kSans, 13, &merge); }},
+  };
+  for (auto& form : forms) {
+    SCOPED_TRACE(form.what);
+    bool added = false;
+    for (long n = 0; n < 16 && !added; ++n) {
+      SCOPED_TRACE(n);
+      FailingAlloc fa;
+      nk_allocator a = fa.allocator();
+      nk_font_atlas atlas;
+      nk_font_atlas_init(&atlas, &a);
+      if (form.into_a_font) {
+        ASSERT_NE(nk_font_atlas_add_from_memory(&atlas, ttf.data(), ttf.size(), 13, nullptr), nullptr);
+      }
+      auto configs = [&] {
+        int k = 0;
+        for (const struct nk_font_config* c = atlas.config; c; c = c->next) ++k;
+        return k;
+      };
+      const int before = configs();
+      fa.fail_at = fa.count + n;
+      form.add(&atlas);
+      added = fa.count <= fa.fail_at;  // the add did not reach the failing allocation
+      EXPECT_EQ(configs(), before + (added ? 1 : 0));
+      nk_font_atlas_clear(&atlas);
+      EXPECT_EQ(fa.bad_frees, 0);
+      EXPECT_TRUE(fa.live.empty()) << fa.live.size() << " blocks left";
+    }
+    EXPECT_TRUE(added);
+  }
+}
+
+TEST(FontAtlas, AFailedBakeLeavesNoFontOnFreedGlyphs) {
+  std::vector<unsigned char> ttf = read_file(kSans);
+  std::vector<unsigned char> garbage(4096, 0x5A);
+  ASSERT_FALSE(ttf.empty());
+  Atlas at;
+  nk_font* font = nk_font_atlas_add_from_memory(&at.a, ttf.data(), ttf.size(), 13.0f, nullptr);
+  ASSERT_NE(font, nullptr);
+  int w = 0, h = 0;
+  ASSERT_NE(nk_font_atlas_bake(&at.a, &w, &h, NK_FONT_ATLAS_ALPHA8), nullptr);
+  ASSERT_GT(nk_font_text_width(font->handle.userdata, 13.0f, "Wide", 4), 0.0f);
+
+  // A damaged font added to the baked atlas: the re-bake fails, and the
+  // first font answers nothing rather than glyphs from the freed table.
+  ASSERT_NE(nk_font_atlas_add_from_memory(&at.a, garbage.data(), garbage.size(), 13.0f, nullptr), nullptr);
+  EXPECT_EQ(nk_font_atlas_bake(&at.a, &w, &h, NK_FONT_ATLAS_ALPHA8), nullptr);
+  EXPECT_EQ(nk_font_find_glyph(font, 'W'), nullptr);
+  EXPECT_EQ(nk_font_text_width(font->handle.userdata, 13.0f, "Wide", 4), 0.0f);
+  nk_user_font_glyph q;
+  nk_font_query_font_glyph(font->handle.userdata, 13.0f, &q, 'W', 0);
+  EXPECT_EQ(q.xadvance, 0.0f);
+
+  // Beginning again frees the table too: no font keeps pointing into it.
+  Atlas again;
+  font = nk_font_atlas_add_from_memory(&again.a, ttf.data(), ttf.size(), 13.0f, nullptr);
+  ASSERT_NE(nk_font_atlas_bake(&again.a, &w, &h, NK_FONT_ATLAS_ALPHA8), nullptr);
+  nk_font_atlas_begin(&again.a);
+  EXPECT_EQ(nk_font_find_glyph(font, 'W'), nullptr);
+  EXPECT_EQ(nk_font_text_width(font->handle.userdata, 13.0f, "Wide", 4), 0.0f);
 }
 
 TEST(FontAtlas, MergedRangesAnswerFromOneFont) {

@@ -2,6 +2,10 @@
 // boxes and tree nodes, built in real frames with the fake font.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -263,6 +267,69 @@ TEST(Menus, BarMovesTheBodyAndHeadersOpenBelow) {
   f.frame((int)header.x + 75, (int)header.y + 5, 1, build);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 0);
+}
+
+// A title of `len` bytes that ends where readable memory ends: the next
+// page is inaccessible, so reading one byte past the title faults.
+struct TitleAtPageEnd {
+  size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  char* base = nullptr;
+  const char* title = nullptr;
+  TitleAtPageEnd(const char* text, size_t len) {
+    void* m = mmap(nullptr, page * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return;
+    base = static_cast<char*>(m);
+    mprotect(base + page, page, PROT_NONE);
+    memcpy(base + page - len, text, len);
+    title = base + page - len;
+  }
+  ~TitleAtPageEnd() {
+    if (base) munmap(base, page * 2);
+  }
+  TitleAtPageEnd(const TitleAtPageEnd&) = delete;
+  TitleAtPageEnd& operator=(const TitleAtPageEnd&) = delete;
+};
+
+TEST(Menus, TitlesGivenWithTheirLength) {
+  // The menu is named by the given bytes of its title alone: nothing past
+  // them is read, and titles that differ only past the length name the
+  // same menu.
+  struct nk_image img = nk_image_id(3);
+  struct {
+    const char* what;
+    std::function<int(nk_context*, const char*, int)> begin;
+  } forms[] = {
+      {"text", [](nk_context* c, const char* t, int n) {
+         return nk_menu_begin_text(c, t, n, NK_TEXT_LEFT, nk_vec2(120, 100));
+       }},
+      {"image and text", [&](nk_context* c, const char* t, int n) {
+         return nk_menu_begin_image_text(c, t, n, NK_TEXT_LEFT, img, nk_vec2(120, 100));
+       }},
+      {"symbol and text", [](nk_context* c, const char* t, int n) {
+         return nk_menu_begin_symbol_text(c, t, n, NK_TEXT_LEFT, NK_SYMBOL_PLUS, nk_vec2(120, 100));
+       }},
+  };
+  for (auto& form : forms) {
+    SCOPED_TRACE(form.what);
+    TitleAtPageEnd edge("File", 4);
+    ASSERT_NE(edge.title, nullptr);
+    Frames f;
+    const char* title = edge.title;
+    int open = 0;
+    struct nk_rect header = {0, 0, 0, 0};
+    auto build = [&] {
+      nk_layout_row_static(f.ctx, 20, 60, 1);
+      header = nk_widget_bounds(f.ctx);
+      open = form.begin(f.ctx, title, 4);
+      if (open) nk_menu_end(f.ctx);
+    };
+    f.frame(300, 290, 0, build);
+    f.click((int)header.x + 5, (int)header.y + 5, build);
+    EXPECT_EQ(open, 1);
+    title = "FileMenu";  // the same four bytes, then more
+    f.frame(300, 290, 0, build);
+    EXPECT_EQ(open, 1);
+  }
 }
 
 TEST(Combos, PopupHeightsAndItems) {

@@ -162,16 +162,22 @@ TEST(TextEditor, Changes) {
   EXPECT_EQ(nk_textedit_cut(&cut.e), 0);  // no selection left
 }
 
-TEST(TextEditor, EmptyPasteLeavesTheSelection) {
+TEST(TextEditor, EmptyPasteDeletesTheSelection) {
   for (const char* text : {"", (const char*)nullptr}) {
     Editor ed("abcd");
     ed.select(0, 2);
     EXPECT_EQ(nk_textedit_paste(&ed.e, text, 0), 0);
+    EXPECT_EQ(ed.text(), "cd");
+    EXPECT_EQ(ed.e.cursor, 0);
+    EXPECT_EQ(ed.e.select_start, ed.e.select_end);
+    nk_textedit_undo(&ed.e);  // the deletion is undoable
     EXPECT_EQ(ed.text(), "abcd");
-    EXPECT_EQ(ed.e.select_start, 0);
-    EXPECT_EQ(ed.e.select_end, 2);
-    EXPECT_EQ(ed.e.undo.undo_point, 0);
   }
+  Editor none("abcd");  // without a selection nothing changes
+  none.select(1, 1);
+  EXPECT_EQ(nk_textedit_paste(&none.e, "", 0), 0);
+  EXPECT_EQ(none.text(), "abcd");
+  EXPECT_EQ(none.e.undo.undo_point, 0);
 }
 
 TEST(TextEditor, ViewModeAndSingleLine) {
@@ -252,6 +258,43 @@ TEST(TextEditorHistory, FullHistoryUndoAndRedoRoundTrip) {
   EXPECT_EQ(ed.e.cursor, 99);
   for (int i = 0; i < 99; ++i) nk_textedit_undo(&ed.e);
   EXPECT_EQ(ed.text(), "");
+}
+
+TEST(TextEditorHistory, UndoAndRedoRepeatedAThousandTimes) {
+  // Each change is undone and redone a thousand times; the text must be
+  // the one before the change after every undo and the changed one after
+  // every redo (the glyph store must not run out).
+  const std::string five_hundred(500, 'p');
+  struct {
+    const char* what;
+    const char* start;
+    int sel_a, sel_b;
+    std::vector<Step> change;
+    std::string after;
+  } cases[] = {
+      {"500 glyphs pasted", "", 0, 0, {{PASTE, five_hundred.c_str(), 0, 0}}, five_hundred},
+      {"one glyph typed", "ab", 1, 1, {{TYPE, "x", 0, 0}}, "axb"},
+      {"a selection deleted", "abcdef", 1, 5, {{KEY, nullptr, NK_KEY_DEL, 0}}, "af"},
+      {"a glyph replaced", "abc", 1, 1,
+       {{REPLACE_MODE, nullptr, NK_TEXT_EDIT_MODE_REPLACE, 0}, {TYPE, "\xC3\xA4", 0, 0}}, "a\xC3\xA4" "c"},
+      {"a selection pasted over", "abcdef", 2, 4, {{PASTE, "XYZ", 0, 0}}, "abXYZef"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed(c.start);
+    ed.select(c.sel_a, c.sel_b);
+    for (const Step& s : c.change) apply(ed, s);
+    ASSERT_EQ(ed.text(), c.after);
+    const int records = ed.e.undo.undo_point;
+    ASSERT_GT(records, 0);
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+      for (int i = 0; i < records; ++i) nk_textedit_undo(&ed.e);
+      ASSERT_EQ(ed.text(), c.start) << "after undo in cycle " << cycle;
+      for (int i = 0; i < records; ++i) nk_textedit_redo(&ed.e);
+      ASSERT_EQ(ed.text(), c.after) << "after redo in cycle " << cycle;
+    }
+    EXPECT_EQ(ed.e.undo.undo_point, records);
+  }
 }
 
 TEST(TextEditorHistory, LongChanges) {
