@@ -1,6 +1,8 @@
 // Property widget: a one-row number field with a name, two step buttons, a
 // drag on the name or the empty space, and a text field for typing a value.
 #include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
 
 #include "gui/nk_internal.h"
 
@@ -27,6 +29,25 @@ static int nk_log10_int(double n) {
   return m;
 }
 
+// The shortest decimal digits that read back as n (n > 0 and finite): at
+// most 17 digits into out, the exponent of the first one in *exp10 (n is
+// d.ddd times ten to *exp10). The digit count.
+static int nk_shortest_digits(double n, char* out, int* exp10) {
+  char text[40];
+  for (int precision = 0; precision <= 16; ++precision) {
+    snprintf(text, sizeof text, "%.*e", precision, n);
+    if (precision < 16 && strtod(text, 0) != n) continue;
+    int count = 0;
+    const char* t = text;
+    for (; *t && *t != 'e'; ++t)
+      if (*t >= '0' && *t <= '9' && count < 17) out[count++] = *t;
+    *exp10 = *t == 'e' ? atoi(t + 1) : 0;
+    while (count > 1 && out[count - 1] == '0') --count;
+    return count;
+  }
+  return 0;
+}
+
 char* nk_dtoa(char* s, double n) {
   if (!s) return 0;
   char* c = s;
@@ -41,6 +62,35 @@ char* nk_dtoa(char* s, double n) {
   int m = nk_log10_int(n);
   useExp = (m >= 14 || (neg && m >= 9) || m <= -9);
   if (neg) *(c++) = '-';
+  if (isfinite(n)) {
+    // Digits by exact decimal conversion: repeated division by inexact
+    // powers of ten would turn 0.25 into 0.2499...
+    char digits[17];
+    int e = 0;
+    int count = nk_shortest_digits(n, digits, &e);
+    if (useExp) {
+      *(c++) = digits[0];
+      if (count > 1) *(c++) = '.';
+      for (int i = 1; i < count; ++i) *(c++) = digits[i];
+      c += snprintf(c, 8, "e%c%d", e > 0 ? '+' : '-', e < 0 ? -e : e);
+    } else if (e >= 0) {
+      for (int i = 0; i <= e; ++i) *(c++) = i < count ? digits[i] : '0';
+      if (count > e + 1) *(c++) = '.';
+      for (int i = e + 1; i < count; ++i) *(c++) = digits[i];
+    } else {
+      // Below 1: at most 15 places after the point, as the digit walk keeps.
+      enum { NK_DTOA_PLACES = 15 };
+      *(c++) = '0';
+      int places = NK_MIN(-e - 1 + count, (int)NK_DTOA_PLACES);
+      if (places > -e - 1) {
+        *(c++) = '.';
+        for (int i = 1; i <= places; ++i) *(c++) = i < -e ? '0' : digits[i + e];
+        while (c[-1] == '0') --c;
+      }
+    }
+    *c = '\0';
+    return s;
+  }
   int m1 = 0;
   if (useExp) {
     n = n / nk_pow10(m);

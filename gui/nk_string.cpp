@@ -31,10 +31,58 @@ int nk_strtoi(const char* str, const char** endptr) {
   return (int)((unsigned)value * (unsigned)neg);
 }
 
+// Plain decimal text ([-]digits[.digits][e[+-]digits], at most 19 digits,
+// up to the end of the text) read as one correctly rounded division or
+// product of two exact values; 0 when the text is not of that shape or the
+// values are not exact.
+static int nk_strtod_exact(const char* p, double* out) {
+  double sign = 1.0;
+  if (*p == '-') {
+    sign = -1.0;
+    ++p;
+  }
+  unsigned long long mantissa = 0;
+  int digits = 0, scale = 0, any = 0;
+  for (; *p >= '0' && *p <= '9'; ++p, any = 1)
+    if (mantissa || *p != '0') mantissa = mantissa * 10 + (unsigned)(*p - '0'), ++digits;
+  if (*p == '.')
+    for (++p; *p >= '0' && *p <= '9'; ++p, any = 1) {
+      if (mantissa || *p != '0') mantissa = mantissa * 10 + (unsigned)(*p - '0'), ++digits;
+      --scale;
+      if (digits > 19) return 0;
+    }
+  if (!any || digits > 19) return 0;
+  if (*p == 'e') {
+    ++p;
+    int neg = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int e = 0;
+    if (!(*p >= '0' && *p <= '9')) return 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+      e = e * 10 + (*p - '0');
+      if (e > 1000) return 0;
+    }
+    scale += neg ? -e : e;
+  }
+  if (*p) return 0;
+  // Exact in a double: mantissas up to 2^53 and powers of ten up to 10^22.
+  if (mantissa > (1ull << 53) || scale < -22 || scale > 22) return 0;
+  double power = 1.0;
+  for (int i = 0; i < (scale < 0 ? -scale : scale); ++i) power *= 10.0;
+  double m = (double)mantissa;
+  *out = sign * (scale < 0 ? m / power : m * power);
+  return 1;
+}
+
 double nk_strtod(const char* str, const char** endptr) {
   if (!str) return 0;
   const char* p = str;
   while (*p == ' ') ++p;
+  double exact;
+  if (nk_strtod_exact(p, &exact)) {
+    if (endptr) *endptr = p + strlen(p);
+    return exact;
+  }
   double neg = 1.0;
   if (*p == '-') {
     neg = -1.0;

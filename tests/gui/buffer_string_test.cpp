@@ -149,6 +149,13 @@ TEST(Strings, Helpers) {
   EXPECT_DOUBLE_EQ(nk_strtod("1.5e2", &end), 150.0);
   EXPECT_DOUBLE_EQ(nk_strtod("-2.25", nullptr), -2.25);
   EXPECT_DOUBLE_EQ(nk_strtod("5e-1", nullptr), 0.5);
+  // Short decimal texts read back as the nearest double exactly.
+  struct {
+    const char* text;
+    double value;
+  } exact[] = {{"0.3", 0.3},         {"0.29", 0.29},       {"123.456", 123.456}, {"-2.5e+9", -2.5e9},
+               {"1.5e+15", 1.5e15}, {"0.003", 0.003},     {"1e-5", 1e-5},       {"-0.1", -0.1}};
+  for (auto& c : exact) EXPECT_EQ(nk_strtod(c.text, nullptr), c.value) << c.text;
   EXPECT_FLOAT_EQ(nk_strtof(" 3.5", nullptr), 3.5f);
   EXPECT_EQ(nk_strlen(nullptr), 0);
   EXPECT_EQ(nk_strlen("abc"), 3);

@@ -188,6 +188,7 @@ TEST(Property, ClickedAndLeftWithEnterKeepsTheValue) {
       {"float 1.5e15", false, 1.5e15, "1.50e+15"}, {"float -2.5e9", false, -2.5e9, "-2.5e+9"},
       {"double 1e10", true, 1e10, "10000000000"},  {"double 1.5e15", true, 1.5e15, "1.5e+15"},
       {"double -2.5e9", true, -2.5e9, "-2.5e+9"},  {"double 0.25", true, 0.25, "0.25"},
+      {"double 0.3", true, 0.3, "0.3"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
