@@ -224,6 +224,7 @@ TEST(FontAtlas, RangesAtTheEdgesOfTheCodeSpace) {
     bool bakes;
   } cases[] = {
       {"the whole 32-bit space from 1 (counts -1 in 32 bits)", {1, 0xFFFFFFFFu, 0}, false},
+      {"a wrapped range after a small one (the total looks right)", {0x20, 0x7E, 1, 0xFFFFFFFFu, 0}, false},
       {"the upper half of the space", {0x80000000u, 0xFFFFFFFFu, 0}, false},
       {"two ranges whose sum passes 2^31", {1, 0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0}, false},
       {"the end below the start", {0x20, 0x7E, 0x7E, 0x20, 0}, false},
@@ -347,6 +348,16 @@ TEST(FontAtlas, AFailedBakeLeavesNoFontOnFreedGlyphs) {
   int w = 0, h = 0;
   ASSERT_NE(nk_font_atlas_bake(&at.a, &w, &h, NK_FONT_ATLAS_ALPHA8), nullptr);
   ASSERT_GT(nk_font_text_width(font->handle.userdata, 13.0f, "Wide", 4), 0.0f);
+
+  // A range merged into the font after the bake has no glyphs until the
+  // next one: the fallback answers.
+  static const nk_rune greek[] = {0x391, 0x3A9, 0};
+  struct nk_font_config more = nk_font_config(13.0f);
+  more.range = greek;
+  more.merge_mode = 1;
+  nk_font_atlas_add_from_memory(&at.a, ttf.data(), ttf.size(), 13.0f, &more);
+  ASSERT_NE(nk_font_find_glyph(font, 0x3A9), nullptr);
+  EXPECT_EQ(nk_font_find_glyph(font, 0x3A9)->codepoint, (nk_rune)'?');
 
   // A damaged font added to the baked atlas: the re-bake fails, and the
   // first font answers nothing rather than glyphs from the freed table.
