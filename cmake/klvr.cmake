@@ -75,7 +75,29 @@ function(klvr_test_suite name)
   target_link_libraries(${name} PRIVATE klvr_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     KLVR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KLVR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # The tests' own code needs neither full optimisation nor full debug
+  # information (line tables keep a failure's file and line); the libraries
+  # under test keep their flags. GoogleTest and the common standard headers
+  # come precompiled.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  target_precompile_headers(${name} PRIVATE
+    <gtest/gtest.h> <string> <vector> <cstring> <cstdlib> <cstdio> <algorithm> <filesystem> <functional>)
   include(GoogleTest)
+  # Each test in a process of its own (label "each") ...
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    PROPERTIES LABELS each ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  # ... and the whole program in one process, in an order shuffled by the
+  # seed in GTEST_RANDOM_SEED (0 or unset: a new one, printed), which shows
+  # tests that depend on what others left behind (label "whole").
+  klvr_whole_test(${name} COMMAND ${name} --gtest_shuffle)
+endfunction()
+
+# klvr_whole_test(NAME COMMAND ...): a test that runs a whole program (or
+# script) in one process, labelled "whole"; a high cost makes ctest start
+# these long runs first.
+function(klvr_whole_test name)
+  cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
+  add_test(NAME ${name}.whole COMMAND ${ARG_COMMAND})
+  set_tests_properties(${name}.whole PROPERTIES LABELS whole COST 100000
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -8,12 +8,16 @@ trap 'rm -rf "$work"' EXIT
 fail=0
 
 copy_tree() {
-  rm -rf "$work/tree"
   mkdir -p "$work/tree"
   (cd "$src" && find base gui platform emu audio ui text shell overlays screens \
       \( -name '*.h' -o -name '*.cpp' -o -name '*.c' -o -name CMakeLists.txt \) -print0 |
     tar -cf - --null -T -) | tar -xf - -C "$work/tree"
 }
+
+# One copy serves every case: each plants its fault in a file and puts the
+# file back afterwards.
+plant() { cp "$work/tree/$1" "$work/saved"; }
+unplant() { cp "$work/saved" "$work/tree/$1"; }
 
 copy_tree
 if ! out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1); then
@@ -23,7 +27,7 @@ fi
 # file | line appended | what the report must say
 while IFS='|' read -r file line expect; do
   [ -n "$file" ] || continue
-  copy_tree
+  plant "$file"
   printf '%s\n' "$line" >> "$work/tree/$file"
   if out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1); then
     echo "FAIL: $file with $line passes"; fail=1
@@ -32,6 +36,7 @@ while IFS='|' read -r file line expect; do
   else
     echo "ok: $file with $line"
   fi
+  unplant "$file"
 done <<'ROWS'
 emu/cpu/mips_cpu.cpp|#include "screens/game_screen.h"|up a layer
 emu/hle/packs.cpp|#include "shell/app/boot.h"|up a layer
@@ -42,7 +47,7 @@ gui/nk_math.cpp|#include <SDL.h>|needs the package sdl2
 ROWS
 
 # A declared dependency that points up.
-copy_tree
+plant emu/CMakeLists.txt
 sed -i 's/klvr_library(klvr_emu DEPS klvr_base)/klvr_library(klvr_emu DEPS klvr_base klvr_shell)/' "$work/tree/emu/CMakeLists.txt"
 if out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1) || ! grep -q "klvr_emu declares klvr_shell" <<<"$out"; then
   echo "FAIL: an upward declared dependency is not reported:"; echo "$out"; fail=1

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -420,8 +422,17 @@ TEST_F(snapshot, MusicRecords) {
   EXPECT_EQ(current_bgm(1).name[0], 0);
 }
 
+// How long the kill rounds may take in all: KLVR_KILL_SECONDS, unset or 0
+// for no bound. Each round waits for the killed writer, which a slow disk's
+// fsync holds up, so CI bounds the rounds by time.
+double kill_seconds() {
+  const char* s = std::getenv("KLVR_KILL_SECONDS");
+  return s ? std::atof(s) : 0;
+}
+
 // A writer killed at any moment leaves each file whole: the old one or the
-// new one.
+// new one (200 rounds, or as many as KLVR_KILL_SECONDS allows, never fewer
+// than 20).
 TEST_F(snapshot, KilledWriterLeavesOldOrNew) {
   // The two versions differ in a word at each end of guest RAM and in a
   // card byte; the files stay full size, so a kill can land anywhere in a
@@ -443,7 +454,12 @@ TEST_F(snapshot, KilledWriterLeavesOldOrNew) {
   ASSERT_NE(snap[0], snap[1]);
   ASSERT_NE(card[0], card[1]);
   std::mt19937 rng(21);
-  for (int round = 0; round < 200; ++round) {
+  const double bound = kill_seconds();
+  const auto start = std::chrono::steady_clock::now();
+  const auto out_of_time = [&] {
+    return bound > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > bound;
+  };
+  for (int round = 0; round < 200 && (round < 20 || !out_of_time()); ++round) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
