@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "audio/audio_sources.h"
+#include "audio/movie/movie_player.h"
 #include "audio/sas.h"
 #include "klvr/saturate.h"
 
@@ -76,6 +77,7 @@ void audio_start() {
 }
 
 void audio_stop() {
+  movie_stop();
   bgm_stream_stop();
   se_shutdown();
 }

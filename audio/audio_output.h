@@ -36,7 +36,7 @@ f32 get_se_volume();
 void set_music_volume(f32 value);
 void set_se_volume(f32 value);
 
-// Guest boot / leave-game steps.
+// Guest boot / leave-game steps; audio_stop also ends a playing movie.
 void audio_start();
 void audio_stop();
 

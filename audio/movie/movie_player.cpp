@@ -214,6 +214,15 @@ void movie_mix_audio(i32* accumulator, i32 frames) {
   }
 }
 
+void movie_stop() {
+  release_player();
+  // The guest that ran the wait loop is being torn down: its stack and
+  // return address are not put back, and the next boot's are not touched.
+  g_saved_ra = 0;
+  g_loop_planted = false;
+  g_skip_mask = 0;
+}
+
 void movie_set_first_frame_wait(i32 ms) { g_first_frame_wait_ms = ms > 0 ? ms : 100; }
 
 bool movie_playing() { return g_player != nullptr; }

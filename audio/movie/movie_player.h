@@ -30,6 +30,13 @@ inline constexpr i32 MOVIE_MAX_PICTURE_H = 512;
 void PlayMovieFile(i32 index, u32 skip_mask);
 void PlayingMovieFile();
 
+// Ends a playing movie at once, whatever its state: the decoder is stopped
+// and joined and everything it queued is freed. The guest's wait loop is
+// forgotten, not removed: the guest it was planted in is about to go (a
+// leave of the game, the end of the run). Nothing without a movie. Called
+// by audio_stop and at shut-down, before the audio device closes.
+void movie_stop();
+
 // What the player needs of the Game shell above it: the touch layout shown
 // while a movie plays (installed at start-up; without it nothing is set).
 struct movie_host {

@@ -1,12 +1,17 @@
 #include "overlays/dialogue/dialogue.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/gpu/vram.h"
+#include "emu/hle/files.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
+#include "klvr/le.h"
 #include "overlays/overlays.h"
 #include "shell/player.h"
 #include "text/text_codes.h"
@@ -92,10 +97,35 @@ void clear_texts() {
   g.line_index = 0;
 }
 
-// Stage module 5's texture block is image data of the game's program that
-// this system does not carry: its VRAM rows are cleared in its place.
+// Stage module 5's texture block is image data that comes with the game's
+// program: the file "pspbin/eu/cen_dialogue.bin" ("jp/" in the Japanese
+// edition) of exactly 72 x 64 bytes. A file that is missing or of another
+// size is reported and the rows are cleared in its place.
 void copy_texture_block() {
-  for (i32 row = 0; row < k_texture_rows; ++row) vram_fill_row({32, 256 + row}, 0, k_texture_row_bytes / 2);
+  constexpr size_t k_size = static_cast<size_t>(k_texture_rows) * k_texture_row_bytes;
+  const std::string game_path = std::string("pspbin/") + (is_jp_edition ? "jp" : "eu") + "/cen_dialogue.bin";
+  std::vector<u8> data(k_size + 1);
+  size_t got = 0;
+  const std::string path = map_asset_path(game_path);
+  if (!path.empty()) {
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+      got = std::fread(data.data(), 1, data.size(), f);
+      std::fclose(f);
+    }
+  }
+  if (got != k_size) {
+    std::printf("WARNING: dialogue texture block \"%s\" is missing or not %zu bytes: cleared\n",
+                game_path.c_str(), k_size);
+    std::fflush(stdout);
+    for (i32 row = 0; row < k_texture_rows; ++row) vram_fill_row({32, 256 + row}, 0, k_texture_row_bytes / 2);
+    return;
+  }
+  u16 row_pixels[k_texture_row_bytes / 2];
+  for (i32 row = 0; row < k_texture_rows; ++row) {
+    for (i32 i = 0; i < k_texture_row_bytes / 2; ++i)
+      row_pixels[i] = klvr::load_le16(data.data() + row * k_texture_row_bytes + 2 * i);
+    vram_write_row({32, 256 + row}, row_pixels, k_texture_row_bytes / 2);
+  }
 }
 
 // Follows the script from the start to the end position; it ends at the end

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum step_kind : i32 { step_frames, step_wait, step_tap, step_press, step_release, step_pad, step_shot };
+enum step_kind : i32 { step_frames, step_wait, step_tap, step_press, step_release, step_pad, step_shot, step_quit };
 
 struct step {
   step_kind kind;
@@ -43,6 +43,9 @@ bool parse(const std::string& line, step& out) {
     out.kind = step_pad;
     ok = (in >> out.a >> word) && out.a >= 0 && out.a < 256 && (word == "down" || word == "up");
     out.b = word == "down";
+  } else if (verb == "quit") {
+    out.kind = step_quit;
+    ok = true;
   } else if (verb == "shot") {
     out.kind = step_shot;
     ok = static_cast<bool>(in >> out.file);
@@ -111,6 +114,12 @@ void run_input_script(i32 w, i32 h) {
         push(pointer_button_event(s.a, s.b, s.kind == step_press));
         break;
       case step_pad: push(pad_button_event(s.a, s.b != 0)); break;
+      case step_quit: {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        push(e);
+        break;
+      }
       case step_shot:
         if (write_framebuffer_png(s.file.c_str(), w, h))
           std::printf("INFO: screenshot \"%s\" (%d x %d)\n", s.file.c_str(), w, h);

@@ -11,6 +11,7 @@
 //   release X Y    the pointer moved to (X, Y) and released, next frame
 //   pad B down|up  controller button B pressed or released, next frame
 //   shot FILE      the picture of the frame just drawn as a PNG file
+//   quit           a quit event (the window closed), next frame
 //
 // Blank lines and lines starting with '#' are skipped.
 #include <string>

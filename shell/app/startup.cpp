@@ -315,8 +315,11 @@ int run_app() {
 
   free_fonts();
   game_ui_assets(1);
-  // The callback reads the music and the stream player, which are destroyed
-  // at exit: the device goes first.
+  // A movie still playing (a quit during it) ends first: its decoder
+  // thread is joined and the callback finds no movie sound. The callback
+  // reads the music and the stream player, which are destroyed at exit:
+  // the device goes next.
+  movie_stop();
   if (audio_device_id != 0) {
     SDL_CloseAudioDevice(audio_device_id);
     audio_device_id = 0;

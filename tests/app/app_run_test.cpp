@@ -229,6 +229,7 @@ TEST_F(app_run, OverlaysOverTheFixtureGameMatchTheirGoldenPictures) {
       {7, "the item popup with the item's name", "overlay_item_popup.png"},
       {8, "the opening text's first lines, scrolled up from below the picture", "overlay_opening_text.png"},
       {9, "the credits roll's middle lines, the first ones gone over the top", "overlay_credits_roll.png"},
+      {10, "stage module 5's dialogue under its texture block's diagonal bands", "overlay_dialogue_block.png"},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
@@ -318,6 +319,30 @@ TEST_F(app_run, ClosedCornerMessageLeavesNothingInTheBorder) {
   image_data* got = load_image(shot.c_str(), 0);
   ASSERT_NE(got, nullptr) << r.out;
   EXPECT_EQ(picture_bounds(*got), (std::array<i32, 4>{g[0], g[1], g[2], g[3]}));
+  free_image(got);
+}
+
+// A quit (the window closed) while the fixture game plays a movie: the
+// movie's picture fills the game picture, then the run ends cleanly with
+// the movie's decoder ended before the audio output closes.
+TEST_F(app_run, AQuitDuringAMovieEndsTheRunCleanly) {
+  link_assets(data, 11);
+  const fs::path shot = root / "movie.png";
+  // The game's frame 2 (drawn frame 3) starts the movie; its first picture
+  // (white) is shown in the next one. The quit follows at once: the movie
+  // lasts 0.4 s of sound.
+  const fs::path script = root / "quit.txt";
+  std::ofstream(script) << "frames 4\nshot " << shot.string() << "\nquit\n";
+  const run_result r =
+      run_klvr({"--data", data.string(), "--screen", "10", "--input", script.string()}, "offscreen", root);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
+  EXPECT_EQ(last_line(r.out), "INFO: Program ended.") << r.out;
+  image_data* got = load_image(shot.c_str(), 0);
+  ASSERT_NE(got, nullptr) << r.out;
+  const u8* mid = got->pixels + 4 * (static_cast<u64>(got->height / 2) * got->width + got->width / 2);
+  EXPECT_TRUE(mid[0] > 240 && mid[1] > 240 && mid[2] > 240) << int(mid[0]) << " " << int(mid[1]);
   free_image(got);
 }
 

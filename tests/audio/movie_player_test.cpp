@@ -337,4 +337,46 @@ TEST_F(TsanMovie, PlaysWhileTheScreenReadsTheTarget) {
   }
 }
 
+// A movie still playing when the game is left (audio_stop) or the run
+// ends (movie_stop) is ended at once, while the audio thread mixes: the
+// decoder is joined and the wait loop forgotten, so the guest booted next
+// keeps its own stack and return address through a movie of its own.
+TEST_F(TsanMovie, StoppingEndsAPlayingMovieAndForgetsItsGuestLoop) {
+  struct row {
+    const char* what;
+    void (*stop)();
+  };
+  for (const row& r : {row{"audio_stop", audio_stop}, row{"movie_stop", movie_stop}}) {
+    SCOPED_TRACE(r.what);
+    mips_set_reg(MIPS_SP, k_sp);
+    mips_set_reg(MIPS_RA, k_ra);
+    PlayMovieFile(0, k_start);
+    ASSERT_TRUE(movie_playing());
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+      std::array<i32, AUDIO_BLOCK_FRAMES * 2> acc{};
+      while (!stop.load()) movie_mix_audio(acc.data(), AUDIO_BLOCK_FRAMES);
+    });
+    r.stop();
+    EXPECT_FALSE(movie_playing());
+    stop.store(true);
+    audio.join();
+    EXPECT_EQ(mips_get_reg(MIPS_SP), k_sp - 8) << "the guest is left as it was";
+    r.stop();  // nothing more to end
+
+    // The next guest: a movie and its skip give back its own SP and RA.
+    constexpr guest_addr next_sp = 0x09100000u, next_ra = 0x08950000u;
+    mips_set_reg(MIPS_SP, next_sp);
+    mips_set_reg(MIPS_RA, next_ra);
+    PlayMovieFile(1, k_start);
+    ASSERT_TRUE(movie_playing());
+    set_pad_state(k_start);
+    PlayingMovieFile();
+    set_pad_state(0);
+    EXPECT_FALSE(movie_playing());
+    EXPECT_EQ(mips_get_reg(MIPS_SP), next_sp);
+    EXPECT_EQ(mips_get_reg(MIPS_RA), next_ra);
+  }
+}
+
 }  // namespace

@@ -1,11 +1,16 @@
 // Dialogue: the scripts the post call follows (line breaks, clears, ends,
 // control lengths), the scroll of command 2 (never below line 0), the
 // speaker's name, the suppress word, a stage module without a window row,
-// the checked window records, and where the lines are drawn.
+// the checked window records, where the lines are drawn, and stage module
+// 5's texture block.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "emu/gpu/vram.h"
+#include "emu/hle/asset_paths.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
 #include "overlays/dialogue/dialogue.h"
@@ -210,6 +215,78 @@ TEST_F(dialogue, CommandsHideEndAndSuppress) {
   guest_write32(win->suppress_other, 0);
   pass(7, 0, 0);
   EXPECT_FALSE(dialogue_state().active || dialogue_state().visible);
+}
+
+// Command 0 of stage module 5 copies the texture block of its edition's
+// file into video memory at (32, 256), 72 rows of 32 pixels; a missing file
+// or one of another size is reported once and the rows are cleared. Other
+// stage modules leave video memory alone.
+TEST_F(dialogue, StageFiveCopiesItsTextureBlockFromItsFile) {
+  namespace fs = std::filesystem;
+  const std::string base = ::testing::TempDir() + "dialogue_block/";
+  const std::string saved_base = asset_base_dir();
+  set_asset_base_dir(base);
+  struct row {
+    const char* what;
+    i32 module;
+    bool jp;
+    const char* folder;  // where the file is written
+    size_t size;         // 0: no file
+    bool copied;
+  };
+  const row rows[] = {
+      {"the block", 5, false, "eu", 4608, true},
+      {"the Japanese edition's block", 5, true, "jp", 4608, true},
+      {"the other edition's file only", 5, true, "eu", 4608, false},
+      {"a byte short", 5, false, "eu", 4607, false},
+      {"a byte long", 5, false, "eu", 4609, false},
+      {"no file", 5, false, "eu", 0, false},
+      {"another stage module", 2, false, "eu", 4608, false},
+  };
+  constexpr u16 k_mark = 0x1234;
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fs::remove_all(base);
+    fs::create_directories(base + "assets/pspbin/" + r.folder);
+    std::vector<u8> bytes(r.size);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<u8>(i * 7 + i / 64);
+    if (r.size)
+      std::ofstream(base + "assets/pspbin/" + r.folder + "/cen_dialogue.bin", std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    is_jp_edition = r.jp ? 1 : 0;
+    set_slot_overlay(2, r.module);
+    win = dialogue_row_of(r.module);
+    block = win->block_other;
+    guest_write32(win->suppress_other, 0);
+    guest_write32(win->suppress_jp, 0);
+    for (i32 y = 255; y <= 328; ++y)
+      for (i32 x = 31; x <= 64; ++x) *vram_pixel_ptr(x, y) = k_mark;
+
+    testing::internal::CaptureStdout();
+    pass(0, 0, 0);
+    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string folder = r.jp ? "jp" : "eu";
+    if (r.copied || r.module != 5)
+      EXPECT_EQ(log, "");
+    else
+      EXPECT_EQ(log, "WARNING: dialogue texture block \"pspbin/" + folder +
+                         "/cen_dialogue.bin\" is missing or not 4608 bytes: cleared\n");
+    u32 wrong = 0;
+    for (i32 y = 255; y <= 328; ++y)
+      for (i32 x = 31; x <= 64; ++x) {
+        const bool inside = x >= 32 && x < 64 && y >= 256 && y < 328;
+        u16 want = k_mark;
+        if (inside && r.module == 5) {
+          const size_t at = static_cast<size_t>(y - 256) * 64 + static_cast<size_t>(x - 32) * 2;
+          want = r.copied ? static_cast<u16>(bytes[at] | bytes[at + 1] << 8) : 0;
+        }
+        if (*vram_pixel_ptr(x, y) != want) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0u);
+  }
+  is_jp_edition = 0;
+  set_asset_base_dir(saved_base);
+  fs::remove_all(base);
 }
 
 TEST_F(dialogue, StageWithoutWindowRowGetsNothing) {

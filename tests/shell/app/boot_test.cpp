@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/movie/movie_player.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
@@ -200,6 +201,32 @@ TEST_F(fixture_boot, CodePatchesRunAsWritten) {
   }
   EXPECT_FALSE(mips_faulted());
   mips_restore_context(saved);
+  run_frames(2);
+}
+
+// A movie that is still playing when the game is left ends with it: the
+// next boot's stack and return address are its own, and stay so through a
+// movie it plays and skips.
+TEST_F(fixture_boot, AMovieLeftPlayingEndsWithTheGame) {
+  set_language(1);
+  init_game();
+  movie_set_first_frame_wait(5000);  // slow (sanitizer) builds
+  PlayMovieFile(0, 0x8);
+  ASSERT_TRUE(movie_playing());
+  leave_game();
+  EXPECT_FALSE(movie_playing());
+  init_game();
+  expect_booted(1);
+  const guest_addr sp = mips_get_reg(MIPS_SP), ra = mips_get_reg(MIPS_RA);
+  PlayMovieFile(1, 0x8);
+  ASSERT_TRUE(movie_playing());
+  set_pad_state(0x8);
+  PlayingMovieFile();
+  set_pad_state(0);
+  movie_set_first_frame_wait(0);
+  EXPECT_FALSE(movie_playing());
+  EXPECT_EQ(mips_get_reg(MIPS_SP), sp);
+  EXPECT_EQ(mips_get_reg(MIPS_RA), ra);
   run_frames(2);
 }
 
