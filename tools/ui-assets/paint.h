@@ -323,7 +323,7 @@ inline void pictogram(picture& p, double x0, double y0, double s, family fam, in
     default: {
       // A small creature: a round body, eyes, and ears, wings, horns or a
       // tail by its shape.
-      const rgba body = fam == fam_icon ? hue(0.1 * index) : base;
+      const rgba body = hue(fam == fam_icon ? 0.1 * index : 0.05 + 0.14 * index);
       switch (shape % 4) {
         case 0: poly({{2, 6}, {0.5, 1}, {6, 4}}, k_outline), poly({{14, 6}, {15.5, 1}, {10, 4}}, k_outline); break;
         case 1: poly({{4, 8}, {0, 3}, {1, 11}}, k_outline), poly({{12, 8}, {16, 3}, {15, 11}}, k_outline); break;

@@ -168,7 +168,7 @@ picture dark_fill(rgba top, rgba bottom) {
   // 64 wide (a power of two: the fills repeat along x), stretched along y.
   picture p(64, 64);
   p.vgradient(0, 0, 64, 64, top, bottom);
-  for (int x = 0; x < 64; x += 16) p.fill(x, 0, 1, 64, shade(top, 1.12));  // a faint rib every 16
+  for (int x = 0; x < 64; x += 16) p.fill(x, 0, 1, 64, shade(top, 1.05));  // a faint rib every 16
   return p;
 }
 
@@ -224,7 +224,7 @@ picture logo(const char* font, const std::string& subtitle) {
   for (int y = 0; y < p.h; ++y)
     for (int x = 0; x < 200; ++x)
       if (std::hypot(x - 122, y - 100) < 64) p.set(x, y, {0, 0, 0, 0});
-  draw_text(p, g_latin_font, "Umbravale KLVR", 100, 600, 110, {255, 236, 170, 255}, {200, 130, 50, 255},
+  draw_text(p, g_latin_font, "Umbravale KLVR", 80, 600, 112, {255, 236, 170, 255}, {200, 130, 50, 255},
             {30, 12, 10, 255}, 5);
   draw_text(p, font, subtitle, 40, 600, 205, {240, 240, 250, 255}, {190, 190, 210, 255}, {20, 10, 12, 255}, 3);
   return p;
@@ -288,9 +288,9 @@ picture single_image(int id) {
     case 2: return figure(300, 400);
     case 3: return portrait(256, 320);
     case 4: return background(1024, 512, {14, 16, 48, 255}, {52, 20, 44, 255}, 0);
-    case 5: return background(1024, 512, {44, 14, 22, 255}, {14, 6, 12, 255}, 1);
-    case 6: return background(1024, 512, {22, 24, 36, 255}, {8, 8, 14, 255}, 2);
-    case 7: return background(1024, 256, {16, 16, 24, 255}, {4, 4, 8, 255}, 3);
+    case 5: return background(1024, 512, {44, 30, 100, 255}, {14, 10, 66, 255}, 1);
+    case 6: return background(1024, 512, {34, 28, 80, 255}, {12, 10, 58, 255}, 2);
+    case 7: return background(512, 128, {16, 16, 24, 255}, {4, 4, 8, 255}, 3);
     case 8: {
       picture p(16, 16);
       p.fill(0, 0, 16, 16, {0, 0, 0, 255});
