@@ -334,9 +334,10 @@ TEST_F(game_screen_frames, WindowTreeAndThisFramesWidgets) {
 
 namespace {
 
-// The fixture's touch mask of the controls sheet: every texel counts but
-// the 16 x 16 hole at (0, 160); the HUD asks the game screen's mask.
-TEST(HudTouchMask, FixtureMaskHasItsHole) {
+// The fixture's touch mask of the controls sheet follows the controls'
+// shapes: the round jump button's corner and the sheet's empty places do
+// not count; the HUD asks the game screen's mask.
+TEST(HudTouchMask, FixtureMaskFollowsTheControls) {
   set_mask_sheet(load_image(KLVR_BINARY_DIR "/fixture-data/assets/ui/game/mask_sheet.bmp", 1));
   ASSERT_NE(get_mask_sheet(), nullptr);
   EXPECT_EQ(get_mask_sheet()->width, 528);
@@ -344,8 +345,8 @@ TEST(HudTouchMask, FixtureMaskHasItsHole) {
   const struct {
     i32 x, y;
     bool hit;
-  } rows[] = {{0, 160, false},  {15, 175, false}, {16, 175, true}, {15, 176, true}, {0, 159, true},
-              {527, 479, true}, {200, 100, true}, {528, 0, false}, {-1, 0, false}};
+  } rows[] = {{0, 160, false},  {32, 192, true},   {6, 166, false},  {256, 160, true}, {200, 104, false},
+              {527, 479, false}, {390, 40, false}, {528, 0, false}, {-1, 0, false}};
   for (const auto& r : rows) EXPECT_EQ(hud_mask_hit(r.x, r.y), r.hit) << r.x << "," << r.y;
   hud_set_mask_query(nullptr);
   EXPECT_TRUE(hud_mask_hit(0, 160)) << "no mask: every point counts";

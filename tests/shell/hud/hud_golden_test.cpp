@@ -81,12 +81,12 @@ TEST_F(hud_golden, ControlsFromTheFixtureSheets) {
   hud_reset_elements();
 
   const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
-  // The jump button's centre shows its sprite's cell (2, 12) of the
-  // controls sheet: red 32 + 2 x 6, green 32 + 12 x 6, blue 40.
+  // The jump button's centre shows the controls sheet's jump button: its
+  // green face under a white chevron, so green leads and the texel is lit.
   const u8* jump = at(288, 200);
-  EXPECT_NEAR(jump[2], 40, 3) << "blue tells the controls sheet";
-  EXPECT_NEAR(jump[0], 44, 3);
-  EXPECT_NEAR(jump[1], 104, 3);
+  EXPECT_GE(jump[1], jump[0]) << "green tells the jump button";
+  EXPECT_GE(jump[1], jump[2]);
+  EXPECT_GT(jump[1], 150);
 
   expect_golden_screen("hud_controls.png", top, screen_w, screen_h);
 }
