@@ -119,7 +119,10 @@ void peek(u32 a, i32 n) {
     const guest_addr at = a + 4u * static_cast<u32>(k);
     line += guest_span(at, 4) ? string_format(" %08X", guest_read32(at)) : std::string(" --------");
   }
+  // Whole, between the log lines on standard error too.
+  std::fflush(stdout);
   std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
 }
 
 }  // namespace
