@@ -9,7 +9,16 @@
 //                  released in the one after
 //   press X Y      the pointer moved to (X, Y) and pressed, next frame
 //   release X Y    the pointer moved to (X, Y) and released, next frame
+//                  (the pointer is the mouse, and the finger that the
+//                  desktop's mouse stands for: the game's touch controls
+//                  take it)
 //   pad B down|up  controller button B pressed or released, next frame
+//   key NAME [down|up]  the key of SDL's name NAME ("Escape", "Left", "W")
+//                  pressed or released in the next frame; without down or
+//                  up pressed in the next frame and released in the one
+//                  after
+//   peek ADDR [N]  an "INFO: peek ADDR: ..." line of N (1 to 64) guest
+//                  words from ADDR (hexadecimal with 0x), as they are now
 //   shot FILE      the picture of the frame just drawn as a PNG file
 //   quit           a quit event (the window closed), next frame
 //

@@ -84,6 +84,11 @@ bool open_audio_device() {
 // Steps 1 to 6 of the start-up: 0, or the failure code of the first step
 // that fails.
 int start_video() {
+#ifndef __ANDROID__
+  // On the desktop the mouse stands for a finger too: a click on the game
+  // screen touches the touch controls, as a tap does on the phone.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+#endif
   int rc = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
   if (rc != 0) return rc;
   rc = SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5) | SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6) |
@@ -239,6 +244,7 @@ void install_ui_host() {
   host.fit_game_viewport = host_fit_game_viewport;
   host.display_size = host_display_size;
   host.draw_game_hud = draw_game_hud;
+  host.get_player_character = get_player_character;
   host.load_time_attack_records = [] { load_time_attack_records(time_attack_records()); };
   host.refresh_game_state_model = refresh_game_state_model;
   host.clear_touches = clear_touches;

@@ -515,3 +515,160 @@ TEST_F(app_run, AnInputScriptItCannotReadEndsTheRunAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- Play as a person plays it: the stage, the pause menu and out ---
+
+// The words of the "INFO: peek ADDR: ..." line of the n-th peek of addr in
+// the log (n from 0), empty when there is none.
+std::vector<u32> peeked(const std::string& log, u32 addr, size_t n) {
+  char head[32];
+  std::snprintf(head, sizeof head, "INFO: peek %08X:", addr);
+  size_t at = 0;
+  for (size_t k = 0;; ++k) {
+    at = log.find(head, at);
+    if (at == std::string::npos) return {};
+    at += std::strlen(head);
+    if (k == n) break;
+  }
+  std::istringstream in(log.substr(at, log.find('\n', at) - at));
+  std::vector<u32> words;
+  for (std::string w; in >> w;) words.push_back(static_cast<u32>(std::stoul(w, nullptr, 16)));
+  return words;
+}
+
+// The stage's status block (fixtures/game/stage.c) and the player record's
+// head slot, in the other edition (the English UI).
+constexpr u32 k_stage = 0x090FF200u;
+enum stage_word { st_magic, st_playing, st_x, st_y, st_room, st_pauses, st_resumes, st_play_frames, st_rooms };
+constexpr u32 k_head = 0x091CF400u + 676u;  // the armour worn on the head
+constexpr u32 k_frames = 0x090FF010u;  // the fixture game's frame counter
+
+// The 1024 x 768 window: the d-pad's right arm (the d-pad at the bottom
+// left), the pause menu's Equip, Status and System tabs, Quit Game, the
+// main menu's Continue.
+constexpr const char* k_dpad_right = "115 703";
+constexpr const char* k_tab_equip = "305 20";
+constexpr const char* k_tab_status = "165 20";
+constexpr const char* k_tab_system = "858 20";
+constexpr const char* k_quit_game = "512 497";
+constexpr const char* k_continue = "512 294";
+
+// The main menu in the 1024 x 768 window: its background colour at the
+// right edge, above where the touch controls were.
+bool main_menu_shown(const fs::path& shot) {
+  image_data* im = load_image(shot.c_str(), 0);
+  if (!im) return false;
+  const u8* p = im->pixels + 4 * (static_cast<u64>(400) * im->width + 1000);
+  const bool menu = p[2] > p[0] + 40 && p[2] > p[1] + 40;
+  free_image(im);
+  return menu;
+}
+
+}  // namespace
+
+// New game (no name, the main character), the d-pad held on its right
+// arm: the sprite walks right and into the next room. Escape pauses into
+// the status menu; Equip takes the cap off (keys: up to the head slot,
+// confirm, down to "nothing", confirm twice). Back
+// resumes the game, whose frames go on; a second pause, System, Quit Game:
+// the main menu, with the snapshot and the achievements written. Continue
+// then brings play back where the snapshot was taken, as the next room
+// was entered.
+TEST_F(app_run, PlayPauseEquipResumeQuitAndContinue) {
+  const fs::path status = root / "status.png", menu = root / "menu.png", back = root / "back.png";
+  const fs::path script = write_script(
+      root, "play.txt",
+      {"frames 10", std::string("tap ") + k_create_load, "frames 10", std::string("tap ") + k_name_ok,
+       "frames 30", "peek 0x090FF200 9",                                              // 0: play begun
+       std::string("press ") + k_dpad_right, "frames 50", std::string("release ") + k_dpad_right, "frames 2",
+       "peek 0x090FF200 9",                                                            // 1: moved
+       "key Escape", "frames 10", "peek 0x091CF6A4", "peek 0x090FF200 9",              // 2: paused
+       std::string("tap ") + k_tab_equip, "frames 5", "key Up", "frames 3", "key W", "frames 5", "key Down",
+       "frames 3", "key W", "frames 3", "key W", "frames 5", "peek 0x091CF6A4",        // worn
+       "key X", "frames 3", std::string("tap ") + k_tab_status, "frames 5", "shot " + status.string(),
+       "key X", "frames 30", "peek 0x090FF200 9", "peek 0x090FF010",                   // 3: resumed
+       "frames 10", "peek 0x090FF010", "key Escape", "frames 10", std::string("tap ") + k_tab_system,
+       "frames 5", std::string("tap ") + k_quit_game, "frames 10", "shot " + menu.string(),
+       std::string("tap ") + k_continue, "frames 30", "peek 0x090FF200 9", "shot " + back.string()});  // 4
+  const run_result r = run_klvr({"--data", data.string(), "--screen", "4", "--frames", "300", "--input",
+                                 script.string()},
+                                "offscreen", root);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
+  const std::vector<u32> begun = peeked(r.out, k_stage, 0), moved = peeked(r.out, k_stage, 1),
+                         paused = peeked(r.out, k_stage, 2), resumed = peeked(r.out, k_stage, 3),
+                         again = peeked(r.out, k_stage, 4);
+  for (const auto* w : {&begun, &moved, &paused, &resumed, &again}) ASSERT_EQ(w->size(), 9u) << r.out;
+  EXPECT_EQ(begun[st_magic], 0x45475453u);
+  EXPECT_EQ(begun[st_playing], 1u);
+  EXPECT_EQ(begun[st_room], 0u);
+  // 49 frames of 3 pixels from the middle (120): over the right edge
+  // (240) into room 1 at x 0, then on.
+  EXPECT_EQ(moved[st_room], 1u);
+  EXPECT_GT(moved[st_x], 0u);
+  EXPECT_LT(moved[st_x], 120u);
+  EXPECT_EQ(moved[st_rooms], 2u);
+  EXPECT_EQ(paused[st_pauses], 1u);
+  EXPECT_EQ(paused[st_resumes], 0u);
+  const std::vector<u32> head_before = peeked(r.out, k_head, 0), head_after = peeked(r.out, k_head, 1);
+  ASSERT_EQ(head_before.size(), 1u);
+  ASSERT_EQ(head_after.size(), 1u);
+  EXPECT_EQ(head_before[0], 30u);  // the cap
+  EXPECT_EQ(head_after[0], 26u);   // nothing on the head
+  EXPECT_EQ(resumed[st_resumes], 1u);
+  EXPECT_GT(resumed[st_play_frames], paused[st_play_frames]);
+  const std::vector<u32> f0 = peeked(r.out, k_frames, 0), f1 = peeked(r.out, k_frames, 1);
+  ASSERT_EQ(f0.size(), 1u);
+  ASSERT_EQ(f1.size(), 1u);
+  EXPECT_GT(f1[0], f0[0]);
+  EXPECT_TRUE(main_menu_shown(menu));
+  EXPECT_TRUE(fs::exists(data / "snapshots" / "auto.sav"));
+  EXPECT_TRUE(fs::exists(data / "snapshots" / "klvr_achievements.data"));
+  // Back at the snapshot: room 1, entered at x 0, nothing pressed since.
+  EXPECT_FALSE(main_menu_shown(back));
+  EXPECT_EQ(again[st_playing], 1u);
+  EXPECT_EQ(again[st_room], 1u);
+  EXPECT_EQ(again[st_x], 0u);
+  EXPECT_EQ(again[st_pauses], 0u);
+}
+
+// Walking off the first room at the left is the game's way back to its
+// title: the application opens its main menu and writes the snapshot.
+TEST_F(app_run, LeavingTheFirstRoomAtTheLeftGoesToTheMainMenu) {
+  const fs::path menu = root / "menu.png";
+  const fs::path script =
+      write_script(root, "left.txt",
+                   {"frames 10", std::string("tap ") + k_create_load, "frames 10",
+                    std::string("tap ") + k_name_ok, "frames 30", "press 20 703", "frames 50",
+                    "release 20 703", "frames 10", "shot " + menu.string(), "peek 0x090FF200 9"});
+  const run_result r = run_klvr(
+      {"--data", data.string(), "--screen", "4", "--frames", "200", "--input", script.string()}, "offscreen",
+      root);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
+  EXPECT_TRUE(main_menu_shown(menu));
+  const std::vector<u32> s = peeked(r.out, k_stage, 0);
+  ASSERT_EQ(s.size(), 9u) << r.out;
+  EXPECT_EQ(s[st_playing], 2u);
+  EXPECT_TRUE(fs::exists(data / "snapshots" / "auto.sav"));
+}
+
+// The stage in play at 1280 x 720 with its touch controls over it: the
+// d-pad at the bottom left, the buttons at the bottom right, pause at the
+// top.
+TEST_F(app_run, PlayWithTheTouchControlsMatchesTheGoldenPicture) {
+  x_server x(1280, 720);
+  ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+  const fs::path shot = root / "play.png";
+  const fs::path script = write_script(root, "play.txt",
+                                       {"frames 10", "tap 640 350", "frames 10", "tap 840 592", "frames 40",
+                                        "shot " + shot.string()});
+  const run_result r = run_klvr({"--data", data.string(), "--screen", "4", "--frames", "70", "--input",
+                                 script.string()},
+                                "x11", root, {"DISPLAY=" + x.display});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
+  expect_golden(shot, "klvr_fixture_play_1280x720.png");
+}
