@@ -483,3 +483,10 @@ bool bgm_channel_has_reader(i32 channel) {
   return valid(channel) && g_music.channels[channel].has_reader.load();
 }
 bool bgm_stream_running() { return g_music.thread.joinable(); }
+
+u64 bgm_channel_bytes_read(i32 channel) {
+  if (!valid(channel)) return 0;
+  bgm_channel& c = g_music.channels[channel];
+  std::lock_guard<std::mutex> rlock(c.reader_lock);
+  return c.track ? ogg_reader_bytes_read(c.track->reader) : 0;
+}

@@ -227,9 +227,9 @@ TEST_F(Music, TracksThatCannotOpenAreNotStarted) {
   EXPECT_EQ(PlayAT3(0, nullptr, 1, 0, 0, 0), 1);
 }
 
-// A track with 16 MB of junk after its last page opens at once (the
-// reader never reads the junk, see the reader's tests) and plays its
-// track to its end, as the file without the junk does.
+// A track with 16 MB of junk after its last page opens without reading the
+// junk (the guest's frame does not wait on it) and plays its track to its
+// end, as the file without the junk does.
 TEST_F(Music, AFileWithJunkAfterItsLastPagePlaysItsTrack) {
   char dir[] = "/tmp/klvr-music-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
@@ -243,6 +243,8 @@ TEST_F(Music, AFileWithJunkAfterItsLastPagePlaysItsTrack) {
   set_asset_base_dir(base);
   testing::internal::CaptureStdout();
   ASSERT_EQ(PlayAT3(0, "sound/ps_bgm/ps_church.at3", 0, 0, 0, 0), 0);
+  // The open read the track's pages and not the junk after them.
+  EXPECT_LE(bgm_channel_bytes_read(0), bytes.size() - (16u << 20) + 65536);
   const std::vector<i16> out = blocks(57);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::vector<i16> ref = reference_decode(fixture_asset(k_church));
