@@ -7,8 +7,8 @@
 #include "klvr/string_format.h"
 #include "shell/achievements/achievements.h"
 #include "shell/config.h"
-#include "shell/saves/memory_card.h"
 #include "shell/paths.h"
+#include "shell/saves/memory_card.h"
 
 void remove_stale_temp_files() {
   const std::string files[] = {card_file_path(), string_format("%sauto.sav", get_save_dir()), config_path(),

@@ -218,9 +218,10 @@ TEST_F(Music, TracksThatCannotOpenAreNotStarted) {
   EXPECT_EQ(PlayAT3(0, "sound/ps_bgm/ps_broken.at3", 1, 0, 0, 0), 1);
   EXPECT_EQ(PlayAT3(0, "block.at3", 1, 0, 0x08A00000u, 4096), 1);
   EXPECT_EQ(PlayAT3(0, "sound/ps_bgm/none.at3", 1, 0, 0, 0), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "WARNING: PlayAT3(): music \"sound/ps_bgm/ps_broken.ogg\" is not an Ogg Vorbis stream; nothing plays\n"
-            "WARNING: PlayAT3(): music data 08A00000 + 4096 is not an Ogg Vorbis stream; nothing plays\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      "WARNING: PlayAT3(): music \"sound/ps_bgm/ps_broken.ogg\" is not an Ogg Vorbis stream; nothing plays\n"
+      "WARNING: PlayAT3(): music data 08A00000 + 4096 is not an Ogg Vorbis stream; nothing plays\n");
   EXPECT_EQ(GetStatusAT3(0), 0);
   EXPECT_EQ(PlayAT3(2, "sound/ps_bgm/ps_church.at3", 1, 0, 0, 0), 1);
   EXPECT_EQ(PlayAT3(-1, "sound/ps_bgm/ps_church.at3", 1, 0, 0, 0), 1);

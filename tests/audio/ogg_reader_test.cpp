@@ -110,7 +110,8 @@ TEST(OggReader, OpenFailuresGiveTheirError) {
   };
   for (const failure& f : failures) {
     i32 error = 0;
-    ogg_reader* r = f.path ? ogg_reader_open_file(f.path, &error) : ogg_reader_open_memory(f.data, f.length, &error);
+    ogg_reader* r =
+        f.path ? ogg_reader_open_file(f.path, &error) : ogg_reader_open_memory(f.data, f.length, &error);
     EXPECT_EQ(r, nullptr) << f.what;
     EXPECT_EQ(error, 1) << f.what;
     ogg_reader_close(r);
@@ -148,8 +149,8 @@ TEST(OggReader, DataAfterTheLastPageIsNeverRead) {
     bytes.resize(track.size() + s.junk_size, s.junk);
     ogg_reader* r = nullptr;
     if (s.file) {
-      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<std::streamsize>(bytes.size()));
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       r = ogg_reader_open_file(path.c_str(), nullptr);
     } else {
       r = ogg_reader_open_memory(bytes.data(), static_cast<i64>(bytes.size()), nullptr);

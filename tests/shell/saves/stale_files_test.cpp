@@ -20,8 +20,8 @@ TEST_F(stale_files, TheProgramsOwnTemporaryFilesAreRemovedAndNothingElse) {
   const std::string saves = data + "/snapshots/";
   const std::vector<std::string> stale = {"klvr.sav.tmp", "auto.sav.tmp", "klvr.cfg.tmp",
                                           "klvr_achievements.data.tmp"};
-  const std::vector<std::string> kept = {"klvr.sav", "auto.sav", "klvr.cfg", "klvr.sav.damaged", "other.tmp",
-                                         "klvr.sav.tmp.bak"};
+  const std::vector<std::string> kept = {"klvr.sav",         "auto.sav",  "klvr.cfg",
+                                         "klvr.sav.damaged", "other.tmp", "klvr.sav.tmp.bak"};
   for (const std::string& n : stale) write_file(saves + n, std::vector<u8>(64, 0x7E));
   for (const std::string& n : kept) write_file(saves + n, std::vector<u8>(8, 0x11));
   testing::internal::CaptureStdout();
