@@ -2,6 +2,8 @@
 // and the callback's mix.
 #include "audio/music/bgm_stream.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -170,12 +172,21 @@ std::string lower(std::string s) {
   return s;
 }
 
+// The reader shows vorbisfile only the Ogg stream of the file, so data
+// after its last page never stalls the open on the guest's thread. A file
+// that is there but does not open is reported; a missing one is not (the
+// caller tries the language folder next).
 std::unique_ptr<bgm_track> open_file(const std::string& game_path) {
   const std::string path = map_asset_path(game_path);
   if (path.empty()) return nullptr;
   i32 error = 0;
   ogg_reader* r = ogg_reader_open_file(path.c_str(), &error);
-  if (!r) return nullptr;
+  if (!r) {
+    if (::access(path.c_str(), F_OK) == 0)
+      std::printf("WARNING: PlayAT3(): music \"%s\" is not an Ogg Vorbis stream; nothing plays\n",
+                  game_path.c_str());
+    return nullptr;
+  }
   auto t = std::make_unique<bgm_track>();
   t->reader = r;
   return t;
@@ -193,7 +204,11 @@ std::unique_ptr<bgm_track> open_guest_block(guest_addr address, u32 size) {
   t->bytes.assign(p, p + size);
   i32 error = 0;
   t->reader = ogg_reader_open_memory(t->bytes.data(), static_cast<i64>(t->bytes.size()), &error);
-  if (!t->reader) return nullptr;
+  if (!t->reader) {
+    std::printf("WARNING: PlayAT3(): music data %08X + %u is not an Ogg Vorbis stream; nothing plays\n",
+                address, size);
+    return nullptr;
+  }
   return t;
 }
 
@@ -468,3 +483,10 @@ bool bgm_channel_has_reader(i32 channel) {
   return valid(channel) && g_music.channels[channel].has_reader.load();
 }
 bool bgm_stream_running() { return g_music.thread.joinable(); }
+
+u64 bgm_channel_bytes_read(i32 channel) {
+  if (!valid(channel)) return 0;
+  bgm_channel& c = g_music.channels[channel];
+  std::lock_guard<std::mutex> rlock(c.reader_lock);
+  return c.track ? ogg_reader_bytes_read(c.track->reader) : 0;
+}

@@ -81,3 +81,6 @@ i32 bgm_channel_flags(i32 channel);
 u64 bgm_buffered_frames(i32 channel);
 bool bgm_channel_has_reader(i32 channel);
 bool bgm_stream_running();
+// For tests: the bytes the channel's open track has read of its file or
+// block so far (0 without one).
+u64 bgm_channel_bytes_read(i32 channel);

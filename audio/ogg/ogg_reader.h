@@ -12,12 +12,15 @@
 
 struct ogg_reader;
 
+// Both sources show the decoder only the Ogg stream itself: from the start
+// of the source up to the end of the last of the pages that follow one
+// another there, so data after the stream is never read.
+//
 // Opens the file and the decoder on it. Null (with error = 1) when the file
 // is missing, is not a Vorbis stream or memory runs out; else error = 0.
 ogg_reader* ogg_reader_open_file(const char* path, i32* error);
 // Opens a stream held in memory (not copied: data must outlive the
-// reader). With length <= 0, data is a path and the call is
-// ogg_reader_open_file.
+// reader). An empty block (length <= 0) is refused like a damaged one.
 ogg_reader* ogg_reader_open_memory(const void* data, i64 length, i32* error);
 // Reads up to frames frames into buffer; the frames delivered. 0 is the end
 // of the stream (or a decode error).
@@ -34,9 +37,11 @@ void ogg_reader_close(ogg_reader* reader);
 size_t ogg_memory_read(void* dst, size_t size, size_t count, void* source);
 int ogg_memory_seek(void* source, ogg_int64_t offset, int whence);
 long ogg_memory_tell(void* source);
-// The memory source's read position and size.
+// The source's read position and the stream's extent in it.
 u64 ogg_reader_memory_position(const ogg_reader* reader);
 u64 ogg_reader_memory_size(const ogg_reader* reader);
+// The bytes read from the source so far, the open included. For tests.
+u64 ogg_reader_bytes_read(const ogg_reader* reader);
 
 // A decoder as the stream player uses it.
 class snd_format {

@@ -14,7 +14,13 @@ MIPS_machine mips_cpu;
 
 namespace {
 mips_syscall_handler g_syscall_handler = nullptr;
-void default_break0() { std::exit(-1); }
+// Execution reached memory no module filled: the process ends, with the
+// line every other end of the program prints.
+void default_break0() {
+  std::printf("INFO: Program ended with code -1.\n");
+  std::fflush(stdout);
+  std::exit(-1);
+}
 break0_handler g_break0 = default_break0;
 }  // namespace
 

@@ -54,7 +54,8 @@ extern MIPS_machine mips_cpu;
 void mips_set_syscall_handler(mips_syscall_handler h);
 mips_syscall_handler mips_get_syscall_handler();
 
-// BREAK 0 ends the process with exit status -1. Tests and tools may replace
+// BREAK 0 ends the process with exit status -1, after the line "INFO:
+// Program ended with code -1.". Tests and tools may replace
 // the action; a replacement that returns ends the current run as a fault.
 using break0_handler = void (*)();
 void mips_set_break0_handler(break0_handler h);

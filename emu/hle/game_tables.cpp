@@ -274,7 +274,9 @@ bool load_game_tables(const std::string& path) {
   clear_game_tables();
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    std::printf("WARNING: game tables \"%s\" not found\n", path.c_str());
+    // The boot needs the entry addresses the file gives: without them the
+    // game's program ends at its first call of one.
+    std::printf("ERROR: game tables \"%s\" not found\n", path.c_str());
     return false;
   }
   std::string text;
@@ -295,6 +297,10 @@ bool load_game_tables(const std::string& path) {
     return false;
   }
   parse_game_tables(text, path);
+  if (g_tables.empty() && g_named_tables.empty()) {
+    std::printf("ERROR: game tables \"%s\" hold no rows\n", path.c_str());
+    return false;
+  }
   return true;
 }
 

@@ -34,8 +34,9 @@ struct game_table_row {
   u32 line;
 };
 
-// Reads a file, replacing every row loaded before. A file that cannot be
-// read leaves no rows and returns false ("WARNING: " line).
+// Reads a file, replacing every row loaded before. A file that is missing
+// or holds no row leaves no rows and returns false ("ERROR: " line); one
+// that cannot be read too ("WARNING: " line).
 bool load_game_tables(const std::string& path);
 // The same over text already in memory; file_name is used in messages.
 void parse_game_tables(std::string_view text, const std::string& file_name);

@@ -34,6 +34,7 @@
 #include "shell/play/play_events.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"
+#include "shell/saves/stale_files.h"
 #include "shell/viewport.h"
 #include "text/fonts.h"
 #include "text/text_layout.h"
@@ -297,6 +298,7 @@ int run_app() {
   }
 
   init_paths();
+  remove_stale_temp_files();
   ui_set_base_dir(get_base_dir());
   read_config();  // a missing or damaged file gives the defaults and the setting -1
   update_edition();

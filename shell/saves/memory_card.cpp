@@ -1,7 +1,9 @@
 #include "shell/saves/memory_card.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,10 @@
 #include "shell/saves/snapshot.h"
 
 namespace {
+
+// Set while a damaged card file could not be moved aside: no write may
+// replace it.
+bool g_card_file_held = false;
 
 u8* name_at(u32 index) { return card_image() + card_name_size * index; }
 u8* block_at(u32 index) { return card_image() + card_blocks_offset + card_block_size * index; }
@@ -138,6 +144,7 @@ i32 PsReadAreaSave(u8* dest, u32 length) {
 
 i32 ProcSaveLoad(i32 mode) {
   if (mode == 3) {
+    if (g_card_file_held) return 0;
     if (!safe_write_file(card_file_path(), card_image(), card_image_size)) return 0;
     // The snapshot's copy of guest memory takes the card just written, so
     // that continuing never brings back an older card than the file.
@@ -165,6 +172,86 @@ void format_memory_card() {
 
 void term_memory_card() { ProcSaveLoad(3); }
 
+namespace {
+
+// The first of "klvr.sav.damaged", "klvr.sav.damaged.2", ... that does not
+// exist, so that no earlier damaged card is ever replaced.
+std::string damaged_card_path() {
+  const std::string base = card_file_path() + ".damaged";
+  std::error_code ec;
+  if (!std::filesystem::exists(base, ec) && !ec) return base;
+  for (u32 n = 2; n < 1000; ++n) {
+    const std::string p = base + "." + std::to_string(n);
+    if (!std::filesystem::exists(p, ec) && !ec) return p;
+  }
+  return {};
+}
+
+// What can be read of a card file of the wrong size, over a formatted
+// image: each save file whose data block is whole (with its directory
+// entry); the area save and its link only from a file as long as a card
+// or longer, which holds its block whole. The number of save files kept.
+u32 salvage_card(const std::vector<u8>& file) {
+  format_memory_card();
+  if (file.size() >= card_image_size) {
+    std::memcpy(card_image(), file.data(), card_image_size);
+    return card_file_count - static_cast<u32>(PsGetCardFreeBlocks());
+  }
+  u32 kept = 0;
+  if (file.size() < card_blocks_offset) return 0;  // not even the directory
+  for (u32 k = 0; k < card_file_count; ++k) {
+    const u64 end = u64{card_blocks_offset} + u64{card_block_size} * (k + 1);
+    if (file[card_name_size * k] == 0 || end > file.size()) continue;
+    std::memcpy(name_at(k), file.data() + card_name_size * k, card_name_size);
+    std::memcpy(block_at(k), file.data() + (end - card_block_size), card_block_size);
+    ++kept;
+  }
+  return kept;
+}
+
+}  // namespace
+
 void load_memory_card() {
-  if (ProcSaveLoad(4) != 1) format_memory_card();
+  g_card_file_held = false;
+  format_memory_card();
+  const std::string path = card_file_path();
+  std::error_code ec;
+  const u64 size = std::filesystem::file_size(path, ec);
+  if (ec) return;  // no card file yet: an empty card
+  std::vector<u8> file;
+  bool read = false;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    // A file longer than a card is read only as far as a card goes.
+    file.resize(static_cast<size_t>(std::min<u64>(size, card_image_size)));
+    read = std::fread(file.data(), 1, file.size(), f) == file.size();
+    std::fclose(f);
+  }
+  if (read && size == card_image_size) {
+    std::memcpy(card_image(), file.data(), card_image_size);
+    return;
+  }
+  // The card file is not whole: it is kept aside under a name of its own
+  // before anything could write over it, and the card keeps what could be
+  // read of it, written back at once so that the next boot finds it.
+  if (!read) file.clear();
+  const u32 kept = salvage_card(file);
+  char what[96];
+  if (read)
+    std::snprintf(what, sizeof what, "has %llu bytes, a card has %u", static_cast<unsigned long long>(size),
+                  card_image_size);
+  else
+    std::snprintf(what, sizeof what, "cannot be read");
+  const std::string aside = damaged_card_path();
+  if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0) {
+    // Nothing may replace the player's file now: the card is not saved in
+    // this run.
+    g_card_file_held = true;
+    std::printf("ERROR: the card file \"%s\" %s and cannot be moved aside: the card is not saved\n",
+                path.c_str(), what);
+    return;
+  }
+  std::printf("ERROR: the card file \"%s\" %s: kept as \"%s\"; %u save files read from it into a new card\n",
+              path.c_str(), what, aside.c_str(), kept);
+  if (!safe_write_file(path, card_image(), card_image_size))
+    std::printf("ERROR: the new card file \"%s\" cannot be written\n", path.c_str());
 }

@@ -55,6 +55,12 @@ i32 find_free_card_file();
 void format_memory_card();
 // ProcSaveLoad(3): the first step of leaving the game.
 void term_memory_card();
-// The card half of the boot: the image from "klvr.sav" when one whole image
-// can be read, else a formatted card.
+// The card half of the boot: the image from "klvr.sav" when the file is one
+// whole image; without a file, a formatted card. A file of another size (or
+// one that cannot be read) is never lost: it is renamed to
+// "klvr.sav.damaged" (".damaged.2" and on when that exists) with an
+// "ERROR: " line, and the new card keeps what can be read of it (every save
+// file whose data block is whole; all of a longer file's first image) and
+// is written at once. When the file cannot be renamed, the card is not
+// saved in this run (mode 3 fails), so that nothing replaces it.
 void load_memory_card();

@@ -143,9 +143,9 @@ bool covers(std::vector<std::pair<u64, u64>> ranges, u64 begin, u64 end) {
 }
 
 // The blocks of a whole file image, or false when the file is not a
-// complete snapshot: every length within the file, no address that wraps
-// past 4 GB, nothing left over, and the scratchpad and the RAM each read
-// whole.
+// complete snapshot: every length within the file, every block at address
+// 0 (the sound blob) or inside the scratchpad or the RAM, nothing left
+// over, and the scratchpad and the RAM each read whole.
 bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out) {
   u64 remaining = f.size() - snapshot_header_size;
   u64 pos = snapshot_header_size;
@@ -168,8 +168,10 @@ bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out) {
     } else if (address >= guest_ram_start && end <= guest_ram_end) {
       b.dest = block_dest::ram;
       ram.emplace_back(address, end);
-    } else if (end > 0xFFFFFFFFull) {
-      return false;  // the range wraps past the top of the address space
+    } else {
+      // Only a block at address 0 is the sound blob; any other that does
+      // not lie inside guest memory is damage.
+      return false;
     }
     out.push_back(b);
     pos += length;

@@ -356,6 +356,40 @@ TEST_F(app_run, StartUpFailureLogsAndEndsWithItsCodeWithoutFrames) {
   EXPECT_FALSE(fs::exists(shot));  // no frame ran
 }
 
+// A boot without its game tables (missing, or a file without a row) still
+// ends as the program's code leaves it (the game's first call of a missing
+// entry), but it says why and how it ended.
+TEST_F(app_run, ABootWithoutItsGameTablesSaysWhyAndHowItEnded) {
+  const fs::path tables = data / "assets" / "tables" / "game_tables.txt";
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "an empty file" : "no file");
+    link_assets(data, 0, "tables/game_tables.txt");
+    if (empty) std::ofstream(tables, std::ios::binary).flush();
+    const run_result r = run_klvr({"--data", data.string(), "--frames", "3"}, "offscreen", root);
+    EXPECT_EQ(r.status, 255) << r.out;
+    const std::string why = empty ? "ERROR: game tables \"" + tables.string() + "\" hold no rows\n"
+                                  : "ERROR: game tables \"" + tables.string() + "\" not found\n";
+    EXPECT_NE(r.out.find(why), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(why), r.out.rfind(why)) << r.out;  // said once
+    EXPECT_EQ(last_line(r.out), "INFO: Program ended with code -1.") << r.out;
+  }
+}
+
+// Temporary files that a killed write left in the save folder are gone
+// after a start-up; the files beside them stay.
+TEST_F(app_run, StartUpRemovesStaleTemporaryFiles) {
+  const fs::path saves = data / "snapshots";
+  for (const char* n : {"klvr.sav.tmp", "auto.sav.tmp", "klvr.cfg.tmp", "klvr_achievements.data.tmp"})
+    std::ofstream(saves / n, std::ios::binary) << std::string(4096, 'x');
+  std::ofstream(saves / "notes.tmp", std::ios::binary) << "mine";
+  const run_result r = run_klvr({"--data", data.string(), "--frames", "3"}, "offscreen", root);
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const char* n : {"klvr.sav.tmp", "auto.sav.tmp", "klvr.cfg.tmp", "klvr_achievements.data.tmp"})
+    EXPECT_FALSE(fs::exists(saves / n)) << n;
+  EXPECT_TRUE(fs::exists(saves / "notes.tmp"));
+  EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
+}
+
 // --- Create/Load as a person uses it, with the mouse (--input) ---
 
 // A card file in the save folder: slot 0 holds a save that is not the

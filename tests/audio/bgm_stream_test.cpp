@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -210,9 +211,48 @@ TEST_F(Music, TracksThatCannotOpenAreNotStarted) {
     EXPECT_EQ(PlayAT3(0, n, 1, 0, 0, 0), 1) << n;
     EXPECT_EQ(GetStatusAT3(0), 0) << n;
   }
+  // A file or a block that is there but is no stream: one line each.
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  std::memset(guest_ptr(0x08A00000u), 0x5A, 4096);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(PlayAT3(0, "sound/ps_bgm/ps_broken.at3", 1, 0, 0, 0), 1);
+  EXPECT_EQ(PlayAT3(0, "block.at3", 1, 0, 0x08A00000u, 4096), 1);
+  EXPECT_EQ(PlayAT3(0, "sound/ps_bgm/none.at3", 1, 0, 0, 0), 1);
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      "WARNING: PlayAT3(): music \"sound/ps_bgm/ps_broken.ogg\" is not an Ogg Vorbis stream; nothing plays\n"
+      "WARNING: PlayAT3(): music data 08A00000 + 4096 is not an Ogg Vorbis stream; nothing plays\n");
+  EXPECT_EQ(GetStatusAT3(0), 0);
   EXPECT_EQ(PlayAT3(2, "sound/ps_bgm/ps_church.at3", 1, 0, 0, 0), 1);
   EXPECT_EQ(PlayAT3(-1, "sound/ps_bgm/ps_church.at3", 1, 0, 0, 0), 1);
   EXPECT_EQ(PlayAT3(0, nullptr, 1, 0, 0, 0), 1);
+}
+
+// A track with 16 MB of junk after its last page opens without reading the
+// junk (the guest's frame does not wait on it) and plays its track to its
+// end, as the file without the junk does.
+TEST_F(Music, AFileWithJunkAfterItsLastPagePlaysItsTrack) {
+  char dir[] = "/tmp/klvr-music-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string base = std::string(dir) + "/";
+  std::filesystem::create_directories(base + "assets/sound/ps_bgm");
+  std::ifstream in(fixture_asset(k_church), std::ios::binary);
+  std::vector<u8> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  bytes.resize(bytes.size() + (16u << 20), 0);
+  std::ofstream(base + "assets/sound/ps_bgm/ps_church.ogg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  set_asset_base_dir(base);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(PlayAT3(0, "sound/ps_bgm/ps_church.at3", 0, 0, 0, 0), 0);
+  // The open read the track's pages and not the junk after them.
+  EXPECT_LE(bgm_channel_bytes_read(0), bytes.size() - (16u << 20) + 65536);
+  const std::vector<i16> out = blocks(57);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::vector<i16> ref = reference_decode(fixture_asset(k_church));
+  EXPECT_TRUE(starts_with(out, ref));
+  EXPECT_TRUE(bgm_channel_flags(0) & played_out);
+  EXPECT_FALSE(bgm_channel_has_reader(0));
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Music, StopAT3DropsTheMusicAndWalksTheFlagWord) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -47,11 +49,11 @@ TEST(OggReader, FileAndMemorySourcesDecodeAsVorbisfileDoes) {
       {"file, music reads", path.c_str(), 0, 1024},
       {"memory, menu-sound reads", bytes.data(), static_cast<i64>(bytes.size()), 8192},
       {"memory, odd reads", bytes.data(), static_cast<i64>(bytes.size()), 333},
-      {"memory of length 0 is a path", path.c_str(), 0, 777},
   };
   for (const source& s : sources) {
     i32 error = -1;
-    ogg_reader* r = ogg_reader_open_memory(s.data, s.length, &error);
+    ogg_reader* r = s.length == 0 ? ogg_reader_open_file(static_cast<const char*>(s.data), &error)
+                                  : ogg_reader_open_memory(s.data, s.length, &error);
     ASSERT_NE(r, nullptr) << s.what;
     EXPECT_EQ(error, 0) << s.what;
     EXPECT_NE(ogg_reader_vorbis_file(r), nullptr) << s.what;
@@ -90,26 +92,80 @@ TEST(OggReader, OpenFailuresGiveTheirError) {
   const std::vector<u8> cut(bytes.begin(), bytes.begin() + 40);  // inside the first header
   struct failure {
     const char* what;
+    const char* path;  // a file source, else the block
     const void* data;
     i64 length;
   };
   const std::string missing = fixture_asset("sound/ps_bgm/none.ogg");
   const std::string broken = fixture_asset("sound/ps_bgm/ps_broken.ogg");
+  const std::string church = fixture_asset(k_church);
   const failure failures[] = {
-      {"missing file", missing.c_str(), 0},
-      {"file that is not Vorbis", broken.c_str(), 0},
-      {"memory that is not Vorbis", text.data(), static_cast<i64>(text.size())},
-      {"headers cut short", cut.data(), static_cast<i64>(cut.size())},
+      {"missing file", missing.c_str(), nullptr, 0},
+      {"file that is not Vorbis", broken.c_str(), nullptr, 0},
+      {"memory that is not Vorbis", nullptr, text.data(), static_cast<i64>(text.size())},
+      {"headers cut short", nullptr, cut.data(), static_cast<i64>(cut.size())},
+      // A block is never taken for a path, not even an empty one.
+      {"an empty block that holds a path", nullptr, church.c_str(), 0},
+      {"a block of negative length that holds a path", nullptr, church.c_str(), -1},
   };
   for (const failure& f : failures) {
     i32 error = 0;
-    EXPECT_EQ(ogg_reader_open_memory(f.data, f.length, &error), nullptr) << f.what;
+    ogg_reader* r =
+        f.path ? ogg_reader_open_file(f.path, &error) : ogg_reader_open_memory(f.data, f.length, &error);
+    EXPECT_EQ(r, nullptr) << f.what;
     EXPECT_EQ(error, 1) << f.what;
+    ogg_reader_close(r);
   }
   ogg_reader_close(nullptr);  // nothing
   std::vector<i16> buf(4);
   EXPECT_EQ(ogg_reader_read(nullptr, buf.data(), 1), 0);
   EXPECT_FALSE(ogg_reader_seek_time(nullptr, 0.0));
+}
+
+// Data after a stream's last page (a file or a block with junk appended) is
+// never read: the open reads little more than the stream, and the stream
+// decodes whole.
+TEST(OggReader, DataAfterTheLastPageIsNeverRead) {
+  const std::vector<u8> track = file_bytes(fixture_asset(k_church));
+  const std::vector<i16> ref = reference_decode(fixture_asset(k_church));
+  ASSERT_FALSE(track.empty());
+  struct source {
+    const char* what;
+    bool file;
+    size_t junk_size;
+    u8 junk;
+  };
+  const source sources[] = {
+      {"a file with 16 MB of zeros after it", true, 16u << 20, 0x00},
+      {"a file with 1 MB of capture-pattern bytes after it", true, 1u << 20, 'O'},
+      {"a block with 4 MB of 0xFF after it", false, 4u << 20, 0xFF},
+  };
+  char dir[] = "/tmp/klvr-ogg-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/junk.ogg";
+  for (const source& s : sources) {
+    SCOPED_TRACE(s.what);
+    std::vector<u8> bytes = track;
+    bytes.resize(track.size() + s.junk_size, s.junk);
+    ogg_reader* r = nullptr;
+    if (s.file) {
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      r = ogg_reader_open_file(path.c_str(), nullptr);
+    } else {
+      r = ogg_reader_open_memory(bytes.data(), static_cast<i64>(bytes.size()), nullptr);
+    }
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(ogg_reader_memory_size(r), track.size());
+    EXPECT_LE(ogg_reader_bytes_read(r), track.size() + 65536);
+    EXPECT_EQ(read_all(r, 1024), ref);
+    ASSERT_TRUE(ogg_reader_seek_time(r, 0.5));  // seeks stay inside the stream too
+    EXPECT_EQ(read_all(r, 1024), reference_decode(fixture_asset(k_church), 0.5));
+    EXPECT_LE(ogg_reader_bytes_read(r), 3 * track.size() + 65536);
+    ogg_reader_close(r);
+  }
+  std::remove(path.c_str());
+  rmdir(dir);
 }
 
 TEST(OggReader, MemoryCallbacksSeekTellAndRead) {

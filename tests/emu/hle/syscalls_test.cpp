@@ -1,6 +1,13 @@
 // System-call layer: installation from the built-in addresses and the game
 // tables, the dispatcher's argument rows, post calls and the frame step.
 #include "emu/hle/syscalls.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "emu/cpu/hooks.h"
 #include "emu/cpu_fixture.h"
 #include "emu/hle/game_tables.h"
@@ -191,8 +198,25 @@ TEST(GameTables, SecondRowForAKeyIsIgnoredAndMissingFileReported) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(load_game_tables("/nonexistent/game_tables.txt"));
   out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.rfind("WARNING: ", 0), 0u);
+  EXPECT_EQ(out, "ERROR: game tables \"/nonexistent/game_tables.txt\" not found\n");
   EXPECT_EQ(game_table_find("syscall", 12), nullptr);
+  // A file without a single row is no file of tables either.
+  char dir[] = "/tmp/klvr-tables-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string empty = std::string(dir) + "/game_tables.txt";
+  for (const char* text : {"", "# only a comment\n\n"}) {
+    std::FILE* f = std::fopen(empty.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text, f);
+    std::fclose(f);
+    parse_game_tables("syscall 12 1 2\n", "t");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(load_game_tables(empty));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: game tables \"" + empty + "\" hold no rows\n");
+    EXPECT_EQ(game_table_find("syscall", 12), nullptr);
+  }
+  std::remove(empty.c_str());
+  rmdir(dir);
 }
 
 // ---- the dispatcher's argument rows ----

@@ -176,18 +176,122 @@ TEST_F(memory_card, LoadReadsOnlyAWholeFile) {
       write_file(card_file_path(), std::vector<u8>(saved.begin(), saved.begin() + r.size));
     std::memset(card_image(), 0x66, card_image_size);
     EXPECT_EQ(ProcSaveLoad(4), r.loaded ? 1 : 0);
-    if (!r.loaded) {
-      EXPECT_EQ(card_image()[0], 0x66);  // left as it was
-    }
-    load_memory_card();
     if (r.loaded) {
       EXPECT_EQ(image(), saved);
     } else {
-      // A boot without a whole card file formats the card: no area save.
-      EXPECT_EQ(PsGetAreaSaveLinkTarget(), -2);
-      EXPECT_EQ(PsGetCardFreeBlocks(), 15);
+      EXPECT_EQ(card_image()[0], 0x66);  // left as it was
     }
   }
+}
+
+// The boot's card: a whole file is the card; a file of any other size is
+// kept aside, never written over, and the new card holds every save whose
+// data block the file holds whole.
+TEST_F(memory_card, BootKeepsACardFileOfTheWrongSizeAsideAndWhatCanBeRead) {
+  format_memory_card();
+  const std::vector<u8> a(8192, 0xA1), b(8192, 0xB2);
+  ASSERT_EQ(PsWriteCardFile(a.data(), "ALPHA", 8192, 0), 8192);
+  ASSERT_EQ(PsWriteCardFile(b.data(), "BETA", 8192, 0), 8192);
+  PsRestoreAreaSave(1);
+  ASSERT_EQ(ProcSaveLoad(3), 1);
+  const std::vector<u8> saved = card_file();
+  const std::string path = card_file_path();
+  const std::string aside = path + ".damaged";
+
+  using names = std::vector<std::string>;
+  struct row {
+    const char* what;
+    size_t size;  // bytes of the saved card in the file (~0: no file; more: zeros follow)
+    names kept;   // slots 0 and 1 afterwards
+    i32 link;
+  };
+  const size_t whole = card_image_size;
+  const row rows[] = {
+      {"whole", whole, {"ALPHA", "BETA"}, 1},
+      {"no file", ~size_t{0}, {"", ""}, -2},
+      {"one byte short", whole - 1, {"ALPHA", "BETA"}, -2},
+      {"half", whole / 2, {"ALPHA", "BETA"}, -2},
+      {"empty", 0, {"", ""}, -2},
+      {"the directory only", 315, {"", ""}, -2},
+      {"the directory and two whole saves", 315 + 2 * 8192, {"ALPHA", "BETA"}, -2},
+      {"the directory, a whole save and part of one", 315 + 8192 + 100, {"ALPHA", ""}, -2},
+      {"seven bytes too long", whole + 7, {"ALPHA", "BETA"}, 1},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fs::remove(path);
+    fs::remove(aside);
+    std::vector<u8> file;
+    if (r.size != ~size_t{0}) {
+      file.assign(saved.begin(), saved.begin() + std::min(r.size, saved.size()));
+      file.resize(r.size, 0);
+      write_file(path, file);
+    }
+    const bool damaged = r.size != whole && r.size != ~size_t{0};
+    testing::internal::CaptureStdout();
+    load_memory_card();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(names({name(0), name(1)}), r.kept);
+    EXPECT_EQ(PsGetCardFreeBlocks(), 15 - !r.kept[0].empty() - !r.kept[1].empty());
+    if (!r.kept[0].empty()) {
+      EXPECT_EQ(block(0)[8191], 0xA1);
+    }
+    if (!r.kept[1].empty()) {
+      EXPECT_EQ(block(1)[0], 0xB2);
+    }
+    EXPECT_EQ(PsGetAreaSaveLinkTarget(), r.link);
+    if (!damaged) {
+      EXPECT_EQ(out, "");
+      EXPECT_FALSE(fs::exists(aside));
+      continue;
+    }
+    EXPECT_EQ(out, "ERROR: the card file \"" + path + "\" has " + std::to_string(r.size) +
+                       " bytes, a card has 131391: kept as \"" + aside + "\"; " +
+                       std::to_string(!r.kept[0].empty() + !r.kept[1].empty()) +
+                       " save files read from it into a new card\n");
+    EXPECT_EQ(read_file(aside), file);
+    EXPECT_EQ(card_file(), image());  // the new card, written at once
+
+    // A new game's save goes to the new card, beside what was kept; the
+    // damaged file stays as it was.
+    const std::vector<u8> n(100, 0x4E);
+    ASSERT_EQ(PsWriteCardFile(n.data(), "NEWGAME", 100, 0), 100);
+    const std::vector<u8> after = card_file();
+    ASSERT_EQ(after.size(), card_image_size);
+    EXPECT_EQ(PsSearchCardFile("NEWGAME"), r.kept[0].empty() ? 0 : r.kept[1].empty() ? 1 : 2);
+    EXPECT_EQ(PsSearchCardFile("ALPHA"), r.kept[0].empty() ? -1 : 0);
+    EXPECT_EQ(PsSearchCardFile("BETA"), r.kept[1].empty() ? -1 : 1);
+    EXPECT_EQ(read_file(aside), file);
+  }
+
+  // A second damaged file never replaces the first one kept aside.
+  write_file(path, std::vector<u8>(10, 0x33));
+  testing::internal::CaptureStdout();
+  load_memory_card();
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("kept as \"" + aside + ".2\""), std::string::npos);
+  EXPECT_EQ(read_file(aside).size(), whole + 7);
+  EXPECT_EQ(read_file(aside + ".2"), std::vector<u8>(10, 0x33));
+}
+
+TEST_F(memory_card, ADamagedCardFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+  // Every name it could be kept under is taken.
+  write_file(card_file_path() + ".damaged", {});
+  for (int n = 2; n < 1000; ++n) write_file(card_file_path() + ".damaged." + std::to_string(n), {});
+  const std::vector<u8> damaged(5000, 0x21);
+  write_file(card_file_path(), damaged);
+  testing::internal::CaptureStdout();
+  load_memory_card();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR: the card file \"" + card_file_path() +
+                "\" has 5000 bytes, a card has 131391 and cannot be moved aside: the card is not saved\n");
+  const std::vector<u8> data(10, 1);
+  EXPECT_EQ(PsWriteCardFile(data.data(), "NEWGAME", 10, 0), -1);
+  EXPECT_EQ(ProcSaveLoad(3), 0);
+  EXPECT_EQ(card_file(), damaged);
+  // The next boot with a whole card saves again.
+  fs::remove(card_file_path());
+  load_memory_card();
+  EXPECT_EQ(PsWriteCardFile(data.data(), "NEWGAME", 10, 0), 10);
 }
 
 TEST_F(memory_card, AreaSaveKeepsFormAndSpell) {

@@ -252,6 +252,14 @@ TEST_F(snapshot, DamagedFilesAreRefused) {
        }},
       {"a block that straddles the scratchpad's end",
        [&](std::vector<u8>& f) { head(f, 424, snapshot_block_tag, 0x10100, 0x4000); }},
+      {"a stray block outside guest memory, as a fourth block",
+       [&](std::vector<u8>& f) {
+         std::vector<u8> extra(12 + 8, 0xEE);
+         head(extra, 0, snapshot_block_tag, 0x00020000u, 8);
+         f.insert(f.end(), extra.begin(), extra.end());
+       }},
+      {"a stray block at address 4 in place of the sound block",
+       [&](std::vector<u8>& f) { store_le32(f.data() + blob_head + 4, 4); }},
       {"a wrapping address",
        [&](std::vector<u8>& f) { head(f, ram_head, snapshot_block_tag, 0xFFFFF000u, 0xA00000); }},
       {"header only", [](std::vector<u8>& f) { f.resize(424); }},

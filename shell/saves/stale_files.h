@@ -1,0 +1,12 @@
+#pragma once
+// Temporary files that a write of the user's files left behind: the
+// safe-write helper writes "<file>.tmp" beside each file and renames it
+// over the file, so a run killed in the middle of a write leaves the
+// temporary file (the snapshot's is over 10 MB) until that file is written
+// again.
+
+// Removes the save folder's "klvr.sav.tmp", "auto.sav.tmp", "klvr.cfg.tmp"
+// and "klvr_achievements.data.tmp" where they are files ("INFO: " line for
+// each); nothing else in the folder is touched. Run at start-up, once the
+// paths are set and before any of these files is written.
+void remove_stale_temp_files();

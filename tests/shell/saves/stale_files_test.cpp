@@ -1,0 +1,45 @@
+// Start-up's clean-up of the temporary files an unfinished write left in
+// the save folder: the program's own, and nothing else.
+#include "shell/saves/stale_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/shell_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using stale_files = shell_data_dir;
+
+TEST_F(stale_files, TheProgramsOwnTemporaryFilesAreRemovedAndNothingElse) {
+  const std::string saves = data + "/snapshots/";
+  const std::vector<std::string> stale = {"klvr.sav.tmp", "auto.sav.tmp", "klvr.cfg.tmp",
+                                          "klvr_achievements.data.tmp"};
+  const std::vector<std::string> kept = {"klvr.sav",         "auto.sav",  "klvr.cfg",
+                                         "klvr.sav.damaged", "other.tmp", "klvr.sav.tmp.bak"};
+  for (const std::string& n : stale) write_file(saves + n, std::vector<u8>(64, 0x7E));
+  for (const std::string& n : kept) write_file(saves + n, std::vector<u8>(8, 0x11));
+  testing::internal::CaptureStdout();
+  remove_stale_temp_files();
+  const std::string out = testing::internal::GetCapturedStdout();
+  for (const std::string& n : stale) {
+    EXPECT_FALSE(fs::exists(saves + n)) << n;
+    EXPECT_NE(out.find("INFO: removed the temporary file \"" + saves + n + "\""), std::string::npos) << out;
+  }
+  for (const std::string& n : kept) EXPECT_EQ(read_file(saves + n), std::vector<u8>(8, 0x11)) << n;
+  EXPECT_EQ(out.find("WARNING"), std::string::npos);
+
+  // A folder of such a name is not a file a write left: it stays.
+  fs::create_directory(saves + "klvr.sav.tmp");
+  testing::internal::CaptureStdout();
+  remove_stale_temp_files();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_TRUE(fs::is_directory(saves + "klvr.sav.tmp"));
+}
+
+}  // namespace
