@@ -2,6 +2,7 @@
 #include "ui/hud_sprites.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "klvr/saturate.h"
 #include "ui/texture_bucket.h"
@@ -37,28 +38,6 @@ void hud_image_widget::draw(nk_context* ctx) {
   ui_widget::draw(ctx);
 }
 
-void hud_quad_widget::draw(nk_context* ctx) {
-  if (ctx->current)
-    nk_draw_quad(&ctx->current->buffer, corners, corner_colors, img.handle.id ? &img : nullptr);
-  ui_widget::draw(ctx);
-}
-
-void hud_poly_stroke_widget::draw(nk_context* ctx) {
-  if (ctx->current && points.size() >= 4)
-    nk_stroke_polyline(&ctx->current->buffer, points.data(), static_cast<int>(points.size() / 2), thickness,
-                       effective_color);
-  ui_widget::draw(ctx);
-}
-
-void hud_clip_widget::draw(nk_context* ctx) {
-  if (!ctx->current) return;
-  nk_command_buffer* out = &ctx->current->buffer;
-  const struct nk_rect saved = out->clip;
-  nk_push_scissor(out, bounds);
-  ui_widget::draw(ctx);
-  nk_push_scissor(out, saved);
-}
-
 void hud_add_image(ui_widget* parent, u32 index, const i32 src[4], const f32 dst[4], const u8 rgba[4]) {
   if (!parent) return;
   nk_image img{};
@@ -88,9 +67,7 @@ void hud_add_image_rgba(ui_widget* parent, u32 index, const i32 src[4], const f3
 void hud_add_poly_stroke(ui_widget* parent, const struct nk_vec2* points, int count, u32 colour,
                          f32 thickness) {
   if (!parent || (count > 0 && !points)) return;
-  hud_poly_stroke_widget* w = ui_new<hud_poly_stroke_widget>();
-  w->kind = ui_kind_poly_stroke;
-  for (int i = 0; i < count; ++i) w->points.insert(w->points.end(), {points[i].x, points[i].y});
+  ui_poly_stroke_widget* w = ui_poly_stroke_widget::create(points, count);
   w->thickness = thickness;
   w->color = color_of(colour);
   add(parent, w);
@@ -101,29 +78,26 @@ void hud_add_polyline(ui_widget* parent, const struct nk_vec2* points, int count
 }
 
 void hud_add_color_quad(ui_widget* parent, const struct nk_vec2 corners[4], u32 colour, const f32* clip) {
-  if (!parent) return;
+  if (!parent || !corners) return;
   if (clip) {
-    hud_clip_widget* c = ui_new<hud_clip_widget>();
-    c->kind = ui_kind_clip;
-    c->rect = nk_rect(clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
+    ui_clip_widget* c = ui_clip_widget::create(nk_rect(clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]));
     add(parent, c);
     parent = c;
   }
-  hud_quad_widget* w = ui_new<hud_quad_widget>();
-  w->kind = ui_kind_quad_fill;
-  for (int i = 0; i < 4; ++i) w->corners[i] = corners[i], w->corner_colors[i] = color_of(colour);
-  add(parent, w);
+  const nk_color colours[4] = {color_of(colour), color_of(colour), color_of(colour), color_of(colour)};
+  add(parent, ui_quad_fill_widget::create(corners, colours, nullptr));
 }
 
 void hud_add_bucket_quad(ui_widget* parent, u32 index, const i32 src[4], const struct nk_vec2 corners[4],
                          u32 colour) {
-  if (!parent) return;
+  if (!parent || !corners) return;
   nk_image img{};
   if (!image_of(index, src, img)) return;
-  hud_quad_widget* w = ui_new<hud_quad_widget>();
-  w->kind = ui_kind_quad_fill;
-  w->img = img;
-  w->entry = index;
-  for (int i = 0; i < 4; ++i) w->corners[i] = corners[i], w->corner_colors[i] = color_of(colour);
+  static_assert(sizeof(ui_texture) == sizeof(nk_image));
+  auto* record = new ui_texture{};
+  std::memcpy(record, &img, sizeof img);
+  const nk_color colours[4] = {color_of(colour), color_of(colour), color_of(colour), color_of(colour)};
+  ui_quad_fill_widget* w = ui_quad_fill_widget::create(corners, colours, record);
+  w->owns_image = 1;
   add(parent, w);
 }

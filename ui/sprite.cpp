@@ -31,16 +31,16 @@ bool parse_int(const std::string& piece, i32* out) {
   return true;
 }
 
-struct registry {
+// An id's record, or null for an id whose picture failed to resolve: the
+// failure is kept (the id gives the empty sprite) until the id is unloaded,
+// so a missing file is not opened again on every request.
+struct sprite_registry_state {
   std::unordered_map<sprite_id, std::unique_ptr<ui_texture>> records;
   std::unique_ptr<sprite_atlas> atlases[sprite_atlas_count];
   u8 atlases_pending = 1;
 };
 
-registry& reg() {
-  static registry r;
-  return r;
-}
+sprite_registry_state sprite_registry;
 
 ui_texture make_empty() {
   ui_texture t{};
@@ -61,9 +61,12 @@ i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text) {
   while (pos < text.size()) {
     std::size_t nl = text.find('\n', pos);
     if (nl == std::string::npos) nl = text.size();
-    const std::string line = trim(text.substr(pos, nl - pos));
+    const std::string raw = text.substr(pos, nl - pos);
     pos = nl + 1;
     ++line_no;
+    const std::string line = trim(raw);
+    // A line shorter than two characters with nothing on it ends the index.
+    if (raw.size() < 2 && line.empty()) break;
     if (line.empty()) continue;
     const std::size_t eq = line.find(" = ");
     std::string key = eq == std::string::npos ? std::string() : line.substr(0, eq);
@@ -136,16 +139,32 @@ ui_texture* ui_empty_sprite() {
 }
 
 ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
-  registry& r = reg();
+  sprite_registry_state& r = sprite_registry;
   if (r.atlases_pending) {
     r.atlases_pending = 0;
     for (const sprite_atlas_row& row : atlas_dir_table())
       r.atlases[row.index].reset(sprite_atlas_create(row.name));
   }
   if (id == sprite_empty_id) return ui_empty_sprite();
-  auto found = r.records.find(id);
-  if (found != r.records.end() && found->second) return found->second.get();
+  if (auto found = r.records.find(id); found != r.records.end())
+    return found->second ? found->second.get() : ui_empty_sprite();
 
+  // The record made from the cached texture of `path`, showing `region`
+  // (the whole picture when null); a failure is kept as a null record.
+  const auto resolve = [&](const std::string& path, texture_params p,
+                           const sprite_region* region) -> ui_texture* {
+    const ui_texture* tex = texture_cache_get(path.c_str(), p);
+    if (ui_texture_id(*tex) == 0) {  // logged by the cache
+      r.records[id] = nullptr;
+      return ui_empty_sprite();
+    }
+    auto rec = std::make_unique<ui_texture>(*tex);
+    rec->region = region ? ui_texture_region{region->x, region->y, region->w, region->h}
+                         : ui_texture_region{0, 0, tex->tex_w, tex->tex_h};
+    ui_texture* out = rec.get();
+    r.records[id] = std::move(rec);
+    return out;
+  };
   if (const sprite_image_row* row = sprite_image_find(id)) {
     texture_params p = defaults();
     if (row->has_params) {
@@ -154,41 +173,27 @@ ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
       p.wrap_s = row->wrap_s;
       p.wrap_t = row->wrap_t;
     }
-    const std::string path = app_path((std::string("assets/ui/") + row->file).c_str());
-    const ui_texture* tex = texture_cache_get(path.c_str(), p);
-    if (ui_texture_id(*tex) == 0) return ui_empty_sprite();  // logged by the cache; tried again next time
-    auto rec = std::make_unique<ui_texture>(*tex);
-    rec->region = {0, 0, tex->tex_w, tex->tex_h};
-    ui_texture* out = rec.get();
-    r.records[id] = std::move(rec);
-    return out;
+    return resolve(app_path((std::string("assets/ui/") + row->file).c_str()), p, nullptr);
   }
   if (const sprite_name_row* row = sprite_name_find(id)) {
     const sprite_region* region = sprite_atlas_find(r.atlases[row->atlas].get(), row->name);
     if (!region) {
       std::printf("WARNING: sprite %d: \"%s\" is not in its atlas index, shown empty\n", id,
                   row->name.c_str());
+      r.records[id] = nullptr;
       return ui_empty_sprite();
     }
-    texture_params p = defaults();
-    const std::string path =
-        app_path(("assets/ui/" + std::string(atlas_dir_table()[row->atlas].name) + ".png").c_str());
-    const ui_texture* tex = texture_cache_get(path.c_str(), p);
-    if (ui_texture_id(*tex) == 0) return ui_empty_sprite();
-    auto rec = std::make_unique<ui_texture>(*tex);
-    rec->region = {region->x, region->y, region->w, region->h};
-    ui_texture* out = rec.get();
-    r.records[id] = std::move(rec);
-    return out;
+    return resolve(app_path(("assets/ui/" + std::string(atlas_dir_table()[row->atlas].name) + ".png").c_str()),
+                   defaults(), region);
   }
   std::printf("WARNING: sprite id %d is outside 0-439, shown empty\n", id);
   return ui_empty_sprite();
 }
 
-void ui_unload_sprite(sprite_id id) { reg().records.erase(id); }
+void ui_unload_sprite(sprite_id id) { sprite_registry.records.erase(id); }
 
 void ui_sprites_reset() {
-  registry& r = reg();
+  sprite_registry_state& r = sprite_registry;
   r.records.clear();
   for (auto& a : r.atlases) a.reset();
   r.atlases_pending = 1;
@@ -196,5 +201,5 @@ void ui_sprites_reset() {
 
 const sprite_atlas* ui_sprite_atlas(i32 index) {
   if (index < 0 || index >= sprite_atlas_count) return nullptr;
-  return reg().atlases[index].get();
+  return sprite_registry.atlases[index].get();
 }

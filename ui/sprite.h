@@ -26,15 +26,20 @@ sprite_atlas* sprite_atlas_create(const char* name);
 // Fills the atlas's regions from its index file.
 void sprite_atlas_parse(sprite_atlas* atlas);
 // Adds the rectangles of index text `text` (one "key = x y w h" a line).
-// Lines of another form are skipped with a warning; blank lines are
-// skipped; a later line of the same key wins. Returns the lines stored.
+// A blank line (empty, or a carriage return alone) ends the index: the
+// lines after it are not read. Lines of another form are skipped with a
+// warning; a later line of the same key wins. Returns the lines stored.
 i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text);
 // The rectangle stored under `key` (already lower case), or null.
 const sprite_region* sprite_atlas_find(const sprite_atlas* atlas, const std::string& key);
 
 // The record of `id`; never null. Id 439, an id outside 0-438, an atlas
-// sprite missing from its index, give the empty sprite (the last two with a
-// warning). `params` is not used: each id has its parameters in the table.
+// sprite missing from its index, a picture that cannot be loaded, give the
+// empty sprite (the last three with a warning). The empty sprite stands in
+// for "nothing" because callers read the record they get (its size, its
+// region) and keep it; it shows nothing. A failure is resolved once and
+// kept until `ui_unload_sprite` of the id. `params` is not used: each id
+// has its parameters in the table.
 ui_texture* ui_get_sprite(sprite_id id, const texture_params* params = nullptr);
 // Forgets the record of `id`; the next request makes a new one.
 void ui_unload_sprite(sprite_id id);

@@ -79,10 +79,8 @@ void add_outline(ui_widget* parent, const struct nk_vec2* pts, int n, u32 colour
 }
 
 ui_widget* add_clip(ui_widget* parent, const f32 r[4]) {
-  hud_clip_widget* c = ui_new<hud_clip_widget>();
-  c->kind = ui_kind_clip;
+  ui_clip_widget* c = ui_clip_widget::create(nk_rect(r[0], r[1], r[2] - r[0], r[3] - r[1]));
   c->position_flags = 0;
-  c->rect = nk_rect(r[0], r[1], r[2] - r[0], r[3] - r[1]);
   ui_widget::add_child(parent, c, 0);
   return c;
 }
@@ -751,13 +749,13 @@ void draw_flip_marker(ui_widget* target, const oyaji_book_shape& b, bool outline
   struct nk_vec2 p[6];
   flip_marker_points(b, opening, w, p);
   if (outline) {
-    add_outline(target, p, 6, b.outline, w.sx);
+    hud_add_polyline(target, p, 6, b.outline, w.sx);
     return;
   }
   const struct nk_vec2 left[4] = {p[0], p[1], p[4], p[5]};
   const struct nk_vec2 right[4] = {p[1], p[2], p[3], p[4]};
-  add_fill(target, left, 4, b.fill);
-  add_fill(target, right, 4, b.fill);
+  hud_add_color_quad(target, left, b.fill, nullptr);
+  hud_add_color_quad(target, right, b.fill, nullptr);
 }
 
 void draw_oyaji_scroll_marks(ui_widget* target, i32 list_kind) {

@@ -12,6 +12,7 @@ struct fake_text_services {
   static inline f32 size = 0;
   static inline std::string font;
   static inline std::vector<std::string> selected;  // font names, in order
+  static inline struct nk_vec2 drawn_at = {0, 0};   // origin of the last text drawn
 
   static int select(const char* name, i32) {
     font = name;
@@ -24,7 +25,8 @@ struct fake_text_services {
     *w = size * static_cast<f32>(cps.size());
     *h = font == "flat" ? 0 : size;
   }
-  static void draw(ui_widget* target, const std::vector<u32>& cps, nk_color, f32, f32) {
+  static void draw(ui_widget* target, const std::vector<u32>& cps, nk_color, f32 x, f32 y) {
+    drawn_at = {x, y};
     for (u32 cp : cps)
       if (cp != '*') ui_widget::add_child(target, ui_widget::create(), ui_child_retain);
   }

@@ -2,12 +2,17 @@
 // texture set, its colour and retain rules, and the calls that do nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui/fake_gl.h"
 #include "ui/hud_sprites.h"
 #include "ui/test_images.h"
 #include "ui/texture_bucket.h"
+#include "ui/widgets/core.h"
+#include "ui/ui_frame_fixture.h"
 
 using namespace test_images;
+using rec = gui_frame::record;
 
 namespace {
 
@@ -31,7 +36,13 @@ class hud_sprites : public ::testing::Test {
   ui_widget* parent = nullptr;
   const i32 src[4] = {2, 1, 6, 3};
   const f32 dst[4] = {10, 20, 50, 60};
+  gui_frame gui;
 };
+
+bool same_colour(const nk_colorf& got, nk_color want) {
+  const auto byte = [](f32 v) { return std::lround(v * 255.0f); };
+  return byte(got.r) == want.r && byte(got.g) == want.g && byte(got.b) == want.b && byte(got.a) == want.a;
+}
 
 TEST_F(hud_sprites, ImageFromTheActiveSet) {
   ASSERT_EQ(sheet, 1u);
@@ -70,11 +81,13 @@ TEST_F(hud_sprites, AlphaByte) {
 TEST_F(hud_sprites, ColourRulesAndClip) {
   const struct nk_vec2 pts[3] = {{0, 0}, {5, 5}, {9, 0}};
   hud_add_poly_stroke(parent, pts, 3, 0x80402010u, 2.0f);
-  auto* p = static_cast<hud_poly_stroke_widget*>(parent->children.back());
+  ASSERT_EQ(parent->children.back()->kind, ui_kind_poly_stroke);
+  auto* p = static_cast<ui_poly_stroke_widget*>(parent->children.back());
   EXPECT_EQ(p->color_flags, u32{ui_color_inherit_rgb | ui_color_inherit_alpha}) << "tinted by the parent";
   EXPECT_EQ(p->color.r, 0x10);
   EXPECT_EQ(p->color.a, 0x80);
-  EXPECT_EQ(p->points.size(), 6u);
+  EXPECT_EQ(p->points.size(), 3u);
+  EXPECT_FLOAT_EQ(p->thickness, 2.0f);
   const struct nk_vec2 quad[4] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
   const f32 clip[4] = {1, 1, 3, 3};
   const size_t before = parent->children.size();
@@ -113,7 +126,105 @@ TEST_F(hud_sprites, CallsThatDoNothing) {
   EXPECT_TRUE(parent->children.empty());
   hud_add_bucket_quad(parent, sheet, src, quad, 0xFFFFFFFFu);
   ASSERT_EQ(parent->children.size(), 1u);
-  EXPECT_EQ(static_cast<hud_quad_widget*>(parent->children[0])->entry, sheet);
+  ASSERT_EQ(parent->children[0]->kind, ui_kind_quad_fill);
+  const ui_texture* made = static_cast<ui_quad_fill_widget*>(parent->children[0])->image;
+  EXPECT_EQ(ui_texture_id(*made), ui_texture_id(*bucket_texture(static_cast<int>(sheet))));
+}
+
+// Read back from the commands a frame draws.
+
+TEST_F(hud_sprites, ColourQuadDrawsOneQuadInItsColour) {
+  const struct nk_vec2 quad[4] = {{10, 10}, {40, 10}, {40, 30}, {10, 30}};
+  hud_add_color_quad(parent, quad, 0xC0804020u, nullptr);
+  const auto cmds = gui.frame(parent);
+  ASSERT_EQ(cmds.size(), 1u);
+  ASSERT_EQ(cmds[0].type, static_cast<u32>(NK_COMMAND_QUAD));
+  const auto& q = cmds[0].as<nk_command_quad>();
+  EXPECT_EQ(q.img.handle.id, 0) << "untextured: the GUI's plain white texture";
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(same_colour(q.colors[i], {0x20, 0x40, 0x80, 0xC0})) << i;
+    EXPECT_EQ(q.points[i].x, quad[i].x) << i;
+    EXPECT_EQ(q.points[i].y, quad[i].y) << i;
+  }
+}
+
+TEST_F(hud_sprites, OutlinesAreOneClosedPolygon) {
+  const struct nk_vec2 pts[5] = {{10, 10}, {60, 10}, {70, 40}, {35, 60}, {0, 40}};
+  using add_fn = void (*)(ui_widget*, const struct nk_vec2*, int, u32, f32);
+  const struct {
+    const char* name;
+    add_fn add;
+  } rows[] = {{"poly stroke", hud_add_poly_stroke}, {"polyline", hud_add_polyline}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ui_widget* root = ui_widget::create();
+    r.add(root, pts, 5, 0xFF00FF00u, 3.0f);
+    const auto cmds = gui.frame(root);
+    ASSERT_EQ(cmds.size(), 1u);
+    ASSERT_EQ(cmds[0].type, static_cast<u32>(NK_COMMAND_POLYGON));
+    const auto& p = cmds[0].as<nk_command_polygon>();
+    ASSERT_EQ(p.point_count, 5);
+    EXPECT_EQ(p.line_thickness, 3);
+    EXPECT_EQ(p.color.g, 255);
+    EXPECT_EQ(p.color.r, 0);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(p.points[i].x, pts[i].x) << i;
+  }
+}
+
+TEST_F(hud_sprites, ClipIsCutToTheEnclosingClip) {
+  const struct nk_vec2 quad[4] = {{60, 60}, {90, 60}, {90, 90}, {60, 90}};
+  const struct {
+    const char* name;
+    f32 clip[4];
+    struct nk_rect want;
+  } rows[] = {
+      {"reaching past it", {50, 50, 300, 300}, {50, 50, 50, 50}},
+      {"inside it", {20, 30, 40, 60}, {20, 30, 20, 30}},
+      {"outside it", {200, 200, 300, 300}, {0, 0, 0, 0}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ui_clip_widget* outer = ui_clip_widget::create({0, 0, 100, 100});
+    hud_add_color_quad(outer, quad, 0xFFFFFFFFu, r.clip);
+    const auto scissors = gui_frame::of_type(gui.frame(outer), NK_COMMAND_SCISSOR);
+    ASSERT_GE(scissors.size(), 2u);
+    const auto& s = scissors[1].as<nk_command_scissor>();
+    if (r.want.w == 0) {
+      EXPECT_TRUE(s.w == 0 || s.h == 0);
+      continue;
+    }
+    EXPECT_EQ(s.x, r.want.x);
+    EXPECT_EQ(s.y, r.want.y);
+    EXPECT_EQ(s.w, r.want.w);
+    EXPECT_EQ(s.h, r.want.h);
+  }
+}
+
+TEST_F(hud_sprites, QuadsFollowTheParentsTintAndScale) {
+  const struct nk_vec2 quad[4] = {{10, 10}, {40, 10}, {40, 30}, {10, 30}};
+  const struct {
+    const char* name;
+    bool textured;
+  } rows[] = {{"bucket quad", true}, {"colour quad", false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ui_widget* root = ui_widget::create();
+    root->color = {255, 255, 255, 128};
+    root->scale = 2;
+    if (r.textured)
+      hud_add_bucket_quad(root, sheet, src, quad, 0xFF4080FFu);
+    else
+      hud_add_color_quad(root, quad, 0xFF4080FFu, nullptr);
+    const auto quads = gui_frame::of_type(gui.frame(root), NK_COMMAND_QUAD);
+    ASSERT_EQ(quads.size(), 1u);
+    const auto& q = quads[0].as<nk_command_quad>();
+    EXPECT_EQ(q.img.handle.id, r.textured ? bucket_texture(static_cast<int>(sheet))->handle.id : 0);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(same_colour(q.colors[i], {0xFF, 0x80, 0x40, 128})) << i;
+      EXPECT_EQ(q.points[i].x, 2 * quad[i].x) << i;
+      EXPECT_EQ(q.points[i].y, 2 * quad[i].y) << i;
+    }
+  }
 }
 
 }  // namespace

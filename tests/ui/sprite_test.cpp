@@ -32,7 +32,9 @@ TEST(sprite_atlas_index, lines_of_every_form) {
       {"trailing spaces and carriage return", "  b = 1 2 3 4  \r\n", "b", {1, 2, 3, 4}, 1},
       {"no line feed at the end", "c = 9 8 7 6", "c", {9, 8, 7, 6}, 1},
       {"later duplicate wins", "d = 1 1 1 1\nd = 2 3 4 5\n", "d", {2, 3, 4, 5}, 2},
-      {"blank lines are skipped, not the end", "x = 0 0 1 1\n\n\r\n\ne = 4 3 2 1\n", "e", {4, 3, 2, 1}, 2},
+      {"an empty line ends the index", "x = 0 0 1 1\n\ne = 4 3 2 1\n", "x", {0, 0, 1, 1}, 1},
+      {"a carriage return alone ends it", "x = 0 0 1 1\r\n\r\ne = 4 3 2 1\n", "x", {0, 0, 1, 1}, 1},
+      {"a line of blanks is skipped", "x = 0 0 1 1\n   \ne = 4 3 2 1\n", "e", {4, 3, 2, 1}, 2},
       {"word after the fourth number", "f = 1 2 3 8 px\n", "f", {1, 2, 3, 8}, 1},
       {"negative numbers", "g = -1 -2 3 4\n", "g", {-1, -2, 3, 4}, 1},
       {"short line skipped, next read", "a\nh = 1 2 3 4\n", "h", {1, 2, 3, 4}, 1},
@@ -223,6 +225,33 @@ TEST_F(sprites, missing_files_give_the_empty_sprite) {
   for (sprite_id id : {0, 13, 200, 438}) EXPECT_TRUE(is_empty(ui_get_sprite(id))) << id;
   EXPECT_TRUE(ui_sprite_atlas(1)->regions.empty());
   EXPECT_TRUE(fake_gl::calls("glTexImage2D").empty());
+}
+
+TEST_F(sprites, a_failed_picture_is_resolved_once_until_unloaded) {
+  test_images::scratch_dir dir;
+  ui_set_base_dir(dir.dir() + "/");
+  ui_sprites_reset();
+  ui_get_sprite(439);  // the atlas indexes are read (and found missing) here
+  const struct {
+    const char* name;
+    sprite_id id;
+  } rows[] = {{"image file missing", 3}, {"atlas sprite missing from its index", 80}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const auto warnings = [](const std::string& out) {
+      std::size_t n = 0;
+      for (std::size_t at = out.find("WARNING: "); at != std::string::npos; at = out.find("WARNING: ", at + 1)) ++n;
+      return n;
+    };
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(is_empty(ui_get_sprite(r.id)));
+    EXPECT_EQ(warnings(testing::internal::GetCapturedStdout()), 1u) << "resolved (and logged) once";
+    ui_unload_sprite(r.id);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(is_empty(ui_get_sprite(r.id)));
+    ui_get_sprite(r.id);
+    EXPECT_EQ(warnings(testing::internal::GetCapturedStdout()), 1u) << "resolved again after the unload";
+  }
 }
 
 }  // namespace

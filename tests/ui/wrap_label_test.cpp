@@ -154,4 +154,28 @@ TEST_F(text_widgets, spell_marker_past_the_glyphs_drawn) {
   ui_release(l);
 }
 
+TEST_F(text_widgets, spell_label_takes_the_panel_origin_as_the_plain_label) {
+  gui.window = {100, 50, 600, 400};
+  const struct {
+    const char* name;
+    ui_label_widget* label;
+  } rows[] = {{"plain label", ui_label_widget::create("AB")},
+              {"spell label", ui_spell_label_widget::create(std::string("AB") + spell_charge_marker)}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    r.label->rect.x = 10;
+    r.label->rect.y = 20;
+    ui_retain(r.label);
+    gui.frame(r.label);
+    EXPECT_FLOAT_EQ(fake_text_services::drawn_at.x, 110);
+    EXPECT_FLOAT_EQ(fake_text_services::drawn_at.y, 70 - 0.125f * fake_text_services::size);
+    // The window moves: the glyphs follow.
+    gui.window.x = 300;
+    gui.frame(r.label);
+    EXPECT_FLOAT_EQ(fake_text_services::drawn_at.x, 310);
+    gui.window.x = 100;
+    ui_release(r.label);
+  }
+}
+
 }  // namespace

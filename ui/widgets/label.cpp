@@ -95,13 +95,17 @@ void ui_label_widget::layout() {
   dirty = 0;
 }
 
-void ui_label_widget::draw(nk_context* ctx) {
-  if (!visible) return;
+void ui_label_widget::follow_panel(nk_context* ctx) {
   const struct nk_rect at = ui_panel_rect(ctx, {0, 0, 0, 0});
   if (at.x != panel_offset.x || at.y != panel_offset.y) {
     panel_offset = {at.x, at.y};
     dirty = 1;
   }
+}
+
+void ui_label_widget::draw(nk_context* ctx) {
+  if (!visible) return;
+  follow_panel(ctx);
   layout();
   ui_widget::update_and_draw(&glyphs, ctx);
   draw_children(ctx);

@@ -69,4 +69,7 @@ struct ui_label_widget : ui_widget {
  protected:
   // Runs the layout itself (never through a subclass's `update`).
   void layout();
+  // Takes the current panel's origin for the glyphs; a moved origin makes
+  // the label dirty. Every draw of a label class runs it before its layout.
+  void follow_panel(nk_context* ctx);
 };

@@ -136,6 +136,7 @@ void ui_spell_label_widget::set_text(const std::string& t) {
 
 void ui_spell_label_widget::draw(nk_context* ctx) {
   if (!visible) return;
+  follow_panel(ctx);
   update();
   // The glyphs drawn may be fewer than the characters (a character the
   // font lacks draws nothing).

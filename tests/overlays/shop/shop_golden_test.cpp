@@ -17,6 +17,7 @@
 #include "ui/screen_manager.h"
 #include "ui/texture.h"
 #include "ui/texture_bucket.h"
+#include "ui/widgets/core.h"
 
 namespace {
 
@@ -32,10 +33,15 @@ void shop_screen(screen_event* ev) {
   win->screen_id = 0;
   win->color = {20, 20, 30, 255};
   win->rect = {0, 0, screen_w, screen_h};
-  win->on_frame = [win] {
-    ui_widget::clear_children(win);
+  // The overlays' target as the game screen has it: a layer that the
+  // window's colour does not tint.
+  ui_layer_widget* layer = ui_layer_widget::create(1);
+  layer->color_flags = 0;
+  ui_widget::add_child(win, layer, ui_child_retain);
+  win->on_frame = [layer] {
+    ui_widget::clear_children(layer);
     if (g_state) g_state();
-    draw_oyaji_menus(win);
+    draw_oyaji_menus(layer);
   };
   ev->window = win;
 }

@@ -14,6 +14,7 @@
 #include "emu/cpu/hooks.h"
 #include "emu/gpu/vram.h"
 #include "overlays/shop/shop_fixture.h"
+#include "ui/ui_frame_fixture.h"
 #include "ui/widget.h"
 
 namespace {
@@ -519,6 +520,40 @@ TEST_F(shop, BookMarkerAtOpeningsZeroHalfAndOne) {
       EXPECT_NEAR(p[i].y, get_game_rect()[1] + sy * (c.units[i].y - 20), 1e-2) << c.opening << " point " << i;
     }
   }
+}
+
+TEST_F(shop, BookMarkerDrawsTwoColourQuadsAndOneClosedOutline) {
+  start(false, 1);
+  call_hook(k_hooks[oyaji_item_list], record_of(oyaji_item_list));
+  const oyaji_window w = oyaji().windows[oyaji_item_list];
+  struct nk_vec2 p[6];
+  flip_marker_points(oyaji_book_lists, 1.0f, w, p);
+  gui_frame gui;
+  ui_widget* root = ui_widget::create();
+  ui_retain(root);
+  draw_flip_marker(root, oyaji_book_lists, false, 1.0f, w);
+  draw_flip_marker(root, oyaji_book_lists, true, 1.0f, w);
+  const auto cmds = gui.frame(root);
+  ASSERT_EQ(cmds.size(), 3u);
+  const u32 fill = oyaji_book_lists.fill, line = oyaji_book_lists.outline;
+  const struct nk_vec2 pages[2][4] = {{p[0], p[1], p[4], p[5]}, {p[1], p[2], p[3], p[4]}};
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_EQ(cmds[page].type, static_cast<u32>(NK_COMMAND_QUAD)) << page;
+    const auto& q = cmds[page].as<nk_command_quad>();
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FLOAT_EQ(q.points[i].x, pages[page][i].x) << page << " corner " << i;
+      EXPECT_FLOAT_EQ(q.points[i].y, pages[page][i].y) << page << " corner " << i;
+      EXPECT_FLOAT_EQ(q.colors[i].a, static_cast<f32>(fill >> 24) / 255.0f);
+      EXPECT_FLOAT_EQ(q.colors[i].b, static_cast<f32>((fill >> 16) & 0xFF) / 255.0f);
+    }
+  }
+  ASSERT_EQ(cmds[2].type, static_cast<u32>(NK_COMMAND_POLYGON)) << "one closed line";
+  const auto& o = cmds[2].as<nk_command_polygon>();
+  ASSERT_EQ(o.point_count, 6);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(o.points[i].x, p[i].x, 1.0f) << i;
+  EXPECT_EQ(o.color.r, line & 0xFF);
+  EXPECT_EQ(o.color.a, line >> 24);
+  ui_release(root);
 }
 
 // ---- Purchase comparison ----
