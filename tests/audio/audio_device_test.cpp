@@ -94,6 +94,8 @@ TEST(TsanAudioDevice, DiskDriverFileMatchesTheCallback) {
   SDL_setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   ASSERT_EQ(SDL_AudioInit("disk"), 0) << SDL_GetError();
   audio_bind_device({nullptr, nullptr, nullptr});  // signed 16-bit, 4 bytes a frame
+  set_music_volume(1.0f);
+  set_se_volume(1.0f);
   sas_init();
   program_tune();
   SDL_AudioSpec obtained;

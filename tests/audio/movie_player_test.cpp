@@ -68,6 +68,9 @@ class Movie : public ::testing::Test {
     movie_set_host(nullptr);
     movie_set_first_frame_wait(0);
     is_jp_edition = 0;
+    // The volumes are the process's: the next test finds them as a new run.
+    set_music_volume(1.0f);
+    set_se_volume(1.0f);
   }
 
   // Starts movie index and waits until its decoder has ended.
