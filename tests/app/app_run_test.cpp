@@ -490,3 +490,45 @@ TEST_F(app_run, AnInputScriptItCannotReadEndsTheRunAtOnce) {
 }
 
 }  // namespace
+
+// Every "WARNING: " and "ERROR: " line of a run's log.
+std::string problem_lines(const std::string& log) {
+  std::string out;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("WARNING: ", 0) == 0 || line.rfind("ERROR: ", 0) == 0) out += line + "\n";
+  return out;
+}
+
+// The application walked on the fixture data as a new user meets it: the
+// splash and the terms of use from a fresh start; then the main menu,
+// Create/Load on an empty card (the name entry opens), a name and OK into
+// the game. Neither run prints a warning or an error.
+TEST_F(app_run, WalkFromTheSplashIntoTheGamePrintsNoWarningOrError) {
+  const fs::path terms = root / "terms.png";
+  const fs::path first = write_script(root, "first.txt", {"wait 6000", "frames 5", "shot " + terms.string()});
+  const run_result a = run_klvr({"--data", data.string(), "--frames", "8", "--input", first.string()}, "offscreen", root);
+  ASSERT_EQ(a.status, 0) << a.out;
+  EXPECT_EQ(problem_lines(a.out), "") << a.out;
+  EXPECT_EQ(last_line(a.out), "INFO: Program ended.") << a.out;
+  EXPECT_TRUE(fs::exists(terms));
+
+  const fs::path named = root / "named.png", game = root / "game.png";
+  const char* keys[] = {"481 358", "661 397", "361 434", "661 434", "301 397", "601 397"};  // D O R W I N
+  std::vector<std::string> steps = {"frames 10", std::string("tap ") + k_create_load, "frames 10"};
+  for (const char* k : keys) {
+    steps.push_back(std::string("tap ") + k);
+    steps.push_back("frames 3");
+  }
+  steps.push_back("shot " + named.string());
+  steps.push_back(std::string("tap ") + k_name_ok);
+  const fs::path second = write_script(root, "second.txt", steps);
+  const run_result b = run_klvr({"--data", data.string(), "--screen", "4", "--frames", "70", "--screenshot",
+                                 game.string(), "--input", second.string()},
+                                "offscreen", root);
+  ASSERT_EQ(b.status, 0) << b.out;
+  EXPECT_EQ(problem_lines(b.out), "") << b.out;
+  EXPECT_EQ(last_line(b.out), "INFO: Program ended.") << b.out;
+  EXPECT_TRUE(menu_corner(named));
+  EXPECT_FALSE(menu_corner(game));
+}
