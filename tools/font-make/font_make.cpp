@@ -12,10 +12,8 @@
 //
 // Each font carries a fixed set (ASCII, Latin-1 letters, kana, U+2666) and
 // every character of the TEXTS files that the texts of its languages use:
-// - a game-tables row file (".txt"): a row "TABLE KEY TEXT" of a table
-//   whose name ends in "_ja" goes to the Japanese fonts, "_en", "_fr",
-//   "_es", "_de" or "_it" to the Latin ones, any other text row to both;
-//   "uv_code CODE JP OTHER" gives JP's character to the Japanese fonts and
+// - a game-tables row file (".txt"): a text row "TABLE KEY TEXT" goes to
+//   both (a cell of one language can stand in another); "uv_code CODE JP OTHER" gives JP's character to the Japanese fonts and
 //   OTHER's to the Latin ones, "tessaly_code BYTE CP" CP to the Latin ones;
 // - any other file (program sources that hold texts): every character
 //   outside ASCII, those from U+3000 up (CJK, kana, full-width forms) to
@@ -309,12 +307,12 @@ bool collect(const std::string& path, std::vector<uint32_t>& latin, std::vector<
       }
       continue;
     }
-    const bool to_jp = !(ends_with(table, "_en") || ends_with(table, "_fr") || ends_with(table, "_es") ||
-                         ends_with(table, "_de") || ends_with(table, "_it"));
-    const bool to_latin = !ends_with(table, "_ja");
+    // A language's cell can stand in another language (a cell the data
+    // leaves out shows the English one, the company link is the Japanese
+    // label in English too), so every text row goes to both.
     for (uint32_t c : codes_of(rest.c_str())) {
-      if (to_jp) jp.push_back(c);
-      if (to_latin) latin.push_back(c);
+      jp.push_back(c);
+      latin.push_back(c);
     }
   }
   return true;
