@@ -11,11 +11,11 @@
 
 namespace {
 
-enum step_kind : i32 { step_frames, step_wait, step_tap, step_press, step_release, step_pad, step_shot };
+enum step_kind : i32 { step_frames, step_wait, step_tap, step_press, step_release, step_pad, step_wheel, step_shot };
 
 struct step {
   step_kind kind;
-  i32 a = 0, b = 0;
+  i32 a = 0, b = 0, c = 0;
   std::string file;
 };
 
@@ -43,6 +43,9 @@ bool parse(const std::string& line, step& out) {
     out.kind = step_pad;
     ok = (in >> out.a >> word) && out.a >= 0 && out.a < 256 && (word == "down" || word == "up");
     out.b = word == "down";
+  } else if (verb == "wheel") {
+    out.kind = step_wheel;
+    ok = static_cast<bool>(in >> out.a >> out.b >> out.c);
   } else if (verb == "shot") {
     out.kind = step_shot;
     ok = static_cast<bool>(in >> out.file);
@@ -51,6 +54,16 @@ bool parse(const std::string& line, step& out) {
 }
 
 void push(SDL_Event e) { SDL_PushEvent(&e); }
+
+// The wheel turned by n notches (positive: away from the user, which
+// scrolls up).
+SDL_Event wheel_event(i32 n) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = n;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  return e;
+}
 
 }  // namespace
 
@@ -111,6 +124,10 @@ void run_input_script(i32 w, i32 h) {
         push(pointer_button_event(s.a, s.b, s.kind == step_press));
         break;
       case step_pad: push(pad_button_event(s.a, s.b != 0)); break;
+      case step_wheel:
+        push(pointer_motion_event(s.a, s.b));
+        push(wheel_event(s.c));
+        break;
       case step_shot:
         if (write_framebuffer_png(s.file.c_str(), w, h))
           std::printf("INFO: screenshot \"%s\" (%d x %d)\n", s.file.c_str(), w, h);

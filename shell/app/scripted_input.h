@@ -10,6 +10,8 @@
 //   press X Y      the pointer moved to (X, Y) and pressed, next frame
 //   release X Y    the pointer moved to (X, Y) and released, next frame
 //   pad B down|up  controller button B pressed or released, next frame
+//   wheel X Y N    the pointer moved to (X, Y) and the wheel turned N
+//                  notches there (positive: up), next frame
 //   shot FILE      the picture of the frame just drawn as a PNG file
 //
 // Blank lines and lines starting with '#' are skipped.
