@@ -145,10 +145,22 @@ TEST_F(fixture_fonts, hold_the_fixture_game_names_in_both_editions) {
       expect_covered(language, e.name, "equipment name");
       expect_covered(language, e.description, "equipment text");
     }
-    for (const model_entry& r : m->relics) expect_covered(language, r.name, "relic name");
+    // Each relic and spell has a name of its own.
+    std::set<std::string> relic_names, spell_names;
+    for (const model_entry& r : m->relics) relic_names.insert(r.name);
+    for (const model_spell& s : m->spells) spell_names.insert(s.name);
+    EXPECT_EQ(relic_names.size(), std::size(m->relics));
+    EXPECT_EQ(spell_names.size(), std::size(m->spells));
+    EXPECT_FALSE(relic_names.count(""));
+    EXPECT_FALSE(spell_names.count(""));
+    for (const model_entry& r : m->relics) {
+      expect_covered(language, r.name, "relic name");
+      expect_covered(language, r.description, "relic text");
+    }
     for (const model_spell& s : m->spells) {
       expect_covered(language, s.name, "spell name");
       expect_covered(language, s.command, "spell command");
+      expect_covered(language, s.description, "spell text");
     }
     ASSERT_FALSE(bosses.empty());
     for (const time_attack_record& b : bosses) expect_covered(language, b.name, "boss name");

@@ -219,9 +219,9 @@ TEST_P(model_test, ReadsTheGuestTables) {
       {g.items[60].name, "ツヴァイハンダー", "Zweihander"},
       {g.equipment[31].name, "ヘルム", "Helm"},
       {g.equipment[31].description, "かぶと。", "A helm!"},
-      {g.relics[7].name, "ア", "Relic"},
+      {g.relics[7].name, "大鴉の瞳", "Raven Eye"},
       {g.relics[7].description, "イ", "A relic!"},
-      {g.spells[2].name, "ウ", "Spell"},
+      {g.spells[2].name, "氷の槍", "Frost Lance"},
       {g.spells[2].command, "←→", "←→"},
       {g.spells[2].description, "キ", "Cast it?"},
   };
@@ -579,7 +579,7 @@ TEST_P(model_test, OneSharedModel) {
 // settings screen marks them), and only then.
 TEST_P(model_test, NamesAreDecodedAgainAfterALanguageChange) {
   const bool jp = GetParam();
-  ASSERT_EQ(m->relics[7].name, jp ? "ア" : "Relic");
+  ASSERT_EQ(m->relics[7].name, jp ? "大鴉の瞳" : "Raven Eye");
   leave_game();
   set_language(jp ? 1 : 0);
   init_game();
@@ -593,9 +593,9 @@ TEST_P(model_test, NamesAreDecodedAgainAfterALanguageChange) {
     SCOPED_TRACE(r.stale);
     m->names_stale = r.stale;
     game_state_model_refresh(*m);
-    EXPECT_EQ(m->relics[7].name, r.now_jp ? "ア" : "Relic");
+    EXPECT_EQ(m->relics[7].name, r.now_jp ? "大鴉の瞳" : "Raven Eye");
     EXPECT_EQ(m->relics[7].description, r.now_jp ? "イ" : "A relic!");
-    EXPECT_EQ(m->spells[2].name, r.now_jp ? "ウ" : "Spell");
+    EXPECT_EQ(m->spells[2].name, r.now_jp ? "氷の槍" : "Frost Lance");
     EXPECT_EQ(m->items[12].description, r.now_jp ? "みじかい　けん。" : "A short blade!");
     EXPECT_FALSE(m->names_stale);
   }
