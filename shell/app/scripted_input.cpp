@@ -23,6 +23,7 @@ enum step_kind : i32 {
   step_pad,
   step_key,
   step_peek,
+  step_wheel,
   step_shot,
   step_quit
 };
@@ -32,7 +33,7 @@ constexpr i32 k_peek_words_max = 64;
 
 struct step {
   step_kind kind;
-  i32 a = 0, b = 0;
+  i32 a = 0, b = 0, c = 0;
   std::string file;
 };
 
@@ -84,6 +85,9 @@ bool parse(const std::string& line, step& out) {
     out.a = static_cast<i32>(a);
     out.b = 1;
     if (ok && in >> out.b) ok = out.b >= 1 && out.b <= k_peek_words_max;
+  } else if (verb == "wheel") {
+    out.kind = step_wheel;
+    ok = static_cast<bool>(in >> out.a >> out.b >> out.c);
   } else if (verb == "shot") {
     out.kind = step_shot;
     ok = static_cast<bool>(in >> out.file);
@@ -127,6 +131,16 @@ void peek(u32 a, i32 n) {
   std::fflush(stdout);
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
+}
+
+// The wheel turned by n notches (positive: away from the user, which
+// scrolls up).
+SDL_Event wheel_event(i32 n) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = n;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  return e;
 }
 
 }  // namespace
@@ -211,6 +225,10 @@ void run_input_script(i32 w, i32 h) {
           push(key_event(s.a, false));
         break;
       case step_peek: peek(static_cast<u32>(s.a), s.b); break;
+      case step_wheel:
+        push(pointer_motion_event(s.a, s.b));
+        push(wheel_event(s.c));
+        break;
       case step_shot:
         if (write_framebuffer_png(s.file.c_str(), w, h))
           std::printf("INFO: screenshot \"%s\" (%d x %d)\n", s.file.c_str(), w, h);

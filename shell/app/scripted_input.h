@@ -19,6 +19,8 @@
 //                  after
 //   peek ADDR [N]  an "INFO: peek ADDR: ..." line of N (1 to 64) guest
 //                  words from ADDR (hexadecimal with 0x), as they are now
+//   wheel X Y N    the pointer moved to (X, Y) and the wheel turned N
+//                  notches there (positive: up), next frame
 //   shot FILE      the picture of the frame just drawn as a PNG file
 //   quit           a quit event (the window closed), next frame
 //

@@ -548,6 +548,74 @@ TEST_F(app_run, AnInputScriptItCannotReadEndsTheRunAtOnce) {
   EXPECT_EQ(missing.status, 2) << missing.out;
 }
 
+// Every "WARNING: " and "ERROR: " line of a run's log.
+std::string problem_lines(const std::string& log) {
+  std::string out;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("WARNING: ", 0) == 0 || line.rfind("ERROR: ", 0) == 0) out += line + "\n";
+  return out;
+}
+
+bool same_picture(const fs::path& a, const fs::path& b) {
+  const std::string x = read_file(a), y = read_file(b);
+  return !x.empty() && x == y;
+}
+
+// The application walked in one run on the fixture data as a new user
+// meets it, with no warning or error on the way: the splash (the pointer
+// held down shortens it); the terms, whose Ok does nothing until the list
+// is scrolled to its end, then accepts them; the start screen; the main
+// menu; Settings and Cancel back to the same main menu; Create/Load on an
+// empty card, which opens the name entry; a name, OK, and the game plays.
+TEST_F(app_run, WalkFromTheSplashIntoTheGamePrintsNoWarningOrError) {
+  const auto shot = [&](const char* name) { return root / (std::string(name) + ".png"); };
+  const auto tap = [](const char* at) { return std::string("tap ") + at; };
+  const char* terms_ok = "512 612";
+  const char* start = "776 538";
+  const char* settings = "512 458";
+  const char* settings_cancel = "330 586";
+  const char* keys[] = {"481 358", "661 397", "361 434", "661 434", "301 397", "601 397"};  // D O R W I N
+  std::vector<std::string> steps = {
+      // 30 ms more of the splash's 5 s each frame the pointer is held.
+      "press 5 5", "frames 175", "release 5 5", "frames 3", "shot " + shot("terms").string(),
+      tap(terms_ok), "frames 3", "shot " + shot("terms_tapped").string(),
+      // One long turn of the wheel over the list, far past its end.
+      "wheel 512 380 -1000", "frames 3", "shot " + shot("terms_end").string(), tap(terms_ok), "frames 5",
+      "shot " + shot("start").string(), tap(start), "frames 5", "shot " + shot("menu").string(), tap(settings),
+      "frames 5", "shot " + shot("settings").string(), tap(settings_cancel), "frames 5",
+      "shot " + shot("menu_again").string(), tap(k_create_load), "frames 10",
+      "shot " + shot("name_entry").string()};
+  for (const char* k : keys) {
+    steps.push_back(tap(k));
+    steps.push_back("frames 3");
+  }
+  steps.push_back("shot " + shot("named").string());
+  steps.push_back(tap(k_name_ok));
+  steps.push_back("frames 4");
+  steps.push_back("shot " + shot("game").string());
+  const fs::path script = write_script(root, "walk.txt", steps);
+  const run_result r = run_klvr({"--data", data.string(), "--frames", "260", "--screenshot",
+                                 shot("played").string(), "--input", script.string()},
+                                "offscreen", root);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(problem_lines(r.out), "") << r.out;
+  EXPECT_EQ(last_line(r.out), "INFO: Program ended.") << r.out;
+  // Each step shows a new picture, except the taps that must do nothing.
+  EXPECT_TRUE(same_picture(shot("terms"), shot("terms_tapped"))) << "Ok works before the end";
+  const char* order[] = {"terms_tapped", "terms_end", "start", "menu", "settings", "menu_again",
+                         "name_entry",   "named",     "game",  "played"};
+  for (size_t i = 0; i + 1 < std::size(order); ++i)
+    EXPECT_FALSE(same_picture(shot(order[i]), shot(order[i + 1]))) << order[i] << " to " << order[i + 1];
+  EXPECT_TRUE(same_picture(shot("menu"), shot("menu_again"))) << "Cancel leaves Settings for the main menu";
+  // The terms are accepted in English (language 1), and only there.
+  const std::string cfg = read_file(data / "snapshots" / "klvr.cfg");
+  ASSERT_GE(cfg.size(), 12u);
+  u32 flags = 0;
+  std::memcpy(&flags, cfg.data() + 8, 4);
+  EXPECT_EQ(flags, 2u);
+}
+
 }  // namespace
 
 namespace {

@@ -116,9 +116,8 @@ class pause_fixture : public ::testing::Test {
       ADD_FAILURE() << "the fixture game did not boot";
       return false;
     }
-    // The boot reads the data folder's code tables; the fixture game's
-    // names are plain ASCII in both kinds of code.
-    text_codes_set_tables(name_tables());
+    // The boot reads the data folder's code tables, which decode the
+    // fixture game's names.
     if (snapshot) take_snapshot();
     ui_host host = ui_get_host();
     host.get_player_character = get_player_character;
@@ -144,16 +143,6 @@ class pause_fixture : public ::testing::Test {
     for (i32 s = 0; s < model_armour_slots; ++s) wear(s, nothing[s]);
     menu_runner_frames(1);  // the game screen is current
     return ui_current_screen() && ui_current_screen()->screen_id == ui_screen_game;
-  }
-
-  static text_code_tables name_tables() {
-    text_code_tables t = text_codes_empty_tables();
-    for (int c = 0x20; c < 0x7F; ++c) {
-      t.uv_code[0][c] = t.uv_code[1][c] = c;
-      t.dialogue_class[c] = 1;
-      t.tessaly_code_map.push_back({static_cast<u8>(c), std::string(1, static_cast<char>(c))});
-    }
-    return t;
   }
 
   static guest_addr rec(u32 offset) { return game_addr(game::player_record) + offset; }

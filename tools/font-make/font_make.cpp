@@ -1,13 +1,23 @@
-// font-make LATIN_FONT JAPANESE_FONT FONTS_DIR DAMAGED_DIR
+// font-make LATIN_FONT JAPANESE_FONT FONTS_DIR DAMAGED_DIR [TEXTS...]
 //
 // Bakes the six fixture fonts into FONTS_DIR, each NAME.fnt (binary BMFont,
 // version 3) with its pages NAME_0.png, NAME_1.png, ... (white glyphs, the
 // coverage in alpha, tinted per font): "EnGothic" and the two
 // "EnGothic-Title*" fonts from LATIN_FONT, "HeiSei" and the two
-// "Kakou-Title*" fonts from JAPANESE_FONT. Glyphs are written in ascending
+// "Kakou-Title*" fonts from JAPANESE_FONT; a character the first face
+// lacks is taken from the other one. Glyphs are written in ascending
 // code-point order with page numbers counted from 1; U+2666 and '?' are
 // included, and so is the kerning pair (A, V) (FreeType's pairs of the
 // ASCII letters, or -3 pixels when the font has none).
+//
+// Each font carries a fixed set (ASCII, Latin-1 letters, kana, U+2666) and
+// every character of the TEXTS files that the texts of its languages use:
+// - a game-tables row file (".txt"): a text row "TABLE KEY TEXT" goes to
+//   both (a cell of one language can stand in another); "uv_code CODE JP OTHER" gives JP's character to the Japanese fonts and
+//   OTHER's to the Latin ones, "tessaly_code BYTE CP" CP to the Latin ones;
+// - any other file (program sources that hold texts): every character
+//   outside ASCII, those from U+3000 up (CJK, kana, full-width forms) to
+//   the Japanese fonts and the others to both.
 //
 // DAMAGED_DIR receives variants of a small Latin font for the loader's
 // failure tests (see the table at the end of main).
@@ -147,9 +157,10 @@ bool write_font(const std::string& dir, const baked_font& f) {
 
 // Renders the code points the face has into pages of page_size pixels,
 // filling rows left to right, tinted with (r, g, b).
-bool bake(FT_Face face, const std::string& name, int px, int page_size, std::vector<uint32_t> codes,
-          uint8_t r, uint8_t g, uint8_t b, baked_font& out) {
+bool bake(FT_Face face, FT_Face spare, const std::string& name, int px, int page_size,
+          std::vector<uint32_t> codes, uint8_t r, uint8_t g, uint8_t b, baked_font& out) {
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px))) return false;
+  if (spare && FT_Set_Pixel_Sizes(spare, 0, static_cast<FT_UInt>(px))) return false;
   std::sort(codes.begin(), codes.end());
   codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
   out = {};
@@ -159,10 +170,15 @@ bool bake(FT_Face face, const std::string& name, int px, int page_size, std::vec
   out.base = static_cast<uint16_t>(face->size->metrics.ascender >> 6);
   int pen_x = 1, pen_y = 1, row_h = 0;
   for (uint32_t c : codes) {
-    const FT_UInt index = FT_Get_Char_Index(face, c);
+    FT_Face from = face;
+    FT_UInt index = FT_Get_Char_Index(face, c);
+    if (!index && spare && c != ' ') {
+      from = spare;
+      index = FT_Get_Char_Index(spare, c);
+    }
     if (!index && c != ' ') continue;
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER)) continue;
-    const FT_GlyphSlot s = face->glyph;
+    if (FT_Load_Glyph(from, index, FT_LOAD_RENDER)) continue;
+    const FT_GlyphSlot s = from->glyph;
     const int w = static_cast<int>(s->bitmap.width), h = static_cast<int>(s->bitmap.rows);
     if (pen_x + w + 1 > page_size) {
       pen_x = 1;
@@ -242,11 +258,71 @@ std::vector<uint32_t> codes_of(const char* s) {
   return v;
 }
 
+bool ends_with(const std::string& s, const char* tail) {
+  const size_t n = std::strlen(tail);
+  return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// Adds the characters of one TEXTS file (see the top) to the two sets.
+bool collect(const std::string& path, std::vector<uint32_t>& latin, std::vector<uint32_t>& jp) {
+  FILE* fp = std::fopen(path.c_str(), "rb");
+  if (!fp) return false;
+  std::string all;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, fp)) > 0;) all.append(buf, n);
+  std::fclose(fp);
+  if (!ends_with(path, ".txt")) {
+    for (uint32_t c : codes_of(all.c_str()))
+      if (c >= 0x3000) {
+        jp.push_back(c);
+      } else if (c >= 0x80) {
+        latin.push_back(c);
+        jp.push_back(c);
+      }
+    return true;
+  }
+  size_t at = 0;
+  while (at < all.size()) {
+    size_t end = all.find('\n', at);
+    if (end == std::string::npos) end = all.size();
+    std::string line = all.substr(at, end - at);
+    at = end + 1;
+    if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    const size_t t_end = line.find(' ');
+    if (t_end == std::string::npos) continue;
+    const std::string table = line.substr(0, t_end);
+    const size_t k = line.find_first_not_of(' ', t_end);
+    if (k == std::string::npos) continue;
+    const size_t k_end = line.find(' ', k);
+    if (k_end == std::string::npos) continue;
+    const std::string rest = line.substr(k_end + 1);
+    if (table == "uv_code" || table == "tessaly_code") {
+      long a = 0, b = 0;
+      const int n = std::sscanf(rest.c_str(), "%ld %ld", &a, &b);
+      if (table == "uv_code" && n == 2) {
+        if (a > 0) jp.push_back(static_cast<uint32_t>(a));
+        if (b > 0) latin.push_back(static_cast<uint32_t>(b));
+      } else if (table == "tessaly_code" && n >= 1 && a > 0) {
+        latin.push_back(static_cast<uint32_t>(a));
+      }
+      continue;
+    }
+    // A language's cell can stand in another language (a cell the data
+    // leaves out shows the English one, the company link is the Japanese
+    // label in English too), so every text row goes to both.
+    for (uint32_t c : codes_of(rest.c_str())) {
+      jp.push_back(c);
+      latin.push_back(c);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: font-make LATIN_FONT JAPANESE_FONT FONTS_DIR DAMAGED_DIR\n");
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: font-make LATIN_FONT JAPANESE_FONT FONTS_DIR DAMAGED_DIR [TEXTS...]\n");
     return 2;
   }
   FT_Library lib;
@@ -267,25 +343,36 @@ int main(int argc, char** argv) {
   append(jp_codes, {0x3001, 0x3002, 0x300C, 0x300D, 0x309B, 0x309C, 0x30FC, 0x2666, 0xFF01, 0xFF1F});
   // The kanji of the test paragraphs and a few common ones.
   append(jp_codes, codes_of("日本語文章折返表示画面幅合行分割城主夜明前剣魔法地図見道具装備体力"));
+  // The small font of the damaged variants keeps the fixed set only.
+  const std::vector<uint32_t> small_codes = latin_codes;
+  for (int i = 5; i < argc; ++i)
+    if (!collect(argv[i], latin_codes, jp_codes)) {
+      std::fprintf(stderr, "ERROR: cannot read %s\n", argv[i]);
+      return 1;
+    }
+  // Control characters are never drawn.
+  for (std::vector<uint32_t>* v : {&latin_codes, &jp_codes})
+    v->erase(std::remove_if(v->begin(), v->end(), [](uint32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }),
+             v->end());
 
   struct font_job {
-    FT_Face face;
+    FT_Face face, spare;
     const char* name;
     int px, page;
     uint8_t r, g, b;
     const std::vector<uint32_t>* codes;
   };
   const font_job fonts[] = {
-      {latin, "EnGothic", 24, 256, 255, 255, 255, &latin_codes},
-      {japanese, "HeiSei", 24, 512, 255, 255, 255, &jp_codes},
-      {japanese, "Kakou-TitleNormal", 32, 256, 200, 200, 200, &jp_codes},
-      {japanese, "Kakou-TitleSelected", 32, 256, 255, 230, 120, &jp_codes},
-      {latin, "EnGothic-TitleNormal", 32, 256, 200, 200, 200, &latin_codes},
-      {latin, "EnGothic-TitleSelected", 32, 256, 255, 230, 120, &latin_codes},
+      {latin, japanese, "EnGothic", 24, 512, 255, 255, 255, &latin_codes},
+      {japanese, latin, "HeiSei", 24, 1024, 255, 255, 255, &jp_codes},
+      {japanese, latin, "Kakou-TitleNormal", 32, 1024, 200, 200, 200, &jp_codes},
+      {japanese, latin, "Kakou-TitleSelected", 32, 1024, 255, 230, 120, &jp_codes},
+      {latin, japanese, "EnGothic-TitleNormal", 32, 512, 200, 200, 200, &latin_codes},
+      {latin, japanese, "EnGothic-TitleSelected", 32, 512, 255, 230, 120, &latin_codes},
   };
   for (const font_job& s : fonts) {
     baked_font f;
-    if (!bake(s.face, s.name, s.px, s.page, *s.codes, s.r, s.g, s.b, f) || !write_font(dir, f)) {
+    if (!bake(s.face, s.spare, s.name, s.px, s.page, *s.codes, s.r, s.g, s.b, f) || !write_font(dir, f)) {
       std::fprintf(stderr, "ERROR: cannot make font %s\n", s.name);
       return 1;
     }
@@ -294,7 +381,7 @@ int main(int argc, char** argv) {
   // Damaged and odd variants of a small font (ASCII letters, '?', U+2666,
   // one page), for the loader's failure tests.
   baked_font small;
-  if (!bake(latin, "Small", 12, 128, latin_codes, 255, 255, 255, small) || small.pages.size() != 1 ||
+  if (!bake(latin, nullptr, "Small", 12, 128, small_codes, 255, 255, 255, small) || small.pages.size() != 1 ||
       !write_font(damaged, small)) {
     std::fprintf(stderr, "ERROR: cannot make the small font\n");
     return 1;

@@ -21,6 +21,7 @@
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/hle/game_tables.h"
 #include "emu/hle/packs.h"
 #include "shell/app/boot.h"
 #include "shell/language.h"
@@ -74,18 +75,21 @@ std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b) {
   return a;
 }
 
-// Text tables for the fixture's names: printable ASCII as itself in both
-// kinds of code, two arrows, and substitution chains that show how often
-// a text was substituted.
+// The data folder's code tables, which decode the fixture's names, with
+// substitution chains of the test's own that show how often a text was
+// substituted.
 text_code_tables test_tables() {
   text_code_tables t = text_codes_empty_tables();
-  for (int c = 0x20; c < 0x7F; ++c) {
-    t.uv_code[0][c] = t.uv_code[1][c] = c;
-    t.dialogue_class[c] = 1;
-    t.tessaly_code_map.push_back({static_cast<u8>(c), std::string(1, static_cast<char>(c))});
+  for (u32 c = 0; c < 256; ++c) {
+    if (const game_table_row* r = game_table_find("uv_code", c)) {
+      t.uv_code[0][c] = static_cast<i32>(r->values[0]);
+      t.uv_code[1][c] = static_cast<i32>(r->values[1]);
+    }
+    if (const game_table_row* r = game_table_find("dialogue_class", c))
+      t.dialogue_class[c] = static_cast<u8>(r->values[0]);
+    if (const game_table_row* r = game_table_find("tessaly_code", c))
+      t.tessaly_code_map.push_back({static_cast<u8>(c), unicode_to_utf8(r->values[0], false)});
   }
-  t.uv_code[0][1] = t.uv_code[1][1] = 0x2190;
-  t.uv_code[0][2] = t.uv_code[1][2] = 0x2192;
   t.substitution = {{'.', '!'}, {'!', '?'}, {0x30A8, 0x30AA}, {0x30AA, 0x30AB}, {0x30AB, 0x30AD}};
   return t;
 }
@@ -210,14 +214,14 @@ TEST_P(model_test, ReadsTheGuestTables) {
     const char* other;
   };
   const name_row names[] = {
-      {g.items[12].name, "Short Sword", "Short Sword"},
-      {g.items[12].description, "Ａ", "A short blade!"},
-      {g.items[60].name, "Zweihander", "Zweihander"},
-      {g.equipment[31].name, "Helm", "Helm"},
-      {g.equipment[31].description, "Ｊ", "A helm!"},
-      {g.relics[7].name, "ア", "Relic"},
+      {g.items[12].name, "ショートソード", "Short Sword"},
+      {g.items[12].description, "みじかい　けん。", "A short blade!"},
+      {g.items[60].name, "ツヴァイハンダー", "Zweihander"},
+      {g.equipment[31].name, "ヘルム", "Helm"},
+      {g.equipment[31].description, "かぶと。", "A helm!"},
+      {g.relics[7].name, "大鴉の瞳", "Raven Eye"},
       {g.relics[7].description, "イ", "A relic!"},
-      {g.spells[2].name, "ウ", "Spell"},
+      {g.spells[2].name, "氷の槍", "Frost Lance"},
       {g.spells[2].command, "←→", "←→"},
       {g.spells[2].description, "キ", "Cast it?"},
   };
@@ -575,7 +579,7 @@ TEST_P(model_test, OneSharedModel) {
 // settings screen marks them), and only then.
 TEST_P(model_test, NamesAreDecodedAgainAfterALanguageChange) {
   const bool jp = GetParam();
-  ASSERT_EQ(m->relics[7].name, jp ? "ア" : "Relic");
+  ASSERT_EQ(m->relics[7].name, jp ? "大鴉の瞳" : "Raven Eye");
   leave_game();
   set_language(jp ? 1 : 0);
   init_game();
@@ -589,10 +593,10 @@ TEST_P(model_test, NamesAreDecodedAgainAfterALanguageChange) {
     SCOPED_TRACE(r.stale);
     m->names_stale = r.stale;
     game_state_model_refresh(*m);
-    EXPECT_EQ(m->relics[7].name, r.now_jp ? "ア" : "Relic");
+    EXPECT_EQ(m->relics[7].name, r.now_jp ? "大鴉の瞳" : "Raven Eye");
     EXPECT_EQ(m->relics[7].description, r.now_jp ? "イ" : "A relic!");
-    EXPECT_EQ(m->spells[2].name, r.now_jp ? "ウ" : "Spell");
-    EXPECT_EQ(m->items[12].description, r.now_jp ? "Ａ" : "A short blade!");
+    EXPECT_EQ(m->spells[2].name, r.now_jp ? "氷の槍" : "Frost Lance");
+    EXPECT_EQ(m->items[12].description, r.now_jp ? "みじかい　けん。" : "A short blade!");
     EXPECT_FALSE(m->names_stale);
   }
 }

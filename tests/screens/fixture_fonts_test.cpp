@@ -1,0 +1,173 @@
+// The fixture fonts against every fixture text: each text of a language
+// (the game-tables file's text tables, the UI text table with its built-in
+// English column, the opening text and credits roll, and the fixture game's
+// item, equipment and boss names decoded from its own codes) uses only
+// characters that every font of that language has. Japanese is drawn with
+// "HeiSei" and the two "Kakou-Title*" fonts, the other languages with
+// "EnGothic" and the two "EnGothic-Title*" fonts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "emu/hle/game_tables.h"
+#include "overlays/credits/credits.h"
+#include "screens/ui_text.h"
+#include "shell/app/boot.h"
+#include "shell/language.h"
+#include "shell/menu_model/game_state_model.h"
+#include "shell/shell_fixture.h"
+#include "text/text_codes.h"
+
+namespace {
+
+const std::string k_data = KLVR_BINARY_DIR "/fixture-data";
+
+// The code points of the chars block of a binary BMFont file (empty when
+// the file cannot be read).
+std::set<u32> font_codes(const std::string& name) {
+  std::ifstream f(k_data + "/assets/ui/game/fonts/" + name + ".fnt", std::ios::binary);
+  const std::vector<u8> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::set<u32> codes;
+  const auto u32_at = [&](size_t i) { return u32(b[i]) | u32(b[i + 1]) << 8 | u32(b[i + 2]) << 16 | u32(b[i + 3]) << 24; };
+  for (size_t at = 4; at + 5 <= b.size();) {
+    const u8 type = b[at];
+    const u32 size = u32_at(at + 1);
+    at += 5;
+    if (at + size > b.size()) return {};
+    if (type == 4)
+      for (u32 r = 0; r + 20 <= size; r += 20) codes.insert(u32_at(at + r));
+    at += size;
+  }
+  return codes;
+}
+
+bool is_ja(i32 language) { return language == 0; }
+
+class fixture_fonts : public shell_data_dir {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* n : {"HeiSei", "Kakou-TitleNormal", "Kakou-TitleSelected"}) fonts[0][n] = font_codes(n);
+    for (const char* n : {"EnGothic", "EnGothic-TitleNormal", "EnGothic-TitleSelected"}) fonts[1][n] = font_codes(n);
+  }
+
+  // Every character of text that a font of the language lacks, reported
+  // with where the text came from.
+  static void expect_covered(i32 language, const std::string& text, const std::string& where) {
+    std::vector<u32> cps;
+    utf8_to_codepoints(text.c_str(), cps);
+    for (const auto& [name, codes] : fonts[is_ja(language) ? 0 : 1]) {
+      ASSERT_FALSE(codes.empty()) << name;
+      for (u32 c : cps) {
+        if (c == '\n' || c == '\t') continue;
+        EXPECT_TRUE(codes.count(c)) << name << " lacks U+" << std::hex << c << " of " << where << ": " << text;
+      }
+    }
+  }
+
+  static std::map<std::string, std::set<u32>> fonts[2];
+};
+std::map<std::string, std::set<u32>> fixture_fonts::fonts[2];
+
+TEST_F(fixture_fonts, hold_every_text_of_the_game_tables_and_the_program) {
+  ASSERT_TRUE(load_game_tables(k_data + "/assets/tables/game_tables.txt"));
+  const char* suffix[6] = {"ja", "en", "fr", "es", "de", "it"};
+  struct table {
+    std::string name;
+    u32 last;
+    i32 language;  // -1: drawn in every language
+  };
+  std::vector<table> tables = {{"licence_line", 56, -1}, {"company_page", 0, -1}, {"achievement_text", 34, -1}};
+  for (i32 l = 0; l < 6; ++l) {
+    tables.push_back({std::string("ui_text_") + suffix[l], 129, l});
+    tables.push_back({std::string("terms_") + suffix[l], 63, l});
+  }
+  size_t rows = 0;
+  for (const table& t : tables)
+    for (u32 key = 0; key <= t.last; ++key)
+      if (const game_table_row* r = game_table_find(t.name, key)) {
+        ++rows;
+        for (i32 l = 0; l < 6; ++l)
+          if (t.language == -1 || t.language == l)
+            expect_covered(l, r->text, t.name + " " + std::to_string(key));
+      }
+  EXPECT_GT(rows, 500u);
+  // Shop texts, keyed language * 32 + index.
+  for (const char* name : {"shop_boss_name", "shop_music_title", "shop_special_item", "shop_special_text",
+                           "shop_voice_text"})
+    for (u32 key = 0; key < 192; ++key)
+      if (const game_table_row* r = game_table_find(name, key))
+        expect_covered(static_cast<i32>(key / 32), r->text, std::string(name) + " " + std::to_string(key));
+
+  // The UI text table as the screens see it (the built-in cells too), the
+  // opening text and the credits roll.
+  ui_text_load();
+  init_credits_texts();
+  for (i32 l = 0; l < 6; ++l) {
+    for (ui_text_id id = 0; id < ui_text_rows; ++id)
+      expect_covered(l, ui_text_in(id, l), "UI text " + std::to_string(id) + " " + suffix[l]);
+    for (const std::string& s : opening_text_lines(l)) expect_covered(l, s, std::string("opening ") + suffix[l]);
+    for (const std::string& s : credits_roll_lines(l)) expect_covered(l, s, std::string("credits ") + suffix[l]);
+  }
+  clear_game_tables();
+}
+
+// The fixture game's names and descriptions, decoded from its menu and
+// dialogue codes with the data folder's tables in each edition: no code is
+// unknown, and the fonts of the edition's language hold every character.
+TEST_F(fixture_fonts, hold_the_fixture_game_names_in_both_editions) {
+  std::filesystem::create_symlink(k_data + "/assets", data + "/assets");
+  for (i32 language : {0, 1}) {
+    set_language(language);
+    testing::internal::CaptureStdout();
+    init_game();
+    auto m = std::make_unique<game_state_model>();
+    game_state_model_init(*m);
+    game_state_model_refresh(*m);
+    load_time_attack_records();
+    const std::vector<time_attack_record> bosses = time_attack_records();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("WARNING: Unknown"), std::string::npos) << log;
+    EXPECT_FALSE(m->items[12].name.empty());
+    EXPECT_FALSE(m->equipment[5].description.empty());
+    for (const model_entry& e : m->items) {
+      expect_covered(language, e.name, "item name");
+      expect_covered(language, e.description, "item text");
+    }
+    for (const model_entry& e : m->equipment) {
+      expect_covered(language, e.name, "equipment name");
+      expect_covered(language, e.description, "equipment text");
+    }
+    // Each relic and spell has a name of its own.
+    std::set<std::string> relic_names, spell_names;
+    for (const model_entry& r : m->relics) relic_names.insert(r.name);
+    for (const model_spell& s : m->spells) spell_names.insert(s.name);
+    EXPECT_EQ(relic_names.size(), std::size(m->relics));
+    EXPECT_EQ(spell_names.size(), std::size(m->spells));
+    EXPECT_FALSE(relic_names.count(""));
+    EXPECT_FALSE(spell_names.count(""));
+    for (const model_entry& r : m->relics) {
+      expect_covered(language, r.name, "relic name");
+      expect_covered(language, r.description, "relic text");
+    }
+    for (const model_spell& s : m->spells) {
+      expect_covered(language, s.name, "spell name");
+      expect_covered(language, s.command, "spell command");
+      expect_covered(language, s.description, "spell text");
+    }
+    ASSERT_FALSE(bosses.empty());
+    for (const time_attack_record& b : bosses) expect_covered(language, b.name, "boss name");
+    leave_game();
+  }
+  set_language(-1);
+  text_codes_set_tables(text_codes_empty_tables());
+}
+
+}  // namespace
