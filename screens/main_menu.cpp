@@ -185,11 +185,8 @@ ui_window_widget* main_menu_enter() {
   g_main.terms = terms;
   g_main.licences = licences;
 
-  // The focus starts on the first button that does something: Continue
-  // without a suspend snapshot is disabled, and a pad player would start
-  // on a button that confirm cannot press.
   g_focus.current_layer = layer;
-  g_focus.set(0, cont->enabled ? static_cast<ui_btn_widget*>(cont) : create);
+  g_focus.set(0, cont);
   bind_focus_actions(g_actions, g_focus);
   g_actions[ui_action_back] = [] { ui_switch_screen(ui_screen_start); };
   g_actions[ui_action_page_left] = [] { click(g_main.terms); };

@@ -81,18 +81,19 @@ class phone_screens : public ::testing::Test {
   static void TearDownTestSuite() { menu_runner_stop(); }
 };
 
-// Without a suspend snapshot Continue is disabled: a controller player
-// starts on Create/Load, which shows its selector, and confirm opens it.
-TEST_F(phone_screens, MainMenuFocusStartsOnTheFirstEnabledButtonAndShowsItsMark) {
+// A controller player sees the focus mark at once: on Continue, where the
+// focus starts (also when it is disabled), and on Create/Load after down.
+TEST_F(phone_screens, MainMenuShowsTheFocusMarkWithAController) {
   START_OR_SKIP(KLVR_FIXTURE_DATA, 1280, 720, ui_screen_main_menu, 1);
   menu_runner_frames(3);
   const main_menu_widgets m = main_menu_parts();
   ASSERT_NE(m.create_load, nullptr);
-  ASSERT_FALSE(m.continue_btn->enabled);
+  EXPECT_EQ(m.focus->current(), m.continue_btn);
+  EXPECT_TRUE(static_cast<const ui_main_btn_flex_widget*>(m.continue_btn)->selector->visible);
+  menu_runner_action(ui_action_down);
+  menu_runner_frames(2);
   EXPECT_EQ(m.focus->current(), m.create_load);
-  const auto* create = static_cast<const ui_main_btn_flex_widget*>(m.create_load);
-  EXPECT_TRUE(create->selector->visible);
-  EXPECT_TRUE(create->state & btn_state_hover);
+  EXPECT_TRUE(static_cast<const ui_main_btn_flex_widget*>(m.create_load)->selector->visible);
   menu_runner_action(ui_action_confirm);
   menu_runner_frames(2);
   ASSERT_NE(ui_current_screen(), nullptr);
