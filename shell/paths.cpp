@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 #include "emu/cpu/guest_memory.h"
 #include "klvr/string_format.h"
 #include "platform/platform.h"
@@ -16,6 +20,17 @@ bool init_paths() {
   g_base_dir = storage + "/";
   g_save_dir = string_format("%s%ssnapshots/", g_base_dir, "");
   return !storage.empty();
+}
+
+bool make_save_dir() {
+  if (g_save_dir.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(g_save_dir, ec);
+  if (!ec && std::filesystem::is_directory(g_save_dir, ec)) return true;
+  if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+  std::printf("ERROR: the save folder \"%s\" could not be made (%s); nothing will be saved\n", g_save_dir.c_str(),
+              ec.message().c_str());
+  return false;
 }
 
 const std::string& get_base_dir() { return g_base_dir; }

@@ -8,6 +8,11 @@
 // the platform has no storage path (the paths are then "/" and
 // "/snapshots/").
 bool init_paths();
+// Makes the save folder and the folders above it when they are missing.
+// False, after an "ERROR: " line that names it, when it cannot be made (a
+// plain file in its place, no right to write): the program goes on, but
+// nothing it writes there is kept.
+bool make_save_dir();
 const std::string& get_base_dir();
 const std::string& get_save_dir();
 

@@ -194,7 +194,11 @@ void load_fonts() {
     const std::string path =
         string_format("%s%sassets/ui/game/fonts/%s.fnt", ui_base_dir().c_str(), "", e.name);
     std::vector<u8> bytes;
-    if (!read_file(path, bytes)) continue;
+    if (!read_file(path, bytes)) {
+      // Every label of this font draws nothing: say so once.
+      std::printf("WARNING: Font %s: \"%s\" cannot be opened\n", e.name, path.c_str());
+      continue;
+    }
     font f;
     if (!font_parse(bytes.data(), bytes.size(), f, e.name)) continue;
     f.name = e.name;

@@ -35,3 +35,5 @@ void app_set_test_options(u32 frames, const char* screenshot);
 // For tests: the screen the UI opens at start-up instead of the splash
 // (0, the default: the splash; 10 goes straight to the game screen).
 void app_set_first_screen(i32 id);
+// Opens screen `id` as the start-up does for the screen given there.
+void app_open_first_screen(i32 id);

@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "audio/audio_output.h"
 #include "audio/movie/movie_player.h"
 #include "audio/music/bgm_stream.h"
 #include "audio/stream/stream_player.h"
+#include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu_prim.h"
@@ -237,6 +240,24 @@ void host_fit_game_viewport(const SDL_Rect* window, const SDL_Rect* screen, i32 
   fit_game_viewport(w, s, dpi, display_w, display_h);
 }
 
+// The data folder and the edition's main program, which the guest boot
+// needs; -1 after an "ERROR: " line naming what is missing.
+int check_game_data() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string& base = get_base_dir();
+  if (!fs::is_directory(base, ec)) {
+    std::printf("ERROR: the data folder \"%s\" does not exist\n", base.c_str());
+    return -1;
+  }
+  const std::string main_program = base + "assets/pspbin/" + (is_jp_edition ? "jp" : "eu") + "/qor.bin";
+  if (!fs::is_regular_file(main_program, ec)) {
+    std::printf("ERROR: the main program \"%s\" is missing\n", main_program.c_str());
+    return -1;
+  }
+  return 0;
+}
+
 // What the shell does not have yet stays null: the UI's stand-ins answer.
 void install_ui_host() {
   ui_host host{};
@@ -303,9 +324,14 @@ int run_app() {
   read_config();  // a missing or damaged file gives the defaults and the setting -1
   update_edition();
 
+  // Without the data folder or its main program the guest cannot boot:
+  // the start-up fails as it does without a window.
+  const int data_failure = failure == 0 ? check_game_data() : 0;
+  if (data_failure == 0) make_save_dir();
+
   // Without a window and a GL context neither the UI nor the game can run:
   // the start-up ends here and no frame (and no guest code) is run.
-  if (failure == 0) {
+  if (failure == 0 && data_failure == 0) {
     install_ui_host();
     const bgm_host music_host = {is_regular_bgm, snapshot_set_bgm};
     bgm_set_host(&music_host);
@@ -316,7 +342,7 @@ int run_app() {
     load_fonts();
     screens_init();
     ui_start(main_window);
-    if (g_first_screen > 0) ui_switch_screen(g_first_screen);
+    if (g_first_screen > 0) app_open_first_screen(g_first_screen);
     game_ui_assets(0);
     run_frame_loop(real_ops);
   }
@@ -332,15 +358,26 @@ int run_app() {
     SDL_CloseAudioDevice(audio_device_id);
     audio_device_id = 0;
   }
-  if (failure != 0) {
-    std::printf("INFO: Program ended with code %d.\n", failure);
-    return failure;
+  if (failure != 0 || data_failure != 0) {
+    const int code = failure != 0 ? failure : data_failure;
+    std::printf("INFO: Program ended with code %d.\n", code);
+    return code;
   }
   std::puts("INFO: Program ended.");
   return 0;
 }
 
 int reopen_audio_device() { return open_audio_device() ? 0 : -1; }
+
+void app_open_first_screen(i32 id) {
+  // The pause screens and the records read what the game's pause prepares
+  // for them (the game-state model and the time-attack records).
+  if (id == ui_screen_pause_status || id == ui_screen_pause_other || id == ui_screen_time_attack) {
+    refresh_game_state_model();
+    load_time_attack_records(time_attack_records());
+  }
+  ui_switch_screen(id);
+}
 
 void app_set_first_screen(i32 id) { g_first_screen = id >= 0 && id < ui_screen_count ? id : 0; }
 

@@ -64,6 +64,8 @@ class pause_fixture : public ::testing::Test {
  public:
   enum : i32 { ja = 0, en = 1, fr = 2, es = 3, de = 4, it = 5 };
   static constexpr i32 width = 800, height = 450;
+  // The window size of the next start (a test may set another).
+  i32 run_w = width, run_h = height;
 
   // Player record offsets of the state the menu shows.
   struct record {
@@ -104,8 +106,8 @@ class pause_fixture : public ::testing::Test {
   bool start(i32 language = en, i32 pad = 0, bool snapshot = false) {
     menu_runner_options o;
     o.data_dir = KLVR_FIXTURE_DATA;
-    o.width = width;
-    o.height = height;
+    o.width = run_w;
+    o.height = run_h;
     o.language_setting = language;
     o.joystick = pad;
     o.snapshot = snapshot;

@@ -1,0 +1,146 @@
+// klvr's start-up on damaged storage: a missing data folder or main
+// program fails the start-up with an "ERROR: " line, a missing save folder
+// is made (or named in an "ERROR: " line), a missing font is named in a
+// "WARNING: " line.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct run_result {
+  int status = -1;
+  std::string out;
+};
+
+run_result run_klvr(const fs::path& data, const fs::path& log_dir) {
+  const std::string exe = std::string(KLVR_BINARY_DIR) + "/app/klvr";
+  std::vector<std::string> args = {exe, "--data", data.string(), "--frames", "3"};
+  std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "KLVR_LANGUAGE=en",
+                                  "HOME=" + log_dir.string(),
+                                  "LSAN_OPTIONS=suppressions=" KLVR_SOURCE_DIR "/tests/app/lsan.supp"};
+  std::vector<char*> argv, envp;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string log = (log_dir / "klvr.log").string();
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  pid_t pid = 0;
+  run_result r;
+  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()) == 0) {
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
+  }
+  posix_spawn_file_actions_destroy(&fa);
+  std::ifstream f(log);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  r.out = ss.str();
+  return r;
+}
+
+size_t count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class app_startup_checks : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/klvr-start-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  // A data folder of the fixture's assets, each entry a link, but for the
+  // subfolders named in `real` (copied, so that a test can take parts out).
+  fs::path data_folder(const std::vector<std::string>& real = {}) {
+    const fs::path data = root / "data";
+    const fs::path assets = fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets";
+    fs::create_directories(data / "assets");
+    for (const fs::directory_entry& e : fs::directory_iterator(assets)) {
+      const std::string name = e.path().filename().string();
+      bool copy = false;
+      for (const std::string& r : real) copy = copy || r == name;
+      if (copy)
+        fs::copy(e.path(), data / "assets" / name, fs::copy_options::recursive);
+      else
+        fs::create_symlink(e.path(), data / "assets" / name);
+    }
+    return data;
+  }
+  fs::path root;
+};
+
+TEST_F(app_startup_checks, AMissingDataFolderOrMainProgramFailsTheStartUp) {
+  struct row {
+    const char* name;
+    bool folder;  // else a data folder without its main program
+    const char* error;
+  } rows[] = {{"no data folder", false, "ERROR: the data folder \""},
+              {"no main program", true, "ERROR: the main program \""}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    fs::remove_all(root / "data");
+    fs::path data = root / "data";
+    if (r.folder) {
+      data = data_folder({"pspbin"});
+      fs::remove(data / "assets/pspbin/eu/qor.bin");
+    }
+    const run_result run = run_klvr(data, root);
+    EXPECT_EQ(count(run.out, "ERROR: "), 1u) << run.out;
+    EXPECT_NE(run.out.find(r.error), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("INFO: Program ended with code -1."), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 255);
+    EXPECT_FALSE(fs::exists(root / "data" / "snapshots"));
+  }
+}
+
+TEST_F(app_startup_checks, TheSaveFolderIsMadeOrNamedWhenItCannotBe) {
+  const fs::path data = data_folder();
+  // Missing: made, and the run is a normal one.
+  run_result run = run_klvr(data, root);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(fs::is_directory(data / "snapshots"));
+  EXPECT_EQ(run.out.find("ERROR: "), std::string::npos) << run.out;
+  // A plain file in its place: named, and the run goes on.
+  fs::remove_all(data / "snapshots");
+  std::ofstream(data / "snapshots") << "x";
+  run = run_klvr(data, root);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("ERROR: the save folder \"" + (data / "snapshots/").string() + "\""), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("INFO: Program ended."), std::string::npos) << run.out;
+}
+
+TEST_F(app_startup_checks, EachMissingFontIsNamedAndTheRunGoesOn) {
+  const fs::path data = data_folder({"ui"});
+  fs::remove_all(data / "assets/ui/game/fonts");
+  fs::create_directories(data / "snapshots");
+  const run_result run = run_klvr(data, root);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(count(run.out, "WARNING: Font "), 6u) << run.out;
+  EXPECT_NE(run.out.find("cannot be opened"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("INFO: Program ended."), std::string::npos) << run.out;
+}
+
+}  // namespace
