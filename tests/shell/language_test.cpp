@@ -96,7 +96,7 @@ TEST(ShellText, SlotsInTheEffectiveLanguage) {
 // The fixture data names the 30 areas of every language, slot 65 as 7.
 TEST(ShellText, FixtureDataNamesEveryArea) {
   clear_game_tables();
-  ASSERT_TRUE(load_game_tables(KLVR_FIXTURE_DATA "/assets/tables/game_tables.txt"));
+  ASSERT_TRUE(load_game_tables(KLVR_BINARY_DIR "/fixture-data/assets/tables/game_tables.txt"));
   for (i32 lang = 0; lang < language_count; ++lang) {
     set_language(lang);
     std::string seven, name;
