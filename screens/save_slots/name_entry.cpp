@@ -102,6 +102,9 @@ u8& name_entry_mode() { return g_name_entry_mode; }
 
 void init_name_menu() {
   g_entered_name.clear();
+  // Every visit starts the caret's blink afresh: a count left by an earlier
+  // visit would open the entry in the middle of a run.
+  g_blink = -10;
   ui_layer_widget* panel = add_menu_layer(g_slots.space, 3);
   g_slots.panels[3] = panel;
 

@@ -419,9 +419,7 @@ TEST_F(save_slots, KeysTypeAtMostEightCharacters) {
 TEST_F(save_slots, TheCaretBlinksNineFramesInTwentyAndHidesAtEightCharacters) {
   OPEN_OR_SKIP(0);
   const save_slots_widgets w = save_slots_parts();
-  // Find the start of a shown run (the blink counter runs on across visits,
-  // so the screen may open in the middle of one), then count a period.
-  for (i32 k = 0; k < 40 && w.caret->visible; ++k) menu_runner_frames(1);
+  // Find the start of a shown run, then count a whole period.
   for (i32 k = 0; k < 40 && !w.caret->visible; ++k) menu_runner_frames(1);
   ASSERT_EQ(w.caret->visible, 1);
   std::string pattern;
