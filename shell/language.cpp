@@ -2,6 +2,7 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/game/game_addresses.h"
+#include "emu/hle/game_tables.h"
 #include "platform/platform.h"
 #include "shell/player.h"
 
@@ -9,8 +10,6 @@ namespace {
 
 i32 g_setting = -1;
 i32 g_system_language = -1;  // -1: not asked yet
-
-std::string g_area_names[language_count][shell_text_slots];
 
 const char* const k_condition_labels[language_count][5] = {
     {"GOOD", "POISON", "STONE", "CURSE", "たうれと"},
@@ -62,13 +61,8 @@ i32 get_system_language() {
 bool get_shell_text(i32 n, std::string& out) {
   out.clear();
   if (n < 0 || static_cast<u32>(n) >= shell_text_slots) return false;
-  out = g_area_names[language_row()][n];
-  return true;
-}
-
-bool set_shell_text(i32 lang, i32 n, const std::string& text) {
-  if (lang < 0 || lang >= language_count || n < 0 || static_cast<u32>(n) >= shell_text_slots) return false;
-  g_area_names[lang][n] = text;
+  const u32 key = static_cast<u32>(language_row()) * shell_text_slots + static_cast<u32>(n);
+  if (const game_table_row* row = game_table_find("area_name", key)) out = row->text;
   return true;
 }
 

@@ -34,10 +34,9 @@ i32 map_system_language(i32 index);
 
 // Slot n of the area-name table in the effective language: false and ""
 // for n outside 0 to 79; else true and the slot's text ("" when empty).
+// The names come with the game data: the game-tables file's text table
+// "area_name", keyed language x 80 + slot.
 bool get_shell_text(i32 n, std::string& out);
-// Fills slot n of language lang's area names (the names are game content
-// supplied with the game data). False for a slot or language out of range.
-bool set_shell_text(i32 lang, i32 n, const std::string& text);
 
 // The player's condition label in the effective language, from the guest's
 // status word and equipment fields.

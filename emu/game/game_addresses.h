@@ -168,7 +168,6 @@ inline constexpr edition_addr spell_table{0x0915BF38u, 0x09237630u};      // 8 x
 inline constexpr edition_addr boss_table{0x0915BBD8u, 0x09237638u};
 // Fixed words.
 inline constexpr edition_addr experience_table{0x09150C70u, 0x09190FD0u};  // i32 by level
-inline constexpr edition_addr kill_count{0x091603A8u, 0x091CE6B8u};
 inline constexpr edition_addr window_colours{0x09160C5Cu, 0x091CEF6Cu};  // 6 x i32
 inline constexpr edition_addr game_option{0x09160CACu, 0x091CEFBCu};
 inline constexpr edition_addr active_familiar{0x09160D18u, 0x091CF028u};

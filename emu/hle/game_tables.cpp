@@ -86,6 +86,9 @@ constexpr table_schema k_schemas[] = {
     {"terms_it", 0, 63, 1, 1, nullptr, true},
     {"licence_line", 1, 56, 1, 1, nullptr, true},
     {"company_page", 0, 0, 1, 1, nullptr, true},
+    // area_name LANG*80+SLOT TEXT: the area names of the save slots, 80
+    // slots per language (read by the shell).
+    {"area_name", 0, 479, 1, 1, nullptr, true},
 };
 
 // Tables keyed by a word, with decimal values. bgm_loop SUFFIX SECONDS:

@@ -68,7 +68,6 @@ void rename_commit() {
   const i32 slot = g_slots.selected ? g_slots.selected->slot_index : -1;
   u8* c = guest_bases[0] ? guest_span(card_image_addr(), card_image_size) : nullptr;
   if (slot < 0 || !c) return;
-  const std::vector<u8> before(c, c + card_image_size);
   while (g_entered_name.size() < name_max_length) g_entered_name += ' ';
   u8* block = c + card_blocks_offset + card_block_size * static_cast<u32>(slot);
   for (u32 offset : {save_header_offset, k_name_copy_offset}) {
@@ -77,7 +76,7 @@ void rename_commit() {
   }
   selected_slot_index() = slot;
   reset_load_content();
-  if (!persist_card_change(before.data())) reset_load_content();
+  persist_card_change();
 }
 
 void ok_click() {
@@ -103,6 +102,9 @@ u8& name_entry_mode() { return g_name_entry_mode; }
 
 void init_name_menu() {
   g_entered_name.clear();
+  // Every visit starts the caret's blink afresh: a count left by an earlier
+  // visit would open the entry in the middle of a run.
+  g_blink = -10;
   ui_layer_widget* panel = add_menu_layer(g_slots.space, 3);
   g_slots.panels[3] = panel;
 

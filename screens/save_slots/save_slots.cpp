@@ -97,32 +97,25 @@ void select_button(ui_save_slot_btn_widget* b) {
 }
 
 // Copy, delete, rename: edits in place, a new list, the card file written.
-void after_edit(const std::vector<u8>& before) {
+void after_edit() {
   reset_load_content();
-  if (!persist_card_change(before.data())) reset_load_content();
-}
-
-std::vector<u8> image_now() {
-  const u8* c = card();
-  return c ? std::vector<u8>(c, c + card_image_size) : std::vector<u8>();
+  persist_card_change();
 }
 
 void run_copy() {
   const i32 s = selected_slot();
   if (s < 0 || !card()) return;
-  const std::vector<u8> before = image_now();
   if (!copy_card_save(s)) return;
   g_selected_slot_index = s;
-  after_edit(before);
+  after_edit();
 }
 
 void run_delete() {
   const i32 s = selected_slot();
   if (s < 0 || !card()) return;
-  const std::vector<u8> before = image_now();
   delete_card_save(s);
   g_selected_slot_index = s > 1 ? s - 1 : 0;
-  after_edit(before);
+  after_edit();
 }
 
 void load_click() {
@@ -321,14 +314,12 @@ void delete_card_save(i32 slot) {
   if (slot <= 13) compact_card_saves(slot);
 }
 
-bool persist_card_change(const u8* before) {
+bool persist_card_change() {
   if (ProcSaveLoad(3) == 1) return true;
-  std::printf("ERROR: cannot write the memory card \"%s\"; the saves stay as the file holds them\n",
+  // The edit stays in the image (and the list): the next write that
+  // succeeds, after another change or when the game is left, stores it.
+  std::printf("ERROR: cannot write the memory card \"%s\"; the change is kept until a write succeeds\n",
               card_file_path().c_str());
-  if (ProcSaveLoad(4) != 1) {
-    u8* c = card();
-    if (c && before) std::memcpy(c, before, card_image_size);
-  }
   return false;
 }
 
@@ -499,8 +490,18 @@ void reset_load_content() {
   ui_layer_widget* panel = g_slots.panels[1];
   if (!panel || !g_slots.list) return;
   g_slots.selected = nullptr;
+  // The old buttons are freed here: a focus on one of them is dropped (and
+  // put on the new selection, or on New Game, below).
+  bool focus_dropped = false;
   for (ui_save_slot_btn_widget*& b : g_slots.slots) {
-    if (b) panel->remove_item(b);
+    if (b) {
+      for (ui_btn_widget*& f : g_slots_focus.focused)
+        if (f == b) {
+          f = nullptr;
+          focus_dropped = true;
+        }
+      panel->remove_item(b);
+    }
     b = nullptr;
   }
   ui_widget::clear_children(g_slots.list);
@@ -535,6 +536,13 @@ void reset_load_content() {
     previous = b;
     ++count;
   }
+  // The column's left links lead to the new selection (none without one),
+  // never to a freed button.
+  for (ui_btn_widget* b : g_slots.menu_buttons)
+    if (b) b->left = g_slots.selected;
+  if (g_slots.back) g_slots.back->left = g_slots.selected;
+  if (focus_dropped && !g_slots_focus.focused[1])
+    g_slots_focus.set(1, g_slots.selected ? static_cast<ui_btn_widget*>(g_slots.selected) : g_slots.menu_buttons[0]);
   if (g_slots.page_label) g_slots.page_label->set_text(string_format("-  %d/%d  -", count, card_slot_count));
   g_slots.list->rect = {0, 0, g_slots.scroll->rect.w, height + 20};
 }

@@ -47,12 +47,11 @@ std::string card_slot_file_name(i32 slot);
 bool copy_card_save(i32 slot);
 // Deletes save `slot` and packs the saves behind it down.
 void delete_card_save(i32 slot);
-// Writes the card file after an edit; `before` is the image as it was
-// before the edit. The card write syncs and writes the suspend snapshot
-// itself once the card file is whole. On a failed write the previous file
-// stays, an "ERROR: " line is logged and the image goes back to what the
-// file holds (to `before` when the file cannot be read). True on success.
-bool persist_card_change(const u8* before);
+// Writes the card file after an edit. The card write syncs and writes the
+// suspend snapshot itself once the card file is whole. On a failed write
+// the previous file stays and an "ERROR: " line is logged; the edit stays
+// in the image, for the next write to store. True on success.
+bool persist_card_change();
 
 // The slot the next list build selects; kept across visits.
 i32& selected_slot_index();

@@ -68,6 +68,9 @@ constexpr u64 k_known_bits = ((u64{1} << achievement_count) - 1) & ~(u64{1} << 2
 constexpr u32 k_progress_bits = 0x1FFFFFFFu & ~(1u << 22);
 
 u64 g_mask = 0;
+// The file the mask in memory was read from ("" after set_achievement_mask
+// and at program start).
+std::string g_mask_file;
 
 // Player record fields.
 constexpr u32 k_gold = 652, k_enemies = 656, k_relics = 18, k_relic_count = 7;
@@ -138,7 +141,10 @@ const achievement_rule* find_achievement_rule(i32 id) {
 }
 
 u64 achievement_mask() { return g_mask; }
-void set_achievement_mask(u64 mask) { g_mask = mask; }
+void set_achievement_mask(u64 mask) {
+  g_mask = mask;
+  g_mask_file.clear();
+}
 std::string achievements_file_path() { return get_save_dir() + "klvr_achievements.data"; }
 
 std::string achievement_service_id(i32 n) {
@@ -175,6 +181,8 @@ bool unlock_achievement(i32 id, bool forced) {
   if (const play_host_service* host = installed_play_host_service()) host->set_info_text(text.c_str());
   post_achievement(id);
   g_mask |= u64{1} << id;
+  // On file at once: a quit, which writes nothing, keeps it too.
+  save_achievements();
   return true;
 }
 
@@ -220,16 +228,23 @@ void check_achievements(u32 progress, bool forced) {
 }
 
 void load_achievements() {
-  g_mask = 0;
-  if (FILE* f = std::fopen(achievements_file_path().c_str(), "rb")) {
+  // A reload (every boot and every play command) joins the file's mask to
+  // the one in memory when both belong to the same file, so that an unlock
+  // the file does not hold yet is never lost; a mask of another file (or
+  // of none) is replaced.
+  const std::string path = achievements_file_path();
+  if (path != g_mask_file) g_mask = 0;
+  g_mask_file = path;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
     u8 bytes[8] = {};
     const size_t n = std::fread(bytes, 1, sizeof bytes, f);
     std::fclose(f);
-    for (size_t i = 0; i < n; ++i) g_mask |= u64{bytes[i]} << (8 * i);
-    if (g_mask & ~k_known_bits)
+    u64 stored = 0;
+    for (size_t i = 0; i < n; ++i) stored |= u64{bytes[i]} << (8 * i);
+    if (stored & ~k_known_bits)
       std::printf("WARNING: achievements file: bits 0x%llX belong to no achievement; dropped\n",
-                  static_cast<unsigned long long>(g_mask & ~k_known_bits));
-    g_mask &= k_known_bits;
+                  static_cast<unsigned long long>(stored & ~k_known_bits));
+    g_mask |= stored & k_known_bits;
   }
   for (const achievement_rule& r : g_rules)
     if (r.text)

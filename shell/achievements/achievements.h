@@ -28,21 +28,24 @@ struct achievement_rule {
 // The 34 rules, sorted by id.
 const achievement_rule* find_achievement_rule(i32 id);
 
-// Reads the file (all locked without one) and posts every unlocked
-// achievement again.
+// Reads the file and posts every unlocked achievement again. The file's
+// mask joins the one in memory when that was read from the same file (an
+// unlock is never lost to a reload); otherwise it replaces it (all locked
+// without a file).
 void load_achievements();
 void save_achievements();
 void term_achievements();
 // The per-frame checks; forced after a load or continue command.
 void check_achievements(u32 progress, bool forced);
-// True when achievement id is unlocked (already or now).
+// True when achievement id is unlocked (already or now); a new unlock is
+// written to the file at once.
 bool unlock_achievement(i32 id, bool forced);
 void install_achievement_hooks();
 // Posts achievement n's service identifier to the online game service.
 void post_achievement(i32 n);
 
 u64 achievement_mask();
-// For tests: replaces the mask in memory.
+// For tests: replaces the mask in memory; the next load replaces it in turn.
 void set_achievement_mask(u64 mask);
 std::string achievements_file_path();
 // The service identifier of achievement n ("" for none).

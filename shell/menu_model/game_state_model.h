@@ -119,16 +119,16 @@ void equip_item(game_state_model& m, const model_entry& e, i32 slot);
 void unequip_item(game_state_model& m, const model_entry& e, i32 slot);
 void toggle_relic(game_state_model& m, i32 relic);
 
-// Status value ids of get_stat_text. The Status page shows its "KILLS"
-// label beside stat_kills (52) and its "ROOMS" label beside stat_rooms (53).
+// Status value ids of get_stat_text. The Status page shows its "ROOMS"
+// label beside stat_rooms (52) and its "KILLS" label beside stat_kills (53).
 enum stat_text_id : i32 {
   stat_condition = 41,
   stat_level = 48,
   stat_experience = 49,
   stat_next = 50,
   stat_gold = 51,
-  stat_kills = 52,
-  stat_rooms = 53,
+  stat_rooms = 52,  // the room counter word
+  stat_kills = 53,  // the player record's enemy count
   stat_time = 54,
   stat_hp = 55,
   stat_mp = 56,

@@ -39,7 +39,6 @@ constexpr u32 k_blob_data = k_blob_head + snapshot_block_head_size;
 constexpr u64 k_max_file_size = u64{k_blob_data} + 0x4000000u;
 
 std::vector<u8> g_file;
-std::string g_path;
 snapshot_bgm g_current_bgm[2] = {};
 
 u8* file() {
@@ -241,10 +240,9 @@ void call_guest(guest_addr routine, bool set_args) {
 
 }  // namespace
 
-std::string snapshot_file_path() {
-  if (g_path.empty()) return string_format("%sauto.sav", get_save_dir());
-  return g_path;
-}
+// Derived from the save folder at every use, so that a file never goes to
+// a folder of an earlier storage path.
+std::string snapshot_file_path() { return string_format("%sauto.sav", get_save_dir()); }
 
 const u8* snapshot_header_bytes() { return header(); }
 snapshot_bgm current_bgm(i32 channel) {
@@ -366,8 +364,7 @@ void sync_snapshot_card() {
 
 void load_snapshot() {
   file();
-  g_path = string_format("%sauto.sav", get_save_dir());
-  if (!load_file(g_path)) make_invalid();
+  if (!load_file(snapshot_file_path())) make_invalid();
 }
 
 void snapshot_set_bgm(i32 channel, const char* name, i32 loop, guest_addr address, u32 size) {

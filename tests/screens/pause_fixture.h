@@ -78,7 +78,7 @@ class pause_fixture : public ::testing::Test {
     static constexpr u32 level = 644;
     static constexpr u32 experience = 648;
     static constexpr u32 gold = 652;
-    static constexpr u32 rooms = 656;
+    static constexpr u32 kills = 656;
     static constexpr u32 hands = 668;
     static constexpr u32 armour = 676;
     static constexpr u32 attack_right = 696;

@@ -65,8 +65,9 @@ TEST_F(pause_tabs, StatusShowsTheModelsValuesBesideTheirLabels) {
   set_record_word(record::level, 5);
   set_record_word(record::experience, 321);
   set_record_word(record::gold, 999);
-  set_record_word(record::rooms, 77);
-  guest_write32(game_addr(game::kill_count), 66);
+  // 942 rooms explored, 2000 enemies beaten.
+  guest_write32(game_addr(game::room_counter), 942);
+  set_record_word(record::kills, 2000);
   set_record_word(record::attack_right, 14);
   set_record_word(record::attack_left, 3);
   set_record_word(record::defence, 8);
@@ -81,7 +82,7 @@ TEST_F(pause_tabs, StatusShowsTheModelsValuesBesideTheirLabels) {
       {"top left", {"TAVREL", ui_text(48), ui_text(42)}, {"5", get_stat_text(model(), stat_condition)}},
       {"bottom left",
        {ui_text(49), ui_text(50), ui_text(51), ui_text(52), ui_text(53), ui_text(54)},
-       {"321", get_stat_text(model(), stat_next), "999", "77", "66", "1:02:03"}},
+       {"321", get_stat_text(model(), stat_next), "999", "942", "2000", "1:02:03"}},
       {"top right", {ui_text(55), ui_text(56), ui_text(57)}, {"50/80", "4/20", "7/30"}},
       // "ATT" is added to the label column before "R".
       {"bottom right",

@@ -319,9 +319,12 @@ TEST_F(save_slots, TheSnapshotIsWrittenAfterTheCardAndHoldsIt) {
   EXPECT_EQ(std::memcmp(in_snapshot.data(), card_image(), card_image_size), 0);
 }
 
-TEST_F(save_slots, AFailedCardWriteKeepsTheFileAndShowsWhatItHolds) {
+// A card file that cannot be written keeps the previous file, and the
+// image keeps every edit (also over a second failure) for the next write
+// that succeeds.
+TEST_F(save_slots, FailedCardWritesKeepTheEditsUntilAWriteSucceeds) {
   OPEN_OR_SKIP(4, en, true, 1);
-  click(save_slots_parts().copy);  // a good write first: 5 saves on file
+  click(save_slots_parts().copy);  // a good write first: anna bert bert cara dino
   const std::vector<u8> file = read_file(card_path());
   ASSERT_TRUE(file_is_card(file));
   const std::vector<u8> snapshot_file = read_file(snapshot_path());
@@ -330,7 +333,11 @@ TEST_F(save_slots, AFailedCardWriteKeepsTheFileAndShowsWhatItHolds) {
   struct row {
     const char* name;
     i32 button;  // 0 copy, 1 delete
-  } rows[] = {{"copy", 0}, {"delete", 1}};
+    std::vector<std::string> saves;
+  } rows[] = {
+      {"delete slot 1", 1, {"anna", "bert", "cara", "dino"}},
+      {"then copy slot 0", 0, {"anna", "anna", "bert", "cara", "dino"}},
+  };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     testing::internal::CaptureStdout();
@@ -344,11 +351,18 @@ TEST_F(save_slots, AFailedCardWriteKeepsTheFileAndShowsWhatItHolds) {
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("ERROR: "), std::string::npos) << log;
     EXPECT_EQ(read_file(card_path()), file);
-    EXPECT_TRUE(file_is_card(file));  // the image is the file again
-    EXPECT_EQ(save_slots_parts().page_label->text, "-  5/15  -");
     EXPECT_EQ(read_file(snapshot_path()), snapshot_file);  // no snapshot written
+    std::vector<std::string> shown;
+    for (i32 i = 0; i < card_slot_count; ++i)
+      if (save_slots_parts().slots[i]) shown.push_back(slot_name(i));
+    EXPECT_EQ(shown, r.saves);
+    EXPECT_EQ(save_slots_parts().page_label->text, "-  " + std::to_string(r.saves.size()) + "/15  -");
   }
   fs::remove(card_path() + ".tmp");
+  click(save_slots_parts().copy);
+  EXPECT_TRUE(file_is_card(read_file(card_path())));
+  EXPECT_EQ(slot_name(2), "anna");
+  EXPECT_EQ(slot_name(5), "dino");
 }
 
 TEST_F(save_slots, TheNameOfANewGamePicksTheCharacter) {
@@ -506,6 +520,80 @@ TEST_F(save_slots, PadMovesBetweenTheListAndTheButtons) {
   menu_runner_frames(1);
   EXPECT_EQ(w.focus->current(), w.load);
   EXPECT_EQ(save_slots_parts().selected, w.slots[0]);
+}
+
+// Every rebuild of the list frees the old slot buttons: afterwards no
+// link of the button column and no focus leads to one of them. With a
+// controller, left from the column then goes to the new selection or
+// nowhere, and confirm clicks a live button (the sanitizer build catches a
+// freed one).
+TEST_F(save_slots, PadLeftAfterARebuildReachesOnlyLiveButtons) {
+  enum op { erase, copy, rename, reload };
+  struct row {
+    const char* name;
+    i32 saves;
+    op what;
+    bool selection;  // a slot is selected after the rebuild
+  } rows[] = {
+      {"delete of the only save", 1, erase, false},
+      {"copy", 2, copy, true},
+      {"rename", 2, rename, true},
+      {"a reload that selects nothing", 2, reload, false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    OPEN_OR_SKIP(r.saves, en, false, 0);
+    menu_force_joystick_mode(1);
+    ASSERT_EQ(save_slots_parts().focus->current(), save_slots_parts().load);
+    const auto press = [](i32 action, i32 frames) {
+      menu_runner_action(action);
+      menu_runner_frames(frames);
+    };
+    switch (r.what) {
+      case erase:
+        for (i32 k = 0; k < 3; ++k) press(ui_action_down, 1);  // to Delete
+        press(ui_action_confirm, 2);
+        press(ui_action_right, 1);  // Cancel to OK
+        press(ui_action_confirm, 3);
+        break;
+      case copy:
+        press(ui_action_down, 1);
+        press(ui_action_confirm, 3);
+        break;
+      case rename:
+        for (i32 k = 0; k < 2; ++k) press(ui_action_down, 1);
+        press(ui_action_confirm, 2);  // the name entry, focus on OK
+        press(ui_action_confirm, 3);
+        break;
+      case reload:
+        selected_slot_index() = 5;
+        reset_load_content();
+        menu_runner_frames(1);
+        break;
+    }
+    const save_slots_widgets w = save_slots_parts();
+    ASSERT_EQ(current_panel(), 1);
+    EXPECT_EQ(w.selected != nullptr, r.selection);
+    const auto live = [&w](const ui_btn_widget* b) {
+      for (const ui_btn_widget* c : {w.new_game, w.load, w.copy, w.rename, w.erase, w.back})
+        if (b == c) return true;
+      for (const ui_save_slot_btn_widget* c : w.slots)
+        if (c && b == c) return true;
+      return false;
+    };
+    for (const ui_btn_widget* c : {w.new_game, w.load, w.copy, w.rename, w.erase, w.back})
+      EXPECT_EQ(c->left, w.selected);
+    ASSERT_TRUE(live(w.focus->current()));
+    press(ui_action_left, 1);
+    ASSERT_TRUE(live(w.focus->current()));
+    if (r.selection) EXPECT_EQ(w.focus->current(), w.selected);
+    press(ui_action_confirm, 2);
+    // A second confirm on the selected save loads it; without a selection
+    // the column button that kept the focus is disabled.
+    EXPECT_EQ(queued_play_commands(), r.selection ? 1u : 0u);
+    menu_force_joystick_mode(-1);
+    while (queued_play_commands() > 0) run_play_commands();
+  }
 }
 
 TEST_F(save_slots, NameEntryPadLinksReturnWhereTheyCameFrom) {

@@ -8,6 +8,7 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/hle/game_tables.h"
 #include "shell/paths.h"
 
 namespace {
@@ -66,9 +67,10 @@ TEST(Language, SystemLanguageIsAskedOncePerRun) {
   setenv("KLVR_LANGUAGE", "ja", 1);
 }
 
+// The area names come from the game-tables file's "area_name" table.
 TEST(ShellText, SlotsInTheEffectiveLanguage) {
-  ASSERT_TRUE(set_shell_text(2, 7, "Ch\xC3\xA2teau"));
-  ASSERT_TRUE(set_shell_text(1, 7, "Castle"));
+  clear_game_tables();
+  parse_game_tables("area_name 167 Ch\xC3\xA2teau\narea_name 87 Castle\n", "test");
   std::string s = "stale";
   set_language(2);
   EXPECT_TRUE(get_shell_text(7, s));
@@ -87,9 +89,28 @@ TEST(ShellText, SlotsInTheEffectiveLanguage) {
   EXPECT_FALSE(get_shell_text(80, s));
   EXPECT_EQ(s, "");
   EXPECT_FALSE(get_shell_text(-1, s));
-  EXPECT_FALSE(set_shell_text(6, 0, "x"));
-  EXPECT_FALSE(set_shell_text(-1, 0, "x"));
-  EXPECT_FALSE(set_shell_text(0, 80, "x"));
+  clear_game_tables();
+  set_language(-1);
+}
+
+// The fixture data names the 30 areas of every language, slot 65 as 7.
+TEST(ShellText, FixtureDataNamesEveryArea) {
+  clear_game_tables();
+  ASSERT_TRUE(load_game_tables(KLVR_BINARY_DIR "/fixture-data/assets/tables/game_tables.txt"));
+  for (i32 lang = 0; lang < language_count; ++lang) {
+    set_language(lang);
+    std::string seven, name;
+    get_shell_text(7, seven);
+    for (i32 n = 0; n < 80; ++n) {
+      const bool area = n <= 13 || (n >= 31 && n <= 45) || n == 65;
+      ASSERT_TRUE(get_shell_text(n, name));
+      EXPECT_EQ(!name.empty(), area) << "language " << lang << " slot " << n;
+    }
+    get_shell_text(65, name);
+    EXPECT_EQ(name, seven) << "language " << lang;
+  }
+  clear_game_tables();
+  set_language(-1);
 }
 
 class ConditionLabel : public testing::Test {

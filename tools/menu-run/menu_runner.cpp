@@ -21,6 +21,7 @@
 #include "screens/ui_text.h"
 #include "shell/config.h"
 #include "shell/language.h"
+#include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
 #include "shell/saves/snapshot.h"
 #include "shell/viewport.h"
@@ -179,6 +180,7 @@ bool menu_runner_start(const menu_runner_options& options, i32 screen) {
   load_game_tables(get_base_dir() + "assets/tables/game_tables.txt");
   ui_text_load();
   menu_texts_load();
+  install_menu_model_ui_services();  // as the start-up does: place names, entries
 
   ui_host host{};
   host.pump_input = runner_pump;

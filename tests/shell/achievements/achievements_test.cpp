@@ -278,6 +278,29 @@ TEST_F(achievements, MaskFileRoundTripAndRepostAtBoot) {
   EXPECT_EQ(desktop_platform_calls(), (std::vector<std::string>{posted(0), posted(3), posted(34)}));
 }
 
+// An unlock won in play is never lost to a reload (every play command
+// reloads the file): it is on file at once, and a reload of a file that
+// lacks it keeps it. A mask of another save folder is not carried over.
+TEST_F(achievements, UnlocksSurviveAReloadAndAQuit) {
+  write_file(achievements_file_path(), {0x08, 0, 0, 0, 0, 0, 0, 0});  // 3
+  load_achievements();
+  ASSERT_TRUE(unlock_achievement(30, true));
+  EXPECT_EQ(read_file(achievements_file_path()), (std::vector<u8>{0x08, 0, 0, 0x40, 0, 0, 0, 0}));
+  // The file lost the unlock (an older copy put back): the reload keeps it,
+  // and the next write stores it again.
+  write_file(achievements_file_path(), {0x08, 0, 0, 0, 0, 0, 0, 0});
+  load_achievements();
+  EXPECT_EQ(achievement_mask(), (u64{1} << 30) | (u64{1} << 3));
+  save_achievements();
+  EXPECT_EQ(read_file(achievements_file_path()), (std::vector<u8>{0x08, 0, 0, 0x40, 0, 0, 0, 0}));
+
+  const std::string other = root + "/other";
+  std::filesystem::create_directories(other + "/snapshots");
+  use_storage(other);
+  load_achievements();
+  EXPECT_EQ(achievement_mask(), 0u);
+}
+
 TEST_F(achievements, DamagedOrMissingFiles) {
   struct file_case {
     const char* name;

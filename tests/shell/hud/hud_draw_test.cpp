@@ -1,11 +1,17 @@
 // What the HUD pass draws per touch state: every picture it adds, recorded
 // from the widgets it makes (sheet entry, source, destination, alpha).
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "shell/controls/input_fixture.h"
 #include "shell/hud/hud.h"
 #include "shell/hud/hud_draw.h"
+#include "shell/paths.h"
+#include "platform/desktop.h"
 #include "ui/hud_sprites.h"
 #include "ui/texture_bucket.h"
 
@@ -26,6 +32,13 @@ class hud_draw : public input_test {
   void SetUp() override {
     input_test::SetUp();
     guest_write32(game_addr(game::character), 0);
+    // A storage path of its own without sheet files: the one an earlier
+    // test left may hold the fixture's sheets, which would be loaded here
+    // without a GL context.
+    char tmpl[] = "/tmp/klvr-hud-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    use_storage(root);
     bucket_reset();
     game_ui_assets(0);  // no sheet files here: empty entries 1 to 4
     hud_reset_elements();
@@ -35,8 +48,17 @@ class hud_draw : public input_test {
     bucket_reset();
     hud_reset_elements();
     ui_drain_autorelease_pool();
+    use_storage("");
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
     input_test::TearDown();
   }
+  static void use_storage(const std::string& dir) {
+    const char* argv[] = {"klvr", "--data", dir.c_str(), nullptr};
+    desktop_platform_args(3, const_cast<char**>(argv));
+    init_paths();
+  }
+  std::string root;
 
   static void finger(Uint32 type, i64 id, const rect& on) {
     SDL_Event e{};

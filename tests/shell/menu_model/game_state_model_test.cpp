@@ -198,8 +198,8 @@ TEST_P(model_test, ReadsTheGuestTables) {
   EXPECT_EQ(std::vector<f32>(g.cloak_colours, g.cloak_colours + 6),
             (std::vector<f32>{248, 128, 0, 64, 32, 16}));
   EXPECT_EQ(g.status.experience_next, 1600 - 1234);
-  EXPECT_EQ(g.status.kills, 555);
-  EXPECT_EQ(g.status.rooms, 77);
+  EXPECT_EQ(g.status.rooms, 555);  // the room counter word
+  EXPECT_EQ(g.status.kills, 77);   // the record's enemy count
   EXPECT_EQ(model_entry_at(g, 1).id, 41);
   EXPECT_EQ(model_equipment_at(g, 2).id, 50);
   EXPECT_EQ(model_entry_at(g, 7).id, 0);

@@ -396,6 +396,20 @@ TEST_F(snapshot, FailedWriteKeepsThePreviousFile) {
   EXPECT_FALSE(read_file(snapshot_file_path()) == old);
 }
 
+// The file goes to the save folder of the storage path in force, not to
+// the one of the last boot.
+TEST_F(snapshot, FileFollowsTheStoragePath) {
+  const std::string first = get_save_dir() + "auto.sav";
+  const std::string other = root + "/other";
+  fs::create_directories(other + "/snapshots");
+  use_storage(other);
+  take_snapshot();
+  EXPECT_TRUE(write_snapshot());
+  EXPECT_EQ(snapshot_file_path(), other + "/snapshots/auto.sav");
+  EXPECT_TRUE(fs::exists(other + "/snapshots/auto.sav"));
+  EXPECT_FALSE(fs::exists(first));
+}
+
 TEST_F(snapshot, DiscardForgetsAndRemoves) {
   valid_file();
   snapshot_set_bgm(0, "/x.ogg", 1, 0, 0);
