@@ -339,6 +339,13 @@ void init_equip_menu() {
     ++n;
   }
 
+  // The columns' heights leave out the empty cell's gap: count it, so
+  // that each column covers its slots.
+  for (ui_col_container_widget* col : grid->columns) {
+    col->rect.h = std::max(col->rect.h, col->cursor.y - col->spacing + col->margins[3]);
+    grid->rect.h = std::max(grid->rect.h, col->rect.h * col->scale);
+  }
+
   auto& s = equip_slot_buttons;
   s[head]->set_neighbours(nullptr, s[cloak], nullptr, nullptr);
   s[body]->set_neighbours(nullptr, s[right_hand], nullptr, s[cloak]);
