@@ -97,7 +97,12 @@ void select_button(ui_item_slot_btn_widget* b) {
 void show_preview(const model_entry* e) {
   if (g_equip.preview_icon) {
     ui_texture* tex = ui_get_sprite(e ? equip_preview_sprite(*e) : sprite_empty_id);
+    // A new picture resets the image's rectangle; its place in the footer
+    // stays.
+    const f32 x = g_equip.preview_icon->rect.x, y = g_equip.preview_icon->rect.y;
     g_equip.preview_icon->set_image(tex);
+    g_equip.preview_icon->rect.x = x;
+    g_equip.preview_icon->rect.y = y;
     const f32 h = tex->region.h;
     g_equip.preview_icon->scale = h > 0 ? k_preview_h / h : 1.0f;
   }

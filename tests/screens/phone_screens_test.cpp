@@ -17,6 +17,7 @@
 #include "screens/settings/settings_screen.h"
 #include "screens/time_attack/time_attack_screen.h"
 #include "shell/app/app_main.h"
+#include "ui/golden_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/widgets/containers.h"
@@ -186,6 +187,15 @@ void expect_sliders_work(const std::string& data) {
   menu_runner_pointer(static_cast<i32>(b.x + b.w * 0.8f), y, false);
   menu_runner_frames(2);
   EXPECT_GT(*s.music_value, after_tap + 0.3f) << "drag";
+  // A press on the knob where it now stands, carried to the left.
+  const f32 knob_x = b.x + b.w * *s.music_value;
+  menu_runner_pointer(static_cast<i32>(std::min(knob_x, b.x + b.w - 4)), y, true);
+  menu_runner_frames(1);
+  menu_runner_pointer(static_cast<i32>(b.x + b.w * 0.1f), y, true);
+  menu_runner_frames(1);
+  menu_runner_pointer(static_cast<i32>(b.x + b.w * 0.1f), y, false);
+  menu_runner_frames(2);
+  EXPECT_LT(*s.music_value, 0.3f) << "knob";
 }
 
 TEST_F(phone_screens, VolumeSlidersMoveByTapAndDragWithALegibleCaption) {
@@ -201,6 +211,22 @@ TEST_F(phone_screens, VolumeSlidersOnTheFixturePictures) {
   if (!track || !knob || track->region.w <= 4 * knob->region.w)
     GTEST_SKIP() << "the fixture's slider track is not wider than its knob yet";
   expect_sliders_work(KLVR_FIXTURE_DATA);
+}
+
+// The main menu and the settings on a 16:9 window and on the 2400 x 1080
+// of most phones.
+TEST_F(phone_screens, GoldenMainMenuAndSettingsOnWideWindows) {
+  const i32 sizes[][2] = {{1280, 720}, {2400, 1080}};
+  const std::pair<const char*, i32> screens[] = {{"menu_main_menu_en", ui_screen_main_menu},
+                                                 {"settings_page_en", ui_screen_settings}};
+  for (const auto& size : sizes)
+    for (const auto& [base, screen] : screens) {
+      const std::string name = std::string(base) + "_" + std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".png";
+      SCOPED_TRACE(name);
+      START_OR_SKIP(KLVR_FIXTURE_DATA, size[0], size[1], screen);
+      menu_runner_frames(3);
+      expect_golden_screen(name, menu_runner_pixels(), size[0], size[1]);
+    }
 }
 
 class phone_pause : public pause_fixture {};
@@ -300,6 +326,20 @@ TEST_F(phone_pause, EquipSlotsStayInsideTheWindowAndTheirColumn) {
       EXPECT_FALSE(b->name_label->text.empty());
       EXPECT_TRUE(glyphs_inside(b->name_label, b->bounds)) << b->name_label->text;
     }
+    // Another entry highlighted: its picture beside its description, in
+    // the footer's upper half.
+    // (A list button's bounds are relative to the list's scrolling panel.)
+    const struct nk_vec2 panel = list[2]->name_label->panel_offset;
+    menu_runner_tap(static_cast<i32>(panel.x + list[2]->bounds.x + list[2]->bounds.w / 2),
+                    static_cast<i32>(panel.y + list[2]->bounds.y + list[2]->bounds.h / 2));
+    menu_runner_frames(4);
+    ASSERT_EQ(equip_list_selection, list[2]);
+    const ui_widget* icon = pause_equip().preview_icon;
+    const ui_widget* text = pause_equip().preview_text;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NEAR(icon->bounds.y + icon->bounds.h / 2, text->bounds.y + text->bounds.h / 2, 2);
+    EXPECT_LT(icon->bounds.x, text->bounds.x);
+    EXPECT_TRUE(inside(icon->bounds, icon->parent->bounds));
   }
 }
 
