@@ -54,7 +54,8 @@ std::string data_with_track(i32 track_w) {
   std::string t = text.str();
   const std::string old_line = "slider_transparent = 0 0 32 32";
   const size_t at = t.find(old_line);
-  if (at != std::string::npos) t.replace(at, old_line.size(), "slider_transparent = 0 0 " + std::to_string(track_w) + " 32");
+  if (at != std::string::npos)
+    t.replace(at, old_line.size(), "slider_transparent = 0 0 " + std::to_string(track_w) + " 32");
   std::ofstream(index) << t;
   return dir.string();
 }
@@ -221,7 +222,8 @@ TEST_F(phone_screens, GoldenMainMenuAndSettingsOnWideWindows) {
                                                  {"settings_page_en", ui_screen_settings}};
   for (const auto& size : sizes)
     for (const auto& [base, screen] : screens) {
-      const std::string name = std::string(base) + "_" + std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".png";
+      const std::string name =
+          std::string(base) + "_" + std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".png";
       SCOPED_TRACE(name);
       START_OR_SKIP(KLVR_FIXTURE_DATA, size[0], size[1], screen);
       menu_runner_frames(3);
@@ -258,7 +260,8 @@ TEST_F(phone_pause, RecordsFromTheSystemTabOnTheApplicationsPathList27Rows) {
 bool glyphs_inside(const ui_label_widget* l, const struct nk_rect& r) {
   if (!l || l->glyphs.children.empty()) return false;
   for (const ui_widget* g : l->glyphs.children) {
-    const struct nk_rect at = {g->rect.x - l->panel_offset.x, g->rect.y - l->panel_offset.y, g->rect.w, g->rect.h};
+    const struct nk_rect at = {g->rect.x - l->panel_offset.x, g->rect.y - l->panel_offset.y, g->rect.w,
+                               g->rect.h};
     if (g->visible && g->rect.w > 0 && !inside(at, r, 1)) return false;
   }
   return true;

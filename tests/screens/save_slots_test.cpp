@@ -671,7 +671,8 @@ TEST_F(save_slots, GoldenSavesOnWideWindows) {
   for (const auto& size : sizes) {
     run_w = size[0];
     run_h = size[1];
-    const std::string name = "menu_save_slots_6_" + std::to_string(run_w) + "x" + std::to_string(run_h) + ".png";
+    const std::string name =
+        "menu_save_slots_6_" + std::to_string(run_w) + "x" + std::to_string(run_h) + ".png";
     SCOPED_TRACE(name);
     save_slot_text_scale() = {1, 0.0f, -1};
     OPEN_OR_SKIP(6, en, false, 0);
