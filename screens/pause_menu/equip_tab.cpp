@@ -97,7 +97,12 @@ void select_button(ui_item_slot_btn_widget* b) {
 void show_preview(const model_entry* e) {
   if (g_equip.preview_icon) {
     ui_texture* tex = ui_get_sprite(e ? equip_preview_sprite(*e) : sprite_empty_id);
+    // A new picture resets the image's rectangle; its place in the footer
+    // stays.
+    const f32 x = g_equip.preview_icon->rect.x, y = g_equip.preview_icon->rect.y;
     g_equip.preview_icon->set_image(tex);
+    g_equip.preview_icon->rect.x = x;
+    g_equip.preview_icon->rect.y = y;
     const f32 h = tex->region.h;
     g_equip.preview_icon->scale = h > 0 ? k_preview_h / h : 1.0f;
   }
@@ -337,6 +342,13 @@ void init_equip_menu() {
     const i32 slot = cell.slot;
     b->on_click = [b, slot] { pause_deferred_actions.add([b, slot] { open_chooser(b, slot); }); };
     ++n;
+  }
+
+  // The columns' heights leave out the empty cell's gap: count it, so
+  // that each column covers its slots.
+  for (ui_col_container_widget* col : grid->columns) {
+    col->rect.h = std::max(col->rect.h, col->cursor.y - col->spacing + col->margins[3]);
+    grid->rect.h = std::max(grid->rect.h, col->rect.h * col->scale);
   }
 
   auto& s = equip_slot_buttons;

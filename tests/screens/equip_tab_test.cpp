@@ -735,4 +735,30 @@ TEST_F(equip_tab, GoldenPictures) {
   shot("pause_equip_filter_en.png");
 }
 
+// The tab and its chooser on a 16:9 window and on the 2400 x 1080 of most
+// phones.
+TEST_F(equip_tab, GoldenPicturesOnWideWindows) {
+  const i32 sizes[][2] = {{1280, 720}, {2400, 1080}};
+  for (const auto& size : sizes) {
+    run_w = size[0];
+    run_h = size[1];
+    const std::string suffix = "_" + std::to_string(run_w) + "x" + std::to_string(run_h) + ".png";
+    SCOPED_TRACE(suffix);
+    START_PAUSE_OR_SKIP(en);
+    hold(short_sword, empty_hand);
+    wear(body, leather);
+    wear(3, ring);
+    own_item(long_sword, 2);
+    own_item(claymore, 1);
+    own_item(dagger, 3);
+    open_equip();
+    menu_runner_frames(2);
+    shot("pause_equip_en" + suffix);
+    open_chooser(right_hand);
+    tap_entry(long_sword);
+    menu_runner_frames(2);
+    shot("pause_equip_chooser_en" + suffix);
+  }
+}
+
 }  // namespace

@@ -197,9 +197,7 @@ class pause_fixture : public ::testing::Test {
     menu_runner_frames(3);
   }
   static const std::vector<i32>& sounds() { return menu_runner_sounds(); }
-  static void shot(const std::string& name) {
-    expect_golden_screen(name, menu_runner_pixels(), width, height);
-  }
+  void shot(const std::string& name) const { expect_golden_screen(name, menu_runner_pixels(), run_w, run_h); }
 
  private:
   bool booted_ = false;

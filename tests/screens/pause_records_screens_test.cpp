@@ -68,11 +68,14 @@ struct shell_player_host {
 
 class pause_records_screens : public ::testing::Test {
  protected:
+  // The window size of the next start (a test may set another).
+  i32 run_w = k_w, run_h = k_h;
+
   bool start(i32 screen, i32 language, i32 pad = 0, bool snapshot = false) {
     menu_runner_options o;
     o.data_dir = KLVR_FIXTURE_DATA;
-    o.width = k_w;
-    o.height = k_h;
+    o.width = run_w;
+    o.height = run_h;
     o.language_setting = language;
     o.accepted_terms = 0x3F;
     o.joystick = pad;
@@ -458,6 +461,24 @@ TEST_F(pause_records_screens, GoldenScreens) {
       menu_runner_frames(1);
       expect_golden_screen(name, menu_runner_pixels(), k_w, k_h);
     }
+}
+
+// The records on a 16:9 window and on the 2400 x 1080 of most phones.
+TEST_F(pause_records_screens, GoldenRecordsOnWideWindows) {
+  const i32 sizes[][2] = {{1280, 720}, {2400, 1080}};
+  for (const auto& size : sizes) {
+    run_w = size[0];
+    run_h = size[1];
+    const std::string name =
+        "menu_time_attack_en_" + std::to_string(run_w) + "x" + std::to_string(run_h) + ".png";
+    SCOPED_TRACE(name);
+    START_OR_SKIP(ui_screen_main_menu, en);
+    time_attack_records() = three_beaten();
+    push_over(ui_screen_time_attack);
+    ASSERT_EQ(current_id(), ui_screen_time_attack);
+    menu_runner_frames(1);
+    expect_golden_screen(name, menu_runner_pixels(), run_w, run_h);
+  }
 }
 
 }  // namespace

@@ -100,11 +100,14 @@ class save_slots : public ::testing::Test {
  protected:
   // Opens the main menu with `saves` on the card, pushes the save slots
   // screen over it and runs until its list is laid out.
+  // The window size of the next open (a test may set another).
+  i32 run_w = k_w, run_h = k_h;
+
   bool open(i32 saves, i32 language = en, bool snapshot = false, i32 selected = 0) {
     menu_runner_options o;
     o.data_dir = KLVR_FIXTURE_DATA;
-    o.width = k_w;
-    o.height = k_h;
+    o.width = run_w;
+    o.height = run_h;
     o.language_setting = language;
     o.accepted_terms = 0x3F;
     o.snapshot = snapshot;
@@ -659,6 +662,22 @@ TEST_F(save_slots, GoldenScreens) {
     OPEN_OR_SKIP(r.saves, en, false, 0);
     menu_runner_frames(3);
     expect_golden_screen(r.name, menu_runner_pixels(), k_w, k_h);
+  }
+}
+
+// Six saves on a 16:9 window and on the 2400 x 1080 of most phones.
+TEST_F(save_slots, GoldenSavesOnWideWindows) {
+  const i32 sizes[][2] = {{1280, 720}, {2400, 1080}};
+  for (const auto& size : sizes) {
+    run_w = size[0];
+    run_h = size[1];
+    const std::string name =
+        "menu_save_slots_6_" + std::to_string(run_w) + "x" + std::to_string(run_h) + ".png";
+    SCOPED_TRACE(name);
+    save_slot_text_scale() = {1, 0.0f, -1};
+    OPEN_OR_SKIP(6, en, false, 0);
+    menu_runner_frames(3);
+    expect_golden_screen(name, menu_runner_pixels(), run_w, run_h);
   }
 }
 

@@ -158,7 +158,25 @@ bool menu_runner_start(const menu_runner_options& options, i32 screen) {
   if (g_kept_window) {
     g_window = g_kept_window;
     g_context = g_kept_context;
-    SDL_SetWindowSize(g_window, options.width, options.height);
+    i32 kept_w = 0, kept_h = 0;
+    SDL_GetWindowSize(g_window, &kept_w, &kept_h);
+    if (kept_w != options.width || kept_h != options.height) {
+      // The offscreen driver keeps a window's drawing surface at the size it
+      // was made with, so another size takes a new window for the kept
+      // context. It is made before the old one goes, so the GL driver
+      // stays loaded.
+      SDL_Window* sized = SDL_CreateWindow("menu-run", 0, 0, options.width, options.height,
+                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      if (sized && SDL_GL_MakeCurrent(sized, g_context) == 0) {
+        SDL_DestroyWindow(g_window);
+        g_window = sized;
+      } else {
+        if (sized) SDL_DestroyWindow(sized);
+        std::printf("ERROR: menu-run: no %dx%d window: %s\n", options.width, options.height, SDL_GetError());
+        g_window = nullptr;
+        g_context = nullptr;
+      }
+    }
   } else {
     g_window = SDL_CreateWindow("menu-run", 0, 0, options.width, options.height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
