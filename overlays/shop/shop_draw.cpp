@@ -9,7 +9,7 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "klvr/string_format.h"
-#include "overlays/shop/oyaji.h"
+#include "overlays/shop/shop.h"
 #include "shell/controls/input.h"
 #include "text/text_codes.h"
 #include "text/text_layout.h"
@@ -17,6 +17,19 @@
 #include "ui/texture_bucket.h"
 
 namespace {
+
+// The player record's fields the purchase window's comparison reads and
+// writes: byte offsets from game::player_record, each a 32-bit word.
+namespace player_rec {
+constexpr u32 base_status = 596;    // four base attributes
+constexpr u32 status_bonus = 612;   // their four equipment bonuses
+constexpr u32 hand_items = 668;     // the items in hand 0 and hand 1
+constexpr u32 armour_slots = 676;   // five armour slots
+constexpr u32 right_attack = 696;
+constexpr u32 left_attack = 700;
+constexpr u32 defence = 704;
+constexpr u32 saved_end = 708;      // the end of what a try-on saves and restores
+}  // namespace player_rec
 
 constexpr f32 k_pi = 3.14159265358979f;
 constexpr nk_color k_text = {0xC8, 0xD0, 0xD0, 0xFF};
@@ -363,17 +376,17 @@ struct equip_values {
   i32 v[7] = {};
 };
 
-constexpr u32 k_saved_from = 596;  // base values ... defence
-constexpr u32 k_saved_size = 708 - 596;
+constexpr u32 k_saved_from = player_rec::base_status;  // base values ... defence
+constexpr u32 k_saved_size = player_rec::saved_end - player_rec::base_status;
 
 equip_values read_values(guest_addr p) {
   equip_values e;
-  e.v[0] = read_i32(p + 700);
-  e.v[1] = read_i32(p + 696);
-  e.v[2] = read_i32(p + 704);
+  e.v[0] = read_i32(p + player_rec::left_attack);
+  e.v[1] = read_i32(p + player_rec::right_attack);
+  e.v[2] = read_i32(p + player_rec::defence);
   for (u32 n = 0; n < 4; ++n)
-    e.v[3 + n] = static_cast<i32>(static_cast<u32>(read_i32(p + 596 + 4 * n)) +
-                                  static_cast<u32>(read_i32(p + 612 + 4 * n)));
+    e.v[3 + n] = static_cast<i32>(static_cast<u32>(read_i32(p + player_rec::base_status + 4 * n)) +
+                                  static_cast<u32>(read_i32(p + player_rec::status_bonus + 4 * n)));
   return e;
 }
 
@@ -407,12 +420,12 @@ bool try_on(u16 kind, u16 id, equip_values& out) {
     return read_values(p);
   };
   if (kind == 0) {
-    out = attempt({668, 672});
+    out = attempt({player_rec::hand_items, player_rec::hand_items + 4});
   } else if (kind <= 3) {
-    out = attempt({676 + 4u * (kind - 1u)});
+    out = attempt({player_rec::armour_slots + 4u * (kind - 1u)});
   } else {
-    const equip_values a = attempt({688});
-    const equip_values b = attempt({692});
+    const equip_values a = attempt({player_rec::armour_slots + 4 * 3});
+    const equip_values b = attempt({player_rec::armour_slots + 4 * 4});
     out = total(b) > total(a) ? b : a;
   }
   std::memcpy(live, saved, k_saved_size);

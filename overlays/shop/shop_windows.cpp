@@ -10,7 +10,7 @@
 #include "emu/services/text_calls.h"
 #include "overlays/overlays.h"
 #include "overlays/root/overlay_root.h"
-#include "overlays/shop/oyaji.h"
+#include "overlays/shop/shop.h"
 #include "shell/controls/input.h"
 #include "shell/language.h"
 #include "shell/player.h"
