@@ -11,6 +11,7 @@
 #include "klvr/string_format.h"
 #include "overlays/shop/shop.h"
 #include "shell/controls/input.h"
+#include "text/glyph_widgets.h"
 #include "text/text_codes.h"
 #include "text/text_layout.h"
 #include "ui/hud_sprites.h"
