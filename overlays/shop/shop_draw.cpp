@@ -22,14 +22,14 @@ namespace {
 // The player record's fields the purchase window's comparison reads and
 // writes: byte offsets from game::player_record, each a 32-bit word.
 namespace player_rec {
-constexpr u32 base_status = 596;    // four base attributes
-constexpr u32 status_bonus = 612;   // their four equipment bonuses
-constexpr u32 hand_items = 668;     // the items in hand 0 and hand 1
-constexpr u32 armour_slots = 676;   // five armour slots
+constexpr u32 base_status = 596;   // four base attributes
+constexpr u32 status_bonus = 612;  // their four equipment bonuses
+constexpr u32 hand_items = 668;    // the items in hand 0 and hand 1
+constexpr u32 armour_slots = 676;  // five armour slots
 constexpr u32 right_attack = 696;
 constexpr u32 left_attack = 700;
 constexpr u32 defence = 704;
-constexpr u32 saved_end = 708;      // the end of what a try-on saves and restores
+constexpr u32 saved_end = 708;  // the end of what a try-on saves and restores
 }  // namespace player_rec
 
 constexpr f32 k_pi = 3.14159265358979f;
@@ -524,117 +524,115 @@ void draw_card(ui_widget* t) {
   add_outline(c, q, 4, k_outline, w.sx);
 }
 
+// ---- The book-shaped lists ----
+
+// A list window of list kind `kind` when it is shown: the book's pages,
+// the rows (drawn by `rows`), the book's outline and the scroll marks.
+template <typename Rows>
+void draw_book_list(ui_widget* t, i32 window, i32 kind, Rows&& rows) {
+  oyaji_state& s = oyaji();
+  oyaji_window& w = s.windows[window];
+  if (!w.visible) return;
+  s.list_kind = kind;
+  draw_flip_marker(t, oyaji_book_lists, false, w.opening, w);
+  rows(w);
+  draw_flip_marker(t, oyaji_book_lists, true, w.opening, w);
+  if (!w.turning) draw_oyaji_scroll_marks(t, kind);
+}
+
 // ---- 5. List b ----
 
 void draw_list_b(ui_widget* t) {
-  oyaji_state& s = oyaji();
-  oyaji_window& w = s.windows[oyaji_list_b];
-  if (!w.visible) return;
-  s.list_kind = oyaji_list_b_kind;
-  draw_flip_marker(t, oyaji_book_lists, false, w.opening, w);
-  const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130);
-  if (w.state == 3) cursor_bar(t, w, cursor, 0, false);
-  set_scale(0.8f);
-  const i32 gold = player_gold();
-  const i32 language = oyaji_language();
-  for (i32 row = 0; row < 7; ++row) {
-    const i32 index = scroll + row;
-    const guest_addr e = by_edition(0x09219FB0u, 0x092A4AF8u) + 8u * static_cast<u32>(index);
-    if (index < 0 || !guest_range_ok(e, 8)) continue;
-    const i16 flags = static_cast<i16>(guest_read16(e));
-    const u16 id = guest_read16(e + 2);
-    const i32 price = read_i32(e + 4);
-    const f32 y = 26.0f + 12.0f * static_cast<f32>(row) + 3.0f * fj();
-    if (flags != 0) {
-      const nk_color colour = gold < price ? k_dim : k_text;
-      const std::string name = oyaji_boss_name(language, language == 0 ? id : index);
-      oyaji_draw_cell(t, name, colour, text_align_left, w, nullptr, 20, y, 0);
-      if (!(flags & 2) && price >= 1)
-        oyaji_draw_cell(t, oyaji_price_text(price), colour, text_align_right, w, nullptr, 236, y, 0);
-    } else {
-      oyaji_draw_cell(t, "––––––––––––––", k_dim, text_align_left, w, nullptr, 20, y, 0);
-      oyaji_draw_cell(t, "––––––", k_dim, text_align_right, w, nullptr, 236, y, 0);
+  draw_book_list(t, oyaji_list_b, oyaji_list_b_kind, [t](const oyaji_window& w) {
+    const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130);
+    if (w.state == 3) cursor_bar(t, w, cursor, 0, false);
+    set_scale(0.8f);
+    const i32 gold = player_gold();
+    const i32 language = oyaji_language();
+    for (i32 row = 0; row < 7; ++row) {
+      const i32 index = scroll + row;
+      const guest_addr e = by_edition(0x09219FB0u, 0x092A4AF8u) + 8u * static_cast<u32>(index);
+      if (index < 0 || !guest_range_ok(e, 8)) continue;
+      const i16 flags = static_cast<i16>(guest_read16(e));
+      const u16 id = guest_read16(e + 2);
+      const i32 price = read_i32(e + 4);
+      const f32 y = 26.0f + 12.0f * static_cast<f32>(row) + 3.0f * fj();
+      if (flags != 0) {
+        const nk_color colour = gold < price ? k_dim : k_text;
+        const std::string name = oyaji_boss_name(language, language == 0 ? id : index);
+        oyaji_draw_cell(t, name, colour, text_align_left, w, nullptr, 20, y, 0);
+        if (!(flags & 2) && price >= 1)
+          oyaji_draw_cell(t, oyaji_price_text(price), colour, text_align_right, w, nullptr, 236, y, 0);
+      } else {
+        oyaji_draw_cell(t, "––––––––––––––", k_dim, text_align_left, w, nullptr, 20, y, 0);
+        oyaji_draw_cell(t, "––––––", k_dim, text_align_right, w, nullptr, 236, y, 0);
+      }
     }
-  }
-  draw_flip_marker(t, oyaji_book_lists, true, w.opening, w);
-  if (!w.turning) draw_oyaji_scroll_marks(t, oyaji_list_b_kind);
+  });
 }
 
 // ---- 6. List g ----
 
 void draw_list_g(ui_widget* t) {
-  oyaji_state& s = oyaji();
-  oyaji_window& w = s.windows[oyaji_list_g];
-  if (!w.visible) return;
-  s.list_kind = oyaji_list_g_kind;
-  draw_flip_marker(t, oyaji_book_lists, false, w.opening, w);
-  const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130);
-  if (w.state == 3 || w.state == 4) cursor_bar(t, w, cursor, 0, false);
-  set_scale(0.8f);
-  for (i32 row = 0; row < 7; ++row) {
-    const f32 y = 26.0f + 12.0f * static_cast<f32>(row) + 3.0f * fj();
-    oyaji_draw_cell(t, oyaji_music_title(oyaji_language(), scroll + row), k_text, text_align_left, w, nullptr,
-                    20, y, 0);
-  }
-  draw_flip_marker(t, oyaji_book_lists, true, w.opening, w);
-  if (!w.turning) draw_oyaji_scroll_marks(t, oyaji_list_g_kind);
+  draw_book_list(t, oyaji_list_g, oyaji_list_g_kind, [t](const oyaji_window& w) {
+    const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130);
+    if (w.state == 3 || w.state == 4) cursor_bar(t, w, cursor, 0, false);
+    set_scale(0.8f);
+    for (i32 row = 0; row < 7; ++row) {
+      const f32 y = 26.0f + 12.0f * static_cast<f32>(row) + 3.0f * fj();
+      oyaji_draw_cell(t, oyaji_music_title(oyaji_language(), scroll + row), k_text, text_align_left, w,
+                      nullptr, 20, y, 0);
+    }
+  });
 }
 
 // ---- 7. List m, the enemy list ----
 
 void draw_list_m(ui_widget* t) {
-  oyaji_state& s = oyaji();
-  oyaji_window& w = s.windows[oyaji_list_m];
-  if (!w.visible) return;
-  s.list_kind = oyaji_list_m_kind;
-  draw_flip_marker(t, oyaji_book_lists, false, w.opening, w);
-  const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130), column = rec16(w.record, 132);
-  if (w.state == 3) cursor_bar(t, w, cursor, column, true);
-  set_scale(0.8f);
-  const guest_addr enemies = guest_read32(by_edition(0x091614BCu, 0x091CF7CCu));
-  for (i32 cell = 0; cell < 14; ++cell) {
-    const i32 slot = 2 * scroll + cell;
-    bool ok = false;
-    const u16 id =
-        slot >= 0 ? guest_read16(by_edition(0x09217330u, 0x09298988u) + 2u * static_cast<u32>(slot), &ok) : 0;
-    if (!ok || id == 0xFFFF) break;
-    const f32 x = cell % 2 == 0 ? 20.0f : 132.0f;
-    const f32 y = 26.0f + 3.0f * fj() + 12.0f * static_cast<f32>(cell / 2);
-    const u8 seen = guest_read8(by_edition(0x091C65B0u, 0x092348C0u) + static_cast<u32>(slot) / 8);
-    if ((seen >> (slot % 8)) & 1) {
-      std::string name;
-      const guest_addr r = enemies + 40u * id;
-      if (guest_range_ok(r, 40)) uv_name_to_utf8(guest_read32(r), name);
-      oyaji_draw_cell(t, name, k_text, text_align_left, w, nullptr, x, y, 108);
-    } else {
-      oyaji_draw_cell(t, "–––––––––––––", k_dim, text_align_left, w, nullptr, x, y, 108);
+  draw_book_list(t, oyaji_list_m, oyaji_list_m_kind, [t](const oyaji_window& w) {
+    const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130), column = rec16(w.record, 132);
+    if (w.state == 3) cursor_bar(t, w, cursor, column, true);
+    set_scale(0.8f);
+    const guest_addr enemies = guest_read32(by_edition(0x091614BCu, 0x091CF7CCu));
+    for (i32 cell = 0; cell < 14; ++cell) {
+      const i32 slot = 2 * scroll + cell;
+      bool ok = false;
+      const u16 id =
+          slot >= 0 ? guest_read16(by_edition(0x09217330u, 0x09298988u) + 2u * static_cast<u32>(slot), &ok)
+                    : 0;
+      if (!ok || id == 0xFFFF) break;
+      const f32 x = cell % 2 == 0 ? 20.0f : 132.0f;
+      const f32 y = 26.0f + 3.0f * fj() + 12.0f * static_cast<f32>(cell / 2);
+      const u8 seen = guest_read8(by_edition(0x091C65B0u, 0x092348C0u) + static_cast<u32>(slot) / 8);
+      if ((seen >> (slot % 8)) & 1) {
+        std::string name;
+        const guest_addr r = enemies + 40u * id;
+        if (guest_range_ok(r, 40)) uv_name_to_utf8(guest_read32(r), name);
+        oyaji_draw_cell(t, name, k_text, text_align_left, w, nullptr, x, y, 108);
+      } else {
+        oyaji_draw_cell(t, "–––––––––––––", k_dim, text_align_left, w, nullptr, x, y, 108);
+      }
     }
-  }
-  draw_flip_marker(t, oyaji_book_lists, true, w.opening, w);
-  if (!w.turning) draw_oyaji_scroll_marks(t, oyaji_list_m_kind);
+  });
 }
 
 // ---- 8. Voice list ----
 
 void draw_voice_list(ui_widget* t) {
-  oyaji_state& s = oyaji();
-  oyaji_window& w = s.windows[oyaji_voice_list];
-  if (!w.visible || oyaji_language() != 0) return;
-  s.list_kind = oyaji_list_voice;
-  draw_flip_marker(t, oyaji_book_lists, false, w.opening, w);
-  const i32 cursor = rec16(w.record, 128), column = rec16(w.record, 132);
-  if (w.state == 3) cursor_bar(t, w, cursor + 3, column, true);
-  if (font_select("HeiSei", text_units_game)) {
-    set_scale(1.1f);
-    oyaji_draw_cell(t, oyaji_voice_text(0), k_text, text_align_centre, w, nullptr, 128, 38, 0);
-    set_scale(0.8f);
-    for (i32 line = 0; line < 8; ++line)
-      oyaji_draw_cell(t, oyaji_voice_text(1 + line), k_text, text_align_left, w, nullptr,
-                      line % 2 == 0 ? 20.0f : 132.0f, 65.0f + 12.0f * static_cast<f32>(line / 2), 0);
-  }
-  oyaji_select_font();
-  draw_flip_marker(t, oyaji_book_lists, true, w.opening, w);
-  if (!w.turning) draw_oyaji_scroll_marks(t, oyaji_list_voice);
+  if (oyaji_language() != 0) return;
+  draw_book_list(t, oyaji_voice_list, oyaji_list_voice, [t](const oyaji_window& w) {
+    const i32 cursor = rec16(w.record, 128), column = rec16(w.record, 132);
+    if (w.state == 3) cursor_bar(t, w, cursor + 3, column, true);
+    if (font_select("HeiSei", text_units_game)) {
+      set_scale(1.1f);
+      oyaji_draw_cell(t, oyaji_voice_text(0), k_text, text_align_centre, w, nullptr, 128, 38, 0);
+      set_scale(0.8f);
+      for (i32 line = 0; line < 8; ++line)
+        oyaji_draw_cell(t, oyaji_voice_text(1 + line), k_text, text_align_left, w, nullptr,
+                        line % 2 == 0 ? 20.0f : 132.0f, 65.0f + 12.0f * static_cast<f32>(line / 2), 0);
+    }
+    oyaji_select_font();
+  });
 }
 
 }  // namespace
