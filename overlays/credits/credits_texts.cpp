@@ -153,7 +153,9 @@ void init_credits_texts() {
       "salì verso le porte.",
   };
   add_blank_lines(g_opening[5], 40);
-  g_credits[0] = {
+  // The two rolls hold the same lines; they differ in the blank lines at
+  // the end.
+  const std::vector<std::string> roll = {
       "Umbravale KLVR",
       "",
       "Programme",
@@ -191,45 +193,9 @@ void init_credits_texts() {
       "",
       "Thank you for playing",
   };
+  g_credits[0] = roll;
   add_blank_lines(g_credits[0], 69);
-  g_credits[1] = {
-      "Umbravale KLVR",
-      "",
-      "Programme",
-      "The KLVR core team",
-      "",
-      "Interpreter",
-      "Core engineering",
-      "",
-      "Graphics",
-      "Rendering engineering",
-      "",
-      "Sound and music",
-      "Audio engineering",
-      "",
-      "Text and overlays",
-      "Text engineering",
-      "",
-      "Menus and screens",
-      "Interface engineering",
-      "",
-      "Input and touch",
-      "Controls engineering",
-      "",
-      "Saves",
-      "Storage engineering",
-      "",
-      "Testing",
-      "Quality engineering",
-      "",
-      "Production",
-      "Umbravale production",
-      "",
-      "Thanks",
-      "Everyone who played",
-      "",
-      "Thank you for playing",
-  };
+  g_credits[1] = roll;
   add_blank_lines(g_credits[1], 70);
 }
 
