@@ -219,15 +219,15 @@ void draw_main_menu(ui_widget* t) {
   oyaji_state& s = oyaji();
   oyaji_window& w = s.windows[oyaji_menu];
   if (!w.visible || w.opening == 0.0f || !w.record) return;
-  const guest_addr g = oyaji_game_window(read_i32(w.record + 100) + 5);
+  const guest_addr g = oyaji_game_window(read_i32(w.record + shop_record::number) + 5);
   if (!g) return;
   const auto at = [&](u32 off) { return static_cast<f32>(static_cast<i16>(guest_read16(g + off))); };
   // Top left, top right, bottom right, bottom left in game units.
   f32 q[4][2] = {{at(12), at(14)}, {at(24), at(26)}, {at(48), at(50)}, {at(36), at(38)}};
   const bool touch = !joystick_mode();
   const i32 state = w.state;
-  const i32 counter = rec16(w.record, 124);
-  const i32 cursor = rec16(w.record, 128);
+  const i32 counter = rec16(w.record, shop_record::menu_scroll);
+  const i32 cursor = rec16(w.record, shop_record::cursor);
   if (touch && state >= 3 && state <= 9) {
     const f32 c = is_jp_edition ? 6.0f / 7.0f : 5.0f / 6.0f;
     for (int lower = 2; lower <= 3; ++lower) {
@@ -315,7 +315,7 @@ void draw_item_list(ui_widget* t) {
   const bool gems = s.gem_selling;
   s.list_kind = w.turning ? oyaji_list_none : (gems ? oyaji_list_gems : oyaji_list_items);
   draw_flip_marker(t, oyaji_book_lists, false, w.opening, w);
-  const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130);
+  const i32 cursor = rec16(w.record, shop_record::cursor), scroll = rec16(w.record, shop_record::scroll);
   const bool bar = (w.state == 3 || w.state == 5) && w.state == w.hook_state;
   if (bar) cursor_bar(t, w, cursor, 0, false);
   const oyaji_labels& labels = oyaji_labels_for(oyaji_language());
@@ -508,7 +508,7 @@ void draw_card(ui_widget* t) {
   oyaji_state& s = oyaji();
   oyaji_window& w = s.windows[oyaji_card];
   if (!w.visible || !w.record) return;
-  const guest_addr g = oyaji_game_window(read_i32(w.record + 100) + 4);
+  const guest_addr g = oyaji_game_window(read_i32(w.record + shop_record::number) + 4);
   if (!g) return;
   const auto at = [&](u32 off) { return static_cast<f32>(static_cast<i16>(guest_read16(g + off))); };
   const f32 clip_px[4] = {static_cast<f32>(w.game_rect[0]), static_cast<f32>(w.game_rect[1]),
@@ -544,7 +544,7 @@ void draw_book_list(ui_widget* t, i32 window, i32 kind, Rows&& rows) {
 
 void draw_list_b(ui_widget* t) {
   draw_book_list(t, oyaji_list_b, oyaji_list_b_kind, [t](const oyaji_window& w) {
-    const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130);
+    const i32 cursor = rec16(w.record, shop_record::cursor), scroll = rec16(w.record, shop_record::scroll);
     if (w.state == 3) cursor_bar(t, w, cursor, 0, false);
     set_scale(0.8f);
     const i32 gold = player_gold();
@@ -575,7 +575,7 @@ void draw_list_b(ui_widget* t) {
 
 void draw_list_g(ui_widget* t) {
   draw_book_list(t, oyaji_list_g, oyaji_list_g_kind, [t](const oyaji_window& w) {
-    const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130);
+    const i32 cursor = rec16(w.record, shop_record::cursor), scroll = rec16(w.record, shop_record::scroll);
     if (w.state == 3 || w.state == 4) cursor_bar(t, w, cursor, 0, false);
     set_scale(0.8f);
     for (i32 row = 0; row < 7; ++row) {
@@ -590,7 +590,8 @@ void draw_list_g(ui_widget* t) {
 
 void draw_list_m(ui_widget* t) {
   draw_book_list(t, oyaji_list_m, oyaji_list_m_kind, [t](const oyaji_window& w) {
-    const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130), column = rec16(w.record, 132);
+    const i32 cursor = rec16(w.record, shop_record::cursor), scroll = rec16(w.record, shop_record::scroll),
+              column = rec16(w.record, shop_record::column);
     if (w.state == 3) cursor_bar(t, w, cursor, column, true);
     set_scale(0.8f);
     const guest_addr enemies = guest_read32(by_edition(0x091614BCu, 0x091CF7CCu));
@@ -621,7 +622,7 @@ void draw_list_m(ui_widget* t) {
 void draw_voice_list(ui_widget* t) {
   if (oyaji_language() != 0) return;
   draw_book_list(t, oyaji_voice_list, oyaji_list_voice, [t](const oyaji_window& w) {
-    const i32 cursor = rec16(w.record, 128), column = rec16(w.record, 132);
+    const i32 cursor = rec16(w.record, shop_record::cursor), column = rec16(w.record, shop_record::column);
     if (w.state == 3) cursor_bar(t, w, cursor + 3, column, true);
     if (font_select("HeiSei", text_units_game)) {
       set_scale(1.1f);
@@ -785,7 +786,7 @@ void draw_oyaji_scroll_marks(ui_widget* target, i32 list_kind) {
   oyaji_tracking& t = s.tracking;
   t.window = window, t.list_kind = list_kind, t.max_scroll = max_scroll, t.row_count = count,
   t.two_columns = two;
-  const i32 scroll = rec16(w.record, 130);
+  const i32 scroll = rec16(w.record, shop_record::scroll);
   const u32 colour = oyaji_pulse_color();
   if (scroll >= 1) {
     const struct nk_vec2 up[3] = {oyaji_to_px(w, 128, 22), oyaji_to_px(w, 131, 28), oyaji_to_px(w, 125, 28)};
