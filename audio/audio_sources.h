@@ -1,10 +1,9 @@
 #pragma once
 // The sources that the audio callback mixes besides the synthesizer, and the
 // game-sound start and stop steps, as the callback and audio_start /
-// audio_stop call them. Each belongs to its own unit (movie player, music
-// streams, stream player, sound-effect layer); until a unit exists its
-// entry points are stand-ins in audio_sources_standin.cpp that contribute
-// silence.
+// audio_stop call them. Each belongs to its own unit, which defines it:
+// the movie player (movie/), the music streams (music/), the stream player
+// (stream/) and the sound-effect layer (sfx/).
 #include "klvr/types.h"
 
 // Movie sound: stores the movie's queued sound into the first frames of the

@@ -7,6 +7,7 @@
 
 #include "klvr/le.h"
 #include "klvr/string_format.h"
+#include "text/label_services.h"
 #include "text/text_layout.h"
 #include "ui/texture.h"
 #include "ui/texture_bucket.h"

@@ -1,8 +1,9 @@
 // The default glyph sink: image, textured-quad and clip widgets that draw
 // at absolute pixel positions.
+#include "text/glyph_widgets.h"
+
 #include <cstring>
 
-#include "text/text_layout.h"
 #include "ui/texture_bucket.h"
 #include "ui/widget.h"
 

@@ -1,5 +1,7 @@
-// The text services that labels of the UI layer draw through (the UI sits
-// below this layer and reaches it only through this table).
+// The text services of the UI labels: measuring, drawing that keeps its
+// glyph widgets, wrapping and the default font of the edition.
+#include "text/label_services.h"
+
 #include "emu/cpu/guest_memory.h"
 #include "text/fonts.h"
 #include "text/text_codes.h"

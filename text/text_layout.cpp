@@ -2,6 +2,7 @@
 #include "text/text_layout.h"
 
 #include <cmath>
+#include <utility>
 
 #include "text/fonts.h"
 #include "text/text_codes.h"
@@ -187,45 +188,16 @@ void text_wrap(const char* text, std::vector<std::string>& lines, bool substitut
 
 // ---- Drawing ----
 
-void text_draw_utf8(ui_widget* target, const char* text, nk_color colour, i32 align, const f32* clip, f32 x,
-                    f32 y) {
+namespace {
+
+// One glyph run of the text drawn from (x, y) with the given arguments.
+void draw_run(ui_widget* target, std::vector<u32>&& text, nk_color colour, i32 align, const f32* clip,
+              glyph_callback callback, void* user, f32 x, f32 y) {
   text_draw_args a;
   a.target = target;
-  utf8_to_codepoints(text, a.text);
+  a.text = std::move(text);
   a.colour = colour;
   a.align = align;
-  if (clip) {
-    a.has_clip = true;
-    for (int i = 0; i < 4; ++i) a.clip[i] = clip[i];
-  }
-  a.x = x;
-  a.y = y;
-  draw_glyph_run(a);
-}
-
-void text_draw(ui_widget* target, const std::vector<u32>& cps, nk_color colour, i32 align, const f32* clip,
-               f32 x, f32 y) {
-  text_draw_args a;
-  a.target = target;
-  a.text = cps;
-  a.colour = colour;
-  a.align = align;
-  if (clip) {
-    a.has_clip = true;
-    for (int i = 0; i < 4; ++i) a.clip[i] = clip[i];
-  }
-  a.x = x;
-  a.y = y;
-  draw_glyph_run(a);
-}
-
-void text_draw_utf8_fx(ui_widget* target, const char* text, nk_color colour, const f32* clip,
-                       glyph_callback callback, void* user, f32 x, f32 y) {
-  text_draw_args a;
-  a.target = target;
-  utf8_to_codepoints(text, a.text);
-  a.colour = colour;
-  a.align = text_align_left;
   if (clip) {
     a.has_clip = true;
     for (int i = 0; i < 4; ++i) a.clip[i] = clip[i];
@@ -235,6 +207,29 @@ void text_draw_utf8_fx(ui_widget* target, const char* text, nk_color colour, con
   a.x = x;
   a.y = y;
   draw_glyph_run(a);
+}
+
+std::vector<u32> codepoints_of(const char* text) {
+  std::vector<u32> cps;
+  utf8_to_codepoints(text, cps);
+  return cps;
+}
+
+}  // namespace
+
+void text_draw_utf8(ui_widget* target, const char* text, nk_color colour, i32 align, const f32* clip, f32 x,
+                    f32 y) {
+  draw_run(target, codepoints_of(text), colour, align, clip, nullptr, nullptr, x, y);
+}
+
+void text_draw(ui_widget* target, const std::vector<u32>& cps, nk_color colour, i32 align, const f32* clip,
+               f32 x, f32 y) {
+  draw_run(target, std::vector<u32>(cps), colour, align, clip, nullptr, nullptr, x, y);
+}
+
+void text_draw_utf8_fx(ui_widget* target, const char* text, nk_color colour, const f32* clip,
+                       glyph_callback callback, void* user, f32 x, f32 y) {
+  draw_run(target, codepoints_of(text), colour, text_align_left, clip, callback, user, x, y);
 }
 
 void draw_glyph_run(const text_draw_args& a) {

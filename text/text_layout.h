@@ -13,6 +13,7 @@
 
 #include "gui/nk.h"
 #include "klvr/types.h"
+#include "text/glyph_widgets.h"
 
 struct ui_widget;
 struct font;
@@ -92,23 +93,6 @@ struct text_metrics {
 void text_set_metrics(const text_metrics* metrics);
 // Millimetres to pixels at the display density of the metrics.
 f32 text_mm_to_px(f32 mm);
-// Installs this layer's measuring and drawing as the UI labels' text
-// services (load_fonts does it).
-void text_install_label_services();
-
-// Where glyph quads go. `texture` is an index in the active texture set;
-// rectangles are x0, y0, x1, y1 in absolute pixels (source: texels of the
-// page image); corners are four x, y pairs. add_clip makes the widget that
-// clips the glyphs after it (its clip replaces the enclosing one) and
-// returns it. The default makes widgets of this layer's own, added with
-// `text_retain_children` as the retain flag; null restores it.
-struct glyph_sink {
-  void (*add_image)(ui_widget* parent, u32 texture, const f32 src[4], const f32 dst[4], nk_color colour);
-  void (*add_quad)(ui_widget* parent, u32 texture, const f32 src[4], const f32 corners[8], nk_color colour);
-  ui_widget* (*add_clip)(ui_widget* parent, const f32 rect[4]);
-};
+// Replaces the sink the glyph quads go to (text/glyph_widgets.h); null
+// restores the default.
 void text_set_glyph_sink(const glyph_sink* sink);
-extern const glyph_sink text_default_glyph_sink;
-// The retain flag of the default sink's widgets: 1 they stay in the tree,
-// 0 throwaway children drawn once.
-extern u8 text_retain_children;

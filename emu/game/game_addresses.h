@@ -159,7 +159,8 @@ inline constexpr edition_addr stage_bo6{0x091FC9D0u, 0x0927C388u};
 // --- Game shell: the game-state model of the native menus ------------------
 
 // Tables that the Japanese edition keeps at a fixed address and the other
-// edition behind a pointer word (`game_table_addr`).
+// edition behind a pointer word: `.jp` is the table itself, `.other` the
+// word that holds the table's address.
 inline constexpr edition_addr item_table{0x09152BC8u, 0x09237650u};       // 169 x 52 bytes
 inline constexpr edition_addr equipment_table{0x091565A0u, 0x09237648u};  // 90 x 32 bytes
 inline constexpr edition_addr relic_table{0x0915C838u, 0x09237628u};      // 30 x 16 bytes

@@ -9,7 +9,7 @@
 #include "emu/gpu/vram.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/string_format.h"
-#include "overlays/shop/oyaji.h"
+#include "overlays/shop/shop.h"
 #include "text/text_codes.h"
 #include "text/text_layout.h"
 #include "ui/hud_sprites.h"

@@ -44,6 +44,23 @@ TEST_F(credits, ListSizes) {
   EXPECT_NE(opening_text_lines(0), opening_text_lines(1));  // a variant of the English text
 }
 
+// FNV-1a over the lines, each ended by a line feed: the lists' exact
+// contents, blank lines included.
+u64 lines_hash(const std::vector<std::string>& lines) {
+  u64 h = 0xCBF29CE484222325ull;
+  for (const std::string& line : lines)
+    for (const char c : line + "\n") h = (h ^ static_cast<u8>(c)) * 0x100000001B3ull;
+  return h;
+}
+
+TEST_F(credits, ListContents) {
+  const u64 opening[6] = {10986978112794778336ull, 7167020378501925806ull, 12628056474634246936ull,
+                          13730191899772873242ull, 15263955834927495654ull, 15969192152245063342ull};
+  for (i32 l = 0; l < 6; ++l) EXPECT_EQ(lines_hash(opening_text_lines(l)), opening[l]) << l;
+  EXPECT_EQ(lines_hash(credits_roll_lines(0)), 3820446470323670427ull);
+  EXPECT_EQ(lines_hash(credits_roll_lines(1)), 2375613704180567395ull);
+}
+
 TEST_F(credits, SpeedFormulaByModule) {
   struct row {
     i32 module, language;

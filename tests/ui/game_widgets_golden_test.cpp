@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "text/fonts.h"
+#include "text/label_services.h"
 #include "text/text_layout.h"
 #include "ui/gl.h"
 #include "ui/golden_screen.h"

@@ -2,7 +2,7 @@
 #include "emu/cpu/hooks.h"
 #include "emu/cpu_fixture.h"
 
-void standin_set_slot_overlay(u32 slot, i32 overlay);  // emu/standin_overlay.cpp
+void standin_set_slot_overlay(u32 slot, i32 overlay);  // tests/emu/hle/overlay_test_seam.cpp
 
 namespace {
 

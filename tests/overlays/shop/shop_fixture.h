@@ -16,7 +16,7 @@
 #include "emu/game/game_addresses.h"
 #include "overlays/overlay_kit.h"
 #include "overlays/overlays.h"
-#include "overlays/shop/oyaji.h"
+#include "overlays/shop/shop.h"
 #include "shell/language.h"
 #include "shell/viewport.h"
 #include "text/fonts.h"

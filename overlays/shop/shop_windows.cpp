@@ -10,7 +10,7 @@
 #include "emu/services/text_calls.h"
 #include "overlays/overlays.h"
 #include "overlays/root/overlay_root.h"
-#include "overlays/shop/oyaji.h"
+#include "overlays/shop/shop.h"
 #include "shell/controls/input.h"
 #include "shell/language.h"
 #include "shell/player.h"
@@ -24,19 +24,6 @@ constexpr i32 k_stage_overlay = 9;
 constexpr u32 k_record_size = 136;  // the fields read reach offset 134
 constexpr i32 k_chain_limit = 64;   // a chain longer than this is taken as broken
 constexpr const char* k_bucket = "librarian_bucket";
-
-// Game record fields.
-namespace rec {
-constexpr u32 state = 44;
-constexpr u32 mode = 48;
-constexpr u32 number = 100;
-constexpr u32 menu_scroll = 124;
-constexpr u32 card_angle = 126;
-constexpr u32 cursor = 128;
-constexpr u32 scroll = 130;
-constexpr u32 column = 132;
-constexpr u32 max_scroll = 134;
-}  // namespace rec
 
 struct window_row {
   u32 hook_jp, hook_other;
@@ -93,7 +80,7 @@ guest_addr record_arg() {
 void capture(oyaji_window& w, i32 effect) {
   w.record = record_arg();
   w.effect = effect;
-  w.hook_state = rec16(w.record, rec::state);
+  w.hook_state = rec16(w.record, shop_record::state);
   capture_scales(w);
 }
 
@@ -203,8 +190,8 @@ bool oyaji_list_table(i32 list_kind, i32* max_scroll, i32* row_count, bool* two_
     case oyaji_list_gems: m = 0, n = 6; break;
     case oyaji_list_b_kind: {
       const guest_addr r = g_state.windows[oyaji_list_b].record;
-      m = rec16(r, rec::max_scroll);
-      n = m + rec16(r, rec::column);
+      m = rec16(r, shop_record::max_scroll);
+      n = m + rec16(r, shop_record::column);
       break;
     }
     case oyaji_list_m_kind: m = 67, n = 73, two = true; break;
@@ -263,7 +250,7 @@ int oyaji_on_menu() {
     // An element without an entry row in this edition moves nothing and
     // confirms nothing.
     const i32 row = oyaji_entry_row(touch);
-    if (row >= 0 && r) press = guest_write16(r + rec::cursor, static_cast<u16>(row));
+    if (row >= 0 && r) press = guest_write16(r + shop_record::cursor, static_cast<u16>(row));
   }
   if (press) {
     guest_write16(pad_block() + 6, 0);
@@ -331,12 +318,12 @@ int achievements_on_hook() {
 void post_oyaji_menu() {
   oyaji_state& s = g_state;
   oyaji_window& w = s.windows[oyaji_menu];
-  w.state = rec16(w.record, rec::state);
+  w.state = rec16(w.record, shop_record::state);
   w.visible = 0;
   guest_write32(menu_word(), s.saved_menu_word);
   if (w.record && w.state >= 3 && w.state <= 12) {
     set_touch_layout(8);
-    oyaji_hide_game_windows(static_cast<i32>(guest_read32(w.record + rec::number)), k_chain_limit);
+    oyaji_hide_game_windows(static_cast<i32>(guest_read32(w.record + shop_record::number)), k_chain_limit);
     w.visible = 1;
     w.opening = 1.0f;
   } else if (w.state == 1) {
@@ -350,14 +337,14 @@ void post_oyaji_window(i32 window) {
   if (window <= oyaji_menu || window >= oyaji_window_count) return;
   oyaji_state& s = g_state;
   oyaji_window& w = s.windows[window];
-  w.state = rec16(w.record, rec::state);
+  w.state = rec16(w.record, shop_record::state);
   s.window_kind = 0;
   if (window == oyaji_item_list && w.record) {
-    s.gem_selling = rec16(w.record, rec::mode) != 0;
-    s.absolute_row = rec16(w.record, rec::cursor) + rec16(w.record, rec::scroll);
+    s.gem_selling = rec16(w.record, shop_record::mode) != 0;
+    s.absolute_row = rec16(w.record, shop_record::cursor) + rec16(w.record, shop_record::scroll);
   }
   if (!w.record || !shown_in(window, w.state)) return;
-  const i32 number = static_cast<i32>(guest_read32(w.record + rec::number));
+  const i32 number = static_cast<i32>(guest_read32(w.record + shop_record::number));
   oyaji_hide_game_windows(number, window == oyaji_card ? 6 : k_chain_limit);
   if (window == oyaji_list_b && w.state == 4) w.opening = 0.0f;
   if (window == oyaji_card) {
@@ -365,7 +352,7 @@ void post_oyaji_window(i32 window) {
     if (w.state == 4) {
       w.opening = 1.0f;
     } else {
-      w.opening = static_cast<f32>(rec16(w.record, rec::card_angle)) / 1024.0f - 1.0f;
+      w.opening = static_cast<f32>(rec16(w.record, shop_record::card_angle)) / 1024.0f - 1.0f;
       const guest_addr g = oyaji_game_window(number + 4);
       if (w.opening != 0.0f && g) {
         const auto corner = [&](u32 off) {
@@ -453,7 +440,7 @@ u32 oyaji_list_scroll() {
   const guest_addr r = w.record;
   if (!r || w.sx <= 0.0f || w.sy <= 0.0f) return 0;
   u32 flags = 0;
-  const i16 column = rec16(r, rec::column);
+  const i16 column = rec16(r, shop_record::column);
   if (t.two_columns) {
     const f32 u = static_cast<f32>(t.x - w.game_rect[0]) / w.sx;
     if (u >= 128.0f && column == 0) flags |= 0x20;
@@ -461,8 +448,8 @@ u32 oyaji_list_scroll() {
   }
   const f32 v = static_cast<f32>(t.y - w.game_rect[1]) / w.sy + 20.0f;
   const f32 top = t.list_kind == oyaji_list_voice ? 64.0f : 28.0f;
-  const i32 cursor = rec16(r, rec::cursor), scroll = rec16(r, rec::scroll);
-  const auto set_cursor = [&](i32 c) { guest_write16(r + rec::cursor, static_cast<u16>(c)); };
+  const i32 cursor = rec16(r, shop_record::cursor), scroll = rec16(r, shop_record::scroll);
+  const auto set_cursor = [&](i32 c) { guest_write16(r + shop_record::cursor, static_cast<u16>(c)); };
   if (v < top) {
     set_cursor(0);
     if (scroll != 0) flags |= 0x10;
@@ -489,7 +476,7 @@ bool oyaji_quantity_arrow(i32 element, i32* x, i32* y) {
   if (kind != oyaji_list_items && kind != oyaji_list_gems) return false;
   if (element != 30 && element != 31) return false;
   const oyaji_window& w = g_state.windows[oyaji_item_list];
-  const i32 cursor = rec16(w.record, rec::cursor), scroll = rec16(w.record, rec::scroll);
+  const i32 cursor = rec16(w.record, shop_record::cursor), scroll = rec16(w.record, shop_record::scroll);
   const i32 row = cursor + scroll;
   if (!w.record || row < 0) return false;
   bool ok_q = false, ok_l = false;

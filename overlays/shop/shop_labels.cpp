@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "emu/hle/game_tables.h"
-#include "overlays/shop/oyaji.h"
+#include "overlays/shop/shop.h"
 
 namespace {
 

@@ -17,6 +17,20 @@
 
 struct ui_widget;
 
+// Fields of the game window records that the hooks receive (byte
+// offsets, 16-bit values but for the 32-bit window number).
+namespace shop_record {
+constexpr u32 state = 44;
+constexpr u32 mode = 48;
+constexpr u32 number = 100;
+constexpr u32 menu_scroll = 124;
+constexpr u32 card_angle = 126;
+constexpr u32 cursor = 128;
+constexpr u32 scroll = 130;
+constexpr u32 column = 132;
+constexpr u32 max_scroll = 134;
+}  // namespace shop_record
+
 // The windows in drawing order.
 enum oyaji_window_id : i32 {
   oyaji_menu = 0,    // main menu (post call 231)

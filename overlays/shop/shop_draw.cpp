@@ -9,14 +9,28 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "klvr/string_format.h"
-#include "overlays/shop/oyaji.h"
+#include "overlays/shop/shop.h"
 #include "shell/controls/input.h"
+#include "text/glyph_widgets.h"
 #include "text/text_codes.h"
 #include "text/text_layout.h"
 #include "ui/hud_sprites.h"
 #include "ui/texture_bucket.h"
 
 namespace {
+
+// The player record's fields the purchase window's comparison reads and
+// writes: byte offsets from game::player_record, each a 32-bit word.
+namespace player_rec {
+constexpr u32 base_status = 596;   // four base attributes
+constexpr u32 status_bonus = 612;  // their four equipment bonuses
+constexpr u32 hand_items = 668;    // the items in hand 0 and hand 1
+constexpr u32 armour_slots = 676;  // five armour slots
+constexpr u32 right_attack = 696;
+constexpr u32 left_attack = 700;
+constexpr u32 defence = 704;
+constexpr u32 saved_end = 708;  // the end of what a try-on saves and restores
+}  // namespace player_rec
 
 constexpr f32 k_pi = 3.14159265358979f;
 constexpr nk_color k_text = {0xC8, 0xD0, 0xD0, 0xFF};
@@ -205,15 +219,15 @@ void draw_main_menu(ui_widget* t) {
   oyaji_state& s = oyaji();
   oyaji_window& w = s.windows[oyaji_menu];
   if (!w.visible || w.opening == 0.0f || !w.record) return;
-  const guest_addr g = oyaji_game_window(read_i32(w.record + 100) + 5);
+  const guest_addr g = oyaji_game_window(read_i32(w.record + shop_record::number) + 5);
   if (!g) return;
   const auto at = [&](u32 off) { return static_cast<f32>(static_cast<i16>(guest_read16(g + off))); };
   // Top left, top right, bottom right, bottom left in game units.
   f32 q[4][2] = {{at(12), at(14)}, {at(24), at(26)}, {at(48), at(50)}, {at(36), at(38)}};
   const bool touch = !joystick_mode();
   const i32 state = w.state;
-  const i32 counter = rec16(w.record, 124);
-  const i32 cursor = rec16(w.record, 128);
+  const i32 counter = rec16(w.record, shop_record::menu_scroll);
+  const i32 cursor = rec16(w.record, shop_record::cursor);
   if (touch && state >= 3 && state <= 9) {
     const f32 c = is_jp_edition ? 6.0f / 7.0f : 5.0f / 6.0f;
     for (int lower = 2; lower <= 3; ++lower) {
@@ -301,7 +315,7 @@ void draw_item_list(ui_widget* t) {
   const bool gems = s.gem_selling;
   s.list_kind = w.turning ? oyaji_list_none : (gems ? oyaji_list_gems : oyaji_list_items);
   draw_flip_marker(t, oyaji_book_lists, false, w.opening, w);
-  const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130);
+  const i32 cursor = rec16(w.record, shop_record::cursor), scroll = rec16(w.record, shop_record::scroll);
   const bool bar = (w.state == 3 || w.state == 5) && w.state == w.hook_state;
   if (bar) cursor_bar(t, w, cursor, 0, false);
   const oyaji_labels& labels = oyaji_labels_for(oyaji_language());
@@ -363,17 +377,17 @@ struct equip_values {
   i32 v[7] = {};
 };
 
-constexpr u32 k_saved_from = 596;  // base values ... defence
-constexpr u32 k_saved_size = 708 - 596;
+constexpr u32 k_saved_from = player_rec::base_status;  // base values ... defence
+constexpr u32 k_saved_size = player_rec::saved_end - player_rec::base_status;
 
 equip_values read_values(guest_addr p) {
   equip_values e;
-  e.v[0] = read_i32(p + 700);
-  e.v[1] = read_i32(p + 696);
-  e.v[2] = read_i32(p + 704);
+  e.v[0] = read_i32(p + player_rec::left_attack);
+  e.v[1] = read_i32(p + player_rec::right_attack);
+  e.v[2] = read_i32(p + player_rec::defence);
   for (u32 n = 0; n < 4; ++n)
-    e.v[3 + n] = static_cast<i32>(static_cast<u32>(read_i32(p + 596 + 4 * n)) +
-                                  static_cast<u32>(read_i32(p + 612 + 4 * n)));
+    e.v[3 + n] = static_cast<i32>(static_cast<u32>(read_i32(p + player_rec::base_status + 4 * n)) +
+                                  static_cast<u32>(read_i32(p + player_rec::status_bonus + 4 * n)));
   return e;
 }
 
@@ -407,12 +421,12 @@ bool try_on(u16 kind, u16 id, equip_values& out) {
     return read_values(p);
   };
   if (kind == 0) {
-    out = attempt({668, 672});
+    out = attempt({player_rec::hand_items, player_rec::hand_items + 4});
   } else if (kind <= 3) {
-    out = attempt({676 + 4u * (kind - 1u)});
+    out = attempt({player_rec::armour_slots + 4u * (kind - 1u)});
   } else {
-    const equip_values a = attempt({688});
-    const equip_values b = attempt({692});
+    const equip_values a = attempt({player_rec::armour_slots + 4 * 3});
+    const equip_values b = attempt({player_rec::armour_slots + 4 * 4});
     out = total(b) > total(a) ? b : a;
   }
   std::memcpy(live, saved, k_saved_size);
@@ -494,7 +508,7 @@ void draw_card(ui_widget* t) {
   oyaji_state& s = oyaji();
   oyaji_window& w = s.windows[oyaji_card];
   if (!w.visible || !w.record) return;
-  const guest_addr g = oyaji_game_window(read_i32(w.record + 100) + 4);
+  const guest_addr g = oyaji_game_window(read_i32(w.record + shop_record::number) + 4);
   if (!g) return;
   const auto at = [&](u32 off) { return static_cast<f32>(static_cast<i16>(guest_read16(g + off))); };
   const f32 clip_px[4] = {static_cast<f32>(w.game_rect[0]), static_cast<f32>(w.game_rect[1]),
@@ -510,117 +524,116 @@ void draw_card(ui_widget* t) {
   add_outline(c, q, 4, k_outline, w.sx);
 }
 
+// ---- The book-shaped lists ----
+
+// A list window of list kind `kind` when it is shown: the book's pages,
+// the rows (drawn by `rows`), the book's outline and the scroll marks.
+template <typename Rows>
+void draw_book_list(ui_widget* t, i32 window, i32 kind, Rows&& rows) {
+  oyaji_state& s = oyaji();
+  oyaji_window& w = s.windows[window];
+  if (!w.visible) return;
+  s.list_kind = kind;
+  draw_flip_marker(t, oyaji_book_lists, false, w.opening, w);
+  rows(w);
+  draw_flip_marker(t, oyaji_book_lists, true, w.opening, w);
+  if (!w.turning) draw_oyaji_scroll_marks(t, kind);
+}
+
 // ---- 5. List b ----
 
 void draw_list_b(ui_widget* t) {
-  oyaji_state& s = oyaji();
-  oyaji_window& w = s.windows[oyaji_list_b];
-  if (!w.visible) return;
-  s.list_kind = oyaji_list_b_kind;
-  draw_flip_marker(t, oyaji_book_lists, false, w.opening, w);
-  const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130);
-  if (w.state == 3) cursor_bar(t, w, cursor, 0, false);
-  set_scale(0.8f);
-  const i32 gold = player_gold();
-  const i32 language = oyaji_language();
-  for (i32 row = 0; row < 7; ++row) {
-    const i32 index = scroll + row;
-    const guest_addr e = by_edition(0x09219FB0u, 0x092A4AF8u) + 8u * static_cast<u32>(index);
-    if (index < 0 || !guest_range_ok(e, 8)) continue;
-    const i16 flags = static_cast<i16>(guest_read16(e));
-    const u16 id = guest_read16(e + 2);
-    const i32 price = read_i32(e + 4);
-    const f32 y = 26.0f + 12.0f * static_cast<f32>(row) + 3.0f * fj();
-    if (flags != 0) {
-      const nk_color colour = gold < price ? k_dim : k_text;
-      const std::string name = oyaji_boss_name(language, language == 0 ? id : index);
-      oyaji_draw_cell(t, name, colour, text_align_left, w, nullptr, 20, y, 0);
-      if (!(flags & 2) && price >= 1)
-        oyaji_draw_cell(t, oyaji_price_text(price), colour, text_align_right, w, nullptr, 236, y, 0);
-    } else {
-      oyaji_draw_cell(t, "––––––––––––––", k_dim, text_align_left, w, nullptr, 20, y, 0);
-      oyaji_draw_cell(t, "––––––", k_dim, text_align_right, w, nullptr, 236, y, 0);
+  draw_book_list(t, oyaji_list_b, oyaji_list_b_kind, [t](const oyaji_window& w) {
+    const i32 cursor = rec16(w.record, shop_record::cursor), scroll = rec16(w.record, shop_record::scroll);
+    if (w.state == 3) cursor_bar(t, w, cursor, 0, false);
+    set_scale(0.8f);
+    const i32 gold = player_gold();
+    const i32 language = oyaji_language();
+    for (i32 row = 0; row < 7; ++row) {
+      const i32 index = scroll + row;
+      const guest_addr e = by_edition(0x09219FB0u, 0x092A4AF8u) + 8u * static_cast<u32>(index);
+      if (index < 0 || !guest_range_ok(e, 8)) continue;
+      const i16 flags = static_cast<i16>(guest_read16(e));
+      const u16 id = guest_read16(e + 2);
+      const i32 price = read_i32(e + 4);
+      const f32 y = 26.0f + 12.0f * static_cast<f32>(row) + 3.0f * fj();
+      if (flags != 0) {
+        const nk_color colour = gold < price ? k_dim : k_text;
+        const std::string name = oyaji_boss_name(language, language == 0 ? id : index);
+        oyaji_draw_cell(t, name, colour, text_align_left, w, nullptr, 20, y, 0);
+        if (!(flags & 2) && price >= 1)
+          oyaji_draw_cell(t, oyaji_price_text(price), colour, text_align_right, w, nullptr, 236, y, 0);
+      } else {
+        oyaji_draw_cell(t, "––––––––––––––", k_dim, text_align_left, w, nullptr, 20, y, 0);
+        oyaji_draw_cell(t, "––––––", k_dim, text_align_right, w, nullptr, 236, y, 0);
+      }
     }
-  }
-  draw_flip_marker(t, oyaji_book_lists, true, w.opening, w);
-  if (!w.turning) draw_oyaji_scroll_marks(t, oyaji_list_b_kind);
+  });
 }
 
 // ---- 6. List g ----
 
 void draw_list_g(ui_widget* t) {
-  oyaji_state& s = oyaji();
-  oyaji_window& w = s.windows[oyaji_list_g];
-  if (!w.visible) return;
-  s.list_kind = oyaji_list_g_kind;
-  draw_flip_marker(t, oyaji_book_lists, false, w.opening, w);
-  const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130);
-  if (w.state == 3 || w.state == 4) cursor_bar(t, w, cursor, 0, false);
-  set_scale(0.8f);
-  for (i32 row = 0; row < 7; ++row) {
-    const f32 y = 26.0f + 12.0f * static_cast<f32>(row) + 3.0f * fj();
-    oyaji_draw_cell(t, oyaji_music_title(oyaji_language(), scroll + row), k_text, text_align_left, w, nullptr,
-                    20, y, 0);
-  }
-  draw_flip_marker(t, oyaji_book_lists, true, w.opening, w);
-  if (!w.turning) draw_oyaji_scroll_marks(t, oyaji_list_g_kind);
+  draw_book_list(t, oyaji_list_g, oyaji_list_g_kind, [t](const oyaji_window& w) {
+    const i32 cursor = rec16(w.record, shop_record::cursor), scroll = rec16(w.record, shop_record::scroll);
+    if (w.state == 3 || w.state == 4) cursor_bar(t, w, cursor, 0, false);
+    set_scale(0.8f);
+    for (i32 row = 0; row < 7; ++row) {
+      const f32 y = 26.0f + 12.0f * static_cast<f32>(row) + 3.0f * fj();
+      oyaji_draw_cell(t, oyaji_music_title(oyaji_language(), scroll + row), k_text, text_align_left, w,
+                      nullptr, 20, y, 0);
+    }
+  });
 }
 
 // ---- 7. List m, the enemy list ----
 
 void draw_list_m(ui_widget* t) {
-  oyaji_state& s = oyaji();
-  oyaji_window& w = s.windows[oyaji_list_m];
-  if (!w.visible) return;
-  s.list_kind = oyaji_list_m_kind;
-  draw_flip_marker(t, oyaji_book_lists, false, w.opening, w);
-  const i32 cursor = rec16(w.record, 128), scroll = rec16(w.record, 130), column = rec16(w.record, 132);
-  if (w.state == 3) cursor_bar(t, w, cursor, column, true);
-  set_scale(0.8f);
-  const guest_addr enemies = guest_read32(by_edition(0x091614BCu, 0x091CF7CCu));
-  for (i32 cell = 0; cell < 14; ++cell) {
-    const i32 slot = 2 * scroll + cell;
-    bool ok = false;
-    const u16 id =
-        slot >= 0 ? guest_read16(by_edition(0x09217330u, 0x09298988u) + 2u * static_cast<u32>(slot), &ok) : 0;
-    if (!ok || id == 0xFFFF) break;
-    const f32 x = cell % 2 == 0 ? 20.0f : 132.0f;
-    const f32 y = 26.0f + 3.0f * fj() + 12.0f * static_cast<f32>(cell / 2);
-    const u8 seen = guest_read8(by_edition(0x091C65B0u, 0x092348C0u) + static_cast<u32>(slot) / 8);
-    if ((seen >> (slot % 8)) & 1) {
-      std::string name;
-      const guest_addr r = enemies + 40u * id;
-      if (guest_range_ok(r, 40)) uv_name_to_utf8(guest_read32(r), name);
-      oyaji_draw_cell(t, name, k_text, text_align_left, w, nullptr, x, y, 108);
-    } else {
-      oyaji_draw_cell(t, "–––––––––––––", k_dim, text_align_left, w, nullptr, x, y, 108);
+  draw_book_list(t, oyaji_list_m, oyaji_list_m_kind, [t](const oyaji_window& w) {
+    const i32 cursor = rec16(w.record, shop_record::cursor), scroll = rec16(w.record, shop_record::scroll),
+              column = rec16(w.record, shop_record::column);
+    if (w.state == 3) cursor_bar(t, w, cursor, column, true);
+    set_scale(0.8f);
+    const guest_addr enemies = guest_read32(by_edition(0x091614BCu, 0x091CF7CCu));
+    for (i32 cell = 0; cell < 14; ++cell) {
+      const i32 slot = 2 * scroll + cell;
+      bool ok = false;
+      const u16 id =
+          slot >= 0 ? guest_read16(by_edition(0x09217330u, 0x09298988u) + 2u * static_cast<u32>(slot), &ok)
+                    : 0;
+      if (!ok || id == 0xFFFF) break;
+      const f32 x = cell % 2 == 0 ? 20.0f : 132.0f;
+      const f32 y = 26.0f + 3.0f * fj() + 12.0f * static_cast<f32>(cell / 2);
+      const u8 seen = guest_read8(by_edition(0x091C65B0u, 0x092348C0u) + static_cast<u32>(slot) / 8);
+      if ((seen >> (slot % 8)) & 1) {
+        std::string name;
+        const guest_addr r = enemies + 40u * id;
+        if (guest_range_ok(r, 40)) uv_name_to_utf8(guest_read32(r), name);
+        oyaji_draw_cell(t, name, k_text, text_align_left, w, nullptr, x, y, 108);
+      } else {
+        oyaji_draw_cell(t, "–––––––––––––", k_dim, text_align_left, w, nullptr, x, y, 108);
+      }
     }
-  }
-  draw_flip_marker(t, oyaji_book_lists, true, w.opening, w);
-  if (!w.turning) draw_oyaji_scroll_marks(t, oyaji_list_m_kind);
+  });
 }
 
 // ---- 8. Voice list ----
 
 void draw_voice_list(ui_widget* t) {
-  oyaji_state& s = oyaji();
-  oyaji_window& w = s.windows[oyaji_voice_list];
-  if (!w.visible || oyaji_language() != 0) return;
-  s.list_kind = oyaji_list_voice;
-  draw_flip_marker(t, oyaji_book_lists, false, w.opening, w);
-  const i32 cursor = rec16(w.record, 128), column = rec16(w.record, 132);
-  if (w.state == 3) cursor_bar(t, w, cursor + 3, column, true);
-  if (font_select("HeiSei", text_units_game)) {
-    set_scale(1.1f);
-    oyaji_draw_cell(t, oyaji_voice_text(0), k_text, text_align_centre, w, nullptr, 128, 38, 0);
-    set_scale(0.8f);
-    for (i32 line = 0; line < 8; ++line)
-      oyaji_draw_cell(t, oyaji_voice_text(1 + line), k_text, text_align_left, w, nullptr,
-                      line % 2 == 0 ? 20.0f : 132.0f, 65.0f + 12.0f * static_cast<f32>(line / 2), 0);
-  }
-  oyaji_select_font();
-  draw_flip_marker(t, oyaji_book_lists, true, w.opening, w);
-  if (!w.turning) draw_oyaji_scroll_marks(t, oyaji_list_voice);
+  if (oyaji_language() != 0) return;
+  draw_book_list(t, oyaji_voice_list, oyaji_list_voice, [t](const oyaji_window& w) {
+    const i32 cursor = rec16(w.record, shop_record::cursor), column = rec16(w.record, shop_record::column);
+    if (w.state == 3) cursor_bar(t, w, cursor + 3, column, true);
+    if (font_select("HeiSei", text_units_game)) {
+      set_scale(1.1f);
+      oyaji_draw_cell(t, oyaji_voice_text(0), k_text, text_align_centre, w, nullptr, 128, 38, 0);
+      set_scale(0.8f);
+      for (i32 line = 0; line < 8; ++line)
+        oyaji_draw_cell(t, oyaji_voice_text(1 + line), k_text, text_align_left, w, nullptr,
+                        line % 2 == 0 ? 20.0f : 132.0f, 65.0f + 12.0f * static_cast<f32>(line / 2), 0);
+    }
+    oyaji_select_font();
+  });
 }
 
 }  // namespace
@@ -773,7 +786,7 @@ void draw_oyaji_scroll_marks(ui_widget* target, i32 list_kind) {
   oyaji_tracking& t = s.tracking;
   t.window = window, t.list_kind = list_kind, t.max_scroll = max_scroll, t.row_count = count,
   t.two_columns = two;
-  const i32 scroll = rec16(w.record, 130);
+  const i32 scroll = rec16(w.record, shop_record::scroll);
   const u32 colour = oyaji_pulse_color();
   if (scroll >= 1) {
     const struct nk_vec2 up[3] = {oyaji_to_px(w, 128, 22), oyaji_to_px(w, 131, 28), oyaji_to_px(w, 125, 28)};
