@@ -270,6 +270,7 @@ void install_ui_host() {
   host.load_time_attack_records = [] { load_time_attack_records(time_attack_records()); };
   host.refresh_game_state_model = refresh_game_state_model;
   host.clear_touches = clear_touches;
+  host.set_touch_layout = set_touch_layout;
   host.preload_menu_sounds = preload_menu_sounds;
   host.play_menu_music = play_menu_music;
   host.stop_menu_music = stop_menu_music;

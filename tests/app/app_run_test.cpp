@@ -640,19 +640,21 @@ std::vector<u32> peeked(const std::string& log, u32 addr, size_t n) {
   return words;
 }
 
-// The stage's status block (fixtures/game/stage.c) and the player record's
-// head slot, in the other edition (the English UI).
+// The stage's status block (fixtures/game/stage.c) and words of the player
+// record, in the other edition (the English UI).
 constexpr u32 k_stage = 0x090FF200u;
 enum stage_word { st_magic, st_playing, st_x, st_y, st_room, st_pauses, st_resumes, st_play_frames, st_rooms };
-constexpr u32 k_head = 0x091CF400u + 676u;  // the armour worn on the head
-constexpr u32 k_frames = 0x090FF010u;  // the fixture game's frame counter
+constexpr u32 k_record = 0x091CF400u;
+constexpr u32 k_hands = k_record + 668u;  // the items in the right and the left hand
+constexpr u32 k_head = k_record + 676u;   // the armour worn on the head
+// The attack of each hand and the defence, as the game computes them.
+constexpr u32 k_attributes = k_record + 696u;
+constexpr u32 k_rooms_explored = 0x091CE6B8u;  // the Status tab's ROOMS
+constexpr u32 k_frames = 0x090FF010u;          // the fixture game's frame counter
 
 // The 1024 x 768 window: the d-pad's right arm (the d-pad at the bottom
-// left), the pause menu's Equip, Status and System tabs, Quit Game, the
-// main menu's Continue.
+// left), the pause menu's System tab, Quit Game, the main menu's Continue.
 constexpr const char* k_dpad_right = "115 703";
-constexpr const char* k_tab_equip = "305 20";
-constexpr const char* k_tab_status = "165 20";
 constexpr const char* k_tab_system = "858 20";
 constexpr const char* k_quit_game = "512 497";
 constexpr const char* k_continue = "512 294";
@@ -668,41 +670,100 @@ bool main_menu_shown(const fs::path& shot) {
   return menu;
 }
 
+// Whether the touch d-pad is drawn at the bottom left of the 1024 x 768
+// window: its light arrows stand out of every menu's dark background
+// there. -1 when the picture cannot be read.
+i32 dpad_drawn(const fs::path& shot) {
+  image_data* im = load_image(shot.c_str(), 0);
+  if (!im) return -1;
+  i32 light = 0;
+  for (i32 y = im->height - 128; y < im->height; ++y)
+    for (i32 x = 0; x < 130; ++x) {
+      const u8* p = im->pixels + 4 * (static_cast<u64>(y) * im->width + x);
+      light += p[0] > 200 && p[1] > 200 && p[2] > 200;
+    }
+  free_image(im);
+  return light > 20 ? 1 : 0;
+}
+
+// The smallest rectangle {x0, y0, x1, y1} holding every pixel from row
+// `top` down in which two pictures of one size differ; {0, 0, 0, 0} when
+// they are the same there, and {-1, -1, -1, -1} when they cannot be
+// compared.
+std::array<i32, 4> difference_bounds(const fs::path& a, const fs::path& b, i32 top) {
+  image_data* x = load_image(a.c_str(), 0);
+  image_data* y = load_image(b.c_str(), 0);
+  std::array<i32, 4> box = {-1, -1, -1, -1};
+  if (x && y && x->width == y->width && x->height == y->height) {
+    box = {x->width, x->height, 0, 0};
+    for (i32 r = std::max(top, 0); r < x->height; ++r)
+      for (i32 c = 0; c < x->width; ++c) {
+        const u64 at = 4 * (static_cast<u64>(r) * x->width + c);
+        if (std::memcmp(x->pixels + at, y->pixels + at, 3) == 0) continue;
+        box = {std::min(box[0], c), std::min(box[1], r), std::max(box[2], c + 1), std::max(box[3], r + 1)};
+      }
+    if (box[2] == 0) box = {0, 0, 0, 0};
+  }
+  if (x) free_image(x);
+  if (y) free_image(y);
+  return box;
+}
+
 }  // namespace
 
 // New game (no name, the main character), the d-pad held on its right
 // arm: the sprite walks right and into the next room. Escape pauses into
-// the status menu; Equip takes the cap off (keys: up to the head slot,
-// confirm, down to "nothing", confirm twice). Back
-// resumes the game, whose frames go on; a second pause, System, Quit Game:
-// the main menu, with the snapshot and the achievements written. Continue
-// then brings play back where the snapshot was taken, as the next room
-// was entered.
+// the status menu, where the touch controls fade out. On Equip, with the
+// menu keys, the right hand takes the Long Sword (attack 14) for the Short
+// Sword (10) and the head the Helm (defence 4) for the Cap (2): the game
+// recomputes its attributes and the Status tab shows the new attack and
+// defence. Back resumes the game, whose frames go on; a second pause,
+// System, Quit Game: the main menu, without the touch controls, with the
+// snapshot and the achievements written. Continue then brings play back
+// where the snapshot was taken, as the next room was entered.
 TEST_F(app_run, PlayPauseEquipResumeQuitAndContinue) {
-  const fs::path status = root / "status.png", menu = root / "menu.png", back = root / "back.png";
-  const fs::path script = write_script(
-      root, "play.txt",
-      {"frames 10", std::string("tap ") + k_create_load, "frames 10", std::string("tap ") + k_name_ok,
-       "frames 30", "peek 0x090FF200 9",                                              // 0: play begun
-       std::string("press ") + k_dpad_right, "frames 50", std::string("release ") + k_dpad_right, "frames 2",
-       "peek 0x090FF200 9",                                                            // 1: moved
-       "key Escape", "frames 10", "peek 0x091CF6A4", "peek 0x090FF200 9",              // 2: paused
-       std::string("tap ") + k_tab_equip, "frames 5", "key Up", "frames 3", "key W", "frames 5", "key Down",
-       "frames 3", "key W", "frames 3", "key W", "frames 5", "peek 0x091CF6A4",        // worn
-       "key X", "frames 3", std::string("tap ") + k_tab_status, "frames 5", "shot " + status.string(),
-       "key X", "frames 30", "peek 0x090FF200 9", "peek 0x090FF010",                   // 3: resumed
-       "frames 10", "peek 0x090FF010", "key Escape", "frames 10", std::string("tap ") + k_tab_system,
-       "frames 5", std::string("tap ") + k_quit_game, "frames 10", "shot " + menu.string(),
-       std::string("tap ") + k_continue, "frames 30", "peek 0x090FF200 9", "shot " + back.string()});  // 4
-  const run_result r = run_klvr({"--data", data.string(), "--screen", "4", "--frames", "300", "--input",
+  const fs::path paused = root / "paused.png", status = root / "status.png", menu = root / "menu.png",
+                 back = root / "back.png";
+  const auto keys = [](std::vector<std::string>& out, std::initializer_list<const char*> names) {
+    for (const char* k : names) {
+      out.push_back(std::string("key ") + k);
+      out.push_back("frames 3");
+    }
+  };
+  std::vector<std::string> steps = {
+      "frames 10", std::string("tap ") + k_create_load, "frames 10", std::string("tap ") + k_name_ok,
+      "frames 30", "peek 0x090FF200 9",  // 0: play begun
+      std::string("press ") + k_dpad_right, "frames 50", std::string("release ") + k_dpad_right, "frames 2",
+      "peek 0x090FF200 9",  // 1: moved
+      // 2: paused; the touch controls fade out within 20 frames
+      "key Escape", "frames 30", "peek 0x090FF200 9", "shot " + paused.string(), "peek 0x091CF6B8 3",
+      "peek 0x091CE6B8"};
+  // To Equip (the right shoulder key), focus from Head to the right hand
+  // and open its list; from the Short Sword to the Long Sword (moving
+  // the focus previews it); wear it.
+  keys(steps, {"F", "Down", "Left", "Down", "W", "Left", "Down", "W"});
+  steps.push_back("peek 0x091CF69C 2");
+  // Back up to the head, its list, from the Cap to the Helm, wear it.
+  keys(steps, {"Up", "Right", "Up", "W", "Left", "Down", "W"});
+  steps.push_back("peek 0x091CF6A4");
+  // Status (the left shoulder key).
+  keys(steps, {"D"});
+  steps.insert(steps.end(), {"shot " + status.string(), "peek 0x091CF6B8 3",
+                             "key X", "frames 30", "peek 0x090FF200 9", "peek 0x090FF010",  // 3: resumed
+                             "frames 10", "peek 0x090FF010", "key Escape", "frames 10",
+                             std::string("tap ") + k_tab_system, "frames 5", std::string("tap ") + k_quit_game,
+                             "frames 30", "shot " + menu.string(), std::string("tap ") + k_continue, "frames 30",
+                             "peek 0x090FF200 9", "shot " + back.string()});  // 4
+  const fs::path script = write_script(root, "play.txt", steps);
+  const run_result r = run_klvr({"--data", data.string(), "--screen", "4", "--frames", "400", "--input",
                                  script.string()},
                                 "offscreen", root);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
   const std::vector<u32> begun = peeked(r.out, k_stage, 0), moved = peeked(r.out, k_stage, 1),
-                         paused = peeked(r.out, k_stage, 2), resumed = peeked(r.out, k_stage, 3),
+                         paused_at = peeked(r.out, k_stage, 2), resumed = peeked(r.out, k_stage, 3),
                          again = peeked(r.out, k_stage, 4);
-  for (const auto* w : {&begun, &moved, &paused, &resumed, &again}) ASSERT_EQ(w->size(), 9u) << r.out;
+  for (const auto* w : {&begun, &moved, &paused_at, &resumed, &again}) ASSERT_EQ(w->size(), 9u) << r.out;
   EXPECT_EQ(begun[st_magic], 0x45475453u);
   EXPECT_EQ(begun[st_playing], 1u);
   EXPECT_EQ(begun[st_room], 0u);
@@ -712,20 +773,34 @@ TEST_F(app_run, PlayPauseEquipResumeQuitAndContinue) {
   EXPECT_GT(moved[st_x], 0u);
   EXPECT_LT(moved[st_x], 120u);
   EXPECT_EQ(moved[st_rooms], 2u);
-  EXPECT_EQ(paused[st_pauses], 1u);
-  EXPECT_EQ(paused[st_resumes], 0u);
-  const std::vector<u32> head_before = peeked(r.out, k_head, 0), head_after = peeked(r.out, k_head, 1);
-  ASSERT_EQ(head_before.size(), 1u);
-  ASSERT_EQ(head_after.size(), 1u);
-  EXPECT_EQ(head_before[0], 30u);  // the cap
-  EXPECT_EQ(head_after[0], 26u);   // nothing on the head
+  EXPECT_EQ(peeked(r.out, k_rooms_explored, 0), std::vector<u32>{2u}) << "rooms 0 and 1 explored";
+  EXPECT_EQ(paused_at[st_pauses], 1u);
+  EXPECT_EQ(paused_at[st_resumes], 0u);
+  EXPECT_EQ(dpad_drawn(paused), 0) << "the touch controls stay over the pause menu";
+
+  // Attack right, attack left, defence: strength 20 + 2 (the Ring) plus
+  // the hand's attack; constitution 15 plus the armour's defence (Cap 2,
+  // Leather Armor 6, Cloak 1).
+  EXPECT_EQ(peeked(r.out, k_attributes, 0), (std::vector<u32>{32, 26, 24}));
+  EXPECT_EQ(peeked(r.out, k_hands, 0), (std::vector<u32>{13, 41})) << "the Long Sword in the right hand";
+  EXPECT_EQ(peeked(r.out, k_head, 0), std::vector<u32>{31}) << "the Helm on the head";
+  EXPECT_EQ(peeked(r.out, k_attributes, 1), (std::vector<u32>{36, 26, 26}));
+  // The Status tab, before and after: below the tab bar (whose candles
+  // flicker) only its attribute block, at the bottom right of the panel,
+  // shows other numbers.
+  const std::array<i32, 4> changed = difference_bounds(paused, status, 64);
+  EXPECT_GT(changed[2], changed[0]) << "the Status tab shows the same values";
+  EXPECT_GE(changed[0], 512);
+  EXPECT_GE(changed[1], 384);
+
   EXPECT_EQ(resumed[st_resumes], 1u);
-  EXPECT_GT(resumed[st_play_frames], paused[st_play_frames]);
+  EXPECT_GT(resumed[st_play_frames], paused_at[st_play_frames]);
   const std::vector<u32> f0 = peeked(r.out, k_frames, 0), f1 = peeked(r.out, k_frames, 1);
   ASSERT_EQ(f0.size(), 1u);
   ASSERT_EQ(f1.size(), 1u);
   EXPECT_GT(f1[0], f0[0]);
   EXPECT_TRUE(main_menu_shown(menu));
+  EXPECT_EQ(dpad_drawn(menu), 0) << "the touch controls stay over the main menu";
   EXPECT_TRUE(fs::exists(data / "snapshots" / "auto.sav"));
   EXPECT_TRUE(fs::exists(data / "snapshots" / "klvr_achievements.data"));
   // Back at the snapshot: room 1, entered at x 0, nothing pressed since.
@@ -734,6 +809,7 @@ TEST_F(app_run, PlayPauseEquipResumeQuitAndContinue) {
   EXPECT_EQ(again[st_room], 1u);
   EXPECT_EQ(again[st_x], 0u);
   EXPECT_EQ(again[st_pauses], 0u);
+  EXPECT_EQ(dpad_drawn(back), 1) << "the touch controls are back in play";
 }
 
 // Walking off the first room at the left is the game's way back to its
