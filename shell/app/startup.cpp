@@ -34,6 +34,7 @@
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
+#include "emu/services/play_hooks.h"
 #include "shell/play/play_events.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"
@@ -271,6 +272,7 @@ void install_ui_host() {
   host.refresh_game_state_model = refresh_game_state_model;
   host.clear_touches = clear_touches;
   host.set_touch_layout = set_touch_layout;
+  host.request_skip_frames = request_skip_frames;
   host.preload_menu_sounds = preload_menu_sounds;
   host.play_menu_music = play_menu_music;
   host.stop_menu_music = stop_menu_music;
