@@ -977,7 +977,8 @@ static void nk_bake_glyphs(struct nk_font_atlas* atlas, struct nk_bake_state* b,
 
 // Draws the white texel and the cursor picture into their packed box and
 // points each cursor's image at its part of it.
-static void nk_bake_cursors(struct nk_font_atlas* atlas, const struct nk_bake_state* b, unsigned char* pixels) {
+static void nk_bake_cursors(struct nk_font_atlas* atlas, const struct nk_bake_state* b,
+                            unsigned char* pixels) {
   const int tex_w = b->tex_w;
   atlas->custom.x = (nk_short)b->rects[0].x;
   atlas->custom.y = (nk_short)b->rects[0].y;
@@ -1003,7 +1004,8 @@ static void nk_bake_cursors(struct nk_font_atlas* atlas, const struct nk_bake_st
 
 // The alpha texture as white RGBA with the alpha in the fourth byte; frees
 // the alpha texture either way. 0 when out of memory.
-static unsigned char* nk_bake_to_rgba(struct nk_font_atlas* atlas, unsigned char* pixels, int tex_w, int tex_h) {
+static unsigned char* nk_bake_to_rgba(struct nk_font_atlas* atlas, unsigned char* pixels, int tex_w,
+                                      int tex_h) {
   unsigned char* rgba = (unsigned char*)nk_perm_alloc(atlas, (nk_size)tex_w * (nk_size)tex_h * 4);
   if (rgba) {
     for (size_t i = 0; i < (size_t)tex_w * (size_t)tex_h; ++i) {
@@ -1035,7 +1037,8 @@ const void* nk_font_atlas_bake(struct nk_font_atlas* atlas, int* width, int* hei
   }
   const int tex_w = b.tex_w, tex_h = b.tex_h;
   unsigned char* pixels = (unsigned char*)nk_perm_alloc(atlas, (nk_size)tex_w * (nk_size)tex_h);
-  atlas->glyphs = (struct nk_font_glyph*)nk_perm_alloc(atlas, (nk_size)b.total * sizeof(struct nk_font_glyph));
+  atlas->glyphs =
+      (struct nk_font_glyph*)nk_perm_alloc(atlas, (nk_size)b.total * sizeof(struct nk_font_glyph));
   if (!pixels || !atlas->glyphs) {
     nk_perm_free(atlas, pixels);
     nk_perm_free(atlas, atlas->glyphs);

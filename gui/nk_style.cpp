@@ -141,8 +141,8 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
 
   // button
   struct nk_style_button* button = &style->button;
-  nk_style_button_set(button, C(BUTTON), C(BUTTON_HOVER), C(BUTTON_ACTIVE), C(BORDER), C(BUTTON), C(TEXT), 1.0f,
-                      4.0f, v2(2.0f, 2.0f));
+  nk_style_button_set(button, C(BUTTON), C(BUTTON_HOVER), C(BUTTON_ACTIVE), C(BORDER), C(BUTTON), C(TEXT),
+                      1.0f, 4.0f, v2(2.0f, 2.0f));
 
   // contextual button
   button = &style->contextual_button;
