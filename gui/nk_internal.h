@@ -90,6 +90,10 @@ static inline void* nk_put_vertex(int fast, void* dst, const struct nk_convert_c
   return nk_draw_vertex(dst, config, pos, uv, c);
 }
 
+// Room for one quad in the draw list: four vertices, to be written in order
+// around it, and the six indices of its two triangles. Null when out of memory.
+void* nk_draw_list_alloc_quad(struct nk_draw_list* list);
+
 // Start of the draw list's vertex block for a vertex index.
 static inline void* nk_draw_list_vertex_at(struct nk_draw_list* list, nk_size byte_offset) {
   return (char*)list->vertices->memory.ptr + byte_offset;
