@@ -28,6 +28,14 @@ int nk_filter_binary(const struct nk_text_edit*, nk_rune unicode) { return unico
  *  Drawing
  * -------------------------------------------------------------------------- */
 
+// One line of the edit text in its box, on its background when selected.
+static void nk_edit_draw_line(struct nk_command_buffer* out, struct nk_rect label, const char* line, int len,
+                              const struct nk_text_style* txt, nk_flags align,
+                              const struct nk_user_font* font, int is_selected) {
+  if (is_selected) nk_fill_rect(out, label, 0, txt->background);
+  nk_widget_text(out, label, line, len, txt, align, font);
+}
+
 void nk_edit_draw_text(struct nk_command_buffer* out, const struct nk_style_edit* style, float pos_x,
                        float pos_y, float x_offset, const char* text, int byte_len, float row_height,
                        const struct nk_user_font* font, struct nk_color background,
@@ -46,14 +54,10 @@ void nk_edit_draw_text(struct nk_command_buffer* out, const struct nk_style_edit
   txt.text = foreground;
   while (text_len < byte_len && glyph_len) {
     if (unicode == '\n') {
-      struct nk_rect label;
-      label.y = pos_y + line_offset;
-      label.h = row_height;
-      label.w = line_width;
-      label.x = pos_x;
-      if (!line_count) label.x += x_offset;
-      if (is_selected) nk_fill_rect(out, label, 0, background);
-      nk_widget_text(out, label, line, (int)((text + text_len) - line), &txt, NK_TEXT_CENTERED, font);
+      struct nk_rect label =
+          nk_rect_make(line_count ? pos_x : pos_x + x_offset, pos_y + line_offset, line_width, row_height);
+      nk_edit_draw_line(out, label, line, (int)((text + text_len) - line), &txt, NK_TEXT_CENTERED, font,
+                        is_selected);
       text_len++;
       line_count++;
       line_width = 0;
@@ -72,14 +76,10 @@ void nk_edit_draw_text(struct nk_command_buffer* out, const struct nk_style_edit
     glyph_len = nk_utf_decode(text + text_len, &unicode, byte_len - text_len);
   }
   if (line_width > 0) {
-    struct nk_rect label;
-    label.y = pos_y + line_offset;
-    label.h = row_height;
-    label.w = line_width;
-    label.x = pos_x;
-    if (!line_count) label.x += x_offset;
-    if (is_selected) nk_fill_rect(out, label, 0, background);
-    nk_widget_text(out, label, line, (int)((text + text_len) - line), &txt, NK_TEXT_LEFT, font);
+    struct nk_rect label =
+        nk_rect_make(line_count ? pos_x : pos_x + x_offset, pos_y + line_offset, line_width, row_height);
+    nk_edit_draw_line(out, label, line, (int)((text + text_len) - line), &txt, NK_TEXT_LEFT, font,
+                      is_selected);
   }
 }
 
