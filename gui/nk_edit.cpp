@@ -94,6 +94,16 @@ static const char* nk_edit_glyph_ptr(struct nk_text_edit* edit, int pos) {
   return p ? p : base + edit->string.buffer.allocated;
 }
 
+// Marks a glyph of the edit text as found at byte `here`: its offset from the
+// text's top left (row_begin starts its row, at height row_y).
+static void nk_edit_mark(int* found, struct nk_vec2* pos, const char** ptr, const struct nk_user_font* font,
+                         const char* row_begin, const char* here, float row_y) {
+  pos->x = font->width(font->userdata, font->height, row_begin, (int)(here - row_begin));
+  pos->y = row_y;
+  *ptr = here;
+  *found = 1;
+}
+
 /* --------------------------------------------------------------------------
  *  The core
  * -------------------------------------------------------------------------- */
@@ -266,27 +276,16 @@ nk_flags nk_do_edit(nk_flags* state, struct nk_command_buffer* out, struct nk_re
       int has_selection = edit->select_start != edit->select_end;
       while (text_len < byte_len && glyph_len) {
         const char* here = text + text_len;
-        if (!cursor_found && edit->cursor == glyphs) {
-          cursor_pos.x = font->width(font->userdata, font->height, row_begin, (int)(here - row_begin));
-          cursor_pos.y = (float)(total_lines - 1) * row_height;
-          cursor_ptr = here;
-          cursor_found = 1;
-        }
+        const float row_y = (float)(total_lines - 1) * row_height;
+        if (!cursor_found && edit->cursor == glyphs)
+          nk_edit_mark(&cursor_found, &cursor_pos, &cursor_ptr, font, row_begin, here, row_y);
         if (has_selection) {
-          if (!sel_begin_found && selection_begin == glyphs) {
-            selection_offset_start.x =
-                font->width(font->userdata, font->height, row_begin, (int)(here - row_begin));
-            selection_offset_start.y = (float)(total_lines - 1) * row_height;
-            select_begin_ptr = here;
-            sel_begin_found = 1;
-          }
-          if (!sel_end_found && selection_end == glyphs) {
-            selection_offset_end.x =
-                font->width(font->userdata, font->height, row_begin, (int)(here - row_begin));
-            selection_offset_end.y = (float)(total_lines - 1) * row_height;
-            select_end_ptr = here;
-            sel_end_found = 1;
-          }
+          if (!sel_begin_found && selection_begin == glyphs)
+            nk_edit_mark(&sel_begin_found, &selection_offset_start, &select_begin_ptr, font, row_begin, here,
+                         row_y);
+          if (!sel_end_found && selection_end == glyphs)
+            nk_edit_mark(&sel_end_found, &selection_offset_end, &select_end_ptr, font, row_begin, here,
+                         row_y);
         }
         if (unicode == '\n') {
           text_size.x = NK_MAX(text_size.x, line_width);
