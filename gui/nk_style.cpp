@@ -127,19 +127,11 @@ static void nk_style_edit_colours(struct nk_style_edit* edit, const struct nk_co
   edit->selected_text_normal = edit->selected_text_hover = under;
 }
 
-void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
-  if (!ctx) return;
-  struct nk_style* style = &ctx->style;
-  table = table ? table : nk_default_color_style;
 #define C(name) table[NK_COLOR_##name]
 #define I(name) nk_style_item_color(table[NK_COLOR_##name])
 
-  // text
-  struct nk_style_text* text = &style->text;
-  text->color = C(TEXT);
-  text->padding = v2(0, 0);
-
-  // button
+// The push buttons: plain, contextual-menu items and menu-bar titles.
+static void nk_style_init_buttons(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_button* button = &style->button;
   nk_style_button_set(button, C(BUTTON), C(BUTTON_HOVER), C(BUTTON_ACTIVE), C(BORDER), C(BUTTON), C(TEXT),
                       1.0f, 4.0f, v2(2.0f, 2.0f));
@@ -161,8 +153,10 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   button->text_background = C(WINDOW);
   button->border = 0.0f;
   button->rounding = 1.0f;
+}
 
-  // checkbox and option
+// Check boxes and option buttons.
+static void nk_style_init_toggles(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_toggle* toggle = &style->checkbox;
   nk_zero(toggle, sizeof(*toggle));
   NK_STATES(toggle, , I(TOGGLE), I(TOGGLE_HOVER), I(TOGGLE_HOVER));
@@ -177,8 +171,10 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   toggle->border = 0.0f;
   style->option = *toggle;
   style->option.padding = v2(3.0f, 3.0f);
+}
 
-  // selectable
+// Selectable labels.
+static void nk_style_init_selectable(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_selectable* select = &style->selectable;
   nk_zero(select, sizeof(*select));
   select->normal = select->hover = select->pressed = I(SELECT);
@@ -191,8 +187,10 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   select->padding = v2(2.0f, 2.0f);
   select->touch_padding = v2(0, 0);
   select->image_padding = v2(0, 0);
+}
 
-  // slider
+// Sliders and their step buttons.
+static void nk_style_init_slider(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_slider* slider = &style->slider;
   nk_zero(slider, sizeof(*slider));
   NK_SAME_STATES(slider, , nk_style_item_hide());
@@ -212,8 +210,10 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   nk_style_arrow_button(&slider->inc_button);
   slider->inc_button.padding = v2(8.0f, 8.0f);
   slider->dec_button = slider->inc_button;
+}
 
-  // progress
+// Progress bars.
+static void nk_style_init_progress(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_progress* prog = &style->progress;
   nk_zero(prog, sizeof(*prog));
   NK_SAME_STATES(prog, , I(SLIDER));
@@ -225,8 +225,10 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   prog->border = 0;
   prog->cursor_rounding = 0;
   prog->cursor_border = 0;
+}
 
-  // scrollbars
+// Both scrollbars alike.
+static void nk_style_init_scrollbars(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_scrollbar* scroll = &style->scrollh;
   nk_zero(scroll, sizeof(*scroll));
   NK_SAME_STATES(scroll, , I(SCROLLBAR));
@@ -244,8 +246,10 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   nk_style_arrow_button(&scroll->inc_button);
   scroll->dec_button = scroll->inc_button;
   style->scrollv = style->scrollh;
+}
 
-  // edit
+// Edit fields, with the vertical scrollbar for multi-line text.
+static void nk_style_init_edit(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_edit* edit = &style->edit;
   nk_style_edit_colours(edit, table, NK_COLOR_EDIT, C(BORDER));
   edit->scrollbar_size = v2(10, 10);
@@ -255,8 +259,10 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   edit->cursor_size = 4;
   edit->border = 1;
   edit->rounding = 0;
+}
 
-  // property
+// Property fields: their step buttons and their own edit field.
+static void nk_style_init_property(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_property* property = &style->property;
   nk_zero(property, sizeof(*property));
   NK_SAME_STATES(property, , I(PROPERTY));
@@ -270,14 +276,16 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   nk_style_plain_button(&property->dec_button, C(PROPERTY), C(TEXT), v2(0, 0));
   property->inc_button = property->dec_button;
 
-  edit = &property->edit;
+  struct nk_style_edit* edit = &property->edit;
   nk_style_edit_colours(edit, table, NK_COLOR_PROPERTY, nk_clear_color);
   edit->padding = v2(0, 0);
   edit->cursor_size = 8;
   edit->border = 0;
   edit->rounding = 0;
+}
 
-  // chart
+// Charts.
+static void nk_style_init_chart(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_chart* chart = &style->chart;
   nk_zero(chart, sizeof(*chart));
   chart->background = I(CHART);
@@ -287,8 +295,10 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   chart->padding = v2(4, 4);
   chart->border = 0;
   chart->rounding = 0;
+}
 
-  // combo
+// Combo boxes.
+static void nk_style_init_combo(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_combo* combo = &style->combo;
   nk_zero(combo, sizeof(*combo));
   NK_SAME_STATES(combo, , I(COMBO));
@@ -301,8 +311,10 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   combo->border = 1;
   combo->rounding = 0;
   nk_style_plain_button(&combo->button, C(COMBO), C(TEXT), v2(2.0f, 2.0f));
+}
 
-  // tab
+// Tree tabs and nodes with their collapse buttons.
+static void nk_style_init_tab(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_tab* tab = &style->tab;
   nk_zero(tab, sizeof(*tab));
   tab->background = I(TAB_HEADER);
@@ -320,8 +332,10 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   nk_style_plain_button(&tab->node_minimize_button, C(WINDOW), C(TEXT), v2(2.0f, 2.0f));
   tab->node_minimize_button.text_background = C(TAB_HEADER);
   tab->node_maximize_button = tab->node_minimize_button;
+}
 
-  // window header
+// Windows and their headers.
+static void nk_style_init_window(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_window* win = &style->window;
   nk_zero(win, sizeof(*win));
   struct nk_style_window_header* header = &win->header;
@@ -337,8 +351,8 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   nk_style_plain_button(&header->close_button, C(HEADER), C(TEXT), v2(0.0f, 0.0f));
   header->minimize_button = header->close_button;
 
-  // window: every kind of window has a border of colour BORDER, one pixel
-  // wide (the plain window's two), and the same padding.
+  // Every kind of window has a border of colour BORDER, one pixel wide
+  // (the plain window's two), and the same padding.
   win->background = C(WINDOW);
   win->fixed_background = I(WINDOW);
   win->border_color = win->popup_border_color = win->combo_border_color = win->contextual_border_color =
@@ -354,9 +368,29 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   win->min_row_height_padding = 8;
   win->padding = win->group_padding = win->popup_padding = win->combo_padding = win->contextual_padding =
       win->menu_padding = win->tooltip_padding = v2(4, 4);
+}
+
+void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
+  if (!ctx) return;
+  struct nk_style* style = &ctx->style;
+  table = table ? table : nk_default_color_style;
+  style->text.color = C(TEXT);
+  style->text.padding = v2(0, 0);
+  nk_style_init_buttons(style, table);
+  nk_style_init_toggles(style, table);
+  nk_style_init_selectable(style, table);
+  nk_style_init_slider(style, table);
+  nk_style_init_progress(style, table);
+  nk_style_init_scrollbars(style, table);
+  nk_style_init_edit(style, table);  // after the scrollbars, which it copies
+  nk_style_init_property(style, table);
+  nk_style_init_chart(style, table);
+  nk_style_init_combo(style, table);
+  nk_style_init_tab(style, table);
+  nk_style_init_window(style, table);
+}
 #undef C
 #undef I
-}
 
 #undef NK_STATES
 #undef NK_SAME_STATES
