@@ -194,6 +194,25 @@ int nk_do_button_text_symbol(nk_flags* state, struct nk_command_buffer* out, str
   return ret;
 }
 
+// The square image box of a widget with image and text: as high as the
+// widget inside its padding, at the right end for left-aligned text and at
+// the left otherwise, then shrunk by the image padding.
+struct nk_rect nk_widget_icon_rect(struct nk_rect bounds, struct nk_vec2 padding,
+                                   struct nk_vec2 image_padding, nk_flags align) {
+  struct nk_rect icon;
+  icon.y = bounds.y + padding.y;
+  icon.w = icon.h = bounds.h - 2 * padding.y;
+  if (align & NK_TEXT_ALIGN_LEFT)
+    icon.x = NK_MAX((bounds.x + bounds.w) - (2 * padding.x + icon.w), 0);
+  else
+    icon.x = bounds.x + 2 * padding.x;
+  icon.x += image_padding.x;
+  icon.y += image_padding.y;
+  icon.w -= 2 * image_padding.x;
+  icon.h -= 2 * image_padding.y;
+  return icon;
+}
+
 int nk_do_button_text_image(nk_flags* state, struct nk_command_buffer* out, struct nk_rect bounds,
                             struct nk_image img, const char* str, int len, nk_flags align,
                             enum nk_button_behavior_kind behavior, const struct nk_style_button* style,
@@ -201,18 +220,8 @@ int nk_do_button_text_image(nk_flags* state, struct nk_command_buffer* out, stru
   if (!state || !out || !style || !nk_font_usable(font) || !str) return 0;
   struct nk_rect content;
   int ret = nk_do_button(state, bounds, style, in, behavior, &content);
-  struct nk_rect icon;
-  icon.y = bounds.y + style->padding.y;
-  float side = bounds.h - 2 * style->padding.y;
-  icon.w = icon.h = side;
-  if (align & NK_TEXT_ALIGN_LEFT)
-    icon.x = NK_MAX((bounds.x + bounds.w) - (2 * style->padding.x + icon.w), 0);
-  else
-    icon.x = bounds.x + 2 * style->padding.x;
-  icon.x += style->image_padding.x;
-  icon.y += style->image_padding.y;
-  icon.w -= 2 * style->image_padding.x;
-  icon.h -= 2 * style->image_padding.y;
+  const float side = bounds.h - 2 * style->padding.y;
+  struct nk_rect icon = nk_widget_icon_rect(bounds, style->padding, style->image_padding, align);
   NK_BUTTON_DRAW_BEGIN(style, out);
   struct nk_text_style text;
   nk_button_colors(out, &bounds, *state, style, &text);

@@ -130,7 +130,9 @@ int nk_combo_begin_color(struct nk_context* ctx, struct nk_color color, struct n
   return nk_combo_begin(ctx, h.win, size, h.is_clicked, h.header);
 }
 
-int nk_combo_begin_symbol(struct nk_context* ctx, enum nk_symbol_type symbol, struct nk_vec2 size) {
+// Symbol or image alone, filling the header left of the button.
+static int nk_combo_begin_icon(struct nk_context* ctx, enum nk_symbol_type symbol, const struct nk_image* img,
+                               struct nk_vec2 size) {
   struct nk_combo_header h;
   if (!nk_combo_header_begin(ctx, &h, 1)) return 0;
   const struct nk_style_combo* c = &ctx->style.combo;
@@ -139,23 +141,20 @@ int nk_combo_begin_symbol(struct nk_context* ctx, enum nk_symbol_type symbol, st
   bounds.y = h.header.y + c->content_padding.y;
   bounds.x = h.header.x + c->content_padding.x;
   bounds.w = (h.button.x - c->content_padding.y) - bounds.x;
-  nk_draw_symbol(&h.win->buffer, symbol, bounds, h.text.background, h.symbol_color, 1.0f, ctx->style.font);
+  if (img)
+    nk_draw_image(&h.win->buffer, bounds, img, nk_white);
+  else
+    nk_draw_symbol(&h.win->buffer, symbol, bounds, h.text.background, h.symbol_color, 1.0f, ctx->style.font);
   nk_combo_draw_button(ctx, &h);
   return nk_combo_begin(ctx, h.win, size, h.is_clicked, h.header);
 }
 
+int nk_combo_begin_symbol(struct nk_context* ctx, enum nk_symbol_type symbol, struct nk_vec2 size) {
+  return nk_combo_begin_icon(ctx, symbol, 0, size);
+}
+
 int nk_combo_begin_image(struct nk_context* ctx, struct nk_image img, struct nk_vec2 size) {
-  struct nk_combo_header h;
-  if (!nk_combo_header_begin(ctx, &h, 1)) return 0;
-  const struct nk_style_combo* c = &ctx->style.combo;
-  struct nk_rect bounds;
-  bounds.h = h.header.h - 2 * c->content_padding.y;
-  bounds.y = h.header.y + c->content_padding.y;
-  bounds.x = h.header.x + c->content_padding.x;
-  bounds.w = (h.button.x - c->content_padding.y) - bounds.x;
-  nk_draw_image(&h.win->buffer, bounds, &img, nk_white);
-  nk_combo_draw_button(ctx, &h);
-  return nk_combo_begin(ctx, h.win, size, h.is_clicked, h.header);
+  return nk_combo_begin_icon(ctx, NK_SYMBOL_NONE, &img, size);
 }
 
 // Symbol or image in a square, then the text; the button is drawn first.

@@ -36,23 +36,49 @@ static struct nk_vec2i nk_v2i(float x, float y) {
   return v;
 }
 
-void nk_push_scissor(struct nk_command_buffer* b, struct nk_rect r) {
-  if (!b) return;
-  b->clip = r;
-  struct nk_command_scissor* cmd =
-      (struct nk_command_scissor*)nk_command_buffer_push(b, NK_COMMAND_SCISSOR, sizeof(*cmd));
-  if (!cmd) return;
+// A zeroed record of type T at the end of the buffer, or null without room.
+template <class T>
+static T* nk_push_record(struct nk_command_buffer* b, enum nk_command_type t, nk_size size = sizeof(T)) {
+  return (T*)nk_command_buffer_push(b, t, size);
+}
+
+// The integer box of a record placed by a rectangle.
+template <class T>
+static void nk_set_box(T* cmd, struct nk_rect r) {
   cmd->x = nk_ftos(r.x);
   cmd->y = nk_ftos(r.y);
   cmd->w = nk_size16(r.w);
   cmd->h = nk_size16(r.h);
 }
 
+template <class T>
+static void nk_set_arc(T* cmd, float cx, float cy, float radius, float a_min, float a_max) {
+  cmd->cx = nk_ftos(cx);
+  cmd->cy = nk_ftos(cy);
+  cmd->r = nk_ftous(radius);
+  cmd->a[0] = a_min;
+  cmd->a[1] = a_max;
+}
+
+template <class T>
+static void nk_set_triangle(T* cmd, float x0, float y0, float x1, float y1, float x2, float y2) {
+  cmd->a = nk_v2i(x0, y0);
+  cmd->b = nk_v2i(x1, y1);
+  cmd->c = nk_v2i(x2, y2);
+}
+
+void nk_push_scissor(struct nk_command_buffer* b, struct nk_rect r) {
+  if (!b) return;
+  b->clip = r;
+  struct nk_command_scissor* cmd = nk_push_record<struct nk_command_scissor>(b, NK_COMMAND_SCISSOR);
+  if (!cmd) return;
+  nk_set_box(cmd, r);
+}
+
 void nk_stroke_line(struct nk_command_buffer* b, float x0, float y0, float x1, float y1, float line_thickness,
                     struct nk_color c) {
   if (!b || !(line_thickness > 0)) return;
-  struct nk_command_line* cmd =
-      (struct nk_command_line*)nk_command_buffer_push(b, NK_COMMAND_LINE, sizeof(*cmd));
+  struct nk_command_line* cmd = nk_push_record<struct nk_command_line>(b, NK_COMMAND_LINE);
   if (!cmd) return;
   cmd->line_thickness = nk_ftous(line_thickness);
   cmd->begin = nk_v2i(x0, y0);
@@ -64,8 +90,7 @@ void nk_stroke_curve(struct nk_command_buffer* b, float ax, float ay, float ctrl
                      float ctrl1x, float ctrl1y, float bx, float by, float line_thickness,
                      struct nk_color col) {
   if (!b || col.a == 0 || !(line_thickness > 0)) return;
-  struct nk_command_curve* cmd =
-      (struct nk_command_curve*)nk_command_buffer_push(b, NK_COMMAND_CURVE, sizeof(*cmd));
+  struct nk_command_curve* cmd = nk_push_record<struct nk_command_curve>(b, NK_COMMAND_CURVE);
   if (!cmd) return;
   cmd->line_thickness = nk_ftous(line_thickness);
   cmd->begin = nk_v2i(ax, ay);
@@ -79,15 +104,11 @@ void nk_stroke_rect(struct nk_command_buffer* b, struct nk_rect r, float roundin
                     struct nk_color c) {
   if (!b || c.a == 0 || r.w == 0 || r.h == 0 || !(line_thickness > 0)) return;
   if (NK_BOX_CULLED(b, r)) return;
-  struct nk_command_rect* cmd =
-      (struct nk_command_rect*)nk_command_buffer_push(b, NK_COMMAND_RECT, sizeof(*cmd));
+  struct nk_command_rect* cmd = nk_push_record<struct nk_command_rect>(b, NK_COMMAND_RECT);
   if (!cmd) return;
   cmd->rounding = nk_ftous(rounding);
   cmd->line_thickness = nk_ftous(line_thickness);
-  cmd->x = nk_ftos(r.x);
-  cmd->y = nk_ftos(r.y);
-  cmd->w = nk_size16(r.w);
-  cmd->h = nk_size16(r.h);
+  nk_set_box(cmd, r);
   cmd->color = c;
 }
 
@@ -95,13 +116,10 @@ void nk_fill_rect(struct nk_command_buffer* b, struct nk_rect r, float rounding,
   if (!b || c.a == 0 || r.w == 0 || r.h == 0) return;
   if (NK_BOX_CULLED(b, r)) return;
   struct nk_command_rect_filled* cmd =
-      (struct nk_command_rect_filled*)nk_command_buffer_push(b, NK_COMMAND_RECT_FILLED, sizeof(*cmd));
+      nk_push_record<struct nk_command_rect_filled>(b, NK_COMMAND_RECT_FILLED);
   if (!cmd) return;
   cmd->rounding = nk_ftous(rounding);
-  cmd->x = nk_ftos(r.x);
-  cmd->y = nk_ftos(r.y);
-  cmd->w = nk_size16(r.w);
-  cmd->h = nk_size16(r.h);
+  nk_set_box(cmd, r);
   cmd->color = c;
 }
 
@@ -109,13 +127,10 @@ void nk_fill_rect_multi_color(struct nk_command_buffer* b, struct nk_rect r, str
                               struct nk_color top, struct nk_color right, struct nk_color bottom) {
   if (!b || r.w == 0 || r.h == 0) return;
   if (NK_BOX_CULLED(b, r)) return;
-  struct nk_command_rect_multi_color* cmd = (struct nk_command_rect_multi_color*)nk_command_buffer_push(
-      b, NK_COMMAND_RECT_MULTI_COLOR, sizeof(*cmd));
+  struct nk_command_rect_multi_color* cmd =
+      nk_push_record<struct nk_command_rect_multi_color>(b, NK_COMMAND_RECT_MULTI_COLOR);
   if (!cmd) return;
-  cmd->x = nk_ftos(r.x);
-  cmd->y = nk_ftos(r.y);
-  cmd->w = nk_size16(r.w);
-  cmd->h = nk_size16(r.h);
+  nk_set_box(cmd, r);
   cmd->left = left;
   cmd->top = top;
   cmd->right = right;
@@ -126,14 +141,10 @@ void nk_stroke_circle(struct nk_command_buffer* b, struct nk_rect r, float line_
                       struct nk_color c) {
   if (!b || r.w == 0 || r.h == 0 || !(line_thickness > 0)) return;
   if (NK_BOX_CULLED(b, r)) return;
-  struct nk_command_circle* cmd =
-      (struct nk_command_circle*)nk_command_buffer_push(b, NK_COMMAND_CIRCLE, sizeof(*cmd));
+  struct nk_command_circle* cmd = nk_push_record<struct nk_command_circle>(b, NK_COMMAND_CIRCLE);
   if (!cmd) return;
   cmd->line_thickness = nk_ftous(line_thickness);
-  cmd->x = nk_ftos(r.x);
-  cmd->y = nk_ftos(r.y);
-  cmd->w = nk_size16(r.w);
-  cmd->h = nk_size16(r.h);
+  nk_set_box(cmd, r);
   cmd->color = c;
 }
 
@@ -141,41 +152,28 @@ void nk_fill_circle(struct nk_command_buffer* b, struct nk_rect r, struct nk_col
   if (!b || c.a == 0 || r.w == 0 || r.h == 0) return;
   if (NK_BOX_CULLED(b, r)) return;
   struct nk_command_circle_filled* cmd =
-      (struct nk_command_circle_filled*)nk_command_buffer_push(b, NK_COMMAND_CIRCLE_FILLED, sizeof(*cmd));
+      nk_push_record<struct nk_command_circle_filled>(b, NK_COMMAND_CIRCLE_FILLED);
   if (!cmd) return;
-  cmd->x = nk_ftos(r.x);
-  cmd->y = nk_ftos(r.y);
-  cmd->w = nk_size16(r.w);
-  cmd->h = nk_size16(r.h);
+  nk_set_box(cmd, r);
   cmd->color = c;
 }
 
 void nk_stroke_arc(struct nk_command_buffer* b, float cx, float cy, float radius, float a_min, float a_max,
                    float line_thickness, struct nk_color c) {
   if (!b || c.a == 0 || !(line_thickness > 0)) return;
-  struct nk_command_arc* cmd =
-      (struct nk_command_arc*)nk_command_buffer_push(b, NK_COMMAND_ARC, sizeof(*cmd));
+  struct nk_command_arc* cmd = nk_push_record<struct nk_command_arc>(b, NK_COMMAND_ARC);
   if (!cmd) return;
   cmd->line_thickness = nk_ftous(line_thickness);
-  cmd->cx = nk_ftos(cx);
-  cmd->cy = nk_ftos(cy);
-  cmd->r = nk_ftous(radius);
-  cmd->a[0] = a_min;
-  cmd->a[1] = a_max;
+  nk_set_arc(cmd, cx, cy, radius, a_min, a_max);
   cmd->color = c;
 }
 
 void nk_fill_arc(struct nk_command_buffer* b, float cx, float cy, float radius, float a_min, float a_max,
                  struct nk_color c) {
   if (!b || c.a == 0) return;
-  struct nk_command_arc_filled* cmd =
-      (struct nk_command_arc_filled*)nk_command_buffer_push(b, NK_COMMAND_ARC_FILLED, sizeof(*cmd));
+  struct nk_command_arc_filled* cmd = nk_push_record<struct nk_command_arc_filled>(b, NK_COMMAND_ARC_FILLED);
   if (!cmd) return;
-  cmd->cx = nk_ftos(cx);
-  cmd->cy = nk_ftos(cy);
-  cmd->r = nk_ftous(radius);
-  cmd->a[0] = a_min;
-  cmd->a[1] = a_max;
+  nk_set_arc(cmd, cx, cy, radius, a_min, a_max);
   cmd->color = c;
 }
 
@@ -183,13 +181,10 @@ void nk_stroke_triangle(struct nk_command_buffer* b, float x0, float y0, float x
                         float y2, float line_thickness, struct nk_color c) {
   if (!b || c.a == 0 || !(line_thickness > 0)) return;
   if (nk_triangle_culled(b, x0, y0, x1, y1, x2, y2)) return;
-  struct nk_command_triangle* cmd =
-      (struct nk_command_triangle*)nk_command_buffer_push(b, NK_COMMAND_TRIANGLE, sizeof(*cmd));
+  struct nk_command_triangle* cmd = nk_push_record<struct nk_command_triangle>(b, NK_COMMAND_TRIANGLE);
   if (!cmd) return;
   cmd->line_thickness = nk_ftous(line_thickness);
-  cmd->a = nk_v2i(x0, y0);
-  cmd->b = nk_v2i(x1, y1);
-  cmd->c = nk_v2i(x2, y2);
+  nk_set_triangle(cmd, x0, y0, x1, y1, x2, y2);
   cmd->color = c;
 }
 
@@ -198,11 +193,9 @@ void nk_fill_triangle(struct nk_command_buffer* b, float x0, float y0, float x1,
   if (!b || c.a == 0) return;
   if (nk_triangle_culled(b, x0, y0, x1, y1, x2, y2)) return;
   struct nk_command_triangle_filled* cmd =
-      (struct nk_command_triangle_filled*)nk_command_buffer_push(b, NK_COMMAND_TRIANGLE_FILLED, sizeof(*cmd));
+      nk_push_record<struct nk_command_triangle_filled>(b, NK_COMMAND_TRIANGLE_FILLED);
   if (!cmd) return;
-  cmd->a = nk_v2i(x0, y0);
-  cmd->b = nk_v2i(x1, y1);
-  cmd->c = nk_v2i(x2, y2);
+  nk_set_triangle(cmd, x0, y0, x1, y1, x2, y2);
   cmd->color = c;
 }
 
@@ -214,46 +207,44 @@ static void nk_copy_points(struct nk_vec2i* dst, const float* points, int count)
   for (int i = 0; i < count; ++i) dst[i] = nk_v2i(points[2 * i], points[2 * i + 1]);
 }
 
+// A polygon-type record of colour col holding count points; null without room.
+template <class T>
+static T* nk_push_points(struct nk_command_buffer* b, enum nk_command_type t, const float* points, int count,
+                         struct nk_color col) {
+  T* cmd = nk_push_record<T>(b, t, nk_points_record_size(sizeof(T), count));
+  if (!cmd) return 0;
+  cmd->color = col;
+  cmd->point_count = (nk_ushort)count;
+  nk_copy_points(cmd->points, points, count);
+  return cmd;
+}
+
 void nk_stroke_polygon(struct nk_command_buffer* b, const float* points, int point_count,
                        float line_thickness, struct nk_color col) {
   if (!b || !points || point_count < 0 || col.a == 0 || !(line_thickness > 0)) return;
-  struct nk_command_polygon* cmd = (struct nk_command_polygon*)nk_command_buffer_push(
-      b, NK_COMMAND_POLYGON, nk_points_record_size(sizeof(*cmd), point_count));
-  if (!cmd) return;
-  cmd->color = col;
-  cmd->line_thickness = nk_ftous(line_thickness);
-  cmd->point_count = (nk_ushort)point_count;
-  nk_copy_points(cmd->points, points, point_count);
+  struct nk_command_polygon* cmd =
+      nk_push_points<struct nk_command_polygon>(b, NK_COMMAND_POLYGON, points, point_count, col);
+  if (cmd) cmd->line_thickness = nk_ftous(line_thickness);
 }
 
 void nk_fill_polygon(struct nk_command_buffer* b, const float* points, int point_count, struct nk_color col) {
   if (!b || !points || point_count < 0 || col.a == 0) return;
-  struct nk_command_polygon_filled* cmd = (struct nk_command_polygon_filled*)nk_command_buffer_push(
-      b, NK_COMMAND_POLYGON_FILLED, nk_points_record_size(sizeof(*cmd), point_count));
-  if (!cmd) return;
-  cmd->color = col;
-  cmd->point_count = (nk_ushort)point_count;
-  nk_copy_points(cmd->points, points, point_count);
+  nk_push_points<struct nk_command_polygon_filled>(b, NK_COMMAND_POLYGON_FILLED, points, point_count, col);
 }
 
 void nk_stroke_polyline(struct nk_command_buffer* b, const float* points, int point_count,
                         float line_thickness, struct nk_color col) {
   if (!b || !points || point_count < 0 || col.a == 0 || !(line_thickness > 0)) return;
-  struct nk_command_polyline* cmd = (struct nk_command_polyline*)nk_command_buffer_push(
-      b, NK_COMMAND_POLYLINE, nk_points_record_size(sizeof(*cmd), point_count));
-  if (!cmd) return;
-  cmd->color = col;
-  cmd->line_thickness = nk_ftous(line_thickness);
-  cmd->point_count = (nk_ushort)point_count;
-  nk_copy_points(cmd->points, points, point_count);
+  struct nk_command_polyline* cmd =
+      nk_push_points<struct nk_command_polyline>(b, NK_COMMAND_POLYLINE, points, point_count, col);
+  if (cmd) cmd->line_thickness = nk_ftous(line_thickness);
 }
 
 void nk_draw_image(struct nk_command_buffer* b, struct nk_rect r, const struct nk_image* img,
                    struct nk_color col) {
   if (!b || !img) return;
   if (NK_EMPTY_CLIP(b) || NK_BOX_CULLED(b, r)) return;
-  struct nk_command_image* cmd =
-      (struct nk_command_image*)nk_command_buffer_push(b, NK_COMMAND_IMAGE, sizeof(*cmd));
+  struct nk_command_image* cmd = nk_push_record<struct nk_command_image>(b, NK_COMMAND_IMAGE);
   if (!cmd) return;
   cmd->x = r.x;
   cmd->y = r.y;
@@ -266,8 +257,7 @@ void nk_draw_image(struct nk_command_buffer* b, struct nk_rect r, const struct n
 void nk_draw_quad(struct nk_command_buffer* b, const struct nk_vec2* points, const struct nk_color* colors,
                   const struct nk_image* img) {
   if (!b || !points || !colors || !img) return;
-  struct nk_command_quad* cmd =
-      (struct nk_command_quad*)nk_command_buffer_push(b, NK_COMMAND_QUAD, sizeof(*cmd));
+  struct nk_command_quad* cmd = nk_push_record<struct nk_command_quad>(b, NK_COMMAND_QUAD);
   if (!cmd) return;
   cmd->img = *img;
   for (int i = 0; i < 4; ++i) {
@@ -280,13 +270,9 @@ void nk_push_custom(struct nk_command_buffer* b, struct nk_rect r, nk_command_cu
                     union nk_handle usr) {
   if (!b) return;
   if (NK_EMPTY_CLIP(b) || NK_BOX_CULLED(b, r)) return;
-  struct nk_command_custom* cmd =
-      (struct nk_command_custom*)nk_command_buffer_push(b, NK_COMMAND_CUSTOM, sizeof(*cmd));
+  struct nk_command_custom* cmd = nk_push_record<struct nk_command_custom>(b, NK_COMMAND_CUSTOM);
   if (!cmd) return;
-  cmd->x = nk_ftos(r.x);
-  cmd->y = nk_ftos(r.y);
-  cmd->w = nk_size16(r.w);
-  cmd->h = nk_size16(r.h);
+  nk_set_box(cmd, r);
   cmd->callback_data = usr;
   cmd->callback = cb;
 }
@@ -346,7 +332,7 @@ void nk_draw_text(struct nk_command_buffer* b, struct nk_rect r, const char* str
   }
   if (!length) return;
   struct nk_command_text* cmd =
-      (struct nk_command_text*)nk_command_buffer_push(b, NK_COMMAND_TEXT, sizeof(*cmd) + (nk_size)length + 1);
+      nk_push_record<struct nk_command_text>(b, NK_COMMAND_TEXT, sizeof(*cmd) + (nk_size)length + 1);
   if (!cmd) return;
   cmd->x = nk_ftos(r.x);
   cmd->y = nk_ftos(r.y);

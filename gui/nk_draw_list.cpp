@@ -153,20 +153,26 @@ nk_draw_index* nk_draw_list_alloc_elements(struct nk_draw_list* list, nk_size co
 }
 
 /* Textured primitives (no global alpha). */
-void nk_draw_list_push_rect_uv(struct nk_draw_list* list, struct nk_vec2 a, struct nk_vec2 c,
-                               struct nk_vec2 uva, struct nk_vec2 uvc, struct nk_color color) {
-  if (!list) return;
-  struct nk_colorf col = nk_colorf_from_color(color);
+void* nk_draw_list_alloc_quad(struct nk_draw_list* list) {
   nk_uint index = list->vertex_count;
   void* vtx = nk_draw_list_alloc_vertices(list, 4);
   nk_draw_index* idx = nk_draw_list_alloc_elements(list, 6);
-  if (!vtx || !idx) return;
+  if (!vtx || !idx) return 0;
   idx[0] = (nk_draw_index)(index + 0);
   idx[1] = (nk_draw_index)(index + 1);
   idx[2] = (nk_draw_index)(index + 2);
   idx[3] = (nk_draw_index)(index + 0);
   idx[4] = (nk_draw_index)(index + 2);
   idx[5] = (nk_draw_index)(index + 3);
+  return vtx;
+}
+
+void nk_draw_list_push_rect_uv(struct nk_draw_list* list, struct nk_vec2 a, struct nk_vec2 c,
+                               struct nk_vec2 uva, struct nk_vec2 uvc, struct nk_color color) {
+  if (!list) return;
+  struct nk_colorf col = nk_colorf_from_color(color);
+  void* vtx = nk_draw_list_alloc_quad(list);
+  if (!vtx) return;
   const struct nk_convert_config* cfg = &list->config;
   int fast = nk_layout_is_sdl_vertex(cfg);
   vtx = nk_put_vertex(fast, vtx, cfg, a, uva, col);
@@ -179,16 +185,8 @@ void nk_draw_list_push_quad_uv(struct nk_draw_list* list, const struct nk_vec2* 
                                const struct nk_colorf* colors, float u_min, float v_min, float u_max,
                                float v_max) {
   if (!list) return;
-  nk_uint index = list->vertex_count;
-  void* vtx = nk_draw_list_alloc_vertices(list, 4);
-  nk_draw_index* idx = nk_draw_list_alloc_elements(list, 6);
-  if (!vtx || !idx) return;
-  idx[0] = (nk_draw_index)(index + 0);
-  idx[1] = (nk_draw_index)(index + 1);
-  idx[2] = (nk_draw_index)(index + 2);
-  idx[3] = (nk_draw_index)(index + 0);
-  idx[4] = (nk_draw_index)(index + 2);
-  idx[5] = (nk_draw_index)(index + 3);
+  void* vtx = nk_draw_list_alloc_quad(list);
+  if (!vtx) return;
   const struct nk_convert_config* cfg = &list->config;
   int fast = nk_layout_is_sdl_vertex(cfg);
   vtx = nk_put_vertex(fast, vtx, cfg, points[0], nk_v2(u_min, v_min), colors[0]);

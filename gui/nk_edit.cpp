@@ -28,6 +28,14 @@ int nk_filter_binary(const struct nk_text_edit*, nk_rune unicode) { return unico
  *  Drawing
  * -------------------------------------------------------------------------- */
 
+// One line of the edit text in its box, on its background when selected.
+static void nk_edit_draw_line(struct nk_command_buffer* out, struct nk_rect label, const char* line, int len,
+                              const struct nk_text_style* txt, nk_flags align,
+                              const struct nk_user_font* font, int is_selected) {
+  if (is_selected) nk_fill_rect(out, label, 0, txt->background);
+  nk_widget_text(out, label, line, len, txt, align, font);
+}
+
 void nk_edit_draw_text(struct nk_command_buffer* out, const struct nk_style_edit* style, float pos_x,
                        float pos_y, float x_offset, const char* text, int byte_len, float row_height,
                        const struct nk_user_font* font, struct nk_color background,
@@ -46,14 +54,10 @@ void nk_edit_draw_text(struct nk_command_buffer* out, const struct nk_style_edit
   txt.text = foreground;
   while (text_len < byte_len && glyph_len) {
     if (unicode == '\n') {
-      struct nk_rect label;
-      label.y = pos_y + line_offset;
-      label.h = row_height;
-      label.w = line_width;
-      label.x = pos_x;
-      if (!line_count) label.x += x_offset;
-      if (is_selected) nk_fill_rect(out, label, 0, background);
-      nk_widget_text(out, label, line, (int)((text + text_len) - line), &txt, NK_TEXT_CENTERED, font);
+      struct nk_rect label =
+          nk_rect_make(line_count ? pos_x : pos_x + x_offset, pos_y + line_offset, line_width, row_height);
+      nk_edit_draw_line(out, label, line, (int)((text + text_len) - line), &txt, NK_TEXT_CENTERED, font,
+                        is_selected);
       text_len++;
       line_count++;
       line_width = 0;
@@ -72,14 +76,10 @@ void nk_edit_draw_text(struct nk_command_buffer* out, const struct nk_style_edit
     glyph_len = nk_utf_decode(text + text_len, &unicode, byte_len - text_len);
   }
   if (line_width > 0) {
-    struct nk_rect label;
-    label.y = pos_y + line_offset;
-    label.h = row_height;
-    label.w = line_width;
-    label.x = pos_x;
-    if (!line_count) label.x += x_offset;
-    if (is_selected) nk_fill_rect(out, label, 0, background);
-    nk_widget_text(out, label, line, (int)((text + text_len) - line), &txt, NK_TEXT_LEFT, font);
+    struct nk_rect label =
+        nk_rect_make(line_count ? pos_x : pos_x + x_offset, pos_y + line_offset, line_width, row_height);
+    nk_edit_draw_line(out, label, line, (int)((text + text_len) - line), &txt, NK_TEXT_LEFT, font,
+                      is_selected);
   }
 }
 
@@ -92,6 +92,16 @@ static const char* nk_edit_glyph_ptr(struct nk_text_edit* edit, int pos) {
   int n;
   const char* p = nk_str_at_rune(&edit->string, pos, &u, &n);
   return p ? p : base + edit->string.buffer.allocated;
+}
+
+// Marks a glyph of the edit text as found at byte `here`: its offset from the
+// text's top left (row_begin starts its row, at height row_y).
+static void nk_edit_mark(int* found, struct nk_vec2* pos, const char** ptr, const struct nk_user_font* font,
+                         const char* row_begin, const char* here, float row_y) {
+  pos->x = font->width(font->userdata, font->height, row_begin, (int)(here - row_begin));
+  pos->y = row_y;
+  *ptr = here;
+  *found = 1;
 }
 
 /* --------------------------------------------------------------------------
@@ -266,27 +276,16 @@ nk_flags nk_do_edit(nk_flags* state, struct nk_command_buffer* out, struct nk_re
       int has_selection = edit->select_start != edit->select_end;
       while (text_len < byte_len && glyph_len) {
         const char* here = text + text_len;
-        if (!cursor_found && edit->cursor == glyphs) {
-          cursor_pos.x = font->width(font->userdata, font->height, row_begin, (int)(here - row_begin));
-          cursor_pos.y = (float)(total_lines - 1) * row_height;
-          cursor_ptr = here;
-          cursor_found = 1;
-        }
+        const float row_y = (float)(total_lines - 1) * row_height;
+        if (!cursor_found && edit->cursor == glyphs)
+          nk_edit_mark(&cursor_found, &cursor_pos, &cursor_ptr, font, row_begin, here, row_y);
         if (has_selection) {
-          if (!sel_begin_found && selection_begin == glyphs) {
-            selection_offset_start.x =
-                font->width(font->userdata, font->height, row_begin, (int)(here - row_begin));
-            selection_offset_start.y = (float)(total_lines - 1) * row_height;
-            select_begin_ptr = here;
-            sel_begin_found = 1;
-          }
-          if (!sel_end_found && selection_end == glyphs) {
-            selection_offset_end.x =
-                font->width(font->userdata, font->height, row_begin, (int)(here - row_begin));
-            selection_offset_end.y = (float)(total_lines - 1) * row_height;
-            select_end_ptr = here;
-            sel_end_found = 1;
-          }
+          if (!sel_begin_found && selection_begin == glyphs)
+            nk_edit_mark(&sel_begin_found, &selection_offset_start, &select_begin_ptr, font, row_begin, here,
+                         row_y);
+          if (!sel_end_found && selection_end == glyphs)
+            nk_edit_mark(&sel_end_found, &selection_offset_end, &select_end_ptr, font, row_begin, here,
+                         row_y);
         }
         if (unicode == '\n') {
           text_size.x = NK_MAX(text_size.x, line_width);

@@ -774,8 +774,10 @@ struct nk_bake_state {
   int config_count;
   struct nk_font_config** configs;
   struct nk_bake_glyph* glyphs;
-  struct nk_rp_rect* rects;
+  struct nk_rp_rect* rects;  // [0] the white texel and cursors, [1 + g] glyph g
   struct nk_tt_points points;
+  int total;         // glyphs of every configuration
+  int tex_w, tex_h;  // texture size in pixels
 };
 
 static void nk_bake_state_free(struct nk_font_atlas* atlas, struct nk_bake_state* b) {
@@ -810,74 +812,57 @@ static float nk_face_scale(FT_Face face, float pixel_height) {
   return units > 0 ? pixel_height / units : 0.0f;
 }
 
-const void* nk_font_atlas_bake(struct nk_font_atlas* atlas, int* width, int* height,
-                               enum nk_font_atlas_format fmt) {
-  if (!nk_atlas_ready(atlas) || !width || !height) return 0;
-  if (!atlas->font_num) atlas->default_font = nk_font_atlas_add_default(atlas, 13.0f, 0);
-  if (!atlas->font_num) return 0;
-  nk_font_atlas_drop_bake(atlas);
-
-  struct nk_bake_state b;
-  nk_zero(&b, sizeof b);
-  b.points.atlas = atlas;
-  b.config_count = nk_collect_configs(atlas, 0);
-  b.configs = (struct nk_font_config**)nk_temp_alloc(atlas, (nk_size)b.config_count * sizeof(*b.configs));
-  b.faces = (FT_Face*)nk_temp_alloc(atlas, (nk_size)b.config_count * sizeof(FT_Face));
-  if (!b.configs || !b.faces || FT_Init_FreeType(&b.library)) {
-    nk_bake_state_free(atlas, &b);
-    return 0;
-  }
-  nk_zero(b.faces, (nk_size)b.config_count * sizeof(FT_Face));
-  nk_collect_configs(atlas, b.configs);
+// Opens every configuration's face, counts the glyphs of their ranges and
+// allocates the per-glyph work arrays. 0 when a font is damaged or unreadable,
+// or the glyph count is out of bounds.
+static int nk_bake_open_faces(struct nk_font_atlas* atlas, struct nk_bake_state* b) {
+  b->points.atlas = atlas;
+  b->config_count = nk_collect_configs(atlas, 0);
+  b->configs = (struct nk_font_config**)nk_temp_alloc(atlas, (nk_size)b->config_count * sizeof(*b->configs));
+  b->faces = (FT_Face*)nk_temp_alloc(atlas, (nk_size)b->config_count * sizeof(FT_Face));
+  if (!b->configs || !b->faces || FT_Init_FreeType(&b->library)) return 0;
+  nk_zero(b->faces, (nk_size)b->config_count * sizeof(FT_Face));
+  nk_collect_configs(atlas, b->configs);
 
   long long counted = 0;
-  for (int i = 0; i < b.config_count; ++i) {
-    struct nk_font_config* c = b.configs[i];
+  for (int i = 0; i < b->config_count; ++i) {
+    struct nk_font_config* c = b->configs[i];
     if (!c->ttf_blob || c->ttf_size > (nk_size)NK_FONT_MAX_BYTES ||
-        FT_New_Memory_Face(b.library, (const FT_Byte*)c->ttf_blob, (FT_Long)c->ttf_size, 0, &b.faces[i]) ||
-        !(b.faces[i]->face_flags & FT_FACE_FLAG_SCALABLE)) {
-      nk_bake_state_free(atlas, &b);  // a damaged or unreadable font
+        FT_New_Memory_Face(b->library, (const FT_Byte*)c->ttf_blob, (FT_Long)c->ttf_size, 0, &b->faces[i]) ||
+        !(b->faces[i]->face_flags & FT_FACE_FLAG_SCALABLE))
       return 0;
-    }
     long long glyphs = nk_range_count(c->range);
-    if (glyphs < 0) {
-      nk_bake_state_free(atlas, &b);
-      return 0;
-    }
+    if (glyphs < 0) return 0;
     counted += glyphs;
   }
-  if (counted <= 0 || counted > NK_FONT_MAX_GLYPHS) {
-    nk_bake_state_free(atlas, &b);
-    return 0;
-  }
-  const int total = (int)counted;
-  const int tex_w = total > 1000 ? 1024 : 512;
-  b.glyphs = (struct nk_bake_glyph*)nk_temp_alloc(atlas, (nk_size)total * sizeof(struct nk_bake_glyph));
-  b.rects = (struct nk_rp_rect*)nk_temp_alloc(atlas, (nk_size)(total + 1) * sizeof(struct nk_rp_rect));
-  if (!b.glyphs || !b.rects) {
-    nk_bake_state_free(atlas, &b);
-    return 0;
-  }
+  if (counted <= 0 || counted > NK_FONT_MAX_GLYPHS) return 0;
+  b->total = (int)counted;
+  b->tex_w = b->total > 1000 ? 1024 : 512;
+  b->glyphs = (struct nk_bake_glyph*)nk_temp_alloc(atlas, (nk_size)b->total * sizeof(struct nk_bake_glyph));
+  b->rects = (struct nk_rp_rect*)nk_temp_alloc(atlas, (nk_size)(b->total + 1) * sizeof(struct nk_rp_rect));
+  return b->glyphs && b->rects;
+}
 
-  // Boxes of every glyph at its oversampled scale, plus one pixel of padding.
+// Boxes of every glyph at its oversampled scale, plus one pixel of padding.
+static void nk_bake_measure(struct nk_font_atlas* atlas, struct nk_bake_state* b) {
   int g = 0;
-  for (int i = 0; i < b.config_count; ++i) {
-    struct nk_font_config* c = b.configs[i];
-    FT_Face face = b.faces[i];
+  for (int i = 0; i < b->config_count; ++i) {
+    struct nk_font_config* c = b->configs[i];
+    FT_Face face = b->faces[i];
     float scale = nk_face_scale(face, c->size);
     for (const nk_rune* r = c->range; r[0] && r[1]; r += 2) {
       if (r[1] < r[0]) continue;
       for (nk_rune cp = r[0]; cp <= r[1]; ++cp) {
-        struct nk_bake_glyph* bg = &b.glyphs[g];
-        struct nk_rp_rect* rc = &b.rects[g + 1];
+        struct nk_bake_glyph* bg = &b->glyphs[g];
+        struct nk_rp_rect* rc = &b->rects[g + 1];
         bg->config = i;
         bg->glyph_index = FT_Get_Char_Index(face, cp);
         bg->advance = 0;
         bg->ix0 = bg->iy0 = bg->ix1 = bg->iy1 = 0;
         rc->w = rc->h = 0;
-        if (nk_ft_outline(atlas, face, bg->glyph_index, scale, &b.points, &bg->advance) && b.points.count) {
+        if (nk_ft_outline(atlas, face, bg->glyph_index, scale, &b->points, &bg->advance) && b->points.count) {
           float x0, y0, x1, y1;
-          nk_points_box(&b.points, &x0, &y0, &x1, &y1);
+          nk_points_box(&b->points, &x0, &y0, &x1, &y1);
           float sx = scale * (float)c->oversample_h, sy = scale * (float)c->oversample_v;
           bg->ix0 = (int)floorf(x0 * sx);
           bg->iy0 = (int)floorf(-y1 * sy);
@@ -893,40 +878,33 @@ const void* nk_font_atlas_bake(struct nk_font_atlas* atlas, int* width, int* hei
       }
     }
   }
-  // The white texel and the cursor picture, twice side by side.
-  b.rects[0].w = NK_CURSOR_DATA_W * 2 + 1 + 1;
-  b.rects[0].h = NK_CURSOR_DATA_H + 1;
-  if (!nk_pack_rects(atlas, b.rects, total + 1, tex_w)) {
-    nk_bake_state_free(atlas, &b);
-    return 0;
-  }
-  int packed_h = 0;
-  for (int i = 0; i <= total; ++i) {
-    if (!b.rects[i].placed) {
-      nk_bake_state_free(atlas, &b);
-      return 0;
-    }
-    packed_h = NK_MAX(packed_h, b.rects[i].y + b.rects[i].h);
-  }
-  const int tex_h = nk_pow2_at_least(packed_h);
-  unsigned char* pixels = (unsigned char*)nk_perm_alloc(atlas, (nk_size)tex_w * (nk_size)tex_h);
-  atlas->glyphs = (struct nk_font_glyph*)nk_perm_alloc(atlas, (nk_size)total * sizeof(struct nk_font_glyph));
-  if (!pixels || !atlas->glyphs) {
-    nk_perm_free(atlas, pixels);
-    nk_perm_free(atlas, atlas->glyphs);
-    atlas->glyphs = 0;
-    nk_bake_state_free(atlas, &b);
-    return 0;
-  }
-  memset(pixels, 0, (size_t)tex_w * (size_t)tex_h);
-  atlas->glyph_count = total;
+}
 
-  // Rasterize and fill the glyph table.
-  g = 0;
+// Packs the glyph boxes and the white texel with the cursor picture (twice
+// side by side) into the texture width; sets the height to the next power of
+// two. 0 when a box does not fit.
+static int nk_bake_pack(struct nk_font_atlas* atlas, struct nk_bake_state* b) {
+  b->rects[0].w = NK_CURSOR_DATA_W * 2 + 1 + 1;
+  b->rects[0].h = NK_CURSOR_DATA_H + 1;
+  if (!nk_pack_rects(atlas, b->rects, b->total + 1, b->tex_w)) return 0;
+  int packed_h = 0;
+  for (int i = 0; i <= b->total; ++i) {
+    if (!b->rects[i].placed) return 0;
+    packed_h = NK_MAX(packed_h, b->rects[i].y + b->rects[i].h);
+  }
+  b->tex_h = nk_pow2_at_least(packed_h);
+  return 1;
+}
+
+// Rasterizes every glyph into the alpha texture and fills the atlas's glyph
+// table and each font's metrics, then finds each font's fallback glyph.
+static void nk_bake_glyphs(struct nk_font_atlas* atlas, struct nk_bake_state* b, unsigned char* pixels) {
+  const int tex_w = b->tex_w, tex_h = b->tex_h;
+  int g = 0;
   struct nk_font* font = 0;
-  for (int i = 0; i < b.config_count; ++i) {
-    struct nk_font_config* c = b.configs[i];
-    FT_Face face = b.faces[i];
+  for (int i = 0; i < b->config_count; ++i) {
+    struct nk_font_config* c = b->configs[i];
+    FT_Face face = b->faces[i];
     const float scale = nk_face_scale(face, c->size);
     const int oh = c->oversample_h, ov = c->oversample_v;
     struct nk_baked_font* info = c->font;
@@ -946,16 +924,16 @@ const void* nk_font_atlas_bake(struct nk_font_atlas* atlas, int* width, int* hei
     for (const nk_rune* r = c->range; r[0] && r[1]; r += 2) {
       if (r[1] < r[0]) continue;
       for (nk_rune cp = r[0]; cp <= r[1]; ++cp) {
-        struct nk_bake_glyph* bg = &b.glyphs[g];
-        struct nk_rp_rect* rc = &b.rects[g + 1];
+        struct nk_bake_glyph* bg = &b->glyphs[g];
+        struct nk_rp_rect* rc = &b->rects[g + 1];
         int gw = 0, gh = 0;
         if (rc->w > 0 && rc->h > 0) {
           gw = bg->ix1 - bg->ix0;
           gh = bg->iy1 - bg->iy0;
           float advance;
           unsigned char* dst = pixels + (size_t)rc->y * (size_t)tex_w + (size_t)rc->x;
-          if (nk_ft_outline(atlas, face, bg->glyph_index, scale, &b.points, &advance))
-            nk_rasterize(atlas, dst, tex_w, gw, gh, &b.points, scale * (float)oh, scale * (float)ov,
+          if (nk_ft_outline(atlas, face, bg->glyph_index, scale, &b->points, &advance))
+            nk_rasterize(atlas, dst, tex_w, gw, gh, &b->points, scale * (float)oh, scale * (float)ov,
                          (float)bg->ix0, (float)bg->iy0);
           gw += oh - 1;
           gh += ov - 1;
@@ -995,14 +973,19 @@ const void* nk_font_atlas_bake(struct nk_font_atlas* atlas, int* width, int* hei
     f->fallback = 0;
     f->fallback = nk_font_find_glyph(f, f->fallback_codepoint);
   }
+}
 
-  // The white texel and the cursors.
-  atlas->custom.x = (nk_short)b.rects[0].x;
-  atlas->custom.y = (nk_short)b.rects[0].y;
+// Draws the white texel and the cursor picture into their packed box and
+// points each cursor's image at its part of it.
+static void nk_bake_cursors(struct nk_font_atlas* atlas, const struct nk_bake_state* b,
+                            unsigned char* pixels) {
+  const int tex_w = b->tex_w;
+  atlas->custom.x = (nk_short)b->rects[0].x;
+  atlas->custom.y = (nk_short)b->rects[0].y;
   atlas->custom.w = (nk_short)(NK_CURSOR_DATA_W * 2 + 1);
   atlas->custom.h = (nk_short)NK_CURSOR_DATA_H;
   for (int y = 0; y < NK_CURSOR_DATA_H; ++y) {
-    unsigned char* row = pixels + (size_t)(b.rects[0].y + y) * (size_t)tex_w + (size_t)b.rects[0].x;
+    unsigned char* row = pixels + (size_t)(b->rects[0].y + y) * (size_t)tex_w + (size_t)b->rects[0].x;
     for (int x = 0; x < NK_CURSOR_DATA_W; ++x) {
       row[x] = nk_cursor_data[y][x] == '.' ? 0xFF : 0x00;
       row[x + NK_CURSOR_DATA_W + 1] = nk_cursor_data[y][x] == 'X' ? 0xFF : 0x00;
@@ -1013,24 +996,66 @@ const void* nk_font_atlas_bake(struct nk_font_atlas* atlas, int* width, int* hei
     struct nk_rect region = nk_rect_make((float)atlas->custom.x + nk_cursor_regions[i].x,
                                          (float)atlas->custom.y + nk_cursor_regions[i].y,
                                          nk_cursor_regions[i].w, nk_cursor_regions[i].h);
-    cursor->img = nk_subimage_id(0, (float)tex_w, (float)tex_h, region);
+    cursor->img = nk_subimage_id(0, (float)tex_w, (float)b->tex_h, region);
     cursor->size = nk_v2(nk_cursor_regions[i].w, nk_cursor_regions[i].h);
     cursor->offset = nk_v2(nk_cursor_regions[i].hx, nk_cursor_regions[i].hy);
   }
-  nk_bake_state_free(atlas, &b);
+}
 
-  if (fmt == NK_FONT_ATLAS_RGBA32) {
-    unsigned char* rgba = (unsigned char*)nk_perm_alloc(atlas, (nk_size)tex_w * (nk_size)tex_h * 4);
-    if (!rgba) {
-      nk_perm_free(atlas, pixels);
-      return 0;
-    }
+// The alpha texture as white RGBA with the alpha in the fourth byte; frees
+// the alpha texture either way. 0 when out of memory.
+static unsigned char* nk_bake_to_rgba(struct nk_font_atlas* atlas, unsigned char* pixels, int tex_w,
+                                      int tex_h) {
+  unsigned char* rgba = (unsigned char*)nk_perm_alloc(atlas, (nk_size)tex_w * (nk_size)tex_h * 4);
+  if (rgba) {
     for (size_t i = 0; i < (size_t)tex_w * (size_t)tex_h; ++i) {
       rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 0xFF;
       rgba[i * 4 + 3] = pixels[i];
     }
+  }
+  nk_perm_free(atlas, pixels);
+  return rgba;
+}
+
+const void* nk_font_atlas_bake(struct nk_font_atlas* atlas, int* width, int* height,
+                               enum nk_font_atlas_format fmt) {
+  if (!nk_atlas_ready(atlas) || !width || !height) return 0;
+  if (!atlas->font_num) atlas->default_font = nk_font_atlas_add_default(atlas, 13.0f, 0);
+  if (!atlas->font_num) return 0;
+  nk_font_atlas_drop_bake(atlas);
+
+  struct nk_bake_state b;
+  nk_zero(&b, sizeof b);
+  if (!nk_bake_open_faces(atlas, &b)) {
+    nk_bake_state_free(atlas, &b);
+    return 0;
+  }
+  nk_bake_measure(atlas, &b);
+  if (!nk_bake_pack(atlas, &b)) {
+    nk_bake_state_free(atlas, &b);
+    return 0;
+  }
+  const int tex_w = b.tex_w, tex_h = b.tex_h;
+  unsigned char* pixels = (unsigned char*)nk_perm_alloc(atlas, (nk_size)tex_w * (nk_size)tex_h);
+  atlas->glyphs =
+      (struct nk_font_glyph*)nk_perm_alloc(atlas, (nk_size)b.total * sizeof(struct nk_font_glyph));
+  if (!pixels || !atlas->glyphs) {
     nk_perm_free(atlas, pixels);
-    pixels = rgba;
+    nk_perm_free(atlas, atlas->glyphs);
+    atlas->glyphs = 0;
+    nk_bake_state_free(atlas, &b);
+    return 0;
+  }
+  memset(pixels, 0, (size_t)tex_w * (size_t)tex_h);
+  atlas->glyph_count = b.total;
+
+  nk_bake_glyphs(atlas, &b, pixels);
+  nk_bake_cursors(atlas, &b, pixels);
+  nk_bake_state_free(atlas, &b);
+
+  if (fmt == NK_FONT_ATLAS_RGBA32) {
+    pixels = nk_bake_to_rgba(atlas, pixels, tex_w, tex_h);
+    if (!pixels) return 0;
   }
   atlas->pixel = pixels;
   atlas->tex_width = tex_w;

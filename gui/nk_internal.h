@@ -90,6 +90,14 @@ static inline void* nk_put_vertex(int fast, void* dst, const struct nk_convert_c
   return nk_draw_vertex(dst, config, pos, uv, c);
 }
 
+// The square image box of a widget that shows an image beside its text.
+struct nk_rect nk_widget_icon_rect(struct nk_rect bounds, struct nk_vec2 padding,
+                                   struct nk_vec2 image_padding, nk_flags align);
+
+// Room for one quad in the draw list: four vertices, to be written in order
+// around it, and the six indices of its two triangles. Null when out of memory.
+void* nk_draw_list_alloc_quad(struct nk_draw_list* list);
+
 // Start of the draw list's vertex block for a vertex index.
 static inline void* nk_draw_list_vertex_at(struct nk_draw_list* list, nk_size byte_offset) {
   return (char*)list->vertices->memory.ptr + byte_offset;

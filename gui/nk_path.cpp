@@ -443,12 +443,8 @@ void nk_draw_list_fill_rect_multi_color(struct nk_draw_list* list, struct nk_rec
                                         struct nk_color top, struct nk_color right, struct nk_color bottom) {
   if (!list) return;
   nk_draw_list_push_image(list, list->config.null.texture);
-  nk_uint index = list->vertex_count;
-  void* vtx = nk_draw_list_alloc_vertices(list, 4);
-  nk_draw_index* idx = nk_draw_list_alloc_elements(list, 6);
-  if (!vtx || !idx) return;
-  const nk_uint v[6] = {index + 0, index + 1, index + 2, index + 0, index + 2, index + 3};
-  for (int k = 0; k < 6; ++k) idx[k] = (nk_draw_index)v[k];
+  void* vtx = nk_draw_list_alloc_quad(list);
+  if (!vtx) return;
   const struct nk_convert_config* cfg = &list->config;
   const int fast = nk_layout_is_sdl_vertex(cfg);
   const struct nk_vec2 uv = cfg->null.uv;

@@ -223,16 +223,21 @@ static int nk_contextual_site(struct nk_context* ctx, struct nk_rect* bounds, co
   return 1;
 }
 
+// A contextual item closes its menu when clicked.
+static int nk_contextual_closes(struct nk_context* ctx, int clicked) {
+  if (!clicked) return 0;
+  nk_contextual_close(ctx);
+  return 1;
+}
+
 int nk_contextual_item_text(struct nk_context* ctx, const char* text, int len, nk_flags alignment) {
   struct nk_rect bounds;
   const struct nk_input* in;
   if (!nk_contextual_site(ctx, &bounds, &in)) return 0;
-  if (nk_do_button_text(&ctx->last_widget_state, &ctx->current->buffer, bounds, text, len, alignment,
-                        NK_BUTTON_DEFAULT, &ctx->style.contextual_button, in, ctx->style.font)) {
-    nk_contextual_close(ctx);
-    return 1;
-  }
-  return 0;
+  const int clicked =
+      nk_do_button_text(&ctx->last_widget_state, &ctx->current->buffer, bounds, text, len, alignment,
+                        NK_BUTTON_DEFAULT, &ctx->style.contextual_button, in, ctx->style.font);
+  return nk_contextual_closes(ctx, clicked);
 }
 int nk_contextual_item_label(struct nk_context* ctx, const char* label, nk_flags align) {
   return nk_contextual_item_text(ctx, label, nk_strlen(label), align);
@@ -242,12 +247,10 @@ int nk_contextual_item_image_text(struct nk_context* ctx, struct nk_image img, c
   struct nk_rect bounds;
   const struct nk_input* in;
   if (!nk_contextual_site(ctx, &bounds, &in)) return 0;
-  if (nk_do_button_text_image(&ctx->last_widget_state, &ctx->current->buffer, bounds, img, text, len, align,
-                              NK_BUTTON_DEFAULT, &ctx->style.contextual_button, ctx->style.font, in)) {
-    nk_contextual_close(ctx);
-    return 1;
-  }
-  return 0;
+  const int clicked =
+      nk_do_button_text_image(&ctx->last_widget_state, &ctx->current->buffer, bounds, img, text, len, align,
+                              NK_BUTTON_DEFAULT, &ctx->style.contextual_button, ctx->style.font, in);
+  return nk_contextual_closes(ctx, clicked);
 }
 int nk_contextual_item_image_label(struct nk_context* ctx, struct nk_image img, const char* label,
                                    nk_flags align) {
@@ -258,13 +261,10 @@ int nk_contextual_item_symbol_text(struct nk_context* ctx, enum nk_symbol_type s
   struct nk_rect bounds;
   const struct nk_input* in;
   if (!nk_contextual_site(ctx, &bounds, &in)) return 0;
-  if (nk_do_button_text_symbol(&ctx->last_widget_state, &ctx->current->buffer, bounds, symbol, text, len,
-                               align, NK_BUTTON_DEFAULT, &ctx->style.contextual_button, ctx->style.font,
-                               in)) {
-    nk_contextual_close(ctx);
-    return 1;
-  }
-  return 0;
+  const int clicked =
+      nk_do_button_text_symbol(&ctx->last_widget_state, &ctx->current->buffer, bounds, symbol, text, len,
+                               align, NK_BUTTON_DEFAULT, &ctx->style.contextual_button, ctx->style.font, in);
+  return nk_contextual_closes(ctx, clicked);
 }
 int nk_contextual_item_symbol_label(struct nk_context* ctx, enum nk_symbol_type symbol, const char* text,
                                     nk_flags align) {

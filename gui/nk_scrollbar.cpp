@@ -118,6 +118,19 @@ static void nk_scrollbar_draw(struct nk_command_buffer* out, nk_flags state,
   if (style->draw_end) style->draw_end(out, style->userdata);
 }
 
+// The decrement and increment buttons at the two ends of the track: the
+// offset moved by inc for each one pressed.
+static float nk_scrollbar_buttons(struct nk_command_buffer* out, struct nk_rect dec, struct nk_rect inc,
+                                  float offset, float step, const struct nk_style_scrollbar* style,
+                                  struct nk_input* in, const struct nk_user_font* font) {
+  nk_flags ws = 0;
+  if (nk_do_button_symbol(&ws, out, dec, style->dec_symbol, NK_BUTTON_REPEATER, &style->dec_button, in, font))
+    offset -= step;
+  if (nk_do_button_symbol(&ws, out, inc, style->inc_symbol, NK_BUTTON_REPEATER, &style->inc_button, in, font))
+    offset += step;
+  return offset;
+}
+
 float nk_do_scrollbarv(nk_flags* state, struct nk_command_buffer* out, struct nk_rect body,
                        struct nk_rect scroll, int has_scrolling, float offset, float target, float step,
                        float button_pixel_inc, const struct nk_style_scrollbar* style,
@@ -129,16 +142,10 @@ float nk_do_scrollbarv(nk_flags* state, struct nk_command_buffer* out, struct nk
   if (target <= scroll.h) return 0;
 
   if (style->show_buttons) {
-    nk_flags ws = 0;
-    struct nk_rect button = nk_rect_make(scroll.x, scroll.y, scroll.w, scroll.w);
-    float inc = NK_MIN(step, button_pixel_inc);
-    if (nk_do_button_symbol(&ws, out, button, style->dec_symbol, NK_BUTTON_REPEATER, &style->dec_button, in,
-                            font))
-      offset -= inc;
-    button.y = scroll.y + scroll.h - button.h;
-    if (nk_do_button_symbol(&ws, out, button, style->inc_symbol, NK_BUTTON_REPEATER, &style->inc_button, in,
-                            font))
-      offset += inc;
+    struct nk_rect dec = nk_rect_make(scroll.x, scroll.y, scroll.w, scroll.w);
+    struct nk_rect inc = dec;
+    inc.y = scroll.y + scroll.h - inc.h;
+    offset = nk_scrollbar_buttons(out, dec, inc, offset, NK_MIN(step, button_pixel_inc), style, in, font);
     scroll.y += scroll.w;
     scroll.h = NK_MAX(scroll.h - 2 * scroll.w, 0);
   }
@@ -188,16 +195,10 @@ float nk_do_scrollbarh(nk_flags* state, struct nk_command_buffer* out, struct nk
   if (target <= scroll.w) return 0;
 
   if (style->show_buttons) {
-    nk_flags ws = 0;
-    struct nk_rect button = nk_rect_make(scroll.x, scroll.y, scroll.h, scroll.h);
-    float inc = NK_MIN(step, button_pixel_inc);
-    if (nk_do_button_symbol(&ws, out, button, style->dec_symbol, NK_BUTTON_REPEATER, &style->dec_button, in,
-                            font))
-      offset -= inc;
-    button.x = scroll.x + scroll.w - button.w;
-    if (nk_do_button_symbol(&ws, out, button, style->inc_symbol, NK_BUTTON_REPEATER, &style->inc_button, in,
-                            font))
-      offset += inc;
+    struct nk_rect dec = nk_rect_make(scroll.x, scroll.y, scroll.h, scroll.h);
+    struct nk_rect inc = dec;
+    inc.x = scroll.x + scroll.w - inc.w;
+    offset = nk_scrollbar_buttons(out, dec, inc, offset, NK_MIN(step, button_pixel_inc), style, in, font);
     scroll.x += scroll.h;
     scroll.w -= 2 * scroll.h;
   }

@@ -73,74 +73,68 @@ static struct nk_vec2 v2(float x, float y) { return nk_v2(x, y); }
 static struct nk_color rgba(int r, int g, int b, int a) { return nk_rgba(r, g, b, a); }
 static const struct nk_color nk_clear_color = {0, 0, 0, 0};
 
-// Button of the given colours with text colours t, centred text, no border,
-// no rounding and the given padding everywhere else.
-static void nk_style_plain_button(struct nk_style_button* button, struct nk_color item, struct nk_color t,
-                                  struct nk_vec2 padding) {
+// The normal, hover and active variants of one group of fields: `prefix` is
+// the part of the field name before the state ("text_", "cursor_", or none).
+#define NK_STATES(s, prefix, n, h, a) \
+  ((s)->prefix##normal = (n), (s)->prefix##hover = (h), (s)->prefix##active = (a))
+#define NK_SAME_STATES(s, prefix, v) NK_STATES(s, prefix, v, v, v)
+
+// A button with centred text of one colour t in every state, no image or
+// touch padding, and everything else as given.
+static void nk_style_button_set(struct nk_style_button* button, struct nk_color normal, struct nk_color hover,
+                                struct nk_color active, struct nk_color border_color,
+                                struct nk_color text_background, struct nk_color t, float border,
+                                float rounding, struct nk_vec2 padding) {
   nk_zero(button, sizeof(*button));
-  button->normal = nk_style_item_color(item);
-  button->hover = nk_style_item_color(item);
-  button->active = nk_style_item_color(item);
-  button->border_color = nk_clear_color;
-  button->text_background = item;
-  button->text_normal = t;
-  button->text_hover = t;
-  button->text_active = t;
+  NK_STATES(button, , nk_style_item_color(normal), nk_style_item_color(hover), nk_style_item_color(active));
+  button->border_color = border_color;
+  button->text_background = text_background;
+  NK_SAME_STATES(button, text_, t);
   button->text_alignment = NK_TEXT_CENTERED;
-  button->border = 0.0f;
-  button->rounding = 0.0f;
+  button->border = border;
+  button->rounding = rounding;
   button->padding = padding;
   button->image_padding = v2(0, 0);
   button->touch_padding = v2(0, 0);
 }
 
-static void nk_style_arrow_button(struct nk_style_button* button) {
-  nk_zero(button, sizeof(*button));
-  button->normal = nk_style_item_color(rgba(40, 40, 40, 255));
-  button->hover = nk_style_item_color(rgba(42, 42, 42, 255));
-  button->active = nk_style_item_color(rgba(44, 44, 44, 255));
-  button->border_color = rgba(65, 65, 65, 255);
-  button->text_background = rgba(40, 40, 40, 255);
-  button->text_normal = rgba(175, 175, 175, 255);
-  button->text_hover = rgba(175, 175, 175, 255);
-  button->text_active = rgba(175, 175, 175, 255);
-  button->text_alignment = NK_TEXT_CENTERED;
-  button->border = 1.0f;
-  button->rounding = 0.0f;
-  button->padding = v2(4.0f, 4.0f);
-  button->image_padding = v2(0, 0);
-  button->touch_padding = v2(0, 0);
+// Button of one colour in every state, with no border and no rounding.
+static void nk_style_plain_button(struct nk_style_button* button, struct nk_color item, struct nk_color t,
+                                  struct nk_vec2 padding) {
+  nk_style_button_set(button, item, item, item, nk_clear_color, item, t, 0.0f, 0.0f, padding);
 }
 
-void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
-  if (!ctx) return;
-  struct nk_style* style = &ctx->style;
-  table = table ? table : nk_default_color_style;
+// The increment and decrement buttons of sliders and scrollbars.
+static void nk_style_arrow_button(struct nk_style_button* button) {
+  nk_style_button_set(button, rgba(40, 40, 40, 255), rgba(42, 42, 42, 255), rgba(44, 44, 44, 255),
+                      rgba(65, 65, 65, 255), rgba(40, 40, 40, 255), rgba(175, 175, 175, 255), 1.0f, 0.0f,
+                      v2(4.0f, 4.0f));
+}
+
+// The colours an edit field takes from the table: its background from slot
+// `background`, the text and cursor in TEXT, the text under cursor or
+// selection in EDIT.
+static void nk_style_edit_colours(struct nk_style_edit* edit, const struct nk_color* table,
+                                  enum nk_style_colors background, struct nk_color border_color) {
+  const struct nk_color text = table[NK_COLOR_TEXT], under = table[NK_COLOR_EDIT];
+  nk_zero(edit, sizeof(*edit));
+  NK_SAME_STATES(edit, , nk_style_item_color(table[background]));
+  edit->border_color = border_color;
+  NK_SAME_STATES(edit, text_, text);
+  edit->cursor_normal = edit->cursor_hover = text;
+  edit->selected_normal = edit->selected_hover = text;
+  edit->cursor_text_normal = edit->cursor_text_hover = under;
+  edit->selected_text_normal = edit->selected_text_hover = under;
+}
+
 #define C(name) table[NK_COLOR_##name]
 #define I(name) nk_style_item_color(table[NK_COLOR_##name])
 
-  // text
-  struct nk_style_text* text = &style->text;
-  text->color = C(TEXT);
-  text->padding = v2(0, 0);
-
-  // button
+// The push buttons: plain, contextual-menu items and menu-bar titles.
+static void nk_style_init_buttons(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_button* button = &style->button;
-  nk_zero(button, sizeof(*button));
-  button->normal = I(BUTTON);
-  button->hover = I(BUTTON_HOVER);
-  button->active = I(BUTTON_ACTIVE);
-  button->border_color = C(BORDER);
-  button->text_background = C(BUTTON);
-  button->text_normal = C(TEXT);
-  button->text_hover = C(TEXT);
-  button->text_active = C(TEXT);
-  button->padding = v2(2.0f, 2.0f);
-  button->image_padding = v2(0.0f, 0.0f);
-  button->touch_padding = v2(0.0f, 0.0f);
-  button->text_alignment = NK_TEXT_CENTERED;
-  button->border = 1.0f;
-  button->rounding = 4.0f;
+  nk_style_button_set(button, C(BUTTON), C(BUTTON_HOVER), C(BUTTON_ACTIVE), C(BORDER), C(BUTTON), C(TEXT),
+                      1.0f, 4.0f, v2(2.0f, 2.0f));
 
   // contextual button
   button = &style->contextual_button;
@@ -154,27 +148,22 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   // menu button
   button = &style->menu_button;
   *button = style->button;
-  button->normal = I(WINDOW);
-  button->hover = I(WINDOW);
-  button->active = I(WINDOW);
+  NK_SAME_STATES(button, , I(WINDOW));
   button->border_color = C(WINDOW);
   button->text_background = C(WINDOW);
   button->border = 0.0f;
   button->rounding = 1.0f;
+}
 
-  // checkbox and option
+// Check boxes and option buttons.
+static void nk_style_init_toggles(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_toggle* toggle = &style->checkbox;
   nk_zero(toggle, sizeof(*toggle));
-  toggle->normal = I(TOGGLE);
-  toggle->hover = I(TOGGLE_HOVER);
-  toggle->active = I(TOGGLE_HOVER);
-  toggle->cursor_normal = I(TOGGLE_CURSOR);
-  toggle->cursor_hover = I(TOGGLE_CURSOR);
+  NK_STATES(toggle, , I(TOGGLE), I(TOGGLE_HOVER), I(TOGGLE_HOVER));
+  toggle->cursor_normal = toggle->cursor_hover = I(TOGGLE_CURSOR);
   toggle->border_color = nk_clear_color;
   toggle->text_background = C(WINDOW);
-  toggle->text_normal = C(TEXT);
-  toggle->text_hover = C(TEXT);
-  toggle->text_active = C(TEXT);
+  NK_SAME_STATES(toggle, text_, C(TEXT));
   toggle->text_alignment = 0;
   toggle->padding = v2(2.0f, 2.0f);
   toggle->touch_padding = v2(0, 0);
@@ -182,43 +171,33 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   toggle->border = 0.0f;
   style->option = *toggle;
   style->option.padding = v2(3.0f, 3.0f);
+}
 
-  // selectable
+// Selectable labels.
+static void nk_style_init_selectable(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_selectable* select = &style->selectable;
   nk_zero(select, sizeof(*select));
-  select->normal = I(SELECT);
-  select->hover = I(SELECT);
-  select->pressed = I(SELECT);
-  select->normal_active = I(SELECT_ACTIVE);
-  select->hover_active = I(SELECT_ACTIVE);
-  select->pressed_active = I(SELECT_ACTIVE);
-  select->text_normal = C(TEXT);
-  select->text_hover = C(TEXT);
-  select->text_pressed = C(TEXT);
-  select->text_normal_active = C(TEXT);
-  select->text_hover_active = C(TEXT);
-  select->text_pressed_active = C(TEXT);
+  select->normal = select->hover = select->pressed = I(SELECT);
+  select->normal_active = select->hover_active = select->pressed_active = I(SELECT_ACTIVE);
+  select->text_normal = select->text_hover = select->text_pressed = C(TEXT);
+  select->text_normal_active = select->text_hover_active = select->text_pressed_active = C(TEXT);
   select->text_background = nk_clear_color;
   select->text_alignment = 0;
   select->rounding = 0.0f;
   select->padding = v2(2.0f, 2.0f);
   select->touch_padding = v2(0, 0);
   select->image_padding = v2(0, 0);
+}
 
-  // slider
+// Sliders and their step buttons.
+static void nk_style_init_slider(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_slider* slider = &style->slider;
   nk_zero(slider, sizeof(*slider));
-  slider->normal = nk_style_item_hide();
-  slider->hover = nk_style_item_hide();
-  slider->active = nk_style_item_hide();
+  NK_SAME_STATES(slider, , nk_style_item_hide());
   slider->border_color = nk_clear_color;
-  slider->bar_normal = C(SLIDER);
-  slider->bar_hover = C(SLIDER);
-  slider->bar_active = C(SLIDER);
+  NK_SAME_STATES(slider, bar_, C(SLIDER));
   slider->bar_filled = C(SLIDER_CURSOR);
-  slider->cursor_normal = I(SLIDER_CURSOR);
-  slider->cursor_hover = I(SLIDER_CURSOR_HOVER);
-  slider->cursor_active = I(SLIDER_CURSOR_ACTIVE);
+  NK_STATES(slider, cursor_, I(SLIDER_CURSOR), I(SLIDER_CURSOR_HOVER), I(SLIDER_CURSOR_ACTIVE));
   slider->inc_symbol = NK_SYMBOL_TRIANGLE_RIGHT;
   slider->dec_symbol = NK_SYMBOL_TRIANGLE_LEFT;
   slider->cursor_size = v2(16, 16);
@@ -231,16 +210,14 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   nk_style_arrow_button(&slider->inc_button);
   slider->inc_button.padding = v2(8.0f, 8.0f);
   slider->dec_button = slider->inc_button;
+}
 
-  // progress
+// Progress bars.
+static void nk_style_init_progress(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_progress* prog = &style->progress;
   nk_zero(prog, sizeof(*prog));
-  prog->normal = I(SLIDER);
-  prog->hover = I(SLIDER);
-  prog->active = I(SLIDER);
-  prog->cursor_normal = I(SLIDER_CURSOR);
-  prog->cursor_hover = I(SLIDER_CURSOR_HOVER);
-  prog->cursor_active = I(SLIDER_CURSOR_ACTIVE);
+  NK_SAME_STATES(prog, , I(SLIDER));
+  NK_STATES(prog, cursor_, I(SLIDER_CURSOR), I(SLIDER_CURSOR_HOVER), I(SLIDER_CURSOR_ACTIVE));
   prog->border_color = nk_clear_color;
   prog->cursor_border_color = nk_clear_color;
   prog->padding = v2(4, 4);
@@ -248,16 +225,14 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   prog->border = 0;
   prog->cursor_rounding = 0;
   prog->cursor_border = 0;
+}
 
-  // scrollbars
+// Both scrollbars alike.
+static void nk_style_init_scrollbars(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_scrollbar* scroll = &style->scrollh;
   nk_zero(scroll, sizeof(*scroll));
-  scroll->normal = I(SCROLLBAR);
-  scroll->hover = I(SCROLLBAR);
-  scroll->active = I(SCROLLBAR);
-  scroll->cursor_normal = I(SCROLLBAR_CURSOR);
-  scroll->cursor_hover = I(SCROLLBAR_CURSOR_HOVER);
-  scroll->cursor_active = I(SCROLLBAR_CURSOR_ACTIVE);
+  NK_SAME_STATES(scroll, , I(SCROLLBAR));
+  NK_STATES(scroll, cursor_, I(SCROLLBAR_CURSOR), I(SCROLLBAR_CURSOR_HOVER), I(SCROLLBAR_CURSOR_ACTIVE));
   scroll->dec_symbol = NK_SYMBOL_CIRCLE_SOLID;
   scroll->inc_symbol = NK_SYMBOL_CIRCLE_SOLID;
   scroll->border_color = C(SCROLLBAR);
@@ -271,25 +246,12 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   nk_style_arrow_button(&scroll->inc_button);
   scroll->dec_button = scroll->inc_button;
   style->scrollv = style->scrollh;
+}
 
-  // edit
+// Edit fields, with the vertical scrollbar for multi-line text.
+static void nk_style_init_edit(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_edit* edit = &style->edit;
-  nk_zero(edit, sizeof(*edit));
-  edit->normal = I(EDIT);
-  edit->hover = I(EDIT);
-  edit->active = I(EDIT);
-  edit->cursor_normal = C(TEXT);
-  edit->cursor_hover = C(TEXT);
-  edit->cursor_text_normal = C(EDIT);
-  edit->cursor_text_hover = C(EDIT);
-  edit->border_color = C(BORDER);
-  edit->text_normal = C(TEXT);
-  edit->text_hover = C(TEXT);
-  edit->text_active = C(TEXT);
-  edit->selected_normal = C(TEXT);
-  edit->selected_hover = C(TEXT);
-  edit->selected_text_normal = C(EDIT);
-  edit->selected_text_hover = C(EDIT);
+  nk_style_edit_colours(edit, table, NK_COLOR_EDIT, C(BORDER));
   edit->scrollbar_size = v2(10, 10);
   edit->scrollbar = style->scrollv;
   edit->padding = v2(4, 4);
@@ -297,17 +259,15 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   edit->cursor_size = 4;
   edit->border = 1;
   edit->rounding = 0;
+}
 
-  // property
+// Property fields: their step buttons and their own edit field.
+static void nk_style_init_property(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_property* property = &style->property;
   nk_zero(property, sizeof(*property));
-  property->normal = I(PROPERTY);
-  property->hover = I(PROPERTY);
-  property->active = I(PROPERTY);
+  NK_SAME_STATES(property, , I(PROPERTY));
   property->border_color = C(BORDER);
-  property->label_normal = C(TEXT);
-  property->label_hover = C(TEXT);
-  property->label_active = C(TEXT);
+  NK_SAME_STATES(property, label_, C(TEXT));
   property->sym_left = NK_SYMBOL_TRIANGLE_LEFT;
   property->sym_right = NK_SYMBOL_TRIANGLE_RIGHT;
   property->padding = v2(4, 4);
@@ -316,29 +276,16 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   nk_style_plain_button(&property->dec_button, C(PROPERTY), C(TEXT), v2(0, 0));
   property->inc_button = property->dec_button;
 
-  edit = &property->edit;
-  nk_zero(edit, sizeof(*edit));
-  edit->normal = I(PROPERTY);
-  edit->hover = I(PROPERTY);
-  edit->active = I(PROPERTY);
-  edit->border_color = nk_clear_color;
-  edit->cursor_normal = C(TEXT);
-  edit->cursor_hover = C(TEXT);
-  edit->cursor_text_normal = C(EDIT);
-  edit->cursor_text_hover = C(EDIT);
-  edit->text_normal = C(TEXT);
-  edit->text_hover = C(TEXT);
-  edit->text_active = C(TEXT);
-  edit->selected_normal = C(TEXT);
-  edit->selected_hover = C(TEXT);
-  edit->selected_text_normal = C(EDIT);
-  edit->selected_text_hover = C(EDIT);
+  struct nk_style_edit* edit = &property->edit;
+  nk_style_edit_colours(edit, table, NK_COLOR_PROPERTY, nk_clear_color);
   edit->padding = v2(0, 0);
   edit->cursor_size = 8;
   edit->border = 0;
   edit->rounding = 0;
+}
 
-  // chart
+// Charts.
+static void nk_style_init_chart(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_chart* chart = &style->chart;
   nk_zero(chart, sizeof(*chart));
   chart->background = I(CHART);
@@ -348,28 +295,26 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   chart->padding = v2(4, 4);
   chart->border = 0;
   chart->rounding = 0;
+}
 
-  // combo
+// Combo boxes.
+static void nk_style_init_combo(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_combo* combo = &style->combo;
   nk_zero(combo, sizeof(*combo));
-  combo->normal = I(COMBO);
-  combo->hover = I(COMBO);
-  combo->active = I(COMBO);
+  NK_SAME_STATES(combo, , I(COMBO));
   combo->border_color = C(BORDER);
-  combo->label_normal = C(TEXT);
-  combo->label_hover = C(TEXT);
-  combo->label_active = C(TEXT);
-  combo->sym_normal = NK_SYMBOL_TRIANGLE_DOWN;
-  combo->sym_hover = NK_SYMBOL_TRIANGLE_DOWN;
-  combo->sym_active = NK_SYMBOL_TRIANGLE_DOWN;
+  NK_SAME_STATES(combo, label_, C(TEXT));
+  NK_SAME_STATES(combo, sym_, NK_SYMBOL_TRIANGLE_DOWN);
   combo->content_padding = v2(4, 4);
   combo->button_padding = v2(0, 4);
   combo->spacing = v2(4, 0);
   combo->border = 1;
   combo->rounding = 0;
   nk_style_plain_button(&combo->button, C(COMBO), C(TEXT), v2(2.0f, 2.0f));
+}
 
-  // tab
+// Tree tabs and nodes with their collapse buttons.
+static void nk_style_init_tab(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_tab* tab = &style->tab;
   nk_zero(tab, sizeof(*tab));
   tab->background = I(TAB_HEADER);
@@ -387,8 +332,10 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   nk_style_plain_button(&tab->node_minimize_button, C(WINDOW), C(TEXT), v2(2.0f, 2.0f));
   tab->node_minimize_button.text_background = C(TAB_HEADER);
   tab->node_maximize_button = tab->node_minimize_button;
+}
 
-  // window header
+// Windows and their headers.
+static void nk_style_init_window(struct nk_style* style, const struct nk_color* table) {
   struct nk_style_window* win = &style->window;
   nk_zero(win, sizeof(*win));
   struct nk_style_window_header* header = &win->header;
@@ -396,51 +343,57 @@ void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
   header->close_symbol = NK_SYMBOL_X;
   header->minimize_symbol = NK_SYMBOL_MINUS;
   header->maximize_symbol = NK_SYMBOL_PLUS;
-  header->normal = I(HEADER);
-  header->hover = I(HEADER);
-  header->active = I(HEADER);
-  header->label_normal = C(TEXT);
-  header->label_hover = C(TEXT);
-  header->label_active = C(TEXT);
+  NK_SAME_STATES(header, , I(HEADER));
+  NK_SAME_STATES(header, label_, C(TEXT));
   header->label_padding = v2(4, 4);
   header->padding = v2(4, 4);
   header->spacing = v2(0, 0);
   nk_style_plain_button(&header->close_button, C(HEADER), C(TEXT), v2(0.0f, 0.0f));
   header->minimize_button = header->close_button;
 
-  // window
+  // Every kind of window has a border of colour BORDER, one pixel wide
+  // (the plain window's two), and the same padding.
   win->background = C(WINDOW);
   win->fixed_background = I(WINDOW);
-  win->border_color = C(BORDER);
-  win->popup_border_color = C(BORDER);
-  win->combo_border_color = C(BORDER);
-  win->contextual_border_color = C(BORDER);
-  win->menu_border_color = C(BORDER);
-  win->group_border_color = C(BORDER);
-  win->tooltip_border_color = C(BORDER);
+  win->border_color = win->popup_border_color = win->combo_border_color = win->contextual_border_color =
+      win->menu_border_color = win->group_border_color = win->tooltip_border_color = C(BORDER);
   win->scaler = I(TEXT);
   win->rounding = 0.0f;
   win->spacing = v2(4, 4);
   win->scrollbar_size = v2(10, 10);
   win->min_size = v2(64, 64);
-  win->combo_border = 1.0f;
-  win->contextual_border = 1.0f;
-  win->menu_border = 1.0f;
-  win->group_border = 1.0f;
-  win->tooltip_border = 1.0f;
-  win->popup_border = 1.0f;
+  win->combo_border = win->contextual_border = win->menu_border = win->group_border = win->tooltip_border =
+      win->popup_border = 1.0f;
   win->border = 2.0f;
   win->min_row_height_padding = 8;
-  win->padding = v2(4, 4);
-  win->group_padding = v2(4, 4);
-  win->popup_padding = v2(4, 4);
-  win->combo_padding = v2(4, 4);
-  win->contextual_padding = v2(4, 4);
-  win->menu_padding = v2(4, 4);
-  win->tooltip_padding = v2(4, 4);
+  win->padding = win->group_padding = win->popup_padding = win->combo_padding = win->contextual_padding =
+      win->menu_padding = win->tooltip_padding = v2(4, 4);
+}
+
+void nk_style_from_table(struct nk_context* ctx, const struct nk_color* table) {
+  if (!ctx) return;
+  struct nk_style* style = &ctx->style;
+  table = table ? table : nk_default_color_style;
+  style->text.color = C(TEXT);
+  style->text.padding = v2(0, 0);
+  nk_style_init_buttons(style, table);
+  nk_style_init_toggles(style, table);
+  nk_style_init_selectable(style, table);
+  nk_style_init_slider(style, table);
+  nk_style_init_progress(style, table);
+  nk_style_init_scrollbars(style, table);
+  nk_style_init_edit(style, table);  // after the scrollbars, which it copies
+  nk_style_init_property(style, table);
+  nk_style_init_chart(style, table);
+  nk_style_init_combo(style, table);
+  nk_style_init_tab(style, table);
+  nk_style_init_window(style, table);
+}
 #undef C
 #undef I
-}
+
+#undef NK_STATES
+#undef NK_SAME_STATES
 
 void nk_style_default(struct nk_context* ctx) { nk_style_from_table(ctx, 0); }
 

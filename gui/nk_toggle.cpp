@@ -223,18 +223,7 @@ static int nk_do_selectable(nk_flags* state, struct nk_command_buffer* out, stru
   if (nk_button_behavior(state, touch, in, NK_BUTTON_DEFAULT)) *value = !*value;
 
   struct nk_rect icon;
-  if (img) {
-    icon.y = bounds.y + style->padding.y;
-    icon.w = icon.h = bounds.h - 2 * style->padding.y;
-    if (align & NK_TEXT_ALIGN_LEFT)
-      icon.x = NK_MAX((bounds.x + bounds.w) - (2 * style->padding.x + icon.w), 0);
-    else
-      icon.x = bounds.x + 2 * style->padding.x;
-    icon.x += style->image_padding.x;
-    icon.y += style->image_padding.y;
-    icon.w -= 2 * style->image_padding.x;
-    icon.h -= 2 * style->image_padding.y;
-  }
+  if (img) icon = nk_widget_icon_rect(bounds, style->padding, style->image_padding, align);
   if (style->draw_begin) style->draw_begin(out, style->userdata);
   nk_draw_selectable(out, *state, style, *value, &bounds, img ? &icon : 0, img, str, len, align, font);
   if (style->draw_end) style->draw_end(out, style->userdata);

@@ -1,6 +1,11 @@
 // Input phases and queries; the default style and its stacks.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
 #include "gui_frame.h"
 
 namespace {
@@ -127,6 +132,26 @@ TEST(Style, Defaults) {
   nk_style_from_table(f.ctx.get(), table);
   EXPECT_EQ(s.window.background.r, NK_COLOR_WINDOW);
   EXPECT_EQ(s.scrollh.cursor_hover.data.color.r, NK_COLOR_SCROLLBAR_CURSOR_HOVER);
+}
+
+// FNV-1a over every byte the colour table sets: from the text style to the
+// end of the window style, in a context that starts all zero.
+uint64_t style_bytes_hash(const nk_color* table) {
+  std::unique_ptr<nk_context, void (*)(void*)> ctx((nk_context*)calloc(1, sizeof(nk_context)), free);
+  nk_style_from_table(ctx.get(), table);
+  const unsigned char* p = (const unsigned char*)&ctx->style + offsetof(nk_style, text);
+  const unsigned char* end = (const unsigned char*)&ctx->style + sizeof(nk_style);
+  uint64_t h = 1469598103934665603ull;
+  for (; p < end; ++p) h = (h ^ *p) * 1099511628211ull;
+  return h;
+}
+
+TEST(Style, TableBuildsTheSameBytes) {
+  // Captured from the style builder as first written, field by field.
+  EXPECT_EQ(style_bytes_hash(nullptr), 0xf5ef7c16e9bc636aull);
+  nk_color table[NK_COLOR_COUNT];
+  for (int i = 0; i < NK_COLOR_COUNT; ++i) table[i] = nk_rgba(i * 9 + 1, i * 5 + 2, 255 - i * 3, 200 + i);
+  EXPECT_EQ(style_bytes_hash(table), 0x065e80ebdda69b49ull);
 }
 
 TEST(Style, ColourNames) {
