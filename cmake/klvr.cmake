@@ -75,11 +75,12 @@ function(klvr_test_suite name)
   target_link_libraries(${name} PRIVATE klvr_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     KLVR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KLVR_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # The tests' own code needs neither full optimisation nor full debug
-  # information (line tables keep a failure's file and line); the libraries
-  # under test keep their flags. GoogleTest and the common standard headers
+  # The tests' own code needs neither optimisation nor full debug
+  # information (line tables keep a failure's file and line): it compiles in
+  # about half the time and runs as fast, since the work is in the libraries
+  # under test, which keep their flags. GoogleTest and the common standard headers
   # come precompiled.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
   target_precompile_headers(${name} PRIVATE
     <gtest/gtest.h> <string> <vector> <cstring> <cstdlib> <cstdio> <algorithm> <filesystem> <functional>)
   include(GoogleTest)
