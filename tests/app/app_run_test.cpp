@@ -572,7 +572,7 @@ TEST_F(app_run, WalkFromTheSplashIntoTheGamePrintsNoWarningOrError) {
   const auto shot = [&](const char* name) { return root / (std::string(name) + ".png"); };
   const auto tap = [](const char* at) { return std::string("tap ") + at; };
   const char* terms_ok = "512 612";
-  const char* start = "776 538";
+  const char* start = "777 477";  // just below the logo, whose height places it
   const char* settings = "512 458";
   const char* settings_cancel = "330 586";
   const char* keys[] = {"481 358", "661 397", "361 434", "661 434", "301 397", "601 397"};  // D O R W I N

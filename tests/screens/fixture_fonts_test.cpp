@@ -115,6 +115,8 @@ TEST_F(fixture_fonts, hold_every_text_of_the_game_tables_and_the_program) {
       expect_covered(l, ui_text_in(id, l), "UI text " + std::to_string(id) + " " + suffix[l]);
     for (const std::string& s : opening_text_lines(l)) expect_covered(l, s, std::string("opening ") + suffix[l]);
     for (const std::string& s : credits_roll_lines(l)) expect_covered(l, s, std::string("credits ") + suffix[l]);
+    // The shop's arrows between a stat now and after a purchase: same, up, down.
+    expect_covered(l, "\xE2\x86\x92\xE2\x86\x97\xE2\x86\x98", "the shop's stat arrows");
   }
   clear_game_tables();
 }

@@ -353,4 +353,19 @@ TEST(HudTouchMask, FixtureMaskFollowsTheControls) {
   set_mask_sheet(nullptr);
 }
 
+// A touch lands on a control through the sheet cell it is hit-tested with
+// (its plain picture): the middle of every such cell is inside the mask.
+TEST(HudTouchMask, EveryControlCanBeTouchedInItsMiddle) {
+  set_mask_sheet(load_image(KLVR_BINARY_DIR "/fixture-data/assets/ui/game/mask_sheet.bmp", 1));
+  ASSERT_NE(get_mask_sheet(), nullptr);
+  for (i32 e = 0; e <= 37; ++e) {
+    i32 s[4];
+    hud_element_sprite(e, 0, s);
+    if (s[2] <= s[0] || s[3] <= s[1]) continue;
+    EXPECT_TRUE(mask_sheet_hit((s[0] + s[2]) / 2, (s[1] + s[3]) / 2))
+        << "element " << e << " at " << s[0] << "," << s[1] << " to " << s[2] << "," << s[3];
+  }
+  set_mask_sheet(nullptr);
+}
+
 }  // namespace

@@ -85,11 +85,16 @@ TEST_F(font_files, the_six_fixture_fonts_load_with_their_pages) {
   EXPECT_TRUE(bucket_list().empty());
 }
 
-TEST_F(font_files, a_missing_folder_loads_nothing_silently) {
+// Every label of a font that is missing draws nothing: each one is named.
+TEST_F(font_files, a_missing_folder_loads_nothing_and_names_each_font) {
   ui_set_base_dir(k_damaged + "nowhere/");
   testing::internal::CaptureStdout();
   load_fonts();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  std::string want;
+  for (const font_list_entry& e : font_list)
+    want += std::string("WARNING: Font ") + e.name + ": \"" + k_damaged + "nowhere/assets/ui/game/fonts/" + e.name +
+            ".fnt\" cannot be opened\n";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), want);
   EXPECT_TRUE(loaded_fonts().empty());
   EXPECT_EQ(font_select("EnGothic", text_units_pixels), 0);
 }

@@ -345,6 +345,9 @@ int main(int argc, char** argv) {
   append(jp_codes, codes_of("日本語文章折返表示画面幅合行分割城主夜明前剣魔法地図見道具装備体力"));
   // The small font of the damaged variants keeps the fixed set only.
   const std::vector<uint32_t> small_codes = latin_codes;
+  // The arrows the shop draws between a stat now and after a purchase.
+  append(latin_codes, {0x2192, 0x2197, 0x2198});
+  append(jp_codes, {0x2192, 0x2197, 0x2198});
   for (int i = 5; i < argc; ++i)
     if (!collect(argv[i], latin_codes, jp_codes)) {
       std::fprintf(stderr, "ERROR: cannot read %s\n", argv[i]);

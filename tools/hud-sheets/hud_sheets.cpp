@@ -142,6 +142,13 @@ picture controls_sheet() {
   // The highlight rings drawn over a chosen form (64, 160) and spell (0, 224).
   p.ring(80, 176, 15, 3, {255, 240, 160, 255});
   p.ring(16, 240, 15, 3, {255, 240, 160, 255});
+  // The form and spell buttons with no form or spell chosen (f 0 at (64,
+  // 192), s 0 at (0, 256)): an empty button; the touch hit test reads
+  // these cells for both buttons, so they must not be blank.
+  p.circle(80, 208, 15, {30, 30, 40, 200});
+  p.ring(80, 208, 15, 2, {200, 200, 215, 255});
+  p.circle(16, 272, 15, {30, 30, 40, 200});
+  p.ring(16, 272, 15, 2, {200, 200, 215, 255});
   // Form icons: x = f x 32 + 64 (f 1-3), y 192, lit at y 160.
   for (int f = 1; f <= 3; ++f) {
     picture icon(32, 32), lit(32, 32);

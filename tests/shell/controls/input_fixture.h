@@ -12,6 +12,7 @@
 #include "emu/game/game_addresses.h"
 #include "shell/controls/input.h"
 #include "shell/controls/touch_controls.h"
+#include "shell/hud/hud.h"
 #include "shell/play/spell_shortcuts.h"
 #include "shell/player.h"
 #include "shell/slot_seam.h"
@@ -39,6 +40,8 @@ class input_test : public testing::Test {
     clear_touches();
     macro_queue().clear();
     reset_touch_controls();
+    // A game screen an earlier test opened leaves its touch mask's query.
+    hud_set_mask_query(nullptr);
     reset_spell_requests();
     set_active_form(3);
     set_active_spell(3);
