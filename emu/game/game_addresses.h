@@ -150,6 +150,41 @@ inline constexpr edition_addr game_mode{0x091602A8u, 0x091CE5B8u};
 inline constexpr edition_addr character{0x09160D10u, 0x091CF020u};
 inline constexpr edition_addr form{0x0916107Cu, 0x091CF38Cu};
 inline constexpr edition_addr player_record{0x091610F0u, 0x091CF400u};
+// A half-word that is not 0 while the player is busy (the equip chooser
+// refuses some pieces then).
+inline constexpr edition_addr player_busy{0x091610D0u, 0x091CF3E0u};
+
+// The player record's fields: byte offsets from player_record. Bytes up to
+// record_hp, 32-bit words from there on.
+inline constexpr u32 record_relics = 0;             // 30 relic bytes (bit 0 owned, bit 1 on)
+inline constexpr u32 record_known_spells = 30;      // 8 spell codes
+inline constexpr u32 record_item_counts = 38;       // 169 item counts
+inline constexpr u32 record_equipment_counts = 207; // 90 equipment counts
+inline constexpr u32 record_hp = 572;
+inline constexpr u32 record_max_hp = 576;
+inline constexpr u32 record_hearts = 580;
+inline constexpr u32 record_max_hearts = 584;
+inline constexpr u32 record_mp = 588;
+inline constexpr u32 record_max_mp = 592;
+inline constexpr u32 record_base_status = 596;   // four base attributes
+inline constexpr u32 record_status_bonus = 612;  // their four equipment bonuses
+inline constexpr u32 record_level = 644;
+inline constexpr u32 record_experience = 648;
+inline constexpr u32 record_gold = 652;
+inline constexpr u32 record_kills = 656;  // the count of enemies defeated
+inline constexpr u32 record_sub_weapon = 664;
+inline constexpr u32 record_hand0 = 668;  // the items in hand 0 and hand 1
+inline constexpr u32 record_hand1 = 672;
+inline constexpr u32 record_armour = 676;  // five armour slots
+inline constexpr u32 record_attack_right = 696;
+inline constexpr u32 record_attack_left = 700;
+inline constexpr u32 record_defence = 704;
+inline constexpr u32 record_try_on_end = 708;  // the end of what an equipment try-on saves
+inline constexpr u32 record_hours = 716;       // play time
+inline constexpr u32 record_minutes = 720;
+inline constexpr u32 record_seconds = 724;
+inline constexpr u32 record_familiars = 736;  // level and experience, 12 bytes per familiar
+inline constexpr u32 record_familiar_size = 12;
 inline constexpr edition_addr player_block{0x0916104Cu, 0x091CF35Cu};
 inline constexpr edition_addr layout_a{0x0918E110u, 0x091FC420u};
 inline constexpr edition_addr layout_b{0x0918E130u, 0x091FC440u};
@@ -174,6 +209,8 @@ inline constexpr edition_addr game_option{0x09160CACu, 0x091CEFBCu};
 inline constexpr edition_addr active_familiar{0x09160D18u, 0x091CF028u};
 inline constexpr edition_addr hand_copies{0x0915FAE8u, 0x091CDD68u};  // 2 x i32
 inline constexpr edition_addr boss_times{0x09160BDCu, 0x091CEEECu};   // 27 x i32
+// The memory card image (131391 bytes, the content of the card file).
+inline constexpr edition_addr card_image{0x08B1DA2Cu, 0x08B21DECu};
 // The game's routines that the model runs.
 inline constexpr edition_addr status_routine{0x090DAD98u, 0x090EBE20u};
 inline constexpr edition_addr update_routines[3] = {
@@ -198,8 +235,6 @@ inline constexpr edition_addr sub_weapons_second{0x09243518u, 0x092D3520u};
 inline constexpr edition_addr sub_weapons_third{0x09239828u, 0x092C51E0u};
 inline constexpr edition_addr command_pad{0x0916103Cu, 0x091CF34Cu};
 inline constexpr edition_addr command_pad_glide{0x09161038u, 0x091CF348u};
-inline constexpr u32 record_hearts = 0x244;
-inline constexpr u32 record_mp = 0x24C;
 
 // The spell hooks: the hooked routine and the command word it is given.
 struct spell_hook_addr {
@@ -221,6 +256,14 @@ inline constexpr spell_hook_addr spell_hook_beast_rush{{0x09117CB8u, 0x091398F0u
 inline constexpr spell_hook_addr spell_hook_glide_strike{{0x090F8DC0u, 0x0910F370u},
                                                          {0x091C69E0u, 0x09234CF0u}};
 inline constexpr spell_hook_addr spell_hook_ring_dash{{0x0922BE40u, 0x092ADEA0u}, {0x09247A70u, 0x092D7A70u}};
+
+// --- Game shell: snapshots -------------------------------------------------
+
+// The base of the game's sound-state words and the two routines that put
+// the sound state back.
+inline constexpr edition_addr sound_state{0x091C9290u, 0x092375A0u};
+inline constexpr edition_addr sound_restore_routine{0x09121330u, 0x09144280u};
+inline constexpr edition_addr sound_resume_routine{0x091205F8u, 0x09143548u};
 
 // --- Game shell: play commands, game-event hooks and achievements ---------
 

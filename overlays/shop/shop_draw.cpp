@@ -19,19 +19,6 @@
 
 namespace {
 
-// The player record's fields the purchase window's comparison reads and
-// writes: byte offsets from game::player_record, each a 32-bit word.
-namespace player_rec {
-constexpr u32 base_status = 596;   // four base attributes
-constexpr u32 status_bonus = 612;  // their four equipment bonuses
-constexpr u32 hand_items = 668;    // the items in hand 0 and hand 1
-constexpr u32 armour_slots = 676;  // five armour slots
-constexpr u32 right_attack = 696;
-constexpr u32 left_attack = 700;
-constexpr u32 defence = 704;
-constexpr u32 saved_end = 708;  // the end of what a try-on saves and restores
-}  // namespace player_rec
-
 constexpr f32 k_pi = 3.14159265358979f;
 constexpr nk_color k_text = {0xC8, 0xD0, 0xD0, 0xFF};
 constexpr nk_color k_dim = {0x60, 0x40, 0x68, 0xFF};
@@ -377,17 +364,17 @@ struct equip_values {
   i32 v[7] = {};
 };
 
-constexpr u32 k_saved_from = player_rec::base_status;  // base values ... defence
-constexpr u32 k_saved_size = player_rec::saved_end - player_rec::base_status;
+constexpr u32 k_saved_from = game::record_base_status;  // base values ... defence
+constexpr u32 k_saved_size = game::record_try_on_end - game::record_base_status;
 
 equip_values read_values(guest_addr p) {
   equip_values e;
-  e.v[0] = read_i32(p + player_rec::left_attack);
-  e.v[1] = read_i32(p + player_rec::right_attack);
-  e.v[2] = read_i32(p + player_rec::defence);
+  e.v[0] = read_i32(p + game::record_attack_left);
+  e.v[1] = read_i32(p + game::record_attack_right);
+  e.v[2] = read_i32(p + game::record_defence);
   for (u32 n = 0; n < 4; ++n)
-    e.v[3 + n] = static_cast<i32>(static_cast<u32>(read_i32(p + player_rec::base_status + 4 * n)) +
-                                  static_cast<u32>(read_i32(p + player_rec::status_bonus + 4 * n)));
+    e.v[3 + n] = static_cast<i32>(static_cast<u32>(read_i32(p + game::record_base_status + 4 * n)) +
+                                  static_cast<u32>(read_i32(p + game::record_status_bonus + 4 * n)));
   return e;
 }
 
@@ -421,12 +408,12 @@ bool try_on(u16 kind, u16 id, equip_values& out) {
     return read_values(p);
   };
   if (kind == 0) {
-    out = attempt({player_rec::hand_items, player_rec::hand_items + 4});
+    out = attempt({game::record_hand0, game::record_hand0 + 4});
   } else if (kind <= 3) {
-    out = attempt({player_rec::armour_slots + 4u * (kind - 1u)});
+    out = attempt({game::record_armour + 4u * (kind - 1u)});
   } else {
-    const equip_values a = attempt({player_rec::armour_slots + 4 * 3});
-    const equip_values b = attempt({player_rec::armour_slots + 4 * 4});
+    const equip_values a = attempt({game::record_armour + 4 * 3});
+    const equip_values b = attempt({game::record_armour + 4 * 4});
     out = total(b) > total(a) ? b : a;
   }
   std::memcpy(live, saved, k_saved_size);
