@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/fonts.h"
+#include "klvr/base_dir.h"
 #include "text/text_layout.h"
 #include "ui/fake_gl.h"
 #include "ui/texture.h"
@@ -34,13 +35,13 @@ class font_files : public ::testing::Test {
     free_fonts();
     bucket_reset();
     texture_cache_clear();
-    ui_set_base_dir("");
+    set_base_dir("");
   }
   fake_gl::scope gl;
 };
 
 TEST_F(font_files, the_six_fixture_fonts_load_with_their_pages) {
-  ui_set_base_dir(k_data);
+  set_base_dir(k_data);
   load_fonts();
   const std::vector<font>& fonts = loaded_fonts();
   ASSERT_EQ(fonts.size(), 6u);
@@ -86,7 +87,7 @@ TEST_F(font_files, the_six_fixture_fonts_load_with_their_pages) {
 }
 
 TEST_F(font_files, a_missing_folder_loads_nothing_silently) {
-  ui_set_base_dir(k_damaged + "nowhere/");
+  set_base_dir(k_damaged + "nowhere/");
   testing::internal::CaptureStdout();
   load_fonts();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -180,7 +181,7 @@ TEST_F(font_files, page_bytes_map_from_one_and_a_page_name_may_not_leave_the_fol
   ASSERT_NE(out, nullptr);
   std::fwrite(evil.data(), 1, evil.size(), out);
   std::fclose(out);
-  ui_set_base_dir(k_damaged + "evil/");
+  set_base_dir(k_damaged + "evil/");
   testing::internal::CaptureStdout();
   load_fonts();
   const std::string log = testing::internal::GetCapturedStdout();
