@@ -110,7 +110,7 @@ void reset_run(const menu_runner_options& options, i32 screen) {
   std::error_code ec;
   fs::remove(fs::path(get_save_dir()) / "klvr.cfg", ec);
   fs::remove(fs::path(get_save_dir()) / "klvr.sav", ec);
-  fs::remove(fs::path(get_save_dir()) / "auto.sav", ec);
+  fs::remove(snapshot_file_path(), ec);
   // Guest memory for the screens that read the card image.
   if (!guest_bases[0]) mips_reset(guest_static_scratchpad(), guest_static_ram());
   read_config();  // no file: the defaults, no terms accepted
