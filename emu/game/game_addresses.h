@@ -116,6 +116,11 @@ inline constexpr edition_addr no3_cleared_words{0x0917EF90u, 0x091ED2A0u};
 
 // The game's corner window number: the sprite entry of the corner box.
 inline constexpr edition_addr corner_window_number{0x09160304u, 0x091CE614u};
+// The word that closes the corner window.
+inline constexpr edition_addr corner_close_word{0x09160300u, 0x091CE610u};
+// The word holding the guest address of the 16-byte item entries (the
+// first word of each: the name's address in dialogue code).
+inline constexpr edition_addr item_entries_pointer{0x09161504u, 0x091CF814u};
 
 // --- Audio -----------------------------------------------------------------
 
@@ -256,6 +261,53 @@ inline constexpr spell_hook_addr spell_hook_beast_rush{{0x09117CB8u, 0x091398F0u
 inline constexpr spell_hook_addr spell_hook_glide_strike{{0x090F8DC0u, 0x0910F370u},
                                                          {0x091C69E0u, 0x09234CF0u}};
 inline constexpr spell_hook_addr spell_hook_ring_dash{{0x0922BE40u, 0x092ADEA0u}, {0x09247A70u, 0x092D7A70u}};
+
+// --- Save prompt overlay ----------------------------------------------------
+
+// The save prompt: the words read when it closes and its hooks.
+namespace save_prompt {
+// The card's result (10: no room), the cursor (0 yes, 1 no) and the phase
+// read when the prompt closes.
+inline constexpr edition_addr result_word{0x0915F550u, 0x091CD7D0u};
+inline constexpr edition_addr cursor_word{0x0915F4F8u, 0x091CD778u};
+inline constexpr edition_addr phase_word{0x0915F9C8u, 0x091CDC48u};
+// The four hooked functions of the main program.
+inline constexpr edition_addr blank_text{0x090DF4B8u, 0x090F0DD8u};
+inline constexpr edition_addr hide_window{0x090CC8F8u, 0x090DCC60u};
+inline constexpr edition_addr close{0x090CE760u, 0x090DDEE8u};
+inline constexpr edition_addr open{0x090CC9C0u, 0x090DCD28u};
+}  // namespace save_prompt
+
+// --- Shop overlay ------------------------------------------------------------
+
+// The shop's pad block, the value the confirm box answers with, its three
+// i32 tables by entry (quantity held, purchase limit, stock), the equipment
+// table pointer word, the enemy list's enemy ids (u16) and seen bits, the
+// word holding the enemy records' address (40-byte records), the library
+// rows (8 bytes each) and the routine that gives an item's name.
+inline constexpr edition_addr shop_pad_block{0x0918E198u, 0x091FC4A8u};
+inline constexpr edition_addr shop_confirm_value{0x08B3DC90u, 0x08B42050u};
+inline constexpr edition_addr shop_quantity_table{0x0921BAE8u, 0x092A60D0u};
+inline constexpr edition_addr shop_limit_table{0x0921B9E8u, 0x092A5FD0u};
+inline constexpr edition_addr shop_stock_table{0x0921B7E8u, 0x092A5D40u};
+inline constexpr edition_addr equipment_table_pointer{0x091614E8u, 0x091CF7F8u};
+inline constexpr edition_addr enemy_ids{0x09217330u, 0x09298988u};
+inline constexpr edition_addr enemy_seen_bits{0x091C65B0u, 0x092348C0u};
+inline constexpr edition_addr enemy_records_pointer{0x091614BCu, 0x091CF7CCu};
+inline constexpr edition_addr library_rows{0x09219FB0u, 0x092A4AF8u};
+inline constexpr edition_addr item_name_routine{0x091EAEA0u, 0x092696F8u};
+// The shop's four hooks: the book window, the enemy-record read and the
+// achievements' off and on.
+inline constexpr edition_addr shop_book_window_hook{0x091E50C0u, 0x09260748u};
+inline constexpr edition_addr shop_read_monster_hook{0x0911C878u, 0x0913F780u};
+inline constexpr edition_addr shop_achievements_off_hook{0x090EC3F8u, 0x090FF480u};
+inline constexpr edition_addr shop_achievements_on_hook{0x090EC5A0u, 0x090FF738u};
+// The enemy descriptions: the Japanese edition's table of text addresses,
+// and the other edition's two words holding the addresses of the tables of
+// the description's first and second halves.
+inline constexpr guest_addr enemy_descriptions_jp = 0x09218D90u;
+inline constexpr guest_addr enemy_descriptions_other_first = 0x092A5F48u;
+inline constexpr guest_addr enemy_descriptions_other_second = 0x092A5F40u;
 
 // --- Game shell: snapshots -------------------------------------------------
 
