@@ -193,8 +193,7 @@ bool font_parse(const u8* data, size_t size, font& out, const char* what) {
 void load_fonts() {
   text_install_label_services();
   for (const font_list_entry& e : font_list) {
-    const std::string path =
-        string_format("%s%sassets/ui/game/fonts/%s.fnt", base_dir().c_str(), "", e.name);
+    const std::string path = string_format("%s%sassets/ui/game/fonts/%s.fnt", base_dir().c_str(), "", e.name);
     std::vector<u8> bytes;
     if (!read_file(path, bytes)) {
       // Every label of this font draws nothing: say so once.

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "emu/hle/asset_paths.h"
-#include "klvr/base_dir.h"
 #include "emu/hle/syscall_args.h"
+#include "klvr/base_dir.h"
 
 namespace {
 

@@ -114,9 +114,7 @@ i32 row_word(guest_addr table, i32 index, bool* ok) {
 
 // A table whose address the Japanese edition fixes and the other edition
 // keeps in a word.
-guest_addr fixed_or_word(edition_addr t) {
-  return is_jp_edition ? t.jp : guest_read32(t.other);
-}
+guest_addr fixed_or_word(edition_addr t) { return is_jp_edition ? t.jp : guest_read32(t.other); }
 
 struct stock_entry {
   u16 kind = 0, id = 0;
@@ -586,8 +584,7 @@ void draw_list_m(ui_widget* t) {
       const i32 slot = 2 * scroll + cell;
       bool ok = false;
       const u16 id =
-          slot >= 0 ? guest_read16(game_addr(game::enemy_ids) + 2u * static_cast<u32>(slot), &ok)
-                    : 0;
+          slot >= 0 ? guest_read16(game_addr(game::enemy_ids) + 2u * static_cast<u32>(slot), &ok) : 0;
       if (!ok || id == 0xFFFF) break;
       const f32 x = cell % 2 == 0 ? 20.0f : 132.0f;
       const f32 y = 26.0f + 3.0f * fj() + 12.0f * static_cast<f32>(cell / 2);

@@ -199,7 +199,8 @@ void check_achievements(u32 progress, bool forced) {
   const u32 rooms = guest_read32(game_addr(game::room_counter)) * 1000u;
   auto all_relics = [p] {
     for (i32 i = 0; i < model_familiar_count; ++i)
-      if (guest_read8(p + game::record_relics + static_cast<u32>(model_first_familiar_relic + i)) == 0) return false;
+      if (guest_read8(p + game::record_relics + static_cast<u32>(model_first_familiar_relic + i)) == 0)
+        return false;
     return true;
   };
   auto all_spells = [] {

@@ -462,7 +462,8 @@ stat_compare compare_equip_stat(const game_state_model& m, i32 id) {
   i32 now = 0, then = 0;
   if (id < compare_first + 4) {
     const u32 n = static_cast<u32>(id - compare_first);
-    now = wrap(i64{read_i32(p + game::record_base_status + 4 * n)} + read_i32(p + game::record_status_bonus + 4 * n));
+    now = wrap(i64{read_i32(p + game::record_base_status + 4 * n)} +
+               read_i32(p + game::record_status_bonus + 4 * n));
     then = wrap(i64{s.base[n]} + s.bonus[n]);
   } else if (id == compare_first + 4) {
     now = read_i32(p + game::record_attack_right);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "emu/services/card.h"
 #include "emu/game/game_addresses.h"
+#include "emu/services/card.h"
 #include "klvr/safe_write.h"
 #include "shell/paths.h"
 #include "shell/player.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "text/fonts.h"
 #include "klvr/base_dir.h"
+#include "text/fonts.h"
 #include "text/text_layout.h"
 #include "ui/fake_gl.h"
 #include "ui/texture.h"
