@@ -72,9 +72,9 @@ void condition_label(std::string& out) {
   u32 w = guest_read32(game_addr(game::form));
   int label = (w & 0x80u) ? 2 : (w & 0x4000u) ? 1 : (w & 0x8000u) ? 3 : 0;
   const guest_addr p = game_addr(game::player_record);
-  i32 e0 = static_cast<i32>(guest_read32(p + player_words::record_hand0));
-  i32 e1 = static_cast<i32>(guest_read32(p + player_words::record_hand1));
-  i32 e2 = static_cast<i32>(guest_read32(p + 680));
+  i32 e0 = static_cast<i32>(guest_read32(p + game::record_hand0));
+  i32 e1 = static_cast<i32>(guest_read32(p + game::record_hand1));
+  i32 e2 = static_cast<i32>(guest_read32(p + game::record_armour + 4));
   if (((e0 == 168 && e1 == 167) || (e0 == 167 && e1 == 168)) && e2 == 89) label = 4;
   out = k_condition_labels[language_row()][label];
 }

@@ -7,18 +7,18 @@
 #include <system_error>
 
 #include "emu/cpu/guest_memory.h"
+#include "klvr/base_dir.h"
 #include "klvr/string_format.h"
 #include "platform/platform.h"
 
 namespace {
-std::string g_base_dir;
 std::string g_save_dir;
 }  // namespace
 
 bool init_paths() {
   std::string storage = platform_storage_path();
-  g_base_dir = storage + "/";
-  g_save_dir = string_format("%s%ssnapshots/", g_base_dir, "");
+  set_base_dir(storage + "/");
+  g_save_dir = base_dir() + "snapshots/";
   return !storage.empty();
 }
 
@@ -33,7 +33,7 @@ bool make_save_dir() {
   return false;
 }
 
-const std::string& get_base_dir() { return g_base_dir; }
+const std::string& get_base_dir() { return base_dir(); }
 const std::string& get_save_dir() { return g_save_dir; }
 
 const char* get_pack_prefix() { return is_jp_edition ? "pack/jp/" : "pack/eu/"; }

@@ -107,7 +107,7 @@ i32 set_active_spell(i32 n) {
 i32 hand_item_icon(i32 hand, bool with_sub_weapon) {
   if (!in_play()) return -1;
   const guest_addr rec = game_addr(game::player_record);
-  const i32 s = word(rec + player_words::record_sub_weapon);
+  const i32 s = word(rec + game::record_sub_weapon);
   const i32 mode = word(game_addr(game::game_mode));
   const i32 who = word(game_addr(game::character));
   if (mode == 31 || who == 1) {
@@ -129,7 +129,7 @@ i32 hand_item_icon(i32 hand, bool with_sub_weapon) {
     if (s >= 1 && s <= 9) return s + 255;
     if (hand == 1) return -1;
   }
-  return word(rec + (hand == 0 ? player_words::record_hand0 : player_words::record_hand1));
+  return word(rec + (hand == 0 ? game::record_hand0 : game::record_hand1));
 }
 
 void set_touch_layout(i32 n) { g_touch_layout = n; }

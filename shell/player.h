@@ -4,14 +4,11 @@
 // share: the character being played, the current touch layout, the chosen
 // transformation and spell, and the item icons of the two hand buttons.
 // The guest words are among the game's addresses (emu/game/game_addresses.h).
-#include "emu/cpu/guest_memory.h"
+#include "emu/game/game_addresses.h"
 
-// Fields of the player record.
-namespace player_words {
-inline constexpr u32 record_sub_weapon = 0x298;
-inline constexpr u32 record_hand0 = 0x29C;
-inline constexpr u32 record_hand1 = 0x2A0;
-}  // namespace player_words
+// The player record's fields, game::record_* (emu/game/game_addresses.h),
+// under the name the HUD still reads them by.
+namespace player_words = game;
 
 // -1 outside play (game-state word not 2); 1 in game mode 31; else the
 // player-character word (0 the main character, 1 and 2 the other two).

@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "klvr/base_dir.h"
 #include "ui/image.h"
 
 namespace {
@@ -19,11 +20,6 @@ texture_cache& cache() {
 
 // Handed out (reset each time) for images that cannot be loaded.
 ui_texture empty_record;
-
-std::string& base_dir() {
-  static std::string dir;
-  return dir;
-}
 
 struct gl_format {
   GLenum format;
@@ -129,10 +125,6 @@ void texture_cache_clear() {
 }
 
 const ui_texture* texture_cache_empty() { return &empty_record; }
-
-void ui_set_base_dir(const std::string& dir) { base_dir() = dir; }
-
-const std::string& ui_base_dir() { return base_dir(); }
 
 std::string app_path(const char* relative) {
   char buf[4096];

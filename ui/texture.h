@@ -91,10 +91,6 @@ void texture_cache_clear();
 // The record handed out for images that cannot be loaded.
 const ui_texture* texture_cache_empty();
 
-// The application data directory, ending in "/" (set by the shell at start
-// up from its base folder; empty until then).
-void ui_set_base_dir(const std::string& dir);
-const std::string& ui_base_dir();
-
-// The base directory followed directly by `relative`, cut at 4095 characters.
+// The base folder (klvr/base_dir.h) followed directly by `relative`, cut at
+// 4095 characters.
 std::string app_path(const char* relative);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "emu/hle/asset_paths.h"
+#include "klvr/base_dir.h"
 
 // Entry 0's loop start is the double 0x3FC49E8BC6C825F4.
 menu_sound_entry menu_sound_table[MENU_SOUND_COUNT] = {
@@ -178,7 +178,7 @@ i32 mix_stream_channels(snd_stream_player* player, i16* out, i32 first, i32 last
 
 std::string menu_sound_path(const menu_sound_entry& e) {
   char buf[1024];
-  std::snprintf(buf, sizeof buf, "%s%sassets/%s", asset_base_dir().c_str(), "", e.path);
+  std::snprintf(buf, sizeof buf, "%s%sassets/%s", base_dir().c_str(), "", e.path);
   return buf;
 }
 

@@ -79,7 +79,7 @@ inline constexpr i32 MENU_SOUND_COUNT = 10;
 extern menu_sound_entry menu_sound_table[MENU_SOUND_COUNT];
 
 // Reads every preloaded effect into memory, once per run (the base folder
-// of asset_base_dir()). A file that cannot be read keeps no block.
+// of base_dir()). A file that cannot be read keeps no block.
 void preload_menu_sounds();
 // Starts the menu music on channel 0 unless it plays already.
 void play_menu_music();

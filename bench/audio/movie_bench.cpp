@@ -13,7 +13,7 @@
 #include "audio/audio_sources.h"
 #include "audio/movie/movie_player.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/hle/asset_paths.h"
+#include "klvr/base_dir.h"
 #include "tools/theora-make/theora_make.h"
 
 namespace {
@@ -38,7 +38,7 @@ bool make_movie() {
     if (!f) return false;
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    set_asset_base_dir(base.string() + "/");
+    set_base_dir(base.string() + "/");
     is_jp_edition = 0;
     mips_reset(guest_static_scratchpad(), guest_static_ram());
     mips_set_reg(MIPS_SP, 0x09000000u);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "klvr/base_dir.h"
 #include "text/fonts.h"
 #include "ui/fake_gl.h"
 #include "ui/screen_manager.h"
@@ -52,7 +53,7 @@ struct slot_list {
   slot_list() {
     const nk_allocator alloc = {{nullptr}, counted_malloc, counted_free};
     nk_init(&ctx, &alloc, nullptr);
-    ui_set_base_dir(KLVR_FIXTURE_DATA "/");
+    set_base_dir(KLVR_FIXTURE_DATA "/");
     load_fonts();
     ui_game_services g{};
     g.read_entry = read_entry;

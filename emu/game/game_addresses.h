@@ -116,6 +116,11 @@ inline constexpr edition_addr no3_cleared_words{0x0917EF90u, 0x091ED2A0u};
 
 // The game's corner window number: the sprite entry of the corner box.
 inline constexpr edition_addr corner_window_number{0x09160304u, 0x091CE614u};
+// The word that closes the corner window.
+inline constexpr edition_addr corner_close_word{0x09160300u, 0x091CE610u};
+// The word holding the guest address of the 16-byte item entries (the
+// first word of each: the name's address in dialogue code).
+inline constexpr edition_addr item_entries_pointer{0x09161504u, 0x091CF814u};
 
 // --- Audio -----------------------------------------------------------------
 
@@ -150,6 +155,41 @@ inline constexpr edition_addr game_mode{0x091602A8u, 0x091CE5B8u};
 inline constexpr edition_addr character{0x09160D10u, 0x091CF020u};
 inline constexpr edition_addr form{0x0916107Cu, 0x091CF38Cu};
 inline constexpr edition_addr player_record{0x091610F0u, 0x091CF400u};
+// A half-word that is not 0 while the player is busy (the equip chooser
+// refuses some pieces then).
+inline constexpr edition_addr player_busy{0x091610D0u, 0x091CF3E0u};
+
+// The player record's fields: byte offsets from player_record. Bytes up to
+// record_hp, 32-bit words from there on.
+inline constexpr u32 record_relics = 0;             // 30 relic bytes (bit 0 owned, bit 1 on)
+inline constexpr u32 record_known_spells = 30;      // 8 spell codes
+inline constexpr u32 record_item_counts = 38;       // 169 item counts
+inline constexpr u32 record_equipment_counts = 207; // 90 equipment counts
+inline constexpr u32 record_hp = 572;
+inline constexpr u32 record_max_hp = 576;
+inline constexpr u32 record_hearts = 580;
+inline constexpr u32 record_max_hearts = 584;
+inline constexpr u32 record_mp = 588;
+inline constexpr u32 record_max_mp = 592;
+inline constexpr u32 record_base_status = 596;   // four base attributes
+inline constexpr u32 record_status_bonus = 612;  // their four equipment bonuses
+inline constexpr u32 record_level = 644;
+inline constexpr u32 record_experience = 648;
+inline constexpr u32 record_gold = 652;
+inline constexpr u32 record_kills = 656;  // the count of enemies defeated
+inline constexpr u32 record_sub_weapon = 664;
+inline constexpr u32 record_hand0 = 668;  // the items in hand 0 and hand 1
+inline constexpr u32 record_hand1 = 672;
+inline constexpr u32 record_armour = 676;  // five armour slots
+inline constexpr u32 record_attack_right = 696;
+inline constexpr u32 record_attack_left = 700;
+inline constexpr u32 record_defence = 704;
+inline constexpr u32 record_try_on_end = 708;  // the end of what an equipment try-on saves
+inline constexpr u32 record_hours = 716;       // play time
+inline constexpr u32 record_minutes = 720;
+inline constexpr u32 record_seconds = 724;
+inline constexpr u32 record_familiars = 736;  // level and experience, 12 bytes per familiar
+inline constexpr u32 record_familiar_size = 12;
 inline constexpr edition_addr player_block{0x0916104Cu, 0x091CF35Cu};
 inline constexpr edition_addr layout_a{0x0918E110u, 0x091FC420u};
 inline constexpr edition_addr layout_b{0x0918E130u, 0x091FC440u};
@@ -174,6 +214,8 @@ inline constexpr edition_addr game_option{0x09160CACu, 0x091CEFBCu};
 inline constexpr edition_addr active_familiar{0x09160D18u, 0x091CF028u};
 inline constexpr edition_addr hand_copies{0x0915FAE8u, 0x091CDD68u};  // 2 x i32
 inline constexpr edition_addr boss_times{0x09160BDCu, 0x091CEEECu};   // 27 x i32
+// The memory card image (131391 bytes, the content of the card file).
+inline constexpr edition_addr card_image{0x08B1DA2Cu, 0x08B21DECu};
 // The game's routines that the model runs.
 inline constexpr edition_addr status_routine{0x090DAD98u, 0x090EBE20u};
 inline constexpr edition_addr update_routines[3] = {
@@ -198,8 +240,6 @@ inline constexpr edition_addr sub_weapons_second{0x09243518u, 0x092D3520u};
 inline constexpr edition_addr sub_weapons_third{0x09239828u, 0x092C51E0u};
 inline constexpr edition_addr command_pad{0x0916103Cu, 0x091CF34Cu};
 inline constexpr edition_addr command_pad_glide{0x09161038u, 0x091CF348u};
-inline constexpr u32 record_hearts = 0x244;
-inline constexpr u32 record_mp = 0x24C;
 
 // The spell hooks: the hooked routine and the command word it is given.
 struct spell_hook_addr {
@@ -221,6 +261,61 @@ inline constexpr spell_hook_addr spell_hook_beast_rush{{0x09117CB8u, 0x091398F0u
 inline constexpr spell_hook_addr spell_hook_glide_strike{{0x090F8DC0u, 0x0910F370u},
                                                          {0x091C69E0u, 0x09234CF0u}};
 inline constexpr spell_hook_addr spell_hook_ring_dash{{0x0922BE40u, 0x092ADEA0u}, {0x09247A70u, 0x092D7A70u}};
+
+// --- Save prompt overlay ----------------------------------------------------
+
+// The save prompt: the words read when it closes and its hooks.
+namespace save_prompt {
+// The card's result (10: no room), the cursor (0 yes, 1 no) and the phase
+// read when the prompt closes.
+inline constexpr edition_addr result_word{0x0915F550u, 0x091CD7D0u};
+inline constexpr edition_addr cursor_word{0x0915F4F8u, 0x091CD778u};
+inline constexpr edition_addr phase_word{0x0915F9C8u, 0x091CDC48u};
+// The four hooked functions of the main program.
+inline constexpr edition_addr blank_text{0x090DF4B8u, 0x090F0DD8u};
+inline constexpr edition_addr hide_window{0x090CC8F8u, 0x090DCC60u};
+inline constexpr edition_addr close{0x090CE760u, 0x090DDEE8u};
+inline constexpr edition_addr open{0x090CC9C0u, 0x090DCD28u};
+}  // namespace save_prompt
+
+// --- Shop overlay ------------------------------------------------------------
+
+// The shop's pad block, the value the confirm box answers with, its three
+// i32 tables by entry (quantity held, purchase limit, stock), the equipment
+// table pointer word, the enemy list's enemy ids (u16) and seen bits, the
+// word holding the enemy records' address (40-byte records), the library
+// rows (8 bytes each) and the routine that gives an item's name.
+inline constexpr edition_addr shop_pad_block{0x0918E198u, 0x091FC4A8u};
+inline constexpr edition_addr shop_confirm_value{0x08B3DC90u, 0x08B42050u};
+inline constexpr edition_addr shop_quantity_table{0x0921BAE8u, 0x092A60D0u};
+inline constexpr edition_addr shop_limit_table{0x0921B9E8u, 0x092A5FD0u};
+inline constexpr edition_addr shop_stock_table{0x0921B7E8u, 0x092A5D40u};
+inline constexpr edition_addr equipment_table_pointer{0x091614E8u, 0x091CF7F8u};
+inline constexpr edition_addr enemy_ids{0x09217330u, 0x09298988u};
+inline constexpr edition_addr enemy_seen_bits{0x091C65B0u, 0x092348C0u};
+inline constexpr edition_addr enemy_records_pointer{0x091614BCu, 0x091CF7CCu};
+inline constexpr edition_addr library_rows{0x09219FB0u, 0x092A4AF8u};
+inline constexpr edition_addr item_name_routine{0x091EAEA0u, 0x092696F8u};
+// The shop's four hooks: the book window, the enemy-record read and the
+// achievements' off and on.
+inline constexpr edition_addr shop_book_window_hook{0x091E50C0u, 0x09260748u};
+inline constexpr edition_addr shop_read_monster_hook{0x0911C878u, 0x0913F780u};
+inline constexpr edition_addr shop_achievements_off_hook{0x090EC3F8u, 0x090FF480u};
+inline constexpr edition_addr shop_achievements_on_hook{0x090EC5A0u, 0x090FF738u};
+// The enemy descriptions: the Japanese edition's table of text addresses,
+// and the other edition's two words holding the addresses of the tables of
+// the description's first and second halves.
+inline constexpr guest_addr enemy_descriptions_jp = 0x09218D90u;
+inline constexpr guest_addr enemy_descriptions_other_first = 0x092A5F48u;
+inline constexpr guest_addr enemy_descriptions_other_second = 0x092A5F40u;
+
+// --- Game shell: snapshots -------------------------------------------------
+
+// The base of the game's sound-state words and the two routines that put
+// the sound state back.
+inline constexpr edition_addr sound_state{0x091C9290u, 0x092375A0u};
+inline constexpr edition_addr sound_restore_routine{0x09121330u, 0x09144280u};
+inline constexpr edition_addr sound_resume_routine{0x091205F8u, 0x09143548u};
 
 // --- Game shell: play commands, game-event hooks and achievements ---------
 

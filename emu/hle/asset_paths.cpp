@@ -1,15 +1,11 @@
-// Base folder and language as the shell hands them to the emulation core.
+// The language as the shell hands it to the emulation core.
 #include "emu/hle/asset_paths.h"
 
 #include "emu/cpu/guest_memory.h"
 
 namespace {
-std::string g_base_dir;
 language_source g_language = nullptr;
 }  // namespace
-
-void set_asset_base_dir(std::string dir) { g_base_dir = std::move(dir); }
-const std::string& asset_base_dir() { return g_base_dir; }
 
 void set_asset_language_source(language_source source) { g_language = source; }
 i32 asset_language() { return g_language ? g_language() : (is_jp_edition ? 0 : 1); }

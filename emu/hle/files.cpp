@@ -10,6 +10,7 @@
 
 #include "emu/hle/asset_paths.h"
 #include "emu/hle/syscall_args.h"
+#include "klvr/base_dir.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ std::string map_asset_path(std::string_view game_path) {
       if (dir == "xa" || dir == "hdbin") s.insert(last, asset_language() == 0 ? "/jp" : "/en");
     }
   }
-  return asset_base_dir() + "assets/" + s;
+  return base_dir() + "assets/" + s;
 }
 
 std::string resolve_asset_file(std::string_view game_path) {

@@ -195,14 +195,14 @@ void corner_message_reset() {
 void corner_message_init() {}
 
 void corner_message_check() {
-  if (guest_read32(game_addr(caption_addr::corner_close_word)) == 1) {
+  if (guest_read32(game_addr(game::corner_close_word)) == 1) {
     g_corner.side = 0;
     g_corner.visible = false;
   }
 }
 
 void corner_message_capture() {
-  const i32 number = static_cast<i32>(guest_read32(game_addr(caption_addr::corner_window_number)));
+  const i32 number = static_cast<i32>(guest_read32(game_addr(game::corner_window_number)));
   if (number < 0) return;
   const guest_addr r = game_window_record(number);
   if (!game_window_ok(r)) return;
@@ -354,7 +354,7 @@ void post_item_m3() {
     case 6: {
       const u32 id = guest_read16(rec + k_item_id) & 0x7FFFu;
       bool ok = false;
-      const guest_addr table = guest_read32(game_addr(caption_addr::item_table_pointer), &ok);
+      const guest_addr table = guest_read32(game_addr(game::item_entries_pointer), &ok);
       if (!ok) return;
       const guest_addr name_at = guest_read32(table + 16 * id, &ok);
       if (!ok) return;

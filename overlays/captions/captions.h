@@ -11,14 +11,6 @@
 
 struct ui_widget;
 
-namespace caption_addr {
-// The word holding the guest address of the 16-byte item entries (the
-// first word of each: the name's address in dialogue code).
-inline constexpr edition_addr item_table_pointer{0x09161504u, 0x091CF814u};
-inline constexpr edition_addr corner_window_number{0x09160304u, 0x091CE614u};
-inline constexpr edition_addr corner_close_word{0x09160300u, 0x091CE610u};
-}  // namespace caption_addr
-
 inline constexpr u32 caption_site_count = 43;
 inline constexpr u32 item_popup_site_count = 50;
 extern const overlay_hook_site caption_hook_sites[caption_site_count];

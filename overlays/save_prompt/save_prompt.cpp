@@ -71,7 +71,7 @@ int save_prompt_hide_window() {
 
 int save_prompt_close() {
   g_kind = save_prompt_none;
-  const u32 phase = word(save_prompt_addr::phase_word);
+  const u32 phase = word(game::save_prompt::phase_word);
   if (phase >= 2 && phase <= 8) set_touch_layout(6);
   return 0;
 }
@@ -83,7 +83,7 @@ int save_prompt_open() {
 }
 
 void save_prompt_install_hooks() {
-  using namespace save_prompt_addr;
+  using namespace game::save_prompt;
   mips_add_hook(game_addr(blank_text), save_prompt_blank_text, 0);
   mips_add_hook(game_addr(hide_window), save_prompt_hide_window, 0);
   mips_add_hook(game_addr(close), save_prompt_close, 0);
@@ -97,7 +97,7 @@ i32 save_prompt_kind() {
   switch (g_kind) {
     case save_prompt_overwrite: return 1;
     case save_prompt_save: return 2;
-    case save_prompt_message: return word(save_prompt_addr::result_word) == 10 ? 5 : 3;
+    case save_prompt_message: return word(game::save_prompt::result_word) == 10 ? 5 : 3;
     default: return 0;
   }
 }
@@ -115,8 +115,8 @@ void save_prompt_button_rect(i32 element, i32 out[4]) {
 }
 
 void save_prompt_choose(i32 element) {
-  if (element == 14) guest_write32(game_addr(save_prompt_addr::cursor_word), 0);
-  if (element == 15) guest_write32(game_addr(save_prompt_addr::cursor_word), 1);
+  if (element == 14) guest_write32(game_addr(game::save_prompt::cursor_word), 0);
+  if (element == 15) guest_write32(game_addr(game::save_prompt::cursor_word), 1);
 }
 
 const i32* save_prompt_yes_rect() { return g_yes; }
@@ -132,7 +132,7 @@ void draw_save_prompt(ui_widget* target) {
     case save_prompt_save: line1 = t[text_save], buttons = true; break;
     case save_prompt_overwrite: line1 = t[text_overwrite], buttons = true; break;
     case save_prompt_message:
-      if (word(save_prompt_addr::result_word) == 10)
+      if (word(game::save_prompt::result_word) == 10)
         line1 = t[text_full1], line2 = t[text_full2];
       else
         line1 = t[text_saved];
@@ -160,7 +160,7 @@ void draw_save_prompt(ui_widget* target) {
   }
   if (buttons) {
     const bool pad = joystick_mode();
-    const u32 cursor = word(save_prompt_addr::cursor_word);
+    const u32 cursor = word(game::save_prompt::cursor_word);
     draw_dialog_frame(target, g_yes, pad && cursor == 0 ? 2 : 1);
     text_draw_utf8(target, t[text_yes], c, text_align_centre, nullptr, 80.0f, 87.0f + j);
     draw_dialog_frame(target, g_no, pad && cursor == 1 ? 2 : 1);

@@ -15,19 +15,6 @@ enum : i32 {
   save_prompt_save = 4
 };
 
-namespace save_prompt_addr {
-// The card's result (10: no room), the cursor (0 yes, 1 no) and the phase
-// read when the prompt closes.
-inline constexpr edition_addr result_word{0x0915F550u, 0x091CD7D0u};
-inline constexpr edition_addr cursor_word{0x0915F4F8u, 0x091CD778u};
-inline constexpr edition_addr phase_word{0x0915F9C8u, 0x091CDC48u};
-// The four hooked functions of the main program.
-inline constexpr edition_addr blank_text{0x090DF4B8u, 0x090F0DD8u};
-inline constexpr edition_addr hide_window{0x090CC8F8u, 0x090DCC60u};
-inline constexpr edition_addr close{0x090CE760u, 0x090DDEE8u};
-inline constexpr edition_addr open{0x090CC9C0u, 0x090DCD28u};
-}  // namespace save_prompt_addr
-
 // The prompt kind now (-1 none).
 i32 save_prompt_current();
 // The seven texts of a language: no, yes, the two no-space lines, saved,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_addresses.h"
 #include "emu/gpu/vram.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/string_format.h"
@@ -28,7 +29,7 @@ constexpr i32 k_max_index = 0x10000;
 // A name without its end marker is cut here.
 constexpr u32 k_max_name = 256;
 
-guest_addr enemy_ids() { return by_edition(0x09217330u, 0x09298988u); }
+guest_addr enemy_ids() { return game_addr(game::enemy_ids); }
 
 // The text at entry `index` of a table of 4-byte text addresses.
 guest_addr text_at(guest_addr table, i32 index) { return guest_read32(table + 4u * static_cast<u32>(index)); }
@@ -95,7 +96,7 @@ void game_item_name(std::string& out, u32 item) {
   cpu_context ctx;
   mips_save_context(ctx);
   mips_set_reg(MIPS_A0, item);
-  const bool ok = mips_call(by_edition(0x091EAEA0u, 0x092696F8u));
+  const bool ok = mips_call(game_addr(game::item_name_routine));
   const guest_addr name = mips_get_reg(MIPS_V0);
   if (ok) uv_name_to_utf8(name, out);
   mips_restore_context(ctx);
@@ -156,7 +157,7 @@ void post_read_monster() {
   if (index < 0 || index >= k_max_index) return;
   bool ok = false;
   const u16 id = guest_read16(enemy_ids() + 2u * static_cast<u32>(index), &ok);
-  const guest_addr r = guest_read32(by_edition(0x091614BCu, 0x091CF7CCu)) + 40u * id;
+  const guest_addr r = guest_read32(game_addr(game::enemy_records_pointer)) + 40u * id;
   if (!ok || !guest_range_ok(r, 40)) {
     std::printf("WARNING: post_read_monster(): no enemy record for entry %d\n", index);
     return;
@@ -189,12 +190,12 @@ void post_read_monster() {
 
   std::vector<u32> cps;
   if (is_jp_edition) {
-    decode(text_at(0x09218D90u, index), cps);
+    decode(text_at(game::enemy_descriptions_jp, index), cps);
     split_jp_description(cps, page.lines);
   } else {
     std::vector<u32> second;
-    decode(text_at(guest_read32(0x092A5F48u), index), cps);
-    decode(text_at(guest_read32(0x092A5F40u), index), second);
+    decode(text_at(guest_read32(game::enemy_descriptions_other_first), index), cps);
+    decode(text_at(guest_read32(game::enemy_descriptions_other_second), index), second);
     if (!second.empty() && (cps.empty() || cps.back() != k_space)) cps.push_back(k_space);
     cps.insert(cps.end(), second.begin(), second.end());
     if (oyaji_select_font())

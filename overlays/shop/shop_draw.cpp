@@ -19,19 +19,6 @@
 
 namespace {
 
-// The player record's fields the purchase window's comparison reads and
-// writes: byte offsets from game::player_record, each a 32-bit word.
-namespace player_rec {
-constexpr u32 base_status = 596;   // four base attributes
-constexpr u32 status_bonus = 612;  // their four equipment bonuses
-constexpr u32 hand_items = 668;    // the items in hand 0 and hand 1
-constexpr u32 armour_slots = 676;  // five armour slots
-constexpr u32 right_attack = 696;
-constexpr u32 left_attack = 700;
-constexpr u32 defence = 704;
-constexpr u32 saved_end = 708;  // the end of what a try-on saves and restores
-}  // namespace player_rec
-
 constexpr f32 k_pi = 3.14159265358979f;
 constexpr nk_color k_text = {0xC8, 0xD0, 0xD0, 0xFF};
 constexpr nk_color k_dim = {0x60, 0x40, 0x68, 0xFF};
@@ -112,10 +99,10 @@ i32 jp() { return is_jp_edition ? 1 : 0; }
 f32 fj() { return static_cast<f32>(jp()); }
 i32 clamp_i32(i64 v) { return static_cast<i32>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); }
 
-guest_addr quantity_table() { return by_edition(0x0921BAE8u, 0x092A60D0u); }
-guest_addr limit_table() { return by_edition(0x0921B9E8u, 0x092A5FD0u); }
-guest_addr stock_table() { return by_edition(0x0921B7E8u, 0x092A5D40u); }
-i32 player_gold() { return read_i32(by_edition(0x0916137Cu, 0x091CF68Cu)); }
+guest_addr quantity_table() { return game_addr(game::shop_quantity_table); }
+guest_addr limit_table() { return game_addr(game::shop_limit_table); }
+guest_addr stock_table() { return game_addr(game::shop_stock_table); }
+i32 player_gold() { return read_i32(game_addr(game::player_record) + game::record_gold); }
 
 i32 row_word(guest_addr table, i32 index, bool* ok) {
   if (index < 0) {
@@ -127,9 +114,7 @@ i32 row_word(guest_addr table, i32 index, bool* ok) {
 
 // A table whose address the Japanese edition fixes and the other edition
 // keeps in a word.
-guest_addr fixed_or_word(guest_addr jp_fixed, guest_addr other_word) {
-  return is_jp_edition ? jp_fixed : guest_read32(other_word);
-}
+guest_addr fixed_or_word(edition_addr t) { return is_jp_edition ? t.jp : guest_read32(t.other); }
 
 struct stock_entry {
   u16 kind = 0, id = 0;
@@ -154,11 +139,11 @@ void stock_texts(const stock_entry& s, std::string& name, std::string* descripti
   guest_addr entry = 0;
   bool dialogue = false;
   if (s.kind == 0) {
-    entry = fixed_or_word(0x09152BC8u, 0x09237650u) + 52u * s.id;
+    entry = fixed_or_word(game::item_table) + 52u * s.id;
   } else if (s.kind <= 4) {
-    entry = guest_read32(by_edition(0x091614E8u, 0x091CF7F8u)) + 32u * s.id;
+    entry = guest_read32(game_addr(game::equipment_table_pointer)) + 32u * s.id;
   } else if (s.kind == 5) {
-    entry = guest_read32(by_edition(0x09161504u, 0x091CF814u)) + 16u * 16u;
+    entry = guest_read32(game_addr(game::item_entries_pointer)) + 16u * 16u;
     dialogue = true;
   } else if (s.kind == 6) {
     name = oyaji_special_item(oyaji_language(), s.id);
@@ -336,7 +321,7 @@ void draw_item_list(ui_widget* t) {
     }
     if (bar) {
       s.description.clear();
-      const guest_addr table = fixed_or_word(0x091565A0u, 0x09237648u);
+      const guest_addr table = fixed_or_word(game::equipment_table);
       const guest_addr e = table + 32u * static_cast<u32>(63 + cursor);
       if (cursor >= 0 && guest_range_ok(e, 8))
         guest_game_text_to_utf8(guest_read32(e + 4), s.description, false);
@@ -377,17 +362,17 @@ struct equip_values {
   i32 v[7] = {};
 };
 
-constexpr u32 k_saved_from = player_rec::base_status;  // base values ... defence
-constexpr u32 k_saved_size = player_rec::saved_end - player_rec::base_status;
+constexpr u32 k_saved_from = game::record_base_status;  // base values ... defence
+constexpr u32 k_saved_size = game::record_try_on_end - game::record_base_status;
 
 equip_values read_values(guest_addr p) {
   equip_values e;
-  e.v[0] = read_i32(p + player_rec::left_attack);
-  e.v[1] = read_i32(p + player_rec::right_attack);
-  e.v[2] = read_i32(p + player_rec::defence);
+  e.v[0] = read_i32(p + game::record_attack_left);
+  e.v[1] = read_i32(p + game::record_attack_right);
+  e.v[2] = read_i32(p + game::record_defence);
   for (u32 n = 0; n < 4; ++n)
-    e.v[3 + n] = static_cast<i32>(static_cast<u32>(read_i32(p + player_rec::base_status + 4 * n)) +
-                                  static_cast<u32>(read_i32(p + player_rec::status_bonus + 4 * n)));
+    e.v[3 + n] = static_cast<i32>(static_cast<u32>(read_i32(p + game::record_base_status + 4 * n)) +
+                                  static_cast<u32>(read_i32(p + game::record_status_bonus + 4 * n)));
   return e;
 }
 
@@ -421,12 +406,12 @@ bool try_on(u16 kind, u16 id, equip_values& out) {
     return read_values(p);
   };
   if (kind == 0) {
-    out = attempt({player_rec::hand_items, player_rec::hand_items + 4});
+    out = attempt({game::record_hand0, game::record_hand0 + 4});
   } else if (kind <= 3) {
-    out = attempt({player_rec::armour_slots + 4u * (kind - 1u)});
+    out = attempt({game::record_armour + 4u * (kind - 1u)});
   } else {
-    const equip_values a = attempt({player_rec::armour_slots + 4 * 3});
-    const equip_values b = attempt({player_rec::armour_slots + 4 * 4});
+    const equip_values a = attempt({game::record_armour + 4 * 3});
+    const equip_values b = attempt({game::record_armour + 4 * 4});
     out = total(b) > total(a) ? b : a;
   }
   std::memcpy(live, saved, k_saved_size);
@@ -551,7 +536,7 @@ void draw_list_b(ui_widget* t) {
     const i32 language = oyaji_language();
     for (i32 row = 0; row < 7; ++row) {
       const i32 index = scroll + row;
-      const guest_addr e = by_edition(0x09219FB0u, 0x092A4AF8u) + 8u * static_cast<u32>(index);
+      const guest_addr e = game_addr(game::library_rows) + 8u * static_cast<u32>(index);
       if (index < 0 || !guest_range_ok(e, 8)) continue;
       const i16 flags = static_cast<i16>(guest_read16(e));
       const u16 id = guest_read16(e + 2);
@@ -594,17 +579,16 @@ void draw_list_m(ui_widget* t) {
               column = rec16(w.record, shop_record::column);
     if (w.state == 3) cursor_bar(t, w, cursor, column, true);
     set_scale(0.8f);
-    const guest_addr enemies = guest_read32(by_edition(0x091614BCu, 0x091CF7CCu));
+    const guest_addr enemies = guest_read32(game_addr(game::enemy_records_pointer));
     for (i32 cell = 0; cell < 14; ++cell) {
       const i32 slot = 2 * scroll + cell;
       bool ok = false;
       const u16 id =
-          slot >= 0 ? guest_read16(by_edition(0x09217330u, 0x09298988u) + 2u * static_cast<u32>(slot), &ok)
-                    : 0;
+          slot >= 0 ? guest_read16(game_addr(game::enemy_ids) + 2u * static_cast<u32>(slot), &ok) : 0;
       if (!ok || id == 0xFFFF) break;
       const f32 x = cell % 2 == 0 ? 20.0f : 132.0f;
       const f32 y = 26.0f + 3.0f * fj() + 12.0f * static_cast<f32>(cell / 2);
-      const u8 seen = guest_read8(by_edition(0x091C65B0u, 0x092348C0u) + static_cast<u32>(slot) / 8);
+      const u8 seen = guest_read8(game_addr(game::enemy_seen_bits) + static_cast<u32>(slot) / 8);
       if ((seen >> (slot % 8)) & 1) {
         std::string name;
         const guest_addr r = enemies + 40u * id;

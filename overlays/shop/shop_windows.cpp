@@ -6,6 +6,7 @@
 
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_addresses.h"
 #include "emu/hle/syscalls.h"
 #include "emu/services/text_calls.h"
 #include "overlays/overlays.h"
@@ -56,12 +57,14 @@ oyaji_state g_state;
 
 i16 rec16(guest_addr r, u32 off) { return r ? static_cast<i16>(guest_read16(r + off)) : 0; }
 
-guest_addr menu_word() { return by_edition(0x0918E108u, 0x091FC418u); }
-guest_addr pad_block() { return by_edition(0x0918E198u, 0x091FC4A8u); }
-guest_addr confirm_value() { return by_edition(0x08B3DC90u, 0x08B42050u); }
-guest_addr achievements_word() { return by_edition(0x0918E110u, 0x091FC420u); }
-guest_addr quantity_table() { return by_edition(0x0921BAE8u, 0x092A60D0u); }
-guest_addr limit_table() { return by_edition(0x0921B9E8u, 0x092A5FD0u); }
+// The shop's menu word and achievements word are the game's name flag and
+// first touch-layout word.
+guest_addr menu_word() { return game_addr(game::name_flag); }
+guest_addr pad_block() { return game_addr(game::shop_pad_block); }
+guest_addr confirm_value() { return game_addr(game::shop_confirm_value); }
+guest_addr achievements_word() { return game_addr(game::layout_a); }
+guest_addr quantity_table() { return game_addr(game::shop_quantity_table); }
+guest_addr limit_table() { return game_addr(game::shop_limit_table); }
 
 // Scales and game rectangle of a window, from the viewport now.
 void capture_scales(oyaji_window& w) {
@@ -215,10 +218,10 @@ void oyaji_install_hooks() {
     if (w == oyaji_voice_list && get_language() != 0) continue;
     if (a) mips_add_hook(a, k_window_hooks[w], k_stage_overlay);
   }
-  mips_add_hook(by_edition(0x091E50C0u, 0x09260748u), book_window_sub, k_stage_overlay);
-  mips_add_hook(by_edition(0x0911C878u, 0x0913F780u), oyaji_on_read_monster, 0);
-  mips_add_hook(by_edition(0x090EC3F8u, 0x090FF480u), achievements_off_hook, 0);
-  mips_add_hook(by_edition(0x090EC5A0u, 0x090FF738u), achievements_on_hook, 0);
+  mips_add_hook(game_addr(game::shop_book_window_hook), book_window_sub, k_stage_overlay);
+  mips_add_hook(game_addr(game::shop_read_monster_hook), oyaji_on_read_monster, 0);
+  mips_add_hook(game_addr(game::shop_achievements_off_hook), achievements_off_hook, 0);
+  mips_add_hook(game_addr(game::shop_achievements_on_hook), achievements_on_hook, 0);
 }
 
 void oyaji_reset() {

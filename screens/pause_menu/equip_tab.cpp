@@ -10,6 +10,7 @@
 #include <string>
 
 #include "emu/cpu/guest_memory.h"
+#include "emu/game/game_addresses.h"
 #include "screens/pause_menu/familiars_tab.h"
 #include "shell/language.h"
 #include "ui/widgets/containers.h"
@@ -52,9 +53,9 @@ struct equip_block_rule {
 };
 bool always() { return true; }
 bool odd_state() {
-  const u8 flags = guest_read8(by_edition<guest_addr>(0x0916107C, 0x091CF38C));
-  const u16 pose = guest_read16(by_edition<guest_addr>(0x0917339C, 0x091E16AC));
-  const u16 busy = guest_read16(by_edition<guest_addr>(0x091610D0, 0x091CF3E0));
+  const u8 flags = guest_read8(game_addr(game::form));
+  const u16 pose = guest_read16(game_addr(game::player_state));
+  const u16 busy = guest_read16(game_addr(game::player_busy));
   return (flags & 0x17) != 0 || pose == 25 || pose == 12 || busy != 0;
 }
 const std::vector<equip_block_rule>& equip_block_rules() {

@@ -14,6 +14,7 @@
 #include "klvr/le.h"
 #include "klvr/safe_write.h"
 #include "platform/platform.h"
+#include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
 #include "shell/play/play_events.h"
 #include "shell/play/spell_shortcuts.h"
@@ -72,8 +73,6 @@ u64 g_mask = 0;
 // and at program start).
 std::string g_mask_file;
 
-// Player record fields.
-constexpr u32 k_gold = 652, k_enemies = 656, k_relics = 18, k_relic_count = 7;
 constexpr u32 k_object_state = 44;
 
 bool unlocked(i32 id) { return (g_mask >> id) & 1u; }
@@ -199,8 +198,9 @@ void check_achievements(u32 progress, bool forced) {
   const guest_addr p = game_addr(game::player_record);
   const u32 rooms = guest_read32(game_addr(game::room_counter)) * 1000u;
   auto all_relics = [p] {
-    for (u32 i = 0; i < k_relic_count; ++i)
-      if (guest_read8(p + k_relics + i) == 0) return false;
+    for (i32 i = 0; i < model_familiar_count; ++i)
+      if (guest_read8(p + game::record_relics + static_cast<u32>(model_first_familiar_relic + i)) == 0)
+        return false;
     return true;
   };
   auto all_spells = [] {
@@ -216,8 +216,8 @@ void check_achievements(u32 progress, bool forced) {
       {5, flag_b != 0},
       {25, (flag_f & 0x08) != 0},
       {26, (flag_f & 0x80) != 0},
-      {29, read_i32(p + k_enemies) >= 2000},
-      {30, read_i32(p + k_gold) >= 100000},
+      {29, read_i32(p + game::record_kills) >= 2000},
+      {30, read_i32(p + game::record_gold) >= 100000},
       {31, all_relics()},
       {32, rooms >= 942000u},
       {33, rooms >= 1889652u},

@@ -119,7 +119,6 @@ void init_game() {
   // the game data; they are read afresh for every boot.
   load_game_tables(get_base_dir() + "assets/tables/game_tables.txt");
   text_codes_load_game_tables();
-  set_asset_base_dir(get_base_dir());
   set_asset_language_source(get_language);
   init_pack_slots();
   audio_start();

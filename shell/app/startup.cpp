@@ -323,7 +323,6 @@ int run_app() {
 
   init_paths();
   remove_stale_temp_files();
-  ui_set_base_dir(get_base_dir());
   read_config();  // a missing or damaged file gives the defaults and the setting -1
   update_edition();
 

@@ -20,29 +20,6 @@ constexpr u32 equipment_size = 32;
 constexpr u32 relic_size = 16;
 constexpr u32 spell_size = 28;
 
-// Player record offsets.
-namespace rec {
-constexpr u32 known_spells = 30;  // 8 spell codes
-constexpr u32 item_counts = 38;
-constexpr u32 equipment_counts = 207;
-constexpr u32 hp = 572;  // then max HP, hearts, max hearts, MP, max MP
-constexpr u32 base = 596;
-constexpr u32 bonus = 612;
-constexpr u32 level = 644;
-constexpr u32 experience = 648;
-constexpr u32 gold = 652;
-constexpr u32 kills = 656;
-constexpr u32 hands = 668;
-constexpr u32 armour = 676;
-constexpr u32 attack_right = 696;
-constexpr u32 attack_left = 700;
-constexpr u32 defence = 704;
-constexpr u32 hours = 716;
-constexpr u32 minutes = 720;
-constexpr u32 seconds = 724;
-constexpr u32 familiars = 736;  // level, experience, 12 bytes per familiar
-}  // namespace rec
-
 constexpr u8 first_spell_code = 128;
 constexpr i32 special_armour = 25;
 constexpr u32 boss_names_offset = 212;
@@ -153,7 +130,7 @@ bool spell_learnt(i32 k) {
   if (character != 0) return false;
   const u8 code = static_cast<u8>(first_spell_code + model_spell_entry[k]);
   for (u32 i = 0; i < 8; ++i)
-    if (guest_read8(record() + rec::known_spells + i) == code) return true;
+    if (guest_read8(record() + game::record_known_spells + i) == code) return true;
   return false;
 }
 
@@ -245,9 +222,9 @@ void game_state_model_refresh(game_state_model& m) {
   }
   const guest_addr p = record();
   m.active_familiar = -1;
-  for (i32 i = 0; i < model_item_count; ++i) m.items[i].count = guest_read8(p + rec::item_counts + i);
+  for (i32 i = 0; i < model_item_count; ++i) m.items[i].count = guest_read8(p + game::record_item_counts + i);
   for (i32 i = 0; i < model_equipment_count; ++i)
-    m.equipment[i].count = guest_read8(p + rec::equipment_counts + i);
+    m.equipment[i].count = guest_read8(p + game::record_equipment_counts + i);
 
   for (i32 i = 0; i < model_relic_count; ++i) {
     model_entry& e = m.relics[i];
@@ -255,8 +232,8 @@ void game_state_model_refresh(game_state_model& m) {
     e.owned = e.state & relic_owned;
     if (e.familiar < 0) continue;
     model_familiar& f = m.familiars[e.familiar];
-    f.level = read_i32(p + rec::familiars + 12 * e.familiar);
-    f.experience = read_i32(p + rec::familiars + 12 * e.familiar + 4);
+    f.level = read_i32(p + game::record_familiars + game::record_familiar_size * e.familiar);
+    f.experience = read_i32(p + game::record_familiars + game::record_familiar_size * e.familiar + 4);
     f.level_experience = wrap(i64{f.experience} - 100 * i64{f.level} + 100);
     if (e.state & relic_on) {
       if (m.active_familiar < 0) {
@@ -273,32 +250,32 @@ void game_state_model_refresh(game_state_model& m) {
   for (u32 i = 0; i < 6; ++i) m.cloak_colours[i] = static_cast<f32>(read_i32(colours + 4 * i)) * 8.0f;
 
   model_status& s = m.status;
-  s.hp = read_i32(p + rec::hp);
-  s.hp_max = read_i32(p + rec::hp + 4);
-  s.hearts = read_i32(p + rec::hp + 8);
-  s.hearts_max = read_i32(p + rec::hp + 12);
-  s.mp = read_i32(p + rec::hp + 16);
-  s.mp_max = read_i32(p + rec::hp + 20);
-  s.level = read_i32(p + rec::level);
-  s.experience = read_i32(p + rec::experience);
+  s.hp = read_i32(p + game::record_hp);
+  s.hp_max = read_i32(p + game::record_max_hp);
+  s.hearts = read_i32(p + game::record_hearts);
+  s.hearts_max = read_i32(p + game::record_max_hearts);
+  s.mp = read_i32(p + game::record_mp);
+  s.mp_max = read_i32(p + game::record_max_mp);
+  s.level = read_i32(p + game::record_level);
+  s.experience = read_i32(p + game::record_experience);
   const guest_addr next = game_addr(game::experience_table) + 4u * (static_cast<u32>(s.level) + 1u);
   s.experience_next = wrap(i64{read_i32(next)} - s.experience);
-  s.gold = read_i32(p + rec::gold);
+  s.gold = read_i32(p + game::record_gold);
   s.rooms = read_i32(game_addr(game::room_counter));
-  s.kills = read_i32(p + rec::kills);
-  s.hours = read_i32(p + rec::hours);
-  s.minutes = read_i32(p + rec::minutes);
-  s.seconds = read_i32(p + rec::seconds);
-  s.defence = read_i32(p + rec::defence);
-  s.attack_right = read_i32(p + rec::attack_right);
-  s.attack_left = read_i32(p + rec::attack_left);
+  s.kills = read_i32(p + game::record_kills);
+  s.hours = read_i32(p + game::record_hours);
+  s.minutes = read_i32(p + game::record_minutes);
+  s.seconds = read_i32(p + game::record_seconds);
+  s.defence = read_i32(p + game::record_defence);
+  s.attack_right = read_i32(p + game::record_attack_right);
+  s.attack_left = read_i32(p + game::record_attack_left);
   for (u32 n = 0; n < 4; ++n) {
-    s.base[n] = read_i32(p + rec::base + 4 * n);
-    s.bonus[n] = read_i32(p + rec::bonus + 4 * n);
+    s.base[n] = read_i32(p + game::record_base_status + 4 * n);
+    s.bonus[n] = read_i32(p + game::record_status_bonus + 4 * n);
   }
   for (i32 k = 0; k < model_spell_count; ++k) m.spell_known[k] = spell_learnt(k) ? 1 : 0;
-  for (u32 i = 0; i < model_armour_slots; ++i) m.armour[i] = read_i32(p + rec::armour + 4 * i);
-  for (u32 h = 0; h < 2; ++h) m.hands[h] = read_i32(p + rec::hands + 4 * h);
+  for (u32 i = 0; i < model_armour_slots; ++i) m.armour[i] = read_i32(p + game::record_armour + 4 * i);
+  for (u32 h = 0; h < 2; ++h) m.hands[h] = read_i32(p + game::record_hand0 + 4 * h);
 }
 
 game_state_model& pause_menu_model() {
@@ -326,15 +303,15 @@ void preview_equip(game_state_model& m, const model_entry& e, i32 slot) {
   const guest_addr p = record();
   if (e.kind == model_kind_equipment) {
     if (slot < 0 || slot >= model_armour_slots) return;
-    const guest_addr w = p + rec::armour + 4 * slot;
+    const guest_addr w = p + game::record_armour + 4 * slot;
     const u32 old = guest_read32(w);
     guest_write32(w, e.id);
     run_status_routine();
     guest_write32(w, old);
   } else if (e.kind == model_kind_item) {
     if (slot != 0 && slot != 1) return;
-    const guest_addr w = p + rec::hands + 4 * slot;
-    const guest_addr o = p + rec::hands + 4 * (1 - slot);
+    const guest_addr w = p + game::record_hand0 + 4 * slot;
+    const guest_addr o = p + game::record_hand0 + 4 * (1 - slot);
     const u32 old = guest_read32(w), old_other = guest_read32(o);
     guest_write32(w, e.id);
     if (two_handed(m, e.id))
@@ -352,9 +329,9 @@ void equip_item(game_state_model& m, const model_entry& e, i32 slot) {
   const i32 id = e.id;
   if (e.kind == model_kind_equipment) {
     if (slot < 0 || slot >= model_armour_slots || id >= model_equipment_count) return;
-    if (!is_empty_equipment(id)) add_count(m.equipment[id], p + rec::equipment_counts + id, -1);
+    if (!is_empty_equipment(id)) add_count(m.equipment[id], p + game::record_equipment_counts + id, -1);
     const i32 previous = m.armour[slot];
-    guest_write32(p + rec::armour + 4 * slot, static_cast<u32>(id));
+    guest_write32(p + game::record_armour + 4 * slot, static_cast<u32>(id));
     m.armour[slot] = id;
     if (id == special_armour || previous == special_armour) {
       saved_context ctx;
@@ -364,14 +341,14 @@ void equip_item(game_state_model& m, const model_entry& e, i32 slot) {
   } else if (e.kind == model_kind_item) {
     if ((slot != 0 && slot != 1) || id >= model_item_count) return;
     const i32 other = 1 - slot;
-    const guest_addr other_word = p + rec::hands + 4 * other;
-    if (id != 0) add_count(m.items[id], p + rec::item_counts + id, -1);
-    guest_write32(p + rec::hands + 4 * slot, static_cast<u32>(id));
+    const guest_addr other_word = p + game::record_hand0 + 4 * other;
+    if (id != 0) add_count(m.items[id], p + game::record_item_counts + id, -1);
+    guest_write32(p + game::record_hand0 + 4 * slot, static_cast<u32>(id));
     m.hands[slot] = id;
     const i32 held = read_i32(other_word);
     if (two_handed(m, id)) {
       if (held != 0 && held != id && valid_item(held))
-        add_count(m.items[held], p + rec::item_counts + held, 1);
+        add_count(m.items[held], p + game::record_item_counts + held, 1);
       guest_write32(other_word, static_cast<u32>(id));
       m.hands[other] = id;
     } else if (two_handed(m, held)) {
@@ -384,8 +361,8 @@ void equip_item(game_state_model& m, const model_entry& e, i32 slot) {
       ctx.call(game::status_routine);
     }
     const guest_addr copies = game_addr(game::hand_copies);
-    guest_write32(copies, guest_read32(p + rec::hands));
-    guest_write32(copies + 4, guest_read32(p + rec::hands + 4));
+    guest_write32(copies, guest_read32(p + game::record_hand0));
+    guest_write32(copies + 4, guest_read32(p + game::record_hand0 + 4));
   } else {
     return;
   }
@@ -397,18 +374,18 @@ void unequip_item(game_state_model& m, const model_entry& e, i32 slot) {
   const i32 id = e.id;
   if (e.kind == model_kind_equipment) {
     if (slot < 0 || slot >= model_armour_slots || id >= model_equipment_count) return;
-    if (!is_empty_equipment(id)) add_count(m.equipment[id], p + rec::equipment_counts + id, 1);
-    guest_write32(p + rec::armour + 4 * slot, static_cast<u32>(empty_equipment_for(id)));
+    if (!is_empty_equipment(id)) add_count(m.equipment[id], p + game::record_equipment_counts + id, 1);
+    guest_write32(p + game::record_armour + 4 * slot, static_cast<u32>(empty_equipment_for(id)));
   } else if (e.kind == model_kind_item) {
     if ((slot != 0 && slot != 1) || id >= model_item_count) return;
-    if (id != 0) add_count(m.items[id], p + rec::item_counts + id, 1);
-    guest_write32(p + rec::hands + 4 * slot, false);
+    if (id != 0) add_count(m.items[id], p + game::record_item_counts + id, 1);
+    guest_write32(p + game::record_hand0 + 4 * slot, false);
     m.hands[slot] = 0;
     // A two-handed item fills both hands and has come back once: the other
     // hand lets go of it too, or the next two-handed item equipped would
     // hand it back a second time.
     const i32 other = 1 - slot;
-    const guest_addr other_word = p + rec::hands + 4 * other;
+    const guest_addr other_word = p + game::record_hand0 + 4 * other;
     if (two_handed(m, id) && read_i32(other_word) == id) {
       guest_write32(other_word, false);
       m.hands[other] = 0;
@@ -485,16 +462,17 @@ stat_compare compare_equip_stat(const game_state_model& m, i32 id) {
   i32 now = 0, then = 0;
   if (id < compare_first + 4) {
     const u32 n = static_cast<u32>(id - compare_first);
-    now = wrap(i64{read_i32(p + rec::base + 4 * n)} + read_i32(p + rec::bonus + 4 * n));
+    now = wrap(i64{read_i32(p + game::record_base_status + 4 * n)} +
+               read_i32(p + game::record_status_bonus + 4 * n));
     then = wrap(i64{s.base[n]} + s.bonus[n]);
   } else if (id == compare_first + 4) {
-    now = read_i32(p + rec::attack_right);
+    now = read_i32(p + game::record_attack_right);
     then = s.attack_right;
   } else if (id == compare_first + 5) {
-    now = read_i32(p + rec::attack_left);
+    now = read_i32(p + game::record_attack_left);
     then = s.attack_left;
   } else {
-    now = read_i32(p + rec::defence);
+    now = read_i32(p + game::record_defence);
     then = s.defence;
   }
   return {now < then ? -1 : now > then ? 1 : 0, std::to_string(now)};

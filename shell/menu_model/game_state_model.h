@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "emu/cpu/guest_memory.h"
+#include "ui/widgets/game_services.h"  // model_familiar_count
 
 // Table sizes.
 inline constexpr i32 model_item_count = 169;
 inline constexpr i32 model_equipment_count = 90;
 inline constexpr i32 model_relic_count = 30;
-inline constexpr i32 model_familiar_count = 7;
 inline constexpr i32 model_spell_count = 8;
 inline constexpr i32 model_armour_slots = 5;  // 0 head, 1 body, 2 cloak, 3 and 4 accessories
 inline constexpr i32 model_first_familiar_relic = 18;

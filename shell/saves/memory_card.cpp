@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "emu/game/game_addresses.h"
 #include "emu/services/card.h"
 #include "klvr/safe_write.h"
 #include "shell/paths.h"
@@ -52,7 +53,7 @@ const card_service k_card = {
 
 }  // namespace
 
-guest_addr card_image_addr() { return by_edition<guest_addr>(0x08B1DA2Cu, 0x08B21DECu); }
+guest_addr card_image_addr() { return game_addr(game::card_image); }
 u8* card_image() { return guest_ptr(card_image_addr()); }
 std::string card_file_path() { return get_save_dir() + "klvr.sav"; }
 

@@ -10,6 +10,7 @@
 #include "audio/sound_bank_blob.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu.h"
 #include "emu/hle/overlay.h"
 #include "emu/services/audio_calls.h"
@@ -64,12 +65,8 @@ void set_blob(const u8* data, size_t n) {
   if (n > 0) std::memcpy(g_file.data() + k_blob_data, data, n);
 }
 
-// The game's sound-state words S1 to S6 and the two routines that put the
-// sound state back.
-guest_addr sound_state_base() { return by_edition<guest_addr>(0x091C9290u, 0x092375A0u); }
+// The offsets of the game's sound-state words S1 to S6 from game::sound_state.
 constexpr u32 k_sound_state_offsets[6] = {0x10, 0x08, 0x00, 0x28, 0x20, 0x18};
-guest_addr sound_restore_routine() { return by_edition<guest_addr>(0x09121330u, 0x09144280u); }
-guest_addr sound_resume_routine() { return by_edition<guest_addr>(0x091205F8u, 0x09143548u); }
 
 void bgm_to_bytes(const snapshot_bgm& b, u8* out) {
   std::memset(out, 0, snapshot_bgm_size);
@@ -287,7 +284,7 @@ void take_snapshot() {
   set_blob(blob.data(), blob.size());
   u8* s = header() + snapshot_field::sound_state;
   for (u32 i = 0; i < 6; ++i)
-    klvr::store_le16(s + 2 * i, guest_read16(sound_state_base() + k_sound_state_offsets[i]));
+    klvr::store_le16(s + 2 * i, guest_read16(game_addr(game::sound_state) + k_sound_state_offsets[i]));
 }
 
 bool write_snapshot() {
@@ -340,8 +337,8 @@ bool restore_snapshot() {
   sound_banks_restore(snapshot_sound_blob());
 
   const u8* s = header() + snapshot_field::sound_state;
-  if (load_le16(s + 0) != 0) call_guest(sound_restore_routine(), true);
-  if (load_le16(s + 6) != 0) call_guest(sound_resume_routine(), false);
+  if (load_le16(s + 0) != 0) call_guest(game_addr(game::sound_restore_routine), true);
+  if (load_le16(s + 6) != 0) call_guest(game_addr(game::sound_resume_routine), false);
   if (music()) music()->atrac3_set_volume(0);
   return true;
 }

@@ -4,14 +4,13 @@
 #include <filesystem>
 #include <string>
 
-#include "klvr/string_format.h"
 #include "shell/achievements/achievements.h"
 #include "shell/config.h"
-#include "shell/paths.h"
 #include "shell/saves/memory_card.h"
+#include "shell/saves/snapshot.h"
 
 void remove_stale_temp_files() {
-  const std::string files[] = {card_file_path(), string_format("%sauto.sav", get_save_dir()), config_path(),
+  const std::string files[] = {card_file_path(), snapshot_file_path(), config_path(),
                                achievements_file_path()};
   for (const std::string& f : files) {
     const std::string tmp = f + ".tmp";

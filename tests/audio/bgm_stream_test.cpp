@@ -18,8 +18,8 @@
 #include "audio/audio_output.h"
 #include "audio/audio_sources.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/hle/asset_paths.h"
 #include "emu/hle/game_tables.h"
+#include "klvr/base_dir.h"
 #include "ogg_test_util.h"
 
 namespace {
@@ -45,7 +45,7 @@ void test_set_bgm(i32 channel, const char* name, i32 loop, guest_addr address, u
 class Music : public ::testing::Test {
  protected:
   void SetUp() override {
-    set_asset_base_dir(fixture_data_dir());
+    set_base_dir(fixture_data_dir());
     is_jp_edition = 0;
     ASSERT_TRUE(load_game_tables(fixture_data_dir() + "assets/tables/game_tables.txt"));
     // A clean pair of channels, without the streaming thread: the tests
@@ -241,7 +241,7 @@ TEST_F(Music, AFileWithJunkAfterItsLastPagePlaysItsTrack) {
   bytes.resize(bytes.size() + (16u << 20), 0);
   std::ofstream(base + "assets/sound/ps_bgm/ps_church.ogg", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  set_asset_base_dir(base);
+  set_base_dir(base);
   testing::internal::CaptureStdout();
   ASSERT_EQ(PlayAT3(0, "sound/ps_bgm/ps_church.at3", 0, 0, 0, 0), 0);
   // The open read the track's pages and not the junk after them.

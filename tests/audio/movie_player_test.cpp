@@ -18,7 +18,7 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/gpu/vram.h"
-#include "emu/hle/asset_paths.h"
+#include "klvr/base_dir.h"
 #include "ogg_test_util.h"
 #include "tools/ogg-tone/ogg_tone.h"
 
@@ -44,7 +44,7 @@ bool eventually(Pred pred) {
 class Movie : public ::testing::Test {
  protected:
   void SetUp() override {
-    set_asset_base_dir(fixture_data_dir());
+    set_base_dir(fixture_data_dir());
     is_jp_edition = 0;
     mips_reset(guest_static_scratchpad(), guest_static_ram());
     mips_set_reg(MIPS_SP, k_sp);
@@ -271,7 +271,7 @@ TEST_F(Movie, FailuresLeaveTheGuestAsItWas) {
   std::filesystem::create_directories(empty);
   for (const row& r : {row{"", 2, "WARNING: PlayMovieFile(\"movie/clip_3.ogv\") error.\n"}, row{"", 4, ""},
                        row{"", -1, ""}, row{"empty", 0, ""}}) {
-    set_asset_base_dir(*r.base ? empty : fixture_data_dir());
+    set_base_dir(*r.base ? empty : fixture_data_dir());
     testing::internal::CaptureStdout();
     PlayMovieFile(r.index, k_start);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), r.log) << r.index;

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "emu/hle/asset_paths.h"
+#include "klvr/base_dir.h"
 #include "log_capture.h"
 #include "ogg_test_util.h"
 
@@ -20,7 +20,7 @@ snd_stream_player* player() { return snd_stream_player_get(); }
 class StreamPlayer : public ::testing::Test {
  protected:
   void SetUp() override {
-    set_asset_base_dir(fixture_data_dir());
+    set_base_dir(fixture_data_dir());
     menu_sounds_reset_preload();
   }
   void TearDown() override { menu_sounds_reset_preload(); }
@@ -149,7 +149,7 @@ TEST_F(StreamPlayer, MenuMusicLoopsAtItsPointAndRestartsAfterAStop) {
 TEST_F(StreamPlayer, MissingFilesAreSilence) {
   const std::string empty = testing::TempDir() + "klvr_no_sounds_" + std::to_string(getpid()) + "/";
   std::filesystem::create_directories(empty);
-  set_asset_base_dir(empty);
+  set_base_dir(empty);
   preload_menu_sounds();
   for (const menu_sound_entry& e : menu_sound_table) EXPECT_EQ(e.block, nullptr);
   play_menu_sound(1, 0);

@@ -12,11 +12,11 @@
 #include "emu/game/render_replace.h"
 #include "emu/gfx_fixture.h"
 #include "emu/gpu/gpu.h"
-#include "emu/hle/asset_paths.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/module_image.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
+#include "klvr/base_dir.h"
 
 #ifdef FIXTURE_DATA
 inline constexpr guest_addr fixture_status_addr =
@@ -32,7 +32,7 @@ inline bool start_fixture_game(bool jp) {
   const guest_addr text = place_module_image(file);
   if (!text) return false;
 
-  set_asset_base_dir(std::string(FIXTURE_DATA) + "/");  // the modules it loads
+  set_base_dir(std::string(FIXTURE_DATA) + "/");  // the modules it loads
   if (!load_game_tables(std::string(FIXTURE_DATA) + "/assets/tables/game_tables.txt")) return false;
   install_syscalls();
   set_slot_overlay(1, 0);
@@ -47,7 +47,7 @@ inline bool start_fixture_game(bool jp) {
 // Undoes what start_fixture_game set outside the machine.
 inline void stop_fixture_game() {
   clear_game_tables();
-  set_asset_base_dir("");
+  set_base_dir("");
   reset_overlay_slots();
 }
 #endif

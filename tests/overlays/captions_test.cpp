@@ -22,7 +22,7 @@ class captions : public overlay_test {
     item_popup_reset();
     set_joystick_mode(false);
     mips_set_reg(MIPS_SP, 0x09200000u);
-    guest_write32(game_addr(caption_addr::corner_close_word), 0);
+    guest_write32(game_addr(game::corner_close_word), 0);
   }
   void TearDown() override {
     store_language_setting(-1);
@@ -109,7 +109,7 @@ class corner : public captions {
       guest_write16(r + 14 + 12 * c, static_cast<u16>(ys[c]));
     }
     guest_write32(r, 0);
-    guest_write32(game_addr(caption_addr::corner_window_number), 9);
+    guest_write32(game_addr(game::corner_window_number), 9);
   }
   // A glyph chain four records down from the box: n glyphs 'A' 8 apart.
   static void text(i32 n) {
@@ -158,12 +158,12 @@ TEST_F(corner, CaptureBySideAndShape) {
   box(7, 100, 8);
   corner_message_capture();
   EXPECT_TRUE(corner_message_state().visible);
-  guest_write32(game_addr(caption_addr::corner_close_word), 1);
+  guest_write32(game_addr(game::corner_close_word), 1);
   EXPECT_EQ(corner_message_check(5u), 5u);
   EXPECT_FALSE(corner_message_state().visible);
   EXPECT_EQ(corner_message_state().side, 0);
   for (u32 bad : {0xFFFFFFFFu, 1280u}) {
-    guest_write32(game_addr(caption_addr::corner_window_number), bad);
+    guest_write32(game_addr(game::corner_window_number), bad);
     EXPECT_EQ(corner_message_capture(9u), 9u);
     EXPECT_FALSE(corner_message_state().visible);
   }
@@ -243,7 +243,7 @@ TEST_F(captions, ItemTextsPerLanguage) {
                       {5, "Ottenuto dagger"}};
   // Item 3 (bit 15 of the id is ignored): entry 3 of the table names it.
   const guest_addr table = 0x08A04000u, name = 0x08A05000u;
-  guest_write32(game_addr(caption_addr::item_table_pointer), table);
+  guest_write32(game_addr(game::item_entries_pointer), table);
   guest_write32(table + 16 * 3, name);
   const char* dagger = "dagger";
   for (u32 i = 0; i <= 6; ++i) guest_write8(name + i, static_cast<u8>(dagger[i]));
@@ -271,7 +271,7 @@ TEST_F(captions, ItemTextsPerLanguage) {
   item_popup_hide();
   EXPECT_FALSE(item_popup_state().visible || item_popup_state().shown);
   // An item table outside guest memory leaves the text as it was.
-  guest_write32(game_addr(caption_addr::item_table_pointer), 0x00000010u);
+  guest_write32(game_addr(game::item_entries_pointer), 0x00000010u);
   record(6, 41);
   item_popup_on_show();
   post_item_m3();

@@ -8,6 +8,7 @@
 #include "emu/asset_fixture.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/overlay.h"
+#include "klvr/base_dir.h"
 #include "overlays/credits/credits.h"
 #include "overlays/overlay_kit.h"
 #include "overlays/overlays.h"
@@ -23,7 +24,7 @@ class credits : public overlay_test {
     store_language_setting(-1);
     reset_overlay_slots();
     clear_game_tables();
-    set_asset_base_dir("");
+    set_base_dir("");
     overlay_test::TearDown();
   }
   static void frame(i16 state) {
@@ -146,7 +147,7 @@ TEST_F(credits, VisibleLines) {
 // to 1) and the next ones scroll.
 TEST_F(credits, FixtureStageModulesScrollThroughTheHook) {
   if (!fixture_file_exists(k_fixture_base, "pspbin/jp/sel.bin")) GTEST_SKIP() << "no fixture data";
-  set_asset_base_dir(k_fixture_base);
+  set_base_dir(k_fixture_base);
   ASSERT_TRUE(load_game_tables(k_fixture_base + "assets/tables/game_tables.txt"));
   struct row {
     const char* what;

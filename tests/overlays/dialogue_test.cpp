@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "emu/gpu/vram.h"
-#include "emu/hle/asset_paths.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
+#include "klvr/base_dir.h"
 #include "overlays/dialogue/dialogue.h"
 #include "overlays/overlay_kit.h"
 #include "overlays/overlays.h"
@@ -224,8 +224,8 @@ TEST_F(dialogue, CommandsHideEndAndSuppress) {
 TEST_F(dialogue, StageFiveCopiesItsTextureBlockFromItsFile) {
   namespace fs = std::filesystem;
   const std::string base = ::testing::TempDir() + "dialogue_block/";
-  const std::string saved_base = asset_base_dir();
-  set_asset_base_dir(base);
+  const std::string saved_base = base_dir();
+  set_base_dir(base);
   struct row {
     const char* what;
     i32 module;
@@ -285,7 +285,7 @@ TEST_F(dialogue, StageFiveCopiesItsTextureBlockFromItsFile) {
     EXPECT_EQ(wrong, 0u);
   }
   is_jp_edition = 0;
-  set_asset_base_dir(saved_base);
+  set_base_dir(saved_base);
   fs::remove_all(base);
 }
 

@@ -167,9 +167,9 @@ TEST_F(overlay_root, PinnedHookSitePairs) {
     edition_addr a;
     u32 jp, other;
   };
-  for (const edition_row& e : {edition_row{save_prompt_addr::blank_text, 0x090DF4B8, 0x090F0DD8},
-                               edition_row{save_prompt_addr::open, 0x090CC9C0, 0x090DCD28},
-                               edition_row{save_prompt_addr::cursor_word, 0x0915F4F8, 0x091CD778}}) {
+  for (const edition_row& e : {edition_row{game::save_prompt::blank_text, 0x090DF4B8, 0x090F0DD8},
+                               edition_row{game::save_prompt::open, 0x090CC9C0, 0x090DCD28},
+                               edition_row{game::save_prompt::cursor_word, 0x0915F4F8, 0x091CD778}}) {
     EXPECT_EQ(e.a.jp, e.jp);
     EXPECT_EQ(e.a.other, e.other);
   }

@@ -31,8 +31,8 @@ class save_prompt : public overlay_test {
     mips_set_reg(MIPS_A0, static_cast<u32>(kind));
     EXPECT_EQ(save_prompt_open(), 0);
   }
-  static void result(u32 v) { guest_write32(game_addr(save_prompt_addr::result_word), v); }
-  static void cursor(u32 v) { guest_write32(game_addr(save_prompt_addr::cursor_word), v); }
+  static void result(u32 v) { guest_write32(game_addr(game::save_prompt::result_word), v); }
+  static void cursor(u32 v) { guest_write32(game_addr(game::save_prompt::cursor_word), v); }
 };
 
 TEST_F(save_prompt, KindsForTheTouchControls) {
@@ -62,7 +62,7 @@ TEST_F(save_prompt, OpenAndCloseSetTheTouchLayout) {
     set_touch_layout(0);
     open(save_prompt_save);
     set_touch_layout(0);
-    guest_write32(game_addr(save_prompt_addr::phase_word), r.phase);
+    guest_write32(game_addr(game::save_prompt::phase_word), r.phase);
     EXPECT_EQ(save_prompt_close(), 0);
     EXPECT_EQ(save_prompt_current(), save_prompt_none);
     EXPECT_EQ(get_touch_layout(false), r.layout6 ? 6 : 0) << r.phase;
@@ -179,7 +179,7 @@ TEST_F(save_prompt, ButtonRectInScreenPixelsAndChoices) {
   for (const row& r : {row{14, 0}, row{15, 1}, row{16, 7}, row{13, 7}}) {
     cursor(7);
     save_prompt_choose(r.element);
-    EXPECT_EQ(guest_read32(game_addr(save_prompt_addr::cursor_word)), r.cursor) << r.element;
+    EXPECT_EQ(guest_read32(game_addr(game::save_prompt::cursor_word)), r.cursor) << r.element;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "emu/gpu/gpu_prim.h"
 #include "emu/gpu/vram.h"
 #include "emu/services/play_hooks.h"
+#include "klvr/base_dir.h"
 #include "screens/game_picture.h"
 #include "screens/game_screen.h"
 #include "shell/hud/hud.h"
@@ -268,7 +269,7 @@ TEST_F(game_screen_frames, SkippedFramesShowBlack) {
 
 TEST_F(game_screen_frames, EmptyGameRectangleShowsThePlaceholder) {
   ui_sprites_reset();
-  ui_set_base_dir(FIXTURE_DATA "/");
+  set_base_dir(FIXTURE_DATA "/");
   const ui_texture sprite8 = *ui_get_sprite(8);
   ASSERT_NE(ui_texture_id(sprite8), 0u);
   ASSERT_NE(ui_texture_id(sprite8), 0xFFFFFFFFu);
@@ -291,7 +292,7 @@ TEST_F(game_screen_frames, EmptyGameRectangleShowsThePlaceholder) {
   EXPECT_EQ(fake_gl::calls("glTexImage2D").size(), uploads_before);
   ui_sprites_reset();
   texture_cache_clear();
-  ui_set_base_dir("");
+  set_base_dir("");
 }
 
 TEST_F(game_screen_frames, WindowTreeAndThisFramesWidgets) {

@@ -69,24 +69,24 @@ class pause_fixture : public ::testing::Test {
 
   // Player record offsets of the state the menu shows.
   struct record {
-    static constexpr u32 known_spells = 30;  // 8 spell codes (128 + guest spell index)
-    static constexpr u32 item_counts = 38;
-    static constexpr u32 equipment_counts = 207;
-    static constexpr u32 hp = 572;  // then max HP, hearts, max hearts, MP, max MP
-    static constexpr u32 base = 596;
-    static constexpr u32 bonus = 612;
-    static constexpr u32 level = 644;
-    static constexpr u32 experience = 648;
-    static constexpr u32 gold = 652;
-    static constexpr u32 kills = 656;
-    static constexpr u32 hands = 668;
-    static constexpr u32 armour = 676;
-    static constexpr u32 attack_right = 696;
-    static constexpr u32 attack_left = 700;
-    static constexpr u32 defence = 704;
-    static constexpr u32 hours = 716;
-    static constexpr u32 minutes = 720;
-    static constexpr u32 seconds = 724;
+    static constexpr u32 known_spells = game::record_known_spells;  // 8 spell codes (128 + guest spell index)
+    static constexpr u32 item_counts = game::record_item_counts;
+    static constexpr u32 equipment_counts = game::record_equipment_counts;
+    static constexpr u32 hp = game::record_hp;  // then max HP, hearts, max hearts, MP, max MP
+    static constexpr u32 base = game::record_base_status;
+    static constexpr u32 bonus = game::record_status_bonus;
+    static constexpr u32 level = game::record_level;
+    static constexpr u32 experience = game::record_experience;
+    static constexpr u32 gold = game::record_gold;
+    static constexpr u32 kills = game::record_kills;
+    static constexpr u32 hands = game::record_hand0;
+    static constexpr u32 armour = game::record_armour;
+    static constexpr u32 attack_right = game::record_attack_right;
+    static constexpr u32 attack_left = game::record_attack_left;
+    static constexpr u32 defence = game::record_defence;
+    static constexpr u32 hours = game::record_hours;
+    static constexpr u32 minutes = game::record_minutes;
+    static constexpr u32 seconds = game::record_seconds;
   };
 
  protected:

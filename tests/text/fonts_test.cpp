@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "klvr/base_dir.h"
 #include "text/fonts.h"
 #include "text/text_layout.h"
 #include "ui/fake_gl.h"
@@ -34,13 +35,13 @@ class font_files : public ::testing::Test {
     free_fonts();
     bucket_reset();
     texture_cache_clear();
-    ui_set_base_dir("");
+    set_base_dir("");
   }
   fake_gl::scope gl;
 };
 
 TEST_F(font_files, the_six_fixture_fonts_load_with_their_pages) {
-  ui_set_base_dir(k_data);
+  set_base_dir(k_data);
   load_fonts();
   const std::vector<font>& fonts = loaded_fonts();
   ASSERT_EQ(fonts.size(), 6u);
@@ -87,7 +88,7 @@ TEST_F(font_files, the_six_fixture_fonts_load_with_their_pages) {
 
 // Every label of a font that is missing draws nothing: each one is named.
 TEST_F(font_files, a_missing_folder_loads_nothing_and_names_each_font) {
-  ui_set_base_dir(k_damaged + "nowhere/");
+  set_base_dir(k_damaged + "nowhere/");
   testing::internal::CaptureStdout();
   load_fonts();
   std::string want;
@@ -185,7 +186,7 @@ TEST_F(font_files, page_bytes_map_from_one_and_a_page_name_may_not_leave_the_fol
   ASSERT_NE(out, nullptr);
   std::fwrite(evil.data(), 1, evil.size(), out);
   std::fclose(out);
-  ui_set_base_dir(k_damaged + "evil/");
+  set_base_dir(k_damaged + "evil/");
   testing::internal::CaptureStdout();
   load_fonts();
   const std::string log = testing::internal::GetCapturedStdout();

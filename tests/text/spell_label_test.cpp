@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "klvr/base_dir.h"
 #include "text/fonts.h"
 #include "ui/fake_gl.h"
 #include "ui/texture.h"
@@ -18,7 +19,7 @@ namespace {
 class spell_label : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui_set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
+    set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
     load_fonts();
   }
   void TearDown() override {
@@ -27,7 +28,7 @@ class spell_label : public ::testing::Test {
     free_fonts();
     bucket_reset();
     texture_cache_clear();
-    ui_set_base_dir("");
+    set_base_dir("");
   }
   fake_gl::scope gl;
   gui_frame gui;

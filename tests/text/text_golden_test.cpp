@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "klvr/base_dir.h"
 #include "text/fonts.h"
 #include "text/text_layout.h"
 #include "ui/gl.h"
@@ -68,7 +69,7 @@ class text_golden : public ::testing::Test {
 
 void text_golden::check(const paragraph& p) {
   ui_init(gl.window);
-  ui_set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
+  set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
   load_fonts();
   ASSERT_EQ(loaded_fonts().size(), 6u);
   g_paragraph = &p;
@@ -79,7 +80,7 @@ void text_golden::check(const paragraph& p) {
   ui_set_screen_handler(0, nullptr);
   free_fonts();
   texture_cache_clear();
-  ui_set_base_dir("");
+  set_base_dir("");
 
   const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "klvr/base_dir.h"
 #include "ui/fake_gl.h"
 #include "ui/sprite.h"
 #include "ui/widgets/frame_box.h"
@@ -17,12 +18,12 @@ class frame_pictures : public ::testing::Test {
  protected:
   void SetUp() override {
     ui_sprites_reset();
-    ui_set_base_dir(FIXTURE_DATA "/");
+    set_base_dir(FIXTURE_DATA "/");
   }
   void TearDown() override {
     ui_sprites_reset();
     texture_cache_clear();
-    ui_set_base_dir("");
+    set_base_dir("");
   }
   fake_gl::scope gl;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "klvr/base_dir.h"
 #include "text/fonts.h"
 #include "text/label_services.h"
 #include "text/text_layout.h"
@@ -90,7 +91,7 @@ class game_widgets_golden : public ::testing::Test {
 
 TEST_F(game_widgets_golden, confirm_dialog_matches_the_golden_image) {
   ui_sprites_reset();
-  ui_set_base_dir(FIXTURE_DATA "/");
+  set_base_dir(FIXTURE_DATA "/");
   ui_init(gl.window);
   load_fonts();
   ASSERT_FALSE(loaded_fonts().empty());
@@ -106,7 +107,7 @@ TEST_F(game_widgets_golden, confirm_dialog_matches_the_golden_image) {
   free_fonts();
   ui_sprites_reset();
   texture_cache_clear();
-  ui_set_base_dir("");
+  set_base_dir("");
   EXPECT_TRUE(yes_state & btn_state_hover);
   EXPECT_EQ(yes_selector, 1);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "klvr/base_dir.h"
 #include "ui/fake_gl.h"
 #include "ui/ui_frame_fixture.h"
 #include "ui/ui_host.h"
@@ -24,7 +25,7 @@ class game_widgets : public ::testing::Test {
   void SetUp() override {
     ui_drain_autorelease_pool();
     ui_sprites_reset();
-    ui_set_base_dir(FIXTURE_DATA "/");
+    set_base_dir(FIXTURE_DATA "/");
     ui_btn_widget::set_input_context(&gui.ctx);
   }
   void TearDown() override {
@@ -33,7 +34,7 @@ class game_widgets : public ::testing::Test {
     ui_set_host(nullptr);
     ui_sprites_reset();
     texture_cache_clear();
-    ui_set_base_dir("");
+    set_base_dir("");
   }
   // A retained root holding `child`.
   ui_widget* keep(ui_widget* child) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "klvr/base_dir.h"
 #include "ui/fake_gl.h"
 #include "ui/fake_text_services.h"
 #include "ui/sprite.h"
@@ -19,7 +20,7 @@ class label_buttons : public ::testing::Test {
  protected:
   void SetUp() override {
     ui_sprites_reset();
-    ui_set_base_dir(FIXTURE_DATA "/");
+    set_base_dir(FIXTURE_DATA "/");
     fake_text_services::install();
     ui_btn_widget::set_input_context(&gui.ctx);
     away();
@@ -30,7 +31,7 @@ class label_buttons : public ::testing::Test {
     ui_set_text_services(nullptr);
     ui_sprites_reset();
     texture_cache_clear();
-    ui_set_base_dir("");
+    set_base_dir("");
   }
   void away() { gui.input(1000, 500, false); }
   void over(const ui_widget* w, bool down = false) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "klvr/base_dir.h"
 #include "klvr/le.h"
 #include "ui/fake_gl.h"
 #include "ui/fake_text_services.h"
@@ -82,7 +83,7 @@ class slots : public ::testing::Test {
  protected:
   void SetUp() override {
     ui_sprites_reset();
-    ui_set_base_dir(FIXTURE_DATA "/");
+    set_base_dir(FIXTURE_DATA "/");
     fake_text_services::install();
     ui_game_services g{};
     g.ui_text = english;
@@ -105,7 +106,7 @@ class slots : public ::testing::Test {
     ui_set_host(nullptr);
     ui_sprites_reset();
     texture_cache_clear();
-    ui_set_base_dir("");
+    set_base_dir("");
   }
   void away() { gui.input(1000, 500, false); }
   void over(const ui_widget* w) { gui.input(w->rect.w / 2, w->rect.h / 2, false); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "klvr/base_dir.h"
 #include "klvr/le.h"
 #include "text/fonts.h"
 #include "ui/gl.h"
@@ -88,7 +89,7 @@ TEST(save_slot_golden, list_matches_the_golden_image) {
   if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
 
   ui_init(gl.window);
-  ui_set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
+  set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
   load_fonts();
   ui_game_services g{};
   g.ui_text = english;
@@ -104,7 +105,7 @@ TEST(save_slot_golden, list_matches_the_golden_image) {
   free_fonts();
   ui_sprites_reset();
   texture_cache_clear();
-  ui_set_base_dir("");
+  set_base_dir("");
 
   expect_golden_screen("save_slot_list.png", top, screen_w, screen_h);
 }

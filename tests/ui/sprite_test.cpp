@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "klvr/base_dir.h"
 #include "ui/fake_gl.h"
 #include "ui/sprite.h"
 #include "ui/test_images.h"
@@ -110,12 +111,12 @@ class sprites : public ::testing::Test {
  protected:
   void SetUp() override {
     ui_sprites_reset();
-    ui_set_base_dir(FIXTURE_DATA "/");
+    set_base_dir(FIXTURE_DATA "/");
   }
   void TearDown() override {
     ui_sprites_reset();
     texture_cache_clear();
-    ui_set_base_dir("");
+    set_base_dir("");
   }
   fake_gl::scope gl;
 };
@@ -218,7 +219,7 @@ TEST_F(sprites, pictures_repeated_by_wrap_have_power_of_two_sizes) {
 
 TEST_F(sprites, missing_files_give_the_empty_sprite) {
   test_images::scratch_dir dir;
-  ui_set_base_dir(dir.dir() + "/");
+  set_base_dir(dir.dir() + "/");
   ui_sprites_reset();
   // The indexes are missing: atlas sprites have no region; the image files
   // are missing: the cache has nothing.
@@ -229,7 +230,7 @@ TEST_F(sprites, missing_files_give_the_empty_sprite) {
 
 TEST_F(sprites, a_failed_picture_is_resolved_once_until_unloaded) {
   test_images::scratch_dir dir;
-  ui_set_base_dir(dir.dir() + "/");
+  set_base_dir(dir.dir() + "/");
   ui_sprites_reset();
   ui_get_sprite(439);  // the atlas indexes are read (and found missing) here
   const struct {

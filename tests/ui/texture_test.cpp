@@ -1,6 +1,7 @@
 // Texture upload, the texture cache and app_path, against the recording GL.
 #include <gtest/gtest.h>
 
+#include "klvr/base_dir.h"
 #include "ui/fake_gl.h"
 #include "ui/test_images.h"
 #include "ui/texture.h"
@@ -235,14 +236,14 @@ TEST_F(textures, clear_deletes_every_cached_texture) {
 }
 
 TEST(app_path, base_dir_then_relative_cut_at_4095) {
-  ui_set_base_dir("/data/klvr/");
+  set_base_dir("/data/klvr/");
   EXPECT_EQ(app_path("assets/ui/a.png"), "/data/klvr/assets/ui/a.png");
   EXPECT_EQ(app_path(""), "/data/klvr/");
   const std::string longer(5000, 'x');
   const std::string cut = app_path(longer.c_str());
   EXPECT_EQ(cut.size(), 4095u);
   EXPECT_EQ(cut, ("/data/klvr/" + longer).substr(0, 4095));
-  ui_set_base_dir("");
+  set_base_dir("");
 }
 
 TEST(ui_texture_layout, matches_the_gui_image_descriptor) {

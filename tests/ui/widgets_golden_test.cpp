@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "klvr/base_dir.h"
 #include "ui/gl.h"
 #include "ui/golden_screen.h"
 #include "ui/image.h"
@@ -124,7 +125,7 @@ class widgets_golden : public ::testing::Test {
 
 TEST_F(widgets_golden, core_widgets_screen_matches_the_golden_image) {
   ui_sprites_reset();
-  ui_set_base_dir(FIXTURE_DATA "/");
+  set_base_dir(FIXTURE_DATA "/");
   ui_init(gl.window);
   ui_set_screen_handler(0, test_screen);
   ui_start(gl.window);
@@ -134,7 +135,7 @@ TEST_F(widgets_golden, core_widgets_screen_matches_the_golden_image) {
   ui_set_screen_handler(0, nullptr);
   ui_sprites_reset();
   texture_cache_clear();
-  ui_set_base_dir("");
+  set_base_dir("");
 
   const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
   const auto near = [&](int x, int y, int r, int g, int b) {

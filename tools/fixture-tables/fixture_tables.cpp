@@ -73,10 +73,10 @@ const fixed_code k_fixed[] = {
     {".stage.pause", [] { return game_addr(game::hook_pause_state_at); }},
     {".stage.room", [] { return game_addr(game::hook_post_game_at); }},
     // The save prompt's routines, which the scenes call.
-    {".scene.save_blank_text", [] { return game_addr(save_prompt_addr::blank_text); }},
-    {".scene.save_hide_window", [] { return game_addr(save_prompt_addr::hide_window); }},
-    {".scene.save_close", [] { return game_addr(save_prompt_addr::close); }},
-    {".scene.save_open", [] { return game_addr(save_prompt_addr::open); }},
+    {".scene.save_blank_text", [] { return game_addr(game::save_prompt::blank_text); }},
+    {".scene.save_hide_window", [] { return game_addr(game::save_prompt::hide_window); }},
+    {".scene.save_close", [] { return game_addr(game::save_prompt::close); }},
+    {".scene.save_open", [] { return game_addr(game::save_prompt::open); }},
 };
 
 struct stub {

@@ -33,12 +33,12 @@
 #include "emu/gpu/gpu_prim.h"
 #include "emu/gpu/raster/texel_fetch.h"
 #include "emu/gpu/vram.h"
-#include "emu/hle/asset_paths.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/library_calls.h"
 #include "emu/hle/module_image.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
+#include "klvr/base_dir.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   }
   if (!dir) return usage();
   const std::string base = std::string(dir) + "/";
-  set_asset_base_dir(base);
+  set_base_dir(base);
 
   is_jp_edition = jp ? 1 : 0;
   mips_reset(guest_static_scratchpad(), guest_static_ram());

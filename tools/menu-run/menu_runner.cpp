@@ -13,6 +13,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/hle/game_tables.h"
+#include "klvr/base_dir.h"
 #include "platform/desktop.h"
 #include "platform/sdl_events.h"
 #include "screens/menu_kit.h"
@@ -109,7 +110,7 @@ void reset_run(const menu_runner_options& options, i32 screen) {
   std::error_code ec;
   fs::remove(fs::path(get_save_dir()) / "klvr.cfg", ec);
   fs::remove(fs::path(get_save_dir()) / "klvr.sav", ec);
-  fs::remove(fs::path(get_save_dir()) / "auto.sav", ec);
+  fs::remove(snapshot_file_path(), ec);
   // Guest memory for the screens that read the card image.
   if (!guest_bases[0]) mips_reset(guest_static_scratchpad(), guest_static_ram());
   read_config();  // no file: the defaults, no terms accepted
@@ -194,7 +195,6 @@ bool menu_runner_start(const menu_runner_options& options, i32 screen) {
 
   setenv("KLVR_DATA", g_folder.c_str(), 1);
   init_paths();
-  ui_set_base_dir(get_base_dir());
   load_game_tables(get_base_dir() + "assets/tables/game_tables.txt");
   ui_text_load();
   menu_texts_load();
@@ -251,7 +251,7 @@ void menu_runner_stop() {
     fs::remove_all(g_folder, ec);
     g_folder.clear();
   }
-  ui_set_base_dir("");
+  set_base_dir("");
   // The video subsystem stays up: quitting it unloads the GL driver, whose
   // own allocations then look leaked to the leak checker.
 }

@@ -22,6 +22,9 @@ struct ui_entry_fields {
   u8 count = 0;
 };
 
+// The game's familiars, kinds 0 to 6 (the model's familiar records).
+inline constexpr i32 model_familiar_count = 7;
+
 struct ui_familiar_fields {
   u8 kind = 0;  // 0-6
   i32 level = 0;

@@ -35,7 +35,6 @@ enum : sprite_id {
 };
 
 constexpr i32 area_pictures = 16;
-constexpr i32 familiar_kinds = 7;
 constexpr f32 all_rooms = 942;
 
 constexpr nk_color white_fill = {255, 255, 255, 20};
@@ -280,7 +279,7 @@ void ui_relic_slot_btn_widget::draw(nk_context* ctx) {
 
 familiar_slot_words familiar_slot_words_of(u8 kind) {
   familiar_slot_words w;
-  if (kind < familiar_kinds) w.name = text(text_first_familiar + kind);
+  if (kind < model_familiar_count) w.name = text(text_first_familiar + kind);
   const bool kana = ui_get_host().get_language() == ui_language_japanese && (kind == 5 || kind == 6);
   w.level = kana ? "\xE3\x82\x8C\xE3\x81\xB9\xE3\x82\x8B" : text(text_level);
   w.experience =
@@ -302,7 +301,7 @@ void ui_familiar_slot_btn_widget::build(const model_familiar* fam) {
   ui_game().read_familiar(fam, &f);
   ui_widget* content = parts.content;
   ui_image_widget* glow = slot_glow(content);
-  const bool known = f.kind < familiar_kinds;
+  const bool known = f.kind < model_familiar_count;
   if (known)
     glow_picture(glow, ui_image_widget::create(ui_get_sprite(sprite_first_familiar + f.kind)), glow->rect.h);
   const f32 glow_w = scaled_w(glow);

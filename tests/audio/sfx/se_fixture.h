@@ -17,9 +17,9 @@
 #include "audio/sfx/se_voice_manager.h"
 #include "emu/asset_fixture.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/hle/asset_paths.h"
 #include "emu/hle/game_tables.h"
 #include "emu/services/audio_calls.h"
+#include "klvr/base_dir.h"
 #include "tools/spk-make/spk_make.h"
 
 inline constexpr se_bank_key k_sd_x = 0x73645F7800000000ull;
@@ -54,14 +54,14 @@ class SoundEffects : public ::testing::Test {
     if (!fixture_file_exists(k_fixture_base, "sound/se/sd_x.spk")) GTEST_SKIP() << "no fixture data";
     is_jp_edition = 0;
     mips_reset(guest_static_scratchpad(), guest_static_ram());
-    set_asset_base_dir(k_fixture_base);
+    set_base_dir(k_fixture_base);
     load_game_tables(k_fixture_base + "assets/tables/game_tables.txt");
     se_init();
   }
   void TearDown() override {
     se_shutdown();
     clear_game_tables();
-    set_asset_base_dir("");
+    set_base_dir("");
   }
 
   static SasVoice& voice(i32 v) { return g_sas->voices[v]; }

@@ -4,6 +4,7 @@
 #include "emu/hle/files.h"
 #include "emu/asset_fixture.h"
 #include "emu/cpu_fixture.h"
+#include "klvr/base_dir.h"
 
 namespace {
 
@@ -13,13 +14,13 @@ struct files_fixture : ::testing::Test {
     fresh_cpu();
     base = make_scratch_dir();
     ASSERT_FALSE(base.empty());
-    set_asset_base_dir(base);
+    set_base_dir(base);
     set_asset_language_source(test_language);
     g_test_language = 1;
   }
   void TearDown() override {
     set_asset_language_source(nullptr);
-    set_asset_base_dir("");
+    set_base_dir("");
     std::string cmd = "rm -rf '" + base + "'";
     (void)std::system(cmd.c_str());
   }

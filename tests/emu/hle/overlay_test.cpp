@@ -11,6 +11,7 @@
 #include "emu/hle/overlay.h"
 #include "emu/hle/packs.h"
 #include "emu/hle/syscalls.h"
+#include "klvr/base_dir.h"
 
 namespace {
 
@@ -41,14 +42,14 @@ struct overlay_fixture : ::testing::Test {
     g_break0 = 0;
     g_st0_clears = 0;
     set_st0_done_clear(count_st0_clear);
-    set_asset_base_dir(k_fixture_base);
+    set_base_dir(k_fixture_base);
     ASSERT_TRUE(load_game_tables(k_fixture_base + "assets/tables/game_tables.txt"));
   }
   void TearDown() override {
     reset_overlay_slots();
     clear_game_tables();
     set_st0_done_clear(nullptr);
-    set_asset_base_dir("");
+    set_base_dir("");
     mips_set_break0_handler(nullptr);
     EXPECT_EQ(g_break0, 0);
   }
@@ -233,7 +234,7 @@ TEST_F(Overlays, TheMainProgramLoadsStagesByItsSystemCalls) {
   if (!fixture_file_exists(k_mini_main_base, "pspbin/jp/qor.bin")) GTEST_SKIP() << "no small main program";
   for (bool jp : {true, false}) {
     boot(jp);
-    set_asset_base_dir(k_mini_main_base);
+    set_base_dir(k_mini_main_base);
     ASSERT_TRUE(load_overlay(0, 0, 0));
     EXPECT_EQ(get_slot_overlay(1), 0);
     install_syscalls();
@@ -245,7 +246,7 @@ TEST_F(Overlays, TheMainProgramLoadsStagesByItsSystemCalls) {
     get_slot_info(1, main_info);
     EXPECT_STREQ(reinterpret_cast<const char*>(guest_ptr(main_info.data_start)), "%sps_bgm/%s");
 
-    set_asset_base_dir(k_fixture_base);
+    set_base_dir(k_fixture_base);
     mips_call(e191 + 0x20);  // main_test
     EXPECT_EQ(mark(0), 0x51u);
     EXPECT_EQ(mark(1), tag(1));
@@ -288,7 +289,7 @@ TEST_F(Overlays, BrokenModulesChangeNothing) {
     bytes.resize(r.file_size);
     write_scratch_file(scratch, std::string("assets/pspbin/jp/") + overlay_name(r.index) + ".bin", bytes);
   }
-  set_asset_base_dir(scratch);
+  set_base_dir(scratch);
   write_scratch_file(scratch, "assets/pspbin/jp/sel.bin",
                      read_host_file(k_fixture_base + "assets/pspbin/jp/sel.bin"));
   ASSERT_TRUE(load_overlay(1, 0, 0));
@@ -333,7 +334,7 @@ TEST_F(Overlays, AStaticInitializerListIsReportedNotRun) {
   klvr::store_le32(&bytes[24], 0x091C9400u);
   klvr::store_le32(&bytes[28], 0x091C9408u);
   write_scratch_file(scratch, "assets/pspbin/jp/sel.bin", bytes);
-  set_asset_base_dir(scratch);
+  set_base_dir(scratch);
   testing::internal::CaptureStdout();
   EXPECT_TRUE(load_overlay(1, 0, 0));
   const std::string out = testing::internal::GetCapturedStdout();

@@ -4,6 +4,7 @@
 #include "emu/asset_fixture.h"
 #include "emu/cpu_fixture.h"
 #include "emu/hle/syscalls.h"
+#include "klvr/base_dir.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ struct packs_fixture : ::testing::Test {
   void SetUp() override {
     if (!fixture_file_exists(k_fixture_base, "pack/jp/stp03.bin")) GTEST_SKIP() << "no fixture data";
     fresh_cpu();
-    set_asset_base_dir(k_fixture_base);
+    set_base_dir(k_fixture_base);
   }
-  void TearDown() override { set_asset_base_dir(""); }
+  void TearDown() override { set_base_dir(""); }
   // What the boot does: the slot records and the pack prefix.
   void boot(bool jp, const char* prefix = nullptr) {
     is_jp_edition = jp ? 1 : 0;
@@ -221,7 +222,7 @@ TEST_F(Packs, APackShorterThanItsHeaderServesNoSubFiles) {
   std::vector<u8> bytes(64, 0);
   bytes[12] = 0x10;  // sub-file 0: offset 0, 16 bytes, all inside the header's own table
   write_scratch_file(dir, "assets/pack/jp/stp05.bin", bytes);
-  set_asset_base_dir(dir);
+  set_base_dir(dir);
   boot(true);
   testing::internal::CaptureStdout();
   run_pack_call(191, 5, 0);

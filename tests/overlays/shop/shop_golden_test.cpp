@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "emu/gpu/vram.h"
+#include "klvr/base_dir.h"
 #include "overlays/shop/shop_fixture.h"
 #include "shell/controls/input.h"
 #include "ui/gl.h"
@@ -56,7 +57,7 @@ class shop_golden : public bare_guest {
     fit_game_viewport(r, r, 160, 256, 240);
     set_joystick_mode(false);
     ui_init(gl.window);
-    ui_set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
+    set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
     bucket_reset();
     oyaji_install_hooks();
     load_fonts();
@@ -68,7 +69,7 @@ class shop_golden : public bare_guest {
     oyaji_shutdown();
     bucket_reset();
     texture_cache_clear();
-    ui_set_base_dir("");
+    set_base_dir("");
     bare_guest::TearDown();
   }
   std::vector<u8> draw() {

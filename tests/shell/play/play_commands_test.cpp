@@ -344,7 +344,7 @@ TEST_P(play_commands, ContinueRestoresTheSnapshot) {
   const guest_addr w = game_addr(game::progress) + 64;
   guest_write32(w, 0xC0FFEEu);
   // The fixture game keeps no sound state to bring back.
-  if (u8* sound = guest_span(by_edition(0x091C9290u, 0x092375A0u), 0x30)) std::memset(sound, 0, 0x30);
+  if (u8* sound = guest_span(game_addr(game::sound_state), 0x30)) std::memset(sound, 0, 0x30);
   take_snapshot();
   ASSERT_TRUE(write_snapshot());
   guest_write32(w, 1);

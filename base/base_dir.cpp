@@ -1,0 +1,11 @@
+#include "klvr/base_dir.h"
+
+namespace {
+std::string& dir() {
+  static std::string d;
+  return d;
+}
+}  // namespace
+
+void set_base_dir(std::string d) { dir() = std::move(d); }
+const std::string& base_dir() { return dir(); }
