@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr sprite_id k_splash_picture = 1;
 constexpr f64 k_duration_ms = 5000.0;
 constexpr u32 k_advance_ms = 30;
 
@@ -44,7 +43,7 @@ ui_window_widget* splash_screen_enter() {
       make_menu_window("Splash Screen", 0, splash_screen_frame, &g_splash.window, splash_screen_close);
   window->color = {182, 0, 20, 255};
   ui_layout_space_widget* space = add_menu_space(window);
-  ui_image_widget* picture = add_menu_background(space, k_splash_picture);
+  ui_image_widget* picture = add_menu_background(space, sprite_splash);
   g_actions[ui_action_confirm_held] = advance;
   g_actions[ui_action_back_held] = advance;
   g_splash.window = window;
@@ -84,7 +83,7 @@ void splash_screen_frame() {
 }
 
 void splash_screen_close() {
-  ui_unload_sprite(k_splash_picture);
+  ui_unload_sprite(sprite_splash);
   g_splash = {};
   ui_set_actions(nullptr);
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr sprite_id k_background = 4;
 
 struct start_state {
   ui_window_widget* window = nullptr;
@@ -83,15 +82,15 @@ void init_exit_menu() {
 
   ui_footer_window_box_widget* box = ui_footer_window_box_widget::create({0, 0, 764, 180}, {0, 0, 764, 105});
   box->anchor = box->pivot = {0.5f, 1.0f};
-  ui_label_widget* question = ui_label_widget::create(ui_text(125));
+  ui_label_widget* question = ui_label_widget::create(ui_text(txt_quit_question));
   question->anchor = question->pivot = {0.5f, 0.5f};
   ui_widget::add_child(menu_box_content(box->top_box), question, ui_child_retain);
 
   const f32 scale = valid_btn_text_scale().scale;
-  ui_valid_btn_widget* yes = make_valid_btn(ui_text(126), 0, 0, 196, 55);
+  ui_valid_btn_widget* yes = make_valid_btn(ui_text(txt_yes), 0, 0, 196, 55);
   yes->rect.x -= 50;
   yes->anchor = yes->pivot = {1.0f, 0.5f};
-  ui_valid_btn_widget* no = make_valid_btn(ui_text(127), 0, 0, 196, 55);
+  ui_valid_btn_widget* no = make_valid_btn(ui_text(txt_no), 0, 0, 196, 55);
   no->rect.x += 50;
   no->anchor = no->pivot = {0.0f, 0.5f};
   ui_widget* footer = menu_box_content(box->footer_box);
@@ -134,7 +133,7 @@ ui_window_widget* start_menu_enter() {
   ui_layout_space_widget* space = add_menu_space(window);
   ui_layer_widget* main_layer = add_menu_layer(space, 0);
 
-  ui_image_widget* background = ui_image_widget::create(ui_get_sprite(k_background));
+  ui_image_widget* background = ui_image_widget::create(ui_get_sprite(sprite_bg_start_screen));
   background->anchor = background->pivot = {0.0f, 0.5f};
   ui_widget::add_child(main_layer, background, ui_child_retain);
 
@@ -149,13 +148,13 @@ ui_window_widget* start_menu_enter() {
   logo->rect.x -= logo->rect.w / 10;
   ui_widget::add_child(content, logo, ui_child_retain);
 
-  ui_label_widget* notice = ui_label_widget::create(ui_text(8));
+  ui_label_widget* notice = ui_label_widget::create(ui_text(txt_rights_notice));
   notice->anchor = notice->pivot = {0.5f, 1.0f};
   notice->max_size = {800, 40};
   notice->rect.y -= 40;
   ui_widget::add_child(content, notice, ui_child_retain);
 
-  ui_valid_btn_widget* start = make_valid_btn(ui_text(7), 0, 0, 196, 55);
+  ui_valid_btn_widget* start = make_valid_btn(ui_text(txt_start), 0, 0, 196, 55);
   start->scale = 1.5f;
   start->anchor = {1.0f, 0.5f};
   start->pivot = {0.5f, 0.0f};
@@ -164,14 +163,14 @@ ui_window_widget* start_menu_enter() {
   start->label->set_font_scale(valid_btn_text_scale().scale);
   content->add_item(start);
 
-  ui_main_btn_thin_widget* terms = make_main_btn_thin(ui_text(6));
+  ui_main_btn_thin_widget* terms = make_main_btn_thin(ui_text(txt_terms));
   terms->anchor = terms->pivot = {1.0f, 0.0f};
   terms->rect.x -= 5;
   terms->rect.y += 5;
   content->add_item(terms);
   add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, g_glyphs, 0, 0);
 
-  ui_main_btn_thin_widget* licences = make_main_btn_thin(ui_text(2));
+  ui_main_btn_thin_widget* licences = make_main_btn_thin(ui_text(txt_licenses));
   licences->anchor = licences->pivot = {1.0f, 0.0f};
   licences->rect.x -= 5;
   licences->rect.y += terms->rect.h * terms->scale + 10;
@@ -179,7 +178,7 @@ ui_window_widget* start_menu_enter() {
   add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, g_glyphs, 0, 0);
 
   if (get_language() == 0) {
-    ui_main_btn_thin_widget* company = make_main_btn_thin(ui_text(5));
+    ui_main_btn_thin_widget* company = make_main_btn_thin(ui_text(txt_company_link));
     company->anchor = company->pivot = {0.0f, 0.0f};
     company->rect.x += 5;
     company->rect.y += 5;
@@ -241,7 +240,7 @@ void start_menu_frame() {
 }
 
 void start_menu_close() {
-  ui_unload_sprite(k_background);
+  ui_unload_sprite(sprite_bg_start_screen);
   g_start = {};
   g_focus.clear();
   g_glyphs.clear();

@@ -36,7 +36,7 @@ constexpr i32 k_status_values[] = {stat_condition, stat_hp, stat_mp, stat_hearts
 
 ui_image_widget* make_compare_arrow(i32 sign) {
   const bool up = sign > 0;
-  ui_image_widget* arrow = ui_image_widget::create(ui_get_sprite(up ? stat_up_sprite : stat_down_sprite));
+  ui_image_widget* arrow = ui_image_widget::create(ui_get_sprite(up ? sprite_stat_up : sprite_stat_down));
   arrow->color = up ? stat_up_tint : stat_down_tint;
   return arrow;
 }

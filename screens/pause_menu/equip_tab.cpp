@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr sprite_id k_character_picture = 2;
-constexpr sprite_id k_first_weapon_picture = 175;
-constexpr sprite_id k_first_armour_picture = 349;
 constexpr f32 k_slot_area_w = 930;
 constexpr f32 k_list_gap = 20;
 constexpr f32 k_preview_h = 84;
@@ -271,8 +268,8 @@ bool equip_entry_usable(const model_entry& e) {
 
 sprite_id equip_preview_sprite(const model_entry& e) {
   switch (e.kind) {
-    case model_kind_item: return k_first_weapon_picture + e.id;
-    case model_kind_equipment: return k_first_armour_picture + e.id;
+    case model_kind_item: return sprite_first_weapon + e.id;
+    case model_kind_equipment: return sprite_first_armour + e.id;
     default: return e.id;
   }
 }
@@ -300,7 +297,7 @@ void init_equip_menu() {
   ui_widget::add_child(page, frame, ui_child_retain);
   g_equip.page_frame = frame;
 
-  ui_image_widget* picture = ui_image_widget::create(ui_get_sprite(k_character_picture));
+  ui_image_widget* picture = ui_image_widget::create(ui_get_sprite(sprite_equip_character));
   picture->rect.x = -71;
   picture->anchor = picture->pivot = {0.5f, 0.5f};
   ui_widget* area = ui_widget::create();
@@ -433,10 +430,10 @@ void refresh_equip_sub() {
   list->rect.h = (rows + 1) * k_list_gap + rows * cell_h;
   space->rect = {0, 0, group->rect.w, list->rect.h};
 
-  ui_valid_btn_widget* confirm = make_valid_btn(ui_text(43), 0, 0, 196, 55);
+  ui_valid_btn_widget* confirm = make_valid_btn(ui_text(txt_equip), 0, 0, 196, 55);
   confirm->rect.x = -20;
   confirm->anchor = confirm->pivot = {1, 0.5f};
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(25), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
   cancel->rect.x = 20;
   cancel->anchor = cancel->pivot = {0, 0.5f};
   for (ui_valid_btn_widget* b : {confirm, cancel}) {
@@ -460,7 +457,7 @@ void refresh_equip_sub() {
   ui_widget* footer = nullptr;
   ui_widget* box = nullptr;
   if (shown && shown->kind == model_kind_item) {
-    ui_valid_btn_widget* filter = make_valid_btn(ui_text(121), 0, 0, 196, 55);
+    ui_valid_btn_widget* filter = make_valid_btn(ui_text(txt_filter), 0, 0, 196, 55);
     filter->rect.x = -20;
     filter->anchor = filter->pivot = {1, 0.5f};
     filter->label->set_font_scale(valid_btn_text_scale().scale);

@@ -23,9 +23,7 @@ inline constexpr equip_stat_row equip_stat_rows[7] = {
     {58, 58, 131}, {59, 59, 132}, {60, 60, 133}, {61, 61, 134}, {62, 62, 135}, {63, 63, 136}, {67, 67, 137},
 };
 
-// The comparison arrows and their tints.
-inline constexpr sprite_id stat_up_sprite = 89;
-inline constexpr sprite_id stat_down_sprite = 87;
+// The tints of the comparison arrows.
 inline constexpr nk_color stat_up_tint = {55, 64, 153, 255};
 inline constexpr nk_color stat_down_tint = {152, 0, 0, 255};
 

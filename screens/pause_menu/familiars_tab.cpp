@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr sprite_id k_check_mark = 23;
 constexpr f32 k_body_w = 1050, k_body_h = 672, k_footer_h = 105;
 // Familiar levels run to 99, and a familiar's experience stays below 100
 // per level.
@@ -204,7 +203,7 @@ void init_familliars_menu() {
 
   g.text = ui_label_widget::create("");
   g.text->anchor = g.text->pivot = {0.0f, 0.5f};
-  g.marker = ui_image_widget::create(ui_get_sprite(k_check_mark));
+  g.marker = ui_image_widget::create(ui_get_sprite(sprite_check_btn_checker));
   g.marker->color = {255, 0, 0, 255};
   g.marker->anchor = g.marker->pivot = {1.0f, 1.0f};
 

@@ -16,25 +16,13 @@
 
 namespace {
 
-constexpr sprite_id k_header = 0;
-constexpr sprite_id k_background = 6;
-constexpr sprite_id k_bottom_band = 7;
-constexpr sprite_id k_resume_out = 13;
-constexpr sprite_id k_resume_over = 14;
-constexpr sprite_id k_back_out = 15;
-constexpr sprite_id k_back_over = 16;
-constexpr sprite_id k_candle_flame = 73;
-constexpr sprite_id k_candle_base = 78;
-constexpr sprite_id k_tab_cursor = 79;
-constexpr sprite_id k_gargoyle_left = 85;
-constexpr sprite_id k_gargoyle_right = 86;
 
 struct tab_row {
   ui_text_id text;
   f32 cell_x;
 };
 constexpr tab_row k_tabs[pause_tab_count] = {
-    {41, -650}, {43, -390}, {44, -130}, {45, 130}, {46, 390}, {47, 650},
+    {txt_status, -650}, {txt_equip, -390}, {txt_spells, -130}, {txt_familiars, 130}, {txt_relics, 390}, {txt_system, 650},
 };
 constexpr f32 k_cell_w = 260, k_cell_h = 92;
 
@@ -298,8 +286,8 @@ ui_window_widget* pause_status_menu_enter() {
 
   ui_layer_widget* page0 = add_menu_layer(pause_content_area, pause_page_background);
   pause_pages[pause_page_background] = page0;
-  g.background = add_menu_background(page0, k_background);
-  g.bottom_band = ui_image_widget::create(ui_get_sprite(k_bottom_band));
+  g.background = add_menu_background(page0, sprite_bg_game_screen);
+  g.bottom_band = ui_image_widget::create(ui_get_sprite(sprite_bg_game_screen_bottom));
   g.bottom_band->tiling = 2;
   g.bottom_band->anchor = g.bottom_band->pivot = {0.5f, 1.0f};
   ui_widget::add_child(page0, g.bottom_band, ui_child_retain);
@@ -343,14 +331,15 @@ void init_tabs_menu() {
   ui_layer_widget* page1 = add_menu_layer(pause_content_area, pause_page_tabs);
   pause_pages[pause_page_tabs] = page1;
 
-  g.header = ui_image_widget::create(ui_get_sprite(k_header));
+  g.header = ui_image_widget::create(ui_get_sprite(sprite_pause_screen_header));
   g.header->tiling = 2;
   g.header->anchor = g.header->pivot = {0.5f, 0.0f};
   ui_widget::add_child(page1, g.header, ui_child_retain);
-  add_image(g.header, k_gargoyle_left, {0, 0}, {0, 0});
-  add_image(g.header, k_gargoyle_right, {1, 0}, {1, 0});
+  add_image(g.header, sprite_gargoyle_corner_left, {0, 0}, {0, 0});
+  add_image(g.header, sprite_gargoyle_corner_right, {1, 0}, {1, 0});
 
-  const sprite_id kept[4] = {k_resume_out, k_resume_over, k_back_out, k_back_over};
+  const sprite_id kept[4] = {sprite_resume_btn_out, sprite_resume_btn_over, sprite_back_arrow_out,
+                              sprite_back_arrow_over};
   for (i32 k = 0; k < 4; ++k) {
     g.resume_images[k] = ui_image_widget::create(ui_get_sprite(kept[k]));
     ui_retain(g.resume_images[k]);
@@ -371,26 +360,26 @@ void init_tabs_menu() {
     cell->anchor = cell->pivot = {0.5f, 0.0f};
     ui_widget::add_child(g.header, cell, ui_child_retain);
 
-    ui_image_widget* stand = ui_image_widget::create(ui_get_sprite(k_candle_base));
+    ui_image_widget* stand = ui_image_widget::create(ui_get_sprite(sprite_candle_base));
     stand->anchor = {0, 1};
     stand->pivot = {0.5f, 1};
     ui_widget::add_child(cell, stand, ui_child_retain);
     const f32 stand_h = stand->rect.h;
-    if (k == pause_tab_count - 1) add_image(cell, k_candle_base, {1, 1}, {0.5f, 1});
+    if (k == pause_tab_count - 1) add_image(cell, sprite_candle_base, {1, 1}, {0.5f, 1});
 
     ui_widget* marker = ui_widget::create();
     marker->rect = {0, 0, k_cell_w, k_cell_h};
     marker->visible = 0;
     ui_widget::add_child(cell, marker, ui_child_retain);
     for (f32 ax : {0.0f, 1.0f}) {
-      ui_animated_icon* flame = make_animated_icon(k_candle_flame, 1, 5, 5);
+      ui_animated_icon* flame = make_animated_icon(sprite_candle_anim_00, 1, 5, 5);
       flame->anchor = {ax, 1};
       flame->pivot = {0.5f, 1};
       flame->rect.x = -1;
       flame->rect.y = -stand_h;
       ui_widget::add_child(marker, flame, ui_child_retain);
     }
-    add_image(marker, k_tab_cursor, {0.5f, 1}, {0.5f, 0});
+    add_image(marker, sprite_cursor_anim_00, {0.5f, 1}, {0.5f, 0});
     g.markers[k] = marker;
 
     ui_select_label_btn_widget* tab =

@@ -143,7 +143,7 @@ extern std::array<ui_label_widget*, status_value_label_count> status_value_label
 // content area (listed in pause_pages), the centred 1380 x 750 panel of a
 // page, and the Toggle button of the familiars and relics pages, which
 // clicks the page's selected button (`*selected`).
-inline constexpr ui_text_id pause_toggle_text = 122;
+inline constexpr ui_text_id pause_toggle_text = txt_toggle;
 inline constexpr f32 pause_toggle_w = 196, pause_toggle_h = 55;
 ui_layer_widget* add_pause_page(i32 id);
 ui_widget* add_pause_panel(ui_widget* page);

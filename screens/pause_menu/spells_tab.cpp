@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr ui_text_id k_attack = 123;
-constexpr ui_text_id k_jump = 124;
+constexpr ui_text_id k_attack = txt_attack;
+constexpr ui_text_id k_jump = txt_jump;
 // The slot whose command starts and ends with a jump.
 constexpr i32 k_jump_slot = 7;
 

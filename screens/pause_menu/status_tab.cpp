@@ -14,10 +14,9 @@
 
 namespace {
 
-constexpr sprite_id k_portrait = 3;
 constexpr f32 k_cell_w = 200, k_cell_h = 65;
 constexpr f32 k_att_w = 150;
-constexpr ui_text_id k_att_label = 64;
+constexpr ui_text_id k_att_label = txt_att;
 
 // A row: the label (a UI text, or a literal when text is 0) and the value
 // id (0: no value, an empty cell).
@@ -36,25 +35,25 @@ struct status_table {
 constexpr const char* k_name = "TAVREL";
 
 const status_table k_tables[4] = {
-    {{20, 30}, {0, 0}, {{0, 0}, {48, stat_level}, {42, stat_condition}}},
+    {{20, 30}, {0, 0}, {{0, 0}, {txt_level, stat_level}, {txt_condition, stat_condition}}},
     {{20, -30},
      {0, 1},
-     {{49, stat_experience},
-      {50, stat_next},
-      {51, stat_gold},
-      {52, stat_rooms},
-      {53, stat_kills},
-      {54, stat_time}}},
-    {{-20, 30}, {1, 0}, {{55, stat_hp}, {56, stat_mp}, {57, stat_hearts}}},
+     {{txt_exp, stat_experience},
+      {txt_next, stat_next},
+      {txt_gold, stat_gold},
+      {txt_rooms, stat_rooms},
+      {txt_kills, stat_kills},
+      {txt_time, stat_time}}},
+    {{-20, 30}, {1, 0}, {{txt_hp, stat_hp}, {txt_mp, stat_mp}, {txt_heart, stat_hearts}}},
     {{-20, -30},
      {1, 1},
-     {{58, stat_str},
-      {59, stat_str + 1},
-      {60, stat_str + 2},
-      {61, stat_str + 3},
-      {66, stat_attack_right},
-      {65, stat_attack_left},
-      {67, stat_defence}}},
+     {{txt_str, stat_str},
+      {txt_con, stat_str + 1},
+      {txt_int_stat, stat_str + 2},
+      {txt_lck, stat_str + 3},
+      {txt_r, stat_attack_right},
+      {txt_l, stat_attack_left},
+      {txt_def, stat_defence}}},
 };
 
 ui_label_widget* cell_label(const std::string& text, f32 w) {
@@ -81,7 +80,7 @@ void init_status_menu() {
   ui_widget* panel = ui_widget::create();
   panel->rect = {0, -10, 1380, 750};
 
-  ui_image_widget* portrait = ui_image_widget::create(ui_get_sprite(k_portrait));
+  ui_image_widget* portrait = ui_image_widget::create(ui_get_sprite(sprite_status_portrait));
   portrait->anchor = portrait->pivot = {0.5f, 0.5f};
   ui_widget::add_child(panel, portrait, ui_child_retain);
 

@@ -23,11 +23,12 @@ constexpr i32 k_colour_cloak = 55;
 constexpr i32 k_reversible_cloak = 50;
 constexpr i32 k_cloak_slot = 2;
 
-constexpr sprite_id k_tracks[3] = {63, 64, 65};  // red, green, blue
+constexpr sprite_id k_tracks[3] = {sprite_slider_red, sprite_slider_green, sprite_slider_blue};
 // Cloak drawing, inside layer, outside layer: front view (lining group),
 // back view (exterior group).
-constexpr sprite_id k_front_view[3] = {69, 67, 68};
-constexpr sprite_id k_back_view[3] = {72, 70, 71};
+constexpr sprite_id k_front_view[3] = {sprite_cloak_sprite_front, sprite_cloak_inside_front,
+                                       sprite_cloak_outside_front};
+constexpr sprite_id k_back_view[3] = {sprite_cloak_sprite_back, sprite_cloak_inside_back, sprite_cloak_outside_back};
 
 // Which cloak_colours each group edits.
 constexpr i32 k_lining = 3, k_exterior = 0;
@@ -150,8 +151,8 @@ void init_cloak_menu() {
 
   ui_widget_vertical_container* column = ui_widget_vertical_container::create(10, 0.5f, 0);
   if (g_sys.colour_enabled) {
-    column->add(slider_group(k_lining, k_front_view, 115, 0));
-    column->add(slider_group(k_exterior, k_back_view, 114, 1));
+    column->add(slider_group(k_lining, k_front_view, txt_lining, 0));
+    column->add(slider_group(k_exterior, k_back_view, txt_exterior, 1));
     link_vertically({g_sys.sliders.begin(), g_sys.sliders.end()});
   }
   if (g_sys.reverse_enabled) {
@@ -160,10 +161,10 @@ void init_cloak_menu() {
     column->add(g_sys.reverse_cloak_checkbox);
   }
 
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(25), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
   cancel->rect.x += 20;
   cancel->anchor = cancel->pivot = {0, 0.5f};
-  ui_valid_btn_widget* apply = make_valid_btn(ui_text(26), 0, 0, 196, 55);
+  ui_valid_btn_widget* apply = make_valid_btn(ui_text(txt_apply), 0, 0, 196, 55);
   apply->rect.x -= 20;
   apply->anchor = apply->pivot = {1, 0.5f};
   for (ui_valid_btn_widget* b : {cancel, apply}) {

@@ -13,10 +13,9 @@
 
 namespace {
 
-constexpr sprite_id k_background = 6;
-constexpr sprite_id k_bottom = 7;
 // Resume normal and hovered, then the back arrow normal and hovered.
-constexpr sprite_id k_resume_sprites[4] = {13, 14, 15, 16};
+constexpr sprite_id k_resume_sprites[4] = {sprite_resume_btn_out, sprite_resume_btn_over, sprite_back_arrow_out,
+                                           sprite_back_arrow_over};
 // How much higher the back arrow sits than the resume picture.
 constexpr f32 k_arrow_raise = 25.0f;
 
@@ -81,17 +80,17 @@ ui_window_widget* pause_dorwin_elsin_enter() {
                                               &g_pause.window, pause_dorwin_elsin_close);
   ui_layout_space_widget* space = add_menu_space(window);
   ui_layer_widget* panel = add_menu_layer(space, 0);
-  ui_image_widget* background = add_menu_background(panel, k_background);
+  ui_image_widget* background = add_menu_background(panel, sprite_bg_game_screen);
 
   ui_widget_vertical_container* column = ui_widget_vertical_container::create(20, 0.5f, 0.0f);
   column->anchor = column->pivot = {0.5f, 0.5f};
-  ui_main_btn_widget* settings = make_main_btn(ui_text(11), {0, 0, 383, 94});
-  ui_main_btn_widget* quit = make_main_btn(ui_text(107), {0, 0, 383, 94});
+  ui_main_btn_widget* settings = make_main_btn(ui_text(txt_settings), {0, 0, 383, 94});
+  ui_main_btn_widget* quit = make_main_btn(ui_text(txt_quit_game), {0, 0, 383, 94});
   column->add(settings);
   column->add(quit);
   ui_widget::add_child(panel, column, ui_child_retain);
 
-  ui_image_widget* bottom = ui_image_widget::create(ui_get_sprite(k_bottom));
+  ui_image_widget* bottom = ui_image_widget::create(ui_get_sprite(sprite_bg_game_screen_bottom));
   bottom->anchor = bottom->pivot = {0.5f, 1.0f};
   bottom->tiling = 2;
   ui_widget::add_child(panel, bottom, ui_child_retain);

@@ -154,12 +154,12 @@ void init_name_menu() {
   caret->pivot = {0.0f, 1.0f};
   ui_widget::add_child(name, caret, ui_child_retain);
 
-  ui_valid_btn_widget* ok = make_valid_btn(ui_text(4), 0, 0, 196, 55);
+  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, 196, 55);
   ok->anchor = ok->pivot = {1.0f, 0.5f};
   ok->rect.x -= 50;
-  ui_valid_btn_widget* reset = make_valid_btn(ui_text(110), 0, 0, 196, 55);
+  ui_valid_btn_widget* reset = make_valid_btn(ui_text(txt_reset), 0, 0, 196, 55);
   reset->anchor = reset->pivot = {0.5f, 0.5f};
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(25), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
   cancel->anchor = cancel->pivot = {0.0f, 0.5f};
   cancel->rect.x += 50;
   for (ui_valid_btn_widget* b : {ok, reset, cancel}) {
@@ -169,8 +169,8 @@ void init_name_menu() {
   }
 
   ui_ad_label_widget* hints = ui_ad_label_widget::create();
-  hints->add_text({ui_text(128), 240, 60});
-  hints->add_text({ui_text(129), 240, 60});
+  hints->add_text({ui_text(txt_dorwin_hint), 240, 60});
+  hints->add_text({ui_text(txt_elsin_hint), 240, 60});
   hints->max_size = {w, 105};
   hints->anchor = {0.5f, 0.0f};
   hints->pivot = {0.5f, 1.0f};

@@ -23,7 +23,6 @@ ui_action_table g_slots_actions;
 
 namespace {
 
-constexpr sprite_id k_background = 5;
 constexpr u32 k_gui_no_input = 0x400;
 constexpr i32 k_place_texts = 80;
 
@@ -73,7 +72,7 @@ void measure_slot_text_scale(const u8* block) {
   for (i32 n = 0; n < k_place_texts; ++n) {
     std::string name;
     get_shell_text(n, name);
-    place->set_text(string_format("%s: %s", ui_text(118), name.c_str()));
+    place->set_text(string_format("%s: %s", ui_text(txt_place), name.c_str()));
     place->update();
     scale = std::min(scale, place->drawn_font_size);
   }
@@ -359,7 +358,7 @@ ui_window_widget* create_load_menu_enter() {
   g_slots.space = add_menu_space(window);
   ui_layer_widget* base = add_menu_layer(g_slots.space, 0);
   g_slots.panels[0] = base;
-  g_slots.background = add_menu_background(base, k_background);
+  g_slots.background = add_menu_background(base, sprite_bg_main_screen);
 
   ui_logo_image* logo = make_logo_image();
   logo->anchor = logo->pivot = {0.5f, 0.0f};
@@ -369,7 +368,7 @@ ui_window_widget* create_load_menu_enter() {
   ui_widget::add_child(base, logo, ui_child_retain);
   g_slots.logo = logo;
 
-  ui_label_widget* footer = ui_label_widget::create(ui_text(8));
+  ui_label_widget* footer = ui_label_widget::create(ui_text(txt_rights_notice));
   footer->anchor = footer->pivot = {0.5f, 1.0f};
   footer->max_size = {800, 40};
   footer->rect.y -= 40;
@@ -411,7 +410,7 @@ void init_load_menu() {
   column->pivot = {0.0f, 0.5f};
   column->rect.x = 10;
   g_slots.column = column;
-  const ui_text_id texts[5] = {13, 14, 15, 16, 17};
+  const ui_text_id texts[5] = {txt_new_game, txt_load, txt_copy, txt_rename, txt_delete};
   for (i32 k = 0; k < 5; ++k) {
     ui_main_btn_red_selector_widget* b = make_main_btn_red_selector(ui_text(texts[k]), {0, 0, 383, 94});
     b->anchor = b->pivot = {0.5f, 0.0f};
@@ -419,7 +418,7 @@ void init_load_menu() {
     panel->push_item(b);
     g_slots.menu_buttons[k] = b;
   }
-  ui_valid_btn_widget* back = make_valid_btn(ui_text(18), 0, 0, 196, 55);
+  ui_valid_btn_widget* back = make_valid_btn(ui_text(txt_back), 0, 0, 196, 55);
   back->anchor = back->pivot = {0.5f, 0.0f};
   back->label->set_font_scale(valid_btn_text_scale().scale);
   ui_widget::add_child(column, back, ui_child_retain);
@@ -566,13 +565,13 @@ void init_delete_menu() {
   ui_footer_window_box_widget* box =
       ui_footer_window_box_widget::create({0, 0, slot_w, 100}, {0, 0, slot_w, 105});
   box->anchor = box->pivot = {0.5f, 1.0f};
-  ui_label_widget* title = ui_label_widget::create(ui_text(119));
+  ui_label_widget* title = ui_label_widget::create(ui_text(txt_delete_title));
   title->anchor = title->pivot = {0.5f, 0.5f};
   ui_widget::add_child(box_content(box->top_box), title, ui_child_retain);
-  ui_valid_btn_widget* ok = make_valid_btn(ui_text(4), 0, 0, 196, 55);
+  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, 196, 55);
   ok->anchor = ok->pivot = {1.0f, 0.5f};
   ok->rect.x -= 50;
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(25), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
   cancel->anchor = cancel->pivot = {0.0f, 0.5f};
   cancel->rect.x += 50;
   ui_widget* footer = box_content(box->footer_box);

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr sprite_id k_background = 6;
-constexpr sprite_id k_slider_track = 62;
 constexpr i32 k_choice_count = 7;
 
 // The choices in the order they are offered, with their captions.
@@ -32,8 +30,8 @@ struct language_row {
   ui_text_id text;
 };
 constexpr language_row k_languages[k_choice_count] = {
-    {language_default, 30}, {language_japanese, 31}, {language_english, 32}, {language_french, 33},
-    {language_spanish, 34}, {language_german, 35},   {language_italian, 36},
+    {language_default, txt_language_default}, {language_japanese, txt_japanese}, {language_english, txt_english}, {language_french, txt_french},
+    {language_spanish, txt_spanish}, {language_german, txt_german},   {language_italian, txt_italian},
 };
 
 struct settings_state {
@@ -291,7 +289,7 @@ ui_window_widget* settings_menu_enter() {
   // The background has a layer of its own under the two panels, so that it
   // stays while the dialog takes the place of the page.
   ui_layer_widget* back_layer = add_menu_layer(space, -1);
-  ui_image_widget* background = add_menu_background(back_layer, k_background);
+  ui_image_widget* background = add_menu_background(back_layer, sprite_bg_game_screen);
   ui_layer_widget* page = add_menu_layer(space, 0);
   ui_widget* page_content = add_centred_holder(page);
 
@@ -312,7 +310,7 @@ ui_window_widget* settings_menu_enter() {
     s.checkboxes[k] = c;
   }
 
-  ui_texture* track = ui_get_sprite(k_slider_track);
+  ui_texture* track = ui_get_sprite(sprite_slider_transparent);
   s.music_slider = make_custom_slider({0.0f, 1.0f, 0.01f, &s.music}, track);
   s.se_slider = make_custom_slider({0.0f, 1.0f, 0.01f, &s.se}, track);
   page->push_item(s.music_slider);
@@ -370,13 +368,13 @@ void init_apply_menu() {
 
   ui_widget* content = ui_widget::create();
   content->rect = {0, 0, 1000, 600};
-  ui_label_widget* question = ui_label_widget::create(ui_text(37));
+  ui_label_widget* question = ui_label_widget::create(ui_text(txt_apply_question));
   question->max_size = {950, 100};
   question->anchor = question->pivot = {0.5f, 0.0f};
   question->rect.y = 10;
   question->update();  // the label takes its text's size
   ui_widget::add_child(content, question, ui_child_retain);
-  ui_label_widget* note = ui_label_widget::create(ui_text(38));
+  ui_label_widget* note = ui_label_widget::create(ui_text(txt_language_note));
   note->max_size = {950, 70};
   note->anchor = note->pivot = {0.5f, 0.0f};
   note->rect.y = question->rect.y + scaled_h(question) + 10;

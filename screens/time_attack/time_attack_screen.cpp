@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr sprite_id k_background = 6;
 constexpr f32 k_scroll_step = 0.05f;
 constexpr f32 k_name_w = 900, k_time_w = 200, k_row_h = 60;
 
@@ -83,7 +82,7 @@ ui_window_widget* time_attack_menu_enter() {
                        time_attack_menu_close);
   ui_layout_space_widget* space = add_menu_space(window);
   ui_layer_widget* layer = add_menu_layer(space, 0);
-  ui_image_widget* background = add_menu_background(layer, k_background);
+  ui_image_widget* background = add_menu_background(layer, sprite_bg_game_screen);
 
   ui_layout_space_widget* content = ui_layout_space_widget::create();
   ui_main_scroll_group_widget* group = ui_main_scroll_group_widget::create("Time Attack", content);
@@ -99,7 +98,7 @@ ui_window_widget* time_attack_menu_enter() {
   ui_widget::add_child(content, rows, ui_child_retain);
   content->rect = {0, 0, group->rect.w, rows->rect.h * rows->scale};
 
-  ui_valid_btn_widget* close = make_valid_btn(ui_text(108), 0, 0, 196, 55);
+  ui_valid_btn_widget* close = make_valid_btn(ui_text(txt_close), 0, 0, 196, 55);
   close->anchor = close->pivot = {0.5f, 0.5f};
   close->label->set_font_scale(valid_btn_text_scale().scale);
   add_pad_btn_glyph(glyph_sprite_b, close, glyph_left, time_attack_glyphs, 0, 0);

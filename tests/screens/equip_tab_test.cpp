@@ -432,7 +432,7 @@ TEST_F(equip_tab, ComparisonArrowsAndTints) {
     ASSERT_NE(c.arrow, nullptr);
     EXPECT_EQ(c.now, r.now);
     const nk_color tint = r.sign > 0 ? stat_up_tint : stat_down_tint;
-    EXPECT_EQ(c.arrow->image, ui_get_sprite(r.sign > 0 ? stat_up_sprite : stat_down_sprite));
+    EXPECT_EQ(c.arrow->image, ui_get_sprite(r.sign > 0 ? sprite_stat_up : sprite_stat_down));
     EXPECT_EQ(c.arrow->color.r, tint.r);
     EXPECT_EQ(c.arrow->color.g, tint.g);
     EXPECT_EQ(c.arrow->color.b, tint.b);
@@ -616,7 +616,7 @@ TEST_F(equip_tab, ARebuiltListComparesItsHighlightedEntry) {
   ASSERT_EQ(equip_list_selection->entry->id, empty_hand);
   const compare_row c = compare(4);
   ASSERT_NE(c.arrow, nullptr);
-  EXPECT_EQ(c.arrow->image, ui_get_sprite(stat_down_sprite));
+  EXPECT_EQ(c.arrow->image, ui_get_sprite(sprite_stat_down));
   EXPECT_EQ(c.now, "20");
 }
 
