@@ -2,6 +2,8 @@
 // and eleven item categories as tick boxes, and Back. The ticked
 // categories form `equip_item_filter`; leaving the panel rebuilds the list
 // when the filter changed.
+#include "screens/pause_menu/equip_filter.h"
+
 #include "screens/pause_menu/equip_tab.h"
 #include "ui/widgets/frame_box.h"
 #include "ui/widgets/glyphs.h"
@@ -11,10 +13,6 @@ namespace {
 
 constexpr i32 k_all = 0;  // the cell of "All"
 constexpr i32 k_rows = equip_filter_cell_count / 2;
-
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
 
 // A tap on the box of cell i. The last ticked category stays ticked:
 // "All" is the way back.
@@ -110,8 +108,8 @@ void init_equip_filter_menu() {
   auto* box = ui_footer_window_box_widget::create({0, 0, cw, ch}, {0, 0, cw, 105});
   box->anchor = box->pivot = {0.5f, 0.5f};
   ui_widget::add_child(frame, box, ui_child_retain);
-  ui_widget::add_child(box_content(box->top_box), container, ui_child_retain);
-  ui_widget::add_child(box_content(box->footer_box), back, ui_child_retain);
+  ui_widget::add_child(menu_box_content(box->top_box), container, ui_child_retain);
+  ui_widget::add_child(menu_box_content(box->footer_box), back, ui_child_retain);
 
   for (i32 i = 0; i < equip_filter_cell_count; ++i) {
     ui_label_checkbox_left_widget* b = st.filter_boxes[i];

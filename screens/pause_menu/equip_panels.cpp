@@ -2,6 +2,8 @@
 // (and the Status page's value texts, rewritten with them), and the
 // comparison rows of the equipment chooser, with an arrow and the value
 // the highlighted entry would give.
+#include "screens/pause_menu/equip_panels.h"
+
 #include <iterator>
 #include <string>
 

@@ -75,10 +75,6 @@ void relic_conflict_rule() {
 
 pause_equip_state g_equip;
 
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
-
 void show_item(ui_item_slot_btn_widget* b, const model_entry* e) {
   if (!b) return;
   b->set_item(e, false);
@@ -466,14 +462,14 @@ void refresh_equip_sub() {
     filter->on_click = [] { pause_deferred_actions.add(open_equip_filter); };
     equip_filter_button = filter;
     auto* full = ui_full_window_box_widget::create({0, 0, gw, gh}, {0, 0, gw, 105}, {0, 0, gw, 224});
-    ui_widget::add_child(box_content(full->header_box), filter, ui_child_retain);
-    body = box_content(full->middle_box);
-    footer = box_content(full->footer_box);
+    ui_widget::add_child(menu_box_content(full->header_box), filter, ui_child_retain);
+    body = menu_box_content(full->middle_box);
+    footer = menu_box_content(full->footer_box);
     box = full;
   } else {
     auto* plain = ui_footer_window_box_widget::create({0, 0, gw, gh}, {0, 0, gw, 224});
-    body = box_content(plain->top_box);
-    footer = box_content(plain->footer_box);
+    body = menu_box_content(plain->top_box);
+    footer = menu_box_content(plain->footer_box);
     box = plain;
   }
   box->anchor = box->pivot = {1, 0.5f};

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "klvr/string_format.h"
+#include "screens/pause_menu/equip_panels.h"
 #include "screens/ui_text.h"
 #include "ui/widgets/glyphs.h"
 
@@ -38,10 +39,6 @@ tab_state g;
 // The references above belong to the menu window that built them: once
 // that window is gone (its pages cleared), they are not used.
 bool built() { return g.page && g.page == pause_pages[pause_page_familiars]; }
-
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
 
 const model_entry& relic_of(const game_state_model& m, const ui_familiar_slot_btn_widget* b) {
   const i32 r = b && b->familiar ? b->familiar->relic : model_first_familiar_relic;
@@ -190,7 +187,7 @@ familiars_tab_view familiars_tab() {
   return v;
 }
 
-void init_familliars_menu() {
+void init_familiars_menu() {
   game_state_model& m = pause_menu_model();
   measure(m);
   if (pause_measuring) return;
@@ -256,8 +253,8 @@ void init_familliars_menu() {
       ui_footer_window_box_widget::create({0, 0, k_body_w, k_body_h}, {0, 0, k_body_w, k_footer_h});
   box->anchor = box->pivot = {0.5f, 0.5f};
   ui_widget::add_child(panel, box, ui_child_retain);
-  ui_widget::add_child(box_content(box->top_box), grid, ui_child_retain);
-  ui_widget* footer = box_content(box->footer_box);
+  ui_widget::add_child(menu_box_content(box->top_box), grid, ui_child_retain);
+  ui_widget* footer = menu_box_content(box->footer_box);
   ui_widget::add_child(footer, toggle, ui_child_retain);
   ui_widget::add_child(footer, g.text, ui_child_retain);
 

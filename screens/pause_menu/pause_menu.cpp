@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "screens/pause_menu/pause_menu.h"
+#include "screens/pause_menu/equip_filter.h"
+#include "screens/pause_menu/equip_panels.h"
 #include "screens/ui_text.h"
 #include "shell/language.h"
 #include "ui/screen_manager.h"
@@ -16,13 +18,13 @@
 
 namespace {
 
-
 struct tab_row {
   ui_text_id text;
   f32 cell_x;
 };
 constexpr tab_row k_tabs[pause_tab_count] = {
-    {txt_status, -650}, {txt_equip, -390}, {txt_spells, -130}, {txt_familiars, 130}, {txt_relics, 390}, {txt_system, 650},
+    {txt_status, -650},   {txt_equip, -390}, {txt_spells, -130},
+    {txt_familiars, 130}, {txt_relics, 390}, {txt_system, 650},
 };
 constexpr f32 k_cell_w = 260, k_cell_h = 92;
 
@@ -279,7 +281,7 @@ ui_window_widget* pause_status_menu_enter() {
 
   if (pause_measure_only) {
     init_equip_menu();
-    init_familliars_menu();
+    init_familiars_menu();
     init_relics_menu();
     return window;
   }
@@ -311,9 +313,9 @@ ui_window_widget* pause_status_menu_enter() {
     init_equip_filter_menu();
   }
   if (pause_tab_enabled[pause_tab_spells]) init_spells_menu();
-  if (pause_tab_enabled[pause_tab_familiars]) init_familliars_menu();
+  if (pause_tab_enabled[pause_tab_familiars]) init_familiars_menu();
   if (pause_tab_enabled[pause_tab_relics]) init_relics_menu();
-  if (pause_tab_enabled[pause_tab_system]) init_extra_menu();
+  if (pause_tab_enabled[pause_tab_system]) init_system_menu();
 
   for (i32 p = 0; p < pause_page_count; ++p) pause_set_page_visible(p, false);
   pause_set_page_visible(pause_page_background, true);
@@ -339,7 +341,7 @@ void init_tabs_menu() {
   add_image(g.header, sprite_gargoyle_corner_right, {1, 0}, {1, 0});
 
   const sprite_id kept[4] = {sprite_resume_btn_out, sprite_resume_btn_over, sprite_back_arrow_out,
-                              sprite_back_arrow_over};
+                             sprite_back_arrow_over};
   for (i32 k = 0; k < 4; ++k) {
     g.resume_images[k] = ui_image_widget::create(ui_get_sprite(kept[k]));
     ui_retain(g.resume_images[k]);

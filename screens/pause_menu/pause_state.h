@@ -76,7 +76,7 @@ extern i32 pause_current_page;
 extern deferred_actions pause_deferred_actions;
 // The measuring pass at the first opening per language: while both are
 // set, `pause_status_menu_enter` builds a throwaway window in which only
-// `init_equip_menu`, `init_familliars_menu` and `init_relics_menu` run,
+// `init_equip_menu`, `init_familiars_menu` and `init_relics_menu` run,
 // and those only measure their shared text scales (then return).
 extern u8 pause_measure_only;
 extern u8 pause_measuring;
@@ -149,25 +149,17 @@ ui_layer_widget* add_pause_page(i32 id);
 ui_widget* add_pause_panel(ui_widget* page);
 ui_valid_btn_widget* make_pause_toggle(i32 page, ui_btn_widget* const* selected);
 
-void init_tabs_menu();          // page 1, the tab bar (frame)
-void init_status_menu();        // page 2 (Status)
-void init_equip_menu();         // page 3 (Equip); measures item_slot_text_scale when dirty
-void refresh_equip_compare();   // the comparison rows of the chooser frame
-void init_equip_filter_menu();  // page 9
-void init_spells_menu();        // page 4 (Spells)
-void init_familliars_menu();    // page 5; measures its scales when dirty
-void init_relics_menu();        // page 6; measures its scales when dirty
-void init_extra_menu();         // page 7 and the cloak editor, page 10 (System)
-
-// Rewrites the Equip page's attribute block and the Status page's value
-// labels from the model (after an equip or a relic or familiar toggle).
-void refresh_stats_panel();
+// The Status (page 2), Spells (page 4) and System (pages 7 and 10) tabs'
+// builders are in their own headers, the equipment filter panel's (page 9)
+// in equip_filter.h.
+void init_tabs_menu();       // page 1, the tab bar (frame)
+void init_equip_menu();      // page 3 (Equip); measures item_slot_text_scale when dirty
+void init_familiars_menu();  // page 5; measures its scales when dirty
+void init_relics_menu();     // page 6; measures its scales when dirty
 
 // ---- Per-frame steps (called by the frame callback) -------------------------
 void equip_chooser_frame();  // while the Equip tab is enabled
-void spells_frame();         // while the Spells tab is enabled
 void relics_frame();         // while the Relics tab is enabled and page 6 is visible
-void cloak_preview_frame();  // while the System tab is enabled
 
 // ---- The screen ---------------------------------------------------------
 void pause_status_menu_handler(screen_event* event);

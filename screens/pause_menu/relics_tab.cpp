@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "screens/pause_menu/equip_panels.h"
 #include "screens/ui_text.h"
 #include "ui/widgets/glyphs.h"
 
@@ -28,10 +29,6 @@ tab_state g;
 // The references above belong to the menu window that built them: once
 // that window is gone (its pages cleared), they are not used.
 bool built() { return g.page && g.page == pause_pages[pause_page_relics]; }
-
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
 
 f32 fitted(ui_label_widget* label, const std::string& text, f32 scale) {
   label->set_text(text);
@@ -165,8 +162,8 @@ void init_relics_menu() {
       ui_footer_window_box_widget::create({0, 0, k_body_w, k_body_h}, {0, 0, k_body_w, k_footer_h});
   box->anchor = box->pivot = {0.5f, 0.5f};
   ui_widget::add_child(panel, box, ui_child_retain);
-  ui_widget::add_child(box_content(box->top_box), group, ui_child_retain);
-  ui_widget* footer = box_content(box->footer_box);
+  ui_widget::add_child(menu_box_content(box->top_box), group, ui_child_retain);
+  ui_widget* footer = menu_box_content(box->footer_box);
   ui_widget::add_child(footer, toggle, ui_child_retain);
   ui_widget::add_child(footer, g.text, ui_child_retain);
 

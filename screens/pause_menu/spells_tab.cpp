@@ -1,6 +1,8 @@
 // The Spells tab: one row per spell the character has learnt (name, input
 // command, MP cost) and the selected spell's description in the footer.
 // It only informs: choosing a row selects it.
+#include "screens/pause_menu/spells_tab.h"
+
 #include <string>
 #include <vector>
 
@@ -36,10 +38,6 @@ ui_label_widget* row_label(ui_label_widget* l, const struct nk_rect& r, struct n
   l->anchor = anchor;
   l->pivot = pivot;
   return l;
-}
-
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
 }
 
 void select_row(ui_select_widget* row, i32 slot) {
@@ -117,8 +115,8 @@ void init_spells_menu() {
   frame->rect.x -= 30;
   frame->rect.y -= 14;
   frame->anchor = frame->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(box_content(frame->top_box), g_rows, ui_child_retain);
-  ui_widget::add_child(box_content(frame->footer_box), g_description, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->top_box), g_rows, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->footer_box), g_description, ui_child_retain);
   ui_widget::add_child(page, frame, ui_child_retain);
 }
 

@@ -3,6 +3,8 @@
 // portrait, read-only. The values are the model's status texts, fetched
 // once while the page is built; refresh_stats_panel rewrites the eleven
 // that equipment, relics and familiars change.
+#include "screens/pause_menu/status_tab.h"
+
 #include <string>
 #include <vector>
 
@@ -64,10 +66,6 @@ ui_label_widget* cell_label(const std::string& text, f32 w) {
   return l;
 }
 
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
-
 std::array<ui_multi_col_container_widget*, 4> g_tables = {};
 
 }  // namespace
@@ -125,7 +123,7 @@ void init_status_menu() {
 
   ui_window_box_widget* frame = ui_window_box_widget::create({0, 0, 1380, 750});
   frame->anchor = frame->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(box_content(frame), panel, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame), panel, ui_child_retain);
   ui_widget::add_child(page, frame, ui_child_retain);
 
   pause_page_focus[pause_page_status] = pause_resume_button();

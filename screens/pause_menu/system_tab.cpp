@@ -2,6 +2,8 @@
 // the main menu) and the cloak colour editor, a page over it with colour
 // sliders for the cloak's lining and exterior, a checkbox for reversing
 // the cloak, Cancel and Apply.
+#include "screens/pause_menu/system_tab.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -28,7 +30,8 @@ constexpr sprite_id k_tracks[3] = {sprite_slider_red, sprite_slider_green, sprit
 // back view (exterior group).
 constexpr sprite_id k_front_view[3] = {sprite_cloak_sprite_front, sprite_cloak_inside_front,
                                        sprite_cloak_outside_front};
-constexpr sprite_id k_back_view[3] = {sprite_cloak_sprite_back, sprite_cloak_inside_back, sprite_cloak_outside_back};
+constexpr sprite_id k_back_view[3] = {sprite_cloak_sprite_back, sprite_cloak_inside_back,
+                                      sprite_cloak_outside_back};
 
 // Which cloak_colours each group edits.
 constexpr i32 k_lining = 3, k_exterior = 0;
@@ -55,10 +58,6 @@ system_state g_sys;
 
 bool owned_or_worn(const game_state_model& m, i32 index) {
   return m.equipment[index].count != 0 || model_equipment_at(m, k_cloak_slot).id == index;
-}
-
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
 }
 
 void set_tab_bar(bool on) {
@@ -183,9 +182,9 @@ void init_cloak_menu() {
   frame->rect.x -= 30;
   frame->rect.y -= 14;
   frame->anchor = frame->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(box_content(frame->top_box), column, ui_child_retain);
-  ui_widget::add_child(box_content(frame->footer_box), cancel, ui_child_retain);
-  ui_widget::add_child(box_content(frame->footer_box), apply, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->top_box), column, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->footer_box), cancel, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->footer_box), apply, ui_child_retain);
   ui_widget::add_child(page, frame, ui_child_retain);
 
   for (ui_custom_slider_widget* s : g_sys.sliders)
@@ -224,7 +223,7 @@ void init_cloak_menu() {
 
 }  // namespace
 
-void init_extra_menu() {
+void init_system_menu() {
   const game_state_model& m = pause_menu_model();
   ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_system);
   pause_pages[pause_page_system] = page;

@@ -14,8 +14,8 @@
 namespace {
 
 // Resume normal and hovered, then the back arrow normal and hovered.
-constexpr sprite_id k_resume_sprites[4] = {sprite_resume_btn_out, sprite_resume_btn_over, sprite_back_arrow_out,
-                                           sprite_back_arrow_over};
+constexpr sprite_id k_resume_sprites[4] = {sprite_resume_btn_out, sprite_resume_btn_over,
+                                           sprite_back_arrow_out, sprite_back_arrow_over};
 // How much higher the back arrow sits than the resume picture.
 constexpr f32 k_arrow_raise = 25.0f;
 
@@ -68,16 +68,16 @@ void show_resume_images(bool pad) {
 
 }  // namespace
 
-void pause_dorwin_elsin_handler(screen_event* event) {
-  if (event->type == screen_event_enter) event->window = pause_dorwin_elsin_enter();
+void pause_other_handler(screen_event* event) {
+  if (event->type == screen_event_enter) event->window = pause_other_enter();
 }
 
-ui_window_widget* pause_dorwin_elsin_enter() {
+ui_window_widget* pause_other_enter() {
   clear_state();
   clear_actions(g_actions);
 
-  ui_window_widget* window = make_menu_window("Pause Screen", ui_screen_pause_other, pause_dorwin_elsin_frame,
-                                              &g_pause.window, pause_dorwin_elsin_close);
+  ui_window_widget* window = make_menu_window("Pause Screen", ui_screen_pause_other, pause_other_frame,
+                                              &g_pause.window, pause_other_close);
   ui_layout_space_widget* space = add_menu_space(window);
   ui_layer_widget* panel = add_menu_layer(space, 0);
   ui_image_widget* background = add_menu_background(panel, sprite_bg_game_screen);
@@ -139,7 +139,7 @@ ui_window_widget* pause_dorwin_elsin_enter() {
   return window;
 }
 
-void pause_dorwin_elsin_frame() {
+void pause_other_frame() {
   ui_set_actions(&g_actions);
   mark_controller_mode(g_focus, g_glyphs);
   if (!g_pause.window) return;
@@ -155,7 +155,7 @@ void pause_dorwin_elsin_frame() {
   show_resume_images(pad);
 }
 
-void pause_dorwin_elsin_close() {
+void pause_other_close() {
   clear_state();
   ui_set_actions(nullptr);
 }

@@ -511,7 +511,7 @@ TEST_F(familiars_relics, MeasuredScalesFitEveryTextTheTabsShow) {
                                  &relic_name_scale(), &relic_text_scale()})
       r->dirty = 1;
     pause_measuring = 1;
-    init_familliars_menu();
+    init_familiars_menu();
     init_relics_menu();
     pause_measuring = 0;
     for (shared_text_scale* r : {&familiar_name_scale(), &familiar_level_scale(), &familiar_text_scale(),
