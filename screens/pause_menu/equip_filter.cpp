@@ -58,16 +58,9 @@ ui_btn_widget* nearest(i32 i, i32 step) {
 void init_equip_filter_menu() {
   pause_equip_state& st = pause_equip();
   st.filter_boxes = {};
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_filter);
-  pause_pages[pause_page_filter] = page;
-  equip_filter_dimming = ui_rect_fill::create({0, 0, 0, 0});
-  equip_filter_dimming->inherit_scale = 0;
-  equip_filter_dimming->color = {0, 0, 0, 220};
-  ui_widget::add_child(page, equip_filter_dimming, ui_child_retain);
-  ui_widget* frame = ui_widget::create();
-  frame->rect = {0, -10, 1380, 750};
-  frame->anchor = frame->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(page, frame, ui_child_retain);
+  ui_layer_widget* page = add_pause_page(pause_page_filter);
+  equip_filter_dimming = add_pause_dimming(page);
+  ui_widget* frame = add_pause_panel(page);
 
   ui_widget* container = ui_widget::create();
   f32 sw = 0, sh = 0;

@@ -285,12 +285,8 @@ void init_equip_menu() {
   if (pause_measure_only) return;
   game_state_model& m = pause_menu_model();
 
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_equip);
-  pause_pages[pause_page_equip] = page;
-  ui_widget* frame = ui_widget::create();
-  frame->rect = {0, -10, 1380, 750};
-  frame->anchor = frame->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(page, frame, ui_child_retain);
+  ui_layer_widget* page = add_pause_page(pause_page_equip);
+  ui_widget* frame = add_pause_panel(page);
   g_equip.page_frame = frame;
 
   ui_image_widget* picture = ui_image_widget::create(ui_get_sprite(sprite_equip_character));

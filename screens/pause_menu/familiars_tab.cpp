@@ -10,12 +10,12 @@
 
 #include "klvr/string_format.h"
 #include "screens/pause_menu/equip_panels.h"
+#include "screens/pause_menu/slot_tabs.h"
 #include "screens/ui_text.h"
 #include "ui/widgets/glyphs.h"
 
 namespace {
 
-constexpr f32 k_body_w = 1050, k_body_h = 672, k_footer_h = 105;
 // Familiar levels run to 99, and a familiar's experience stays below 100
 // per level.
 constexpr i32 k_max_level = 99;
@@ -45,12 +45,6 @@ const model_entry& relic_of(const game_state_model& m, const ui_familiar_slot_bt
   return m.relics[std::clamp(r, 0, model_relic_count - 1)];
 }
 
-f32 fitted(ui_label_widget* label, const std::string& text, f32 scale) {
-  label->set_text(text);
-  label->update();
-  return std::min(scale, label->drawn_font_size);
-}
-
 // The scales of the familiar buttons' labels and of the description, over
 // every text they show.
 void measure(const game_state_model& m) {
@@ -63,15 +57,15 @@ void measure(const game_state_model& m) {
     std::vector<familiar_slot_words> pairs;
     for (const model_familiar& f : m.familiars) {
       const familiar_slot_words w = familiar_slot_words_of(f.kind);
-      name = fitted(probe->name_label, w.name, name);
+      name = fitted_font_scale(probe->name_label, w.name, name);
       const bool seen = std::any_of(pairs.begin(), pairs.end(), [&](const familiar_slot_words& p) {
         return p.level == w.level && p.experience == w.experience;
       });
       if (!seen) pairs.push_back(w);
     }
     const auto numbers = [&](const familiar_slot_words& w, i32 lv, i32 xp) {
-      level = fitted(probe->level_label, string_format("%s: %d", w.level, lv), level);
-      level = fitted(probe->experience_label, string_format("%s: %d", w.experience, xp), level);
+      level = fitted_font_scale(probe->level_label, string_format("%s: %d", w.level, lv), level);
+      level = fitted_font_scale(probe->experience_label, string_format("%s: %d", w.experience, xp), level);
     };
     for (const familiar_slot_words& w : pairs)
       for (i32 n = 0; n <= k_max_level; ++n) {
@@ -95,10 +89,12 @@ void measure(const game_state_model& m) {
     ui_label_widget* label = ui_label_widget::create("");
     label->position_flags = 0;
     label->inherit_scale = 0;
-    label->max_size = {familiar_cell_size.x * 2 + 90 - 40 - confirm->rect.w * confirm->scale, k_footer_h};
+    label->max_size = {familiar_cell_size.x * 2 + 90 - 40 - confirm->rect.w * confirm->scale,
+                       slot_tab_footer_h};
     f32 scale = label->font_size;
     for (const model_familiar& f : m.familiars)
-      scale = fitted(label, m.relics[std::clamp(f.relic, 0, model_relic_count - 1)].description, scale);
+      scale = fitted_font_scale(label, m.relics[std::clamp(f.relic, 0, model_relic_count - 1)].description,
+                                scale);
     familiar_text_scale().scale = scale;
     familiar_text_scale().dirty = 0;
   }
@@ -198,8 +194,7 @@ void init_familiars_menu() {
 
   ui_widget* panel = add_pause_panel(page);
 
-  g.text = ui_label_widget::create("");
-  g.text->anchor = g.text->pivot = {0.0f, 0.5f};
+  g.text = make_slot_tab_text();
   g.marker = ui_image_widget::create(ui_get_sprite(sprite_check_btn_checker));
   g.marker->color = {255, 0, 0, 255};
   g.marker->anchor = g.marker->pivot = {1.0f, 1.0f};
@@ -247,29 +242,9 @@ void init_familiars_menu() {
     g.marker = nullptr;  // no button to carry it
   }
 
-  grid->rect.w = k_body_w;
-  grid->rect.h = k_body_h;
-  ui_footer_window_box_widget* box =
-      ui_footer_window_box_widget::create({0, 0, k_body_w, k_body_h}, {0, 0, k_body_w, k_footer_h});
-  box->anchor = box->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(panel, box, ui_child_retain);
-  ui_widget::add_child(menu_box_content(box->top_box), grid, ui_child_retain);
-  ui_widget* footer = menu_box_content(box->footer_box);
-  ui_widget::add_child(footer, toggle, ui_child_retain);
-  ui_widget::add_child(footer, g.text, ui_child_retain);
+  grid->rect.w = slot_tab_body_w;
+  grid->rect.h = slot_tab_body_h;
+  add_slot_tab_box(panel, grid, toggle, g.text, familiar_text_scale().scale);
 
-  g.text->rect.x = 20;
-  g.text->max_size.y = footer->rect.h;
-  g.text->max_size.x = toggle->rect.x + footer->rect.w - 20 - toggle->rect.w * toggle->scale;
-  g.text->set_font_scale(familiar_text_scale().scale);
-
-  // Two columns: up and down two buttons apart, left and right in a row.
-  const i32 count = static_cast<i32>(g.buttons.size());
-  for (i32 i = 0; i < count; ++i) {
-    ui_btn_widget* up = i >= 2 ? g.buttons[i - 2] : nullptr;
-    ui_btn_widget* down = i + 2 < count ? g.buttons[i + 2] : nullptr;
-    ui_btn_widget* left = i % 2 == 1 ? g.buttons[i - 1] : nullptr;
-    ui_btn_widget* right = i % 2 == 0 && i + 1 < count ? g.buttons[i + 1] : nullptr;
-    g.buttons[i]->set_neighbours(up, down, left, right);
-  }
+  link_slot_columns(g.buttons);
 }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "screens/pause_menu/pause_menu.h"
 #include "screens/pause_menu/equip_filter.h"
 #include "screens/pause_menu/equip_panels.h"
+#include "screens/pause_menu/pause_menu.h"
 #include "screens/ui_text.h"
 #include "shell/language.h"
 #include "ui/screen_manager.h"
@@ -286,8 +286,7 @@ ui_window_widget* pause_status_menu_enter() {
     return window;
   }
 
-  ui_layer_widget* page0 = add_menu_layer(pause_content_area, pause_page_background);
-  pause_pages[pause_page_background] = page0;
+  ui_layer_widget* page0 = add_pause_page(pause_page_background);
   g.background = add_menu_background(page0, sprite_bg_game_screen);
   g.bottom_band = ui_image_widget::create(ui_get_sprite(sprite_bg_game_screen_bottom));
   g.bottom_band->tiling = 2;
@@ -299,16 +298,9 @@ ui_window_widget* pause_status_menu_enter() {
   if (pause_tab_enabled[pause_tab_status]) init_status_menu();
   if (pause_tab_enabled[pause_tab_equip]) {
     init_equip_menu();
-    ui_layer_widget* page8 = add_menu_layer(pause_content_area, pause_page_chooser);
-    pause_pages[pause_page_chooser] = page8;
-    equip_chooser_dimming = ui_rect_fill::create({0, 0, 0, 0});
-    equip_chooser_dimming->inherit_scale = 0;
-    equip_chooser_dimming->color = {0, 0, 0, 220};
-    ui_widget::add_child(page8, equip_chooser_dimming, ui_child_retain);
-    equip_chooser_panel = ui_widget::create();
-    equip_chooser_panel->rect = {0, -10, 1380, 750};
-    equip_chooser_panel->anchor = equip_chooser_panel->pivot = {0.5f, 0.5f};
-    ui_widget::add_child(page8, equip_chooser_panel, ui_child_retain);
+    ui_layer_widget* page8 = add_pause_page(pause_page_chooser);
+    equip_chooser_dimming = add_pause_dimming(page8);
+    equip_chooser_panel = add_pause_panel(page8);
     refresh_equip_compare();
     init_equip_filter_menu();
   }
@@ -330,8 +322,7 @@ ui_window_widget* pause_status_menu_enter() {
 }
 
 void init_tabs_menu() {
-  ui_layer_widget* page1 = add_menu_layer(pause_content_area, pause_page_tabs);
-  pause_pages[pause_page_tabs] = page1;
+  ui_layer_widget* page1 = add_pause_page(pause_page_tabs);
 
   g.header = ui_image_widget::create(ui_get_sprite(sprite_pause_screen_header));
   g.header->tiling = 2;

@@ -60,10 +60,18 @@ ui_layer_widget* add_pause_page(i32 id) {
 
 ui_widget* add_pause_panel(ui_widget* page) {
   ui_widget* panel = ui_widget::create();
-  panel->rect = {0, -10, 1380, 750};
+  panel->rect = pause_panel_rect;
   panel->anchor = panel->pivot = {0.5f, 0.5f};
   ui_widget::add_child(page, panel, ui_child_retain);
   return panel;
+}
+
+ui_rect_fill* add_pause_dimming(ui_widget* page) {
+  ui_rect_fill* dimming = ui_rect_fill::create({0, 0, 0, 0});
+  dimming->inherit_scale = 0;
+  dimming->color = {0, 0, 0, 220};
+  ui_widget::add_child(page, dimming, ui_child_retain);
+  return dimming;
 }
 
 ui_valid_btn_widget* make_pause_toggle(i32 page, ui_btn_widget* const* selected) {

@@ -140,13 +140,17 @@ extern std::array<ui_label_widget*, status_value_label_count> status_value_label
 
 // ---- Page builders (called by the entry function, in this order) ------------
 // The building blocks the tab pages share: the page layer `id` in the
-// content area (listed in pause_pages), the centred 1380 x 750 panel of a
-// page, and the Toggle button of the familiars and relics pages, which
-// clicks the page's selected button (`*selected`).
+// content area (listed in pause_pages), the centred panel of a page
+// (pause_panel_rect, anchored and pivoted at its centre), and the Toggle button of the familiars and relics
+// pages, which clicks the page's selected button (`*selected`).
+inline constexpr struct nk_rect pause_panel_rect = {0, -10, 1380, 750};
 inline constexpr ui_text_id pause_toggle_text = txt_toggle;
 inline constexpr f32 pause_toggle_w = 196, pause_toggle_h = 55;
 ui_layer_widget* add_pause_page(i32 id);
 ui_widget* add_pause_panel(ui_widget* page);
+// The black 220-alpha dimming of a panel page under its panel (its size set
+// each frame by the frame).
+ui_rect_fill* add_pause_dimming(ui_widget* page);
 ui_valid_btn_widget* make_pause_toggle(i32 page, ui_btn_widget* const* selected);
 
 // The Status (page 2), Spells (page 4) and System (pages 7 and 10) tabs'

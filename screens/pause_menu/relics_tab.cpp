@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "screens/pause_menu/equip_panels.h"
+#include "screens/pause_menu/slot_tabs.h"
 #include "screens/ui_text.h"
 #include "ui/widgets/glyphs.h"
 
 namespace {
 
-constexpr f32 k_body_w = 1050, k_body_h = 672, k_footer_h = 105;
 // The description's width before the Toggle button is taken off.
 constexpr f32 k_text_w = 910;
 
@@ -30,18 +30,12 @@ tab_state g;
 // that window is gone (its pages cleared), they are not used.
 bool built() { return g.page && g.page == pause_pages[pause_page_relics]; }
 
-f32 fitted(ui_label_widget* label, const std::string& text, f32 scale) {
-  label->set_text(text);
-  label->update();
-  return std::min(scale, label->drawn_font_size);
-}
-
 void measure(const game_state_model& m) {
   if (relic_name_scale().dirty) {
     ui_relic_slot_btn_widget* probe = ui_relic_slot_btn_widget::create(&m.relics[0]);
     f32 scale = probe->name_label->font_size;
     for (const model_entry& r : m.relics)
-      if (r.familiar < 0) scale = fitted(probe->name_label, r.name, scale);
+      if (r.familiar < 0) scale = fitted_font_scale(probe->name_label, r.name, scale);
     relic_name_scale().scale = scale;
     relic_name_scale().dirty = 0;
   }
@@ -50,10 +44,10 @@ void measure(const game_state_model& m) {
     label->position_flags = 0;
     label->inherit_scale = 0;
     ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, pause_toggle_w, pause_toggle_h);
-    label->max_size = {k_text_w - confirm->rect.w * confirm->scale, k_footer_h};
+    label->max_size = {k_text_w - confirm->rect.w * confirm->scale, slot_tab_footer_h};
     f32 scale = label->font_size;
     for (const model_entry& r : m.relics)
-      if (r.familiar < 0) scale = fitted(label, r.description, scale);
+      if (r.familiar < 0) scale = fitted_font_scale(label, r.description, scale);
     relic_text_scale().scale = scale;
     relic_text_scale().dirty = 0;
   }
@@ -111,15 +105,14 @@ void init_relics_menu() {
 
   ui_widget* panel = add_pause_panel(page);
 
-  g.text = ui_label_widget::create("");
-  g.text->anchor = g.text->pivot = {0.0f, 0.5f};
+  g.text = make_slot_tab_text();
 
   ui_valid_btn_widget* toggle = make_pause_toggle(pause_page_relics, &selected_relic_button);
   g.toggle = toggle;
 
   ui_layout_space_widget* content = ui_layout_space_widget::create();
   ui_main_scroll_group_widget* group = ui_main_scroll_group_widget::create("RELICS EQUIP", content);
-  group->rect = {0, 0, k_body_w, k_body_h};
+  group->rect = {0, 0, slot_tab_body_w, slot_tab_body_h};
   if (pause_content_area) group->layout.free_mode = pause_content_area->free_mode;
   g.group = group;
   ui_widget* grid = ui_widget::create();
@@ -158,28 +151,9 @@ void init_relics_menu() {
   grid->rect.h = (last_row + 2) * 20.0f + (last_row + 1) * cell.y;
   content->rect = {0, 0, group->rect.w, grid->rect.h};
 
-  ui_footer_window_box_widget* box =
-      ui_footer_window_box_widget::create({0, 0, k_body_w, k_body_h}, {0, 0, k_body_w, k_footer_h});
-  box->anchor = box->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(panel, box, ui_child_retain);
-  ui_widget::add_child(menu_box_content(box->top_box), group, ui_child_retain);
-  ui_widget* footer = menu_box_content(box->footer_box);
-  ui_widget::add_child(footer, toggle, ui_child_retain);
-  ui_widget::add_child(footer, g.text, ui_child_retain);
+  add_slot_tab_box(panel, group, toggle, g.text, relic_text_scale().scale);
 
-  g.text->rect.x = 20;
-  g.text->max_size.y = footer->rect.h;
-  g.text->max_size.x = toggle->rect.x + footer->rect.w - 20 - toggle->rect.w * toggle->scale;
-  g.text->set_font_scale(relic_text_scale().scale);
-
-  const i32 count = static_cast<i32>(g.buttons.size());
-  for (i32 i = 0; i < count; ++i) {
-    ui_btn_widget* up = i >= 2 ? g.buttons[i - 2] : nullptr;
-    ui_btn_widget* down = i + 2 < count ? g.buttons[i + 2] : nullptr;
-    ui_btn_widget* left = i % 2 == 1 ? g.buttons[i - 1] : nullptr;
-    ui_btn_widget* right = i % 2 == 0 && i + 1 < count ? g.buttons[i + 1] : nullptr;
-    g.buttons[i]->set_neighbours(up, down, left, right);
-  }
+  link_slot_columns(g.buttons);
 }
 
 void relics_frame() {

@@ -65,8 +65,7 @@ std::string spell_command_text(const std::string& command, i32 slot) {
 
 void init_spells_menu() {
   const game_state_model& m = pause_menu_model();
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_spells);
-  pause_pages[pause_page_spells] = page;
+  ui_layer_widget* page = add_pause_page(pause_page_spells);
 
   g_rows = ui_widget_vertical_container::create(0, 0.5f, 0);
   g_rows->anchor = g_rows->pivot = {0.5f, 0.5f};

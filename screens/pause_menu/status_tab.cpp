@@ -72,11 +72,10 @@ std::array<ui_multi_col_container_widget*, 4> g_tables = {};
 
 void init_status_menu() {
   const game_state_model& m = pause_menu_model();
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_status);
-  pause_pages[pause_page_status] = page;
+  ui_layer_widget* page = add_pause_page(pause_page_status);
 
   ui_widget* panel = ui_widget::create();
-  panel->rect = {0, -10, 1380, 750};
+  panel->rect = pause_panel_rect;
 
   ui_image_widget* portrait = ui_image_widget::create(ui_get_sprite(sprite_status_portrait));
   portrait->anchor = portrait->pivot = {0.5f, 0.5f};
@@ -121,7 +120,7 @@ void init_status_menu() {
     ui_widget::add_child(panel, table, ui_child_retain);
   }
 
-  ui_window_box_widget* frame = ui_window_box_widget::create({0, 0, 1380, 750});
+  ui_window_box_widget* frame = ui_window_box_widget::create({0, 0, pause_panel_rect.w, pause_panel_rect.h});
   frame->anchor = frame->pivot = {0.5f, 0.5f};
   ui_widget::add_child(menu_box_content(frame), panel, ui_child_retain);
   ui_widget::add_child(page, frame, ui_child_retain);

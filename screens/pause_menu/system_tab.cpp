@@ -145,8 +145,7 @@ void link_vertically(const std::vector<ui_btn_widget*>& chain) {
 
 void init_cloak_menu() {
   game_state_model& m = pause_menu_model();
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_cloak);
-  pause_pages[pause_page_cloak] = page;
+  ui_layer_widget* page = add_pause_page(pause_page_cloak);
 
   ui_widget_vertical_container* column = ui_widget_vertical_container::create(10, 0.5f, 0);
   if (g_sys.colour_enabled) {
@@ -225,8 +224,7 @@ void init_cloak_menu() {
 
 void init_system_menu() {
   const game_state_model& m = pause_menu_model();
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_system);
-  pause_pages[pause_page_system] = page;
+  ui_layer_widget* page = add_pause_page(pause_page_system);
 
   ui_widget_vertical_container* column = ui_widget_vertical_container::create(20, 0.5f, 0);
   column->anchor = column->pivot = {0.5f, 0.5f};
