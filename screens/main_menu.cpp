@@ -17,8 +17,9 @@
 namespace {
 
 // The texts a confirm button may show, measured for the shared scale.
-constexpr ui_text_id k_valid_btn_texts[] = {txt_back,  txt_ok,     txt_cancel, txt_reset, txt_yes,   txt_no,
-                                             txt_equip, txt_filter, txt_toggle, txt_apply, txt_close, txt_start};
+constexpr ui_text_id k_valid_btn_texts[] = {txt_back,   txt_ok,    txt_cancel, txt_reset,
+                                            txt_yes,    txt_no,    txt_equip,  txt_filter,
+                                            txt_toggle, txt_apply, txt_close,  txt_start};
 
 struct main_state {
   ui_window_widget* window = nullptr;
@@ -36,10 +37,7 @@ struct main_state {
 };
 
 main_state g_main;
-screen_focus g_focus;
-pad_glyph_list g_glyphs;
-deferred_actions g_deferred;
-ui_action_table g_actions;
+menu_screen_state g_menu;
 i32 g_last_language = -1;
 
 void click(ui_btn_widget* b) {
@@ -77,10 +75,7 @@ ui_window_widget* main_menu_enter() {
       if (r.language != language) r = {1, 0.0f, -1};
   }
   g_main = {};
-  g_focus.clear();
-  g_glyphs.clear();
-  g_deferred.clear();
-  clear_actions(g_actions);
+  g_menu.reset();
 
   ui_window_widget* window =
       make_menu_window("Main Screen", ui_screen_main_menu, main_menu_frame, &g_main.window, main_menu_close);
@@ -139,8 +134,8 @@ ui_window_widget* main_menu_enter() {
     ui_widget::add_child(content, b, ui_child_retain);
     layer->push_item(b);
   }
-  add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, g_glyphs, 0, 0);
-  add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, g_glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, g_menu.glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, g_menu.glyphs, 0, 0);
 
   auto [cont, create, settings, achievements] = g_main.buttons;
   cont->on_click = [] {
@@ -185,19 +180,19 @@ ui_window_widget* main_menu_enter() {
   g_main.terms = terms;
   g_main.licences = licences;
 
-  g_focus.current_layer = layer;
-  g_focus.set(0, cont);
-  bind_focus_actions(g_actions, g_focus);
-  g_actions[ui_action_back] = [] { ui_switch_screen(ui_screen_start); };
-  g_actions[ui_action_page_left] = [] { click(g_main.terms); };
-  g_actions[ui_action_page_right] = [] { click(g_main.licences); };
+  g_menu.focus.current_layer = layer;
+  g_menu.focus.set(0, cont);
+  bind_focus_actions(g_menu.actions, g_menu.focus);
+  g_menu.actions[ui_action_back] = [] { ui_switch_screen(ui_screen_start); };
+  g_menu.actions[ui_action_page_left] = [] { click(g_main.terms); };
+  g_menu.actions[ui_action_page_right] = [] { click(g_main.licences); };
   return window;
 }
 
 void main_menu_frame() {
-  g_deferred.run();
-  ui_set_actions(&g_actions);
-  mark_controller_mode(g_focus, g_glyphs);
+  g_menu.deferred.run();
+  ui_set_actions(&g_menu.actions);
+  mark_controller_mode(g_menu.focus, g_menu.glyphs);
   if (!g_main.window) return;
   const f32 s = ui_scale(1.0f);
   menu_layout_frame(g_main.window, g_main.space, s);
@@ -216,13 +211,13 @@ void main_menu_frame() {
 
 void main_menu_close() {
   g_main = {};
-  g_focus.clear();
-  g_glyphs.clear();
-  g_deferred.clear();
+  g_menu.focus.clear();
+  g_menu.glyphs.clear();
+  g_menu.deferred.clear();
   ui_set_actions(nullptr);
 }
 
 main_menu_widgets main_menu_parts() {
   return {g_main.buttons[0], g_main.buttons[1], g_main.buttons[2], g_main.buttons[3],
-          g_main.terms,      g_main.licences,   g_main.column,     &g_focus};
+          g_main.terms,      g_main.licences,   g_main.column,     &g_menu.focus};
 }

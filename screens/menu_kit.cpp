@@ -68,6 +68,13 @@ void clear_actions(ui_action_table& table) {
   for (auto& entry : table) entry = nullptr;
 }
 
+void menu_screen_state::reset() {
+  focus.clear();
+  glyphs.clear();
+  deferred.clear();
+  clear_actions(actions);
+}
+
 namespace {
 i32 g_forced_joystick = -1;
 u32 (*g_clock)() = nullptr;

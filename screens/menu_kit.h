@@ -58,6 +58,18 @@ void clear_actions(ui_action_table& table);
 // Pad-button glyphs of a screen (not counted; the tree owns them).
 using pad_glyph_list = std::vector<ui_widget*>;
 
+// What a menu screen keeps while it is open: the pad focus, its pad-button
+// glyphs, its action table and its deferred structural changes.
+struct menu_screen_state {
+  screen_focus focus;
+  pad_glyph_list glyphs;
+  ui_action_table actions = {};
+  deferred_actions deferred;
+
+  // Empties all four (a screen's enter function, before building).
+  void reset();
+};
+
 // Controller mode: with a controller the focused button of the current
 // layer is marked focused and the GUI pointer sits at (0, 0); the glyphs
 // are shown exactly then.

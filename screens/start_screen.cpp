@@ -13,7 +13,6 @@
 
 namespace {
 
-
 struct start_state {
   ui_window_widget* window = nullptr;
   ui_layout_space_widget* space = nullptr;
@@ -31,10 +30,7 @@ struct start_state {
 };
 
 start_state g_start;
-screen_focus g_focus;
-pad_glyph_list g_glyphs;
-deferred_actions g_deferred;
-ui_action_table g_actions;
+menu_screen_state g_menu;
 
 // The title's buttons take taps exactly while the dialog is closed: those
 // listed on the main layer and those on the content layer under it.
@@ -47,22 +43,22 @@ void open_dialog() {
   if (!g_start.dialog_layer) return;
   g_start.dialog_layer->visible = 1;
   set_title_interactive(false);
-  g_focus.set(1, g_start.no);
-  g_focus.current_layer = g_start.dialog_layer;
+  g_menu.focus.set(1, g_start.no);
+  g_menu.focus.current_layer = g_start.dialog_layer;
 }
 
 void close_dialog() {
   if (!g_start.dialog_layer) return;
   g_start.dialog_layer->visible = 0;
   set_title_interactive(true);
-  g_focus.current_layer = g_start.main_layer;
+  g_menu.focus.current_layer = g_start.main_layer;
 }
 
 void back_action() {
-  if (g_focus.current_layer && g_focus.current_layer->layer_tag == 1) {
+  if (g_menu.focus.current_layer && g_menu.focus.current_layer->layer_tag == 1) {
     if (g_start.no && g_start.no->on_click) g_start.no->on_click();
   } else {
-    g_deferred.add(open_dialog);
+    g_menu.deferred.add(open_dialog);
   }
 }
 
@@ -107,7 +103,7 @@ void init_exit_menu() {
   ui_widget::add_child(dialog, holder, ui_child_retain);
 
   no->on_click = [] {
-    g_deferred.add(close_dialog);
+    g_menu.deferred.add(close_dialog);
     menu_sound(2);
   };
   yes->on_click = [] { ui_request_exit(1); };
@@ -122,10 +118,7 @@ void init_exit_menu() {
 
 ui_window_widget* start_menu_enter() {
   g_start = {};
-  g_focus.clear();
-  g_glyphs.clear();
-  g_deferred.clear();
-  clear_actions(g_actions);
+  g_menu.reset();
   const f32 s = ui_scale(1.0f);
 
   ui_window_widget* window =
@@ -168,14 +161,14 @@ ui_window_widget* start_menu_enter() {
   terms->rect.x -= 5;
   terms->rect.y += 5;
   content->add_item(terms);
-  add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, g_glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, g_menu.glyphs, 0, 0);
 
   ui_main_btn_thin_widget* licences = make_main_btn_thin(ui_text(txt_licenses));
   licences->anchor = licences->pivot = {1.0f, 0.0f};
   licences->rect.x -= 5;
   licences->rect.y += terms->rect.h * terms->scale + 10;
   content->add_item(licences);
-  add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, g_glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, g_menu.glyphs, 0, 0);
 
   if (get_language() == 0) {
     ui_main_btn_thin_widget* company = make_main_btn_thin(ui_text(txt_company_link));
@@ -183,7 +176,7 @@ ui_window_widget* start_menu_enter() {
     company->rect.x += 5;
     company->rect.y += 5;
     content->add_item(company);
-    add_pad_btn_glyph(glyph_sprite_x, company, glyph_right, g_glyphs, 0, 0);
+    add_pad_btn_glyph(glyph_sprite_x, company, glyph_right, g_menu.glyphs, 0, 0);
     company->on_click = [] { open_scheme(company_page_address().c_str()); };
     g_start.company = company;
   }
@@ -213,20 +206,20 @@ ui_window_widget* start_menu_enter() {
   init_exit_menu();
   g_start.dialog_layer->visible = 0;
 
-  g_focus.current_layer = main_layer;
-  g_focus.set(0, start);
-  bind_focus_actions(g_actions, g_focus);
-  g_actions[ui_action_back] = back_action;
-  g_actions[ui_action_third] = [] { menu_click(g_start.company); };
-  g_actions[ui_action_page_left] = [] { menu_click(g_start.terms); };
-  g_actions[ui_action_page_right] = [] { menu_click(g_start.licences); };
+  g_menu.focus.current_layer = main_layer;
+  g_menu.focus.set(0, start);
+  bind_focus_actions(g_menu.actions, g_menu.focus);
+  g_menu.actions[ui_action_back] = back_action;
+  g_menu.actions[ui_action_third] = [] { menu_click(g_start.company); };
+  g_menu.actions[ui_action_page_left] = [] { menu_click(g_start.terms); };
+  g_menu.actions[ui_action_page_right] = [] { menu_click(g_start.licences); };
   return window;
 }
 
 void start_menu_frame() {
-  g_deferred.run();
-  ui_set_actions(&g_actions);
-  mark_controller_mode(g_focus, g_glyphs);
+  g_menu.deferred.run();
+  ui_set_actions(&g_menu.actions);
+  mark_controller_mode(g_menu.focus, g_menu.glyphs);
   if (!g_start.window) return;
   const f32 s = ui_scale(1.0f);
   menu_layout_frame(g_start.window, g_start.space, s);
@@ -242,15 +235,15 @@ void start_menu_frame() {
 void start_menu_close() {
   ui_unload_sprite(sprite_bg_start_screen);
   g_start = {};
-  g_focus.clear();
-  g_glyphs.clear();
-  g_deferred.clear();
+  g_menu.focus.clear();
+  g_menu.glyphs.clear();
+  g_menu.deferred.clear();
   ui_set_actions(nullptr);
 }
 
 start_menu_widgets start_menu_parts() {
   return {g_start.window,     g_start.main_layer, g_start.content_layer, g_start.dialog_layer,
           g_start.background, g_start.start,      g_start.yes,           g_start.no,
-          g_start.terms,      g_start.licences,   g_start.company,       &g_focus,
-          &g_glyphs};
+          g_start.terms,      g_start.licences,   g_start.company,       &g_menu.focus,
+          &g_menu.glyphs};
 }

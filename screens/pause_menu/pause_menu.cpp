@@ -43,7 +43,7 @@ struct frame_state {
 };
 
 frame_state g;
-ui_action_table g_actions;
+menu_screen_state g_menu;
 // Runs of the measuring pass since start-up.
 i32 g_measure_passes = 0;
 
@@ -193,16 +193,16 @@ void fourth_button() {
 }
 
 void fill_actions() {
-  clear_actions(g_actions);
-  for (i32 d = 0; d < 4; ++d) g_actions[d] = [d] { move_focus(d); };
-  g_actions[ui_action_left_held] = [] { step_slider(false); };
-  g_actions[ui_action_right_held] = [] { step_slider(true); };
-  g_actions[ui_action_confirm] = [] {
+  clear_actions(g_menu.actions);
+  for (i32 d = 0; d < 4; ++d) g_menu.actions[d] = [d] { move_focus(d); };
+  g_menu.actions[ui_action_left_held] = [] { step_slider(false); };
+  g_menu.actions[ui_action_right_held] = [] { step_slider(true); };
+  g_menu.actions[ui_action_confirm] = [] {
     ui_btn_widget* f = focused();
     if (f && f->enabled) run_click(f);
   };
-  g_actions[ui_action_back] = back;
-  g_actions[ui_action_fourth] = fourth_button;
+  g_menu.actions[ui_action_back] = back;
+  g_menu.actions[ui_action_fourth] = fourth_button;
 }
 
 void swap_resume_images(bool pad) {
@@ -316,8 +316,8 @@ ui_window_widget* pause_status_menu_enter() {
   pause_show_page(pause_page_status);
 
   fill_actions();
-  g_actions[ui_action_page_left] = [] { step_tab(-1); };
-  g_actions[ui_action_page_right] = [] { step_tab(1); };
+  g_menu.actions[ui_action_page_left] = [] { step_tab(-1); };
+  g_menu.actions[ui_action_page_right] = [] { step_tab(1); };
   return window;
 }
 
@@ -400,7 +400,7 @@ void init_tabs_menu() {
 
 void pause_status_menu_frame() {
   pause_deferred_actions.run();
-  ui_set_actions(&g_actions);
+  ui_set_actions(&g_menu.actions);
 
   const bool pad = menu_joystick_mode();
   if (pad) {

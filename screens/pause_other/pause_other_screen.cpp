@@ -33,9 +33,7 @@ struct pause_state {
 };
 
 pause_state g_pause;
-screen_focus g_focus;
-pad_glyph_list g_glyphs;
-ui_action_table g_actions;
+menu_screen_state g_menu;
 
 void release_images() {
   for (ui_image_widget*& image : g_pause.images) {
@@ -47,8 +45,8 @@ void release_images() {
 void clear_state() {
   release_images();
   g_pause = {};
-  g_focus.clear();
-  g_glyphs.clear();
+  g_menu.focus.clear();
+  g_menu.glyphs.clear();
 }
 
 // The resume button shows the back arrow, raised, in controller mode and the
@@ -74,7 +72,7 @@ void pause_other_handler(screen_event* event) {
 
 ui_window_widget* pause_other_enter() {
   clear_state();
-  clear_actions(g_actions);
+  g_menu.reset();
 
   ui_window_widget* window = make_menu_window("Pause Screen", ui_screen_pause_other, pause_other_frame,
                                               &g_pause.window, pause_other_close);
@@ -102,7 +100,7 @@ ui_window_widget* pause_other_enter() {
   ui_image_btn_widget* resume = make_image_btn(g_pause.images[0], g_pause.images[1]);
   resume->anchor = resume->pivot = {0.5f, 1.0f};
   panel->add_item(resume);
-  add_pad_btn_glyph(glyph_sprite_b, resume, glyph_left, g_glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, resume, glyph_left, g_menu.glyphs, 0, 0);
 
   resume->on_click = [] {
     ui_pop_screen();
@@ -132,16 +130,16 @@ ui_window_widget* pause_other_enter() {
   g_pause.settings = settings;
   g_pause.quit = quit;
 
-  g_focus.current_layer = panel;
-  g_focus.set(0, settings);
-  bind_focus_actions(g_actions, g_focus);
-  g_actions[ui_action_back] = [] { menu_click(g_pause.resume); };
+  g_menu.focus.current_layer = panel;
+  g_menu.focus.set(0, settings);
+  bind_focus_actions(g_menu.actions, g_menu.focus);
+  g_menu.actions[ui_action_back] = [] { menu_click(g_pause.resume); };
   return window;
 }
 
 void pause_other_frame() {
-  ui_set_actions(&g_actions);
-  mark_controller_mode(g_focus, g_glyphs);
+  ui_set_actions(&g_menu.actions);
+  mark_controller_mode(g_menu.focus, g_menu.glyphs);
   if (!g_pause.window) return;
   const bool pad = menu_joystick_mode();
   const f32 s = ui_scale(1.0f);
@@ -161,5 +159,5 @@ void pause_other_close() {
 }
 
 pause_other_widgets pause_other_parts() {
-  return {g_pause.resume, g_pause.settings, g_pause.quit, g_pause.bottom, &g_glyphs, &g_focus};
+  return {g_pause.resume, g_pause.settings, g_pause.quit, g_pause.bottom, &g_menu.glyphs, &g_menu.focus};
 }
