@@ -68,11 +68,12 @@ void refresh_stats_panel() {
 
   static_assert(std::size(k_status_values) == status_value_label_count);
   for (i32 i = 0; i < status_value_label_count; ++i)
-    if (status_value_labels[i]) status_value_labels[i]->set_text(get_stat_text(m, k_status_values[i]));
+    if (pause_shared.status_value_labels[i])
+      pause_shared.status_value_labels[i]->set_text(get_stat_text(m, k_status_values[i]));
 }
 
 void refresh_equip_compare() {
-  ui_widget* frame = equip_chooser_panel;
+  ui_widget* frame = pause_shared.equip_chooser_panel;
   remove_block(frame, pause_equip().compare_block);
   game_state_model& m = pause_menu_model();
   ui_widget* block = ui_widget::create();

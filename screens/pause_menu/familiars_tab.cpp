@@ -38,7 +38,7 @@ tab_state g;
 
 // The references above belong to the menu window that built them: once
 // that window is gone (its pages cleared), they are not used.
-bool built() { return g.page && g.page == pause_pages[pause_page_familiars]; }
+bool built() { return g.page && g.page == pause_shared.pages[pause_page_familiars]; }
 
 const model_entry& relic_of(const game_state_model& m, const ui_familiar_slot_btn_widget* b) {
   const i32 r = b && b->familiar ? b->familiar->relic : model_first_familiar_relic;
@@ -85,11 +85,11 @@ void measure(const game_state_model& m) {
   if (familiar_text_scale().dirty) {
     ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, pause_toggle_w, pause_toggle_h);
     ui_familiar_slot_btn_widget* probe = ui_familiar_slot_btn_widget::create(&m.familiars[0]);
-    familiar_cell_size = {probe->rect.w * probe->scale, probe->rect.h * probe->scale};
+    pause_shared.familiar_cell_size = {probe->rect.w * probe->scale, probe->rect.h * probe->scale};
     ui_label_widget* label = ui_label_widget::create("");
     label->position_flags = 0;
     label->inherit_scale = 0;
-    label->max_size = {familiar_cell_size.x * 2 + 90 - 40 - confirm->rect.w * confirm->scale,
+    label->max_size = {pause_shared.familiar_cell_size.x * 2 + 90 - 40 - confirm->rect.w * confirm->scale,
                        slot_tab_footer_h};
     f32 scale = label->font_size;
     for (const model_familiar& f : m.familiars)
@@ -101,8 +101,9 @@ void measure(const game_state_model& m) {
 }
 
 void select(ui_familiar_slot_btn_widget* b) {
-  if (auto* old = static_cast<ui_familiar_slot_btn_widget*>(selected_familiar_button)) old->selected = 0;
-  selected_familiar_button = b;
+  if (auto* old = static_cast<ui_familiar_slot_btn_widget*>(pause_shared.selected_familiar_button))
+    old->selected = 0;
+  pause_shared.selected_familiar_button = b;
   b->selected = 1;
 }
 
@@ -119,7 +120,7 @@ const familiar_rule& sword_familiar_rule() {
 // A tap on familiar button b, run at the start of the next frame.
 void familiar_action(ui_familiar_slot_btn_widget* b) {
   game_state_model& m = pause_menu_model();
-  if (b != selected_familiar_button) {
+  if (b != pause_shared.selected_familiar_button) {
     select(b);
     show_description(b);
     menu_sound(4);
@@ -160,7 +161,7 @@ bool apply_sword_familiar_rule(game_state_model& m) {
   // A two-handed item leaves both hands at once: both buttons show the
   // hands as they are now.
   for (i32 hand : {1, 0}) {
-    ui_item_slot_btn_widget* button = equip_slot_buttons[3 + hand];
+    ui_item_slot_btn_widget* button = pause_shared.equip_slot_buttons[3 + hand];
     if (!button) continue;
     button->set_item(&model_entry_at(m, hand), false);
     if (button->name_label) button->name_label->set_font_scale(item_slot_text_scale().scale);
@@ -186,7 +187,7 @@ familiars_tab_view familiars_tab() {
 void init_familiars_menu() {
   game_state_model& m = pause_menu_model();
   measure(m);
-  if (pause_measuring) return;
+  if (pause_shared.measuring) return;
   g = {};
 
   ui_layer_widget* page = add_pause_page(pause_page_familiars);
@@ -199,7 +200,8 @@ void init_familiars_menu() {
   g.marker->color = {255, 0, 0, 255};
   g.marker->anchor = g.marker->pivot = {1.0f, 1.0f};
 
-  ui_valid_btn_widget* toggle = make_pause_toggle(pause_page_familiars, &selected_familiar_button);
+  ui_valid_btn_widget* toggle =
+      make_pause_toggle(pause_page_familiars, &pause_shared.selected_familiar_button);
   g.toggle = toggle;
 
   ui_widget* grid = ui_widget::create();
@@ -212,10 +214,10 @@ void init_familiars_menu() {
     if (!(relic.state & relic_owned)) continue;
     const i32 n = static_cast<i32>(g.buttons.size());
     ui_familiar_slot_btn_widget* b = ui_familiar_slot_btn_widget::create(&f);
-    familiar_cell_size = {b->rect.w * b->scale, b->rect.h * b->scale};
+    pause_shared.familiar_cell_size = {b->rect.w * b->scale, b->rect.h * b->scale};
     const i32 c = n % 2, r = n / 2;
-    b->rect.x = c * familiar_cell_size.x + (c + 1) * 30.0f;
-    b->rect.y = r * familiar_cell_size.y + (r + 1) * 20.0f;
+    b->rect.x = c * pause_shared.familiar_cell_size.x + (c + 1) * 30.0f;
+    b->rect.y = r * pause_shared.familiar_cell_size.y + (r + 1) * 20.0f;
     ui_widget::add_child(grid, b, ui_child_retain);
     // Listed on the page as the relic buttons are, so that the page's
     // buttons can be found (and their touches turned off) like any page's.
@@ -223,7 +225,7 @@ void init_familiars_menu() {
     b->name_label->set_font_scale(familiar_name_scale().scale);
     b->level_label->set_font_scale(familiar_level_scale().scale);
     b->experience_label->set_font_scale(familiar_level_scale().scale);
-    b->on_click = [b] { pause_deferred_actions.add([b] { familiar_action(b); }); };
+    b->on_click = [b] { pause_shared.deferred.add([b] { familiar_action(b); }); };
     if (!selection) selection = b;
     if (!active_found && (relic.state & relic_on)) {
       selection = b;
@@ -235,7 +237,7 @@ void init_familiars_menu() {
   if (selection) {
     select(selection);
     ui_widget::add_child(selection, g.marker, ui_child_retain);
-    pause_page_focus[pause_page_familiars] = selection;
+    pause_shared.page_focus[pause_page_familiars] = selection;
     show_description(selection);
     if (m.active_familiar == -1) g.marker->visible = 0;
   } else {

@@ -53,39 +53,20 @@ void run_click(ui_btn_widget* b) {
 
 ui_btn_widget* focused() {
   const i32 id = pause_input_page_id();
-  return id >= 0 && id < pause_page_count ? pause_page_focus[id] : nullptr;
+  return id >= 0 && id < pause_page_count ? pause_shared.page_focus[id] : nullptr;
 }
 
 // Every reference the entry clears before building.
 void clear_references() {
   g = {};
-  pause_pages = {};
-  pause_page_focus = {};
-  pause_input_page = nullptr;
-  pause_content_area = nullptr;
-  pause_current_tab = -1;
-  pause_current_page = -1;
-  equip_edit_button = nullptr;
-  equip_list_selection = nullptr;
-  equip_edit_slot = -1;
-  equip_item_filter = -1;
-  equip_slot_buttons = {};
-  equip_filter_button = nullptr;
-  equip_cancel_button = nullptr;
-  equip_filter_back_button = nullptr;
-  equip_chooser_dimming = nullptr;
-  equip_chooser_panel = nullptr;
-  equip_filter_dimming = nullptr;
-  selected_familiar_button = nullptr;
-  selected_relic_button = nullptr;
-  status_value_labels = {};
+  pause_shared.clear_references();
   pause_system_clear();
   pause_spells_clear();
 }
 
 void work_out_tabs() {
   const game_state_model& m = pause_menu_model();
-  pause_tab_enabled = pause_tabs_for(m);
+  pause_shared.tab_enabled = pause_tabs_for(m);
 }
 
 // The smallest of the measured records' scales, stored in each of them (a
@@ -102,8 +83,8 @@ std::optional<f32> even_out(std::initializer_list<shared_text_scale*> records) {
 }
 
 void measuring_pass() {
-  pause_measuring = 1;
-  pause_measure_only = 1;
+  pause_shared.measuring = 1;
+  pause_shared.measure_only = 1;
   ++g_measure_passes;
   ui_window_widget* throwaway = pause_status_menu_enter();
   if (throwaway && throwaway->on_close) {
@@ -123,8 +104,8 @@ void measuring_pass() {
        {&item_slot_text_scale(), &item_text_scale(), &familiar_name_scale(), &familiar_text_scale(),
         &familiar_level_scale(), &relic_name_scale(), &relic_text_scale()})
     if (!r->dirty) r->language = get_language();
-  pause_measuring = 0;
-  pause_measure_only = 0;
+  pause_shared.measuring = 0;
+  pause_shared.measure_only = 0;
 }
 
 void add_image(ui_widget* parent, sprite_id sprite, struct nk_vec2 anchor, struct nk_vec2 pivot) {
@@ -135,7 +116,7 @@ void add_image(ui_widget* parent, sprite_id sprite, struct nk_vec2 anchor, struc
 }
 
 void tab_switch(i32 k) {
-  if (k != pause_current_tab) {
+  if (k != pause_shared.current_tab) {
     menu_sound(4);
     pause_select_tab(k);
   }
@@ -145,9 +126,9 @@ void tab_switch(i32 k) {
 // The nearest enabled tab from the current one in direction d (-1, 1).
 void step_tab(i32 d) {
   const i32 blocked_page = d < 0 ? pause_page_status : pause_page_system;
-  if (pause_current_page == blocked_page || pause_tabs_locked()) return;
-  for (i32 k = pause_current_tab + d; k >= 0 && k < pause_tab_count; k += d) {
-    if (!pause_tab_enabled[k]) continue;
+  if (pause_shared.current_page == blocked_page || pause_tabs_locked()) return;
+  for (i32 k = pause_shared.current_tab + d; k >= 0 && k < pause_tab_count; k += d) {
+    if (!pause_shared.tab_enabled[k]) continue;
     pause_select_tab(k);
     pause_show_page(k + 2);
     return;
@@ -163,7 +144,7 @@ void move_focus(i32 direction) {
   if (!to) return;
   to->*opposite[direction] = from;
   const i32 id = pause_input_page_id();
-  pause_page_focus[id] = to;
+  pause_shared.page_focus[id] = to;
   if (id == pause_page_familiars || id == pause_page_relics || id == pause_page_chooser) run_click(to);
 }
 
@@ -180,16 +161,17 @@ void step_slider(bool up) {
 void back() {
   switch (pause_input_page_id()) {
     case pause_page_cloak: run_click(pause_cloak_cancel_button()); break;
-    case pause_page_filter: run_click(equip_filter_back_button); break;
-    case pause_page_chooser: run_click(equip_cancel_button); break;
+    case pause_page_filter: run_click(pause_shared.equip_filter_back_button); break;
+    case pause_page_chooser: run_click(pause_shared.equip_cancel_button); break;
     default: run_click(g.resume); break;
   }
 }
 
 void fourth_button() {
   if (pause_input_page_id() != pause_page_chooser) return;
-  if (equip_edit_button && equip_edit_button->entry && equip_edit_button->entry->kind == model_kind_item)
-    run_click(equip_filter_button);
+  if (pause_shared.equip_edit_button && pause_shared.equip_edit_button->entry &&
+      pause_shared.equip_edit_button->entry->kind == model_kind_item)
+    run_click(pause_shared.equip_filter_button);
 }
 
 void fill_actions() {
@@ -245,22 +227,22 @@ bool pause_tabs_locked() {
 }
 
 void pause_select_tab(i32 k) {
-  if (k == pause_current_tab || k < 0 || k >= pause_tab_count) return;
-  if (pause_current_tab >= 0) {
-    if (auto* b = g.tabs[pause_current_tab]) b->selected = 0;
-    if (ui_widget* m = g.markers[pause_current_tab]) m->visible = 0;
+  if (k == pause_shared.current_tab || k < 0 || k >= pause_tab_count) return;
+  if (pause_shared.current_tab >= 0) {
+    if (auto* b = g.tabs[pause_shared.current_tab]) b->selected = 0;
+    if (ui_widget* m = g.markers[pause_shared.current_tab]) m->visible = 0;
   }
-  pause_current_tab = k;
+  pause_shared.current_tab = k;
   if (auto* b = g.tabs[k]) b->selected = 1;
   if (ui_widget* m = g.markers[k]) m->visible = 1;
 }
 
 void pause_show_page(i32 p) {
-  if (p == pause_current_page || p < 0 || p >= pause_page_count) return;
-  if (pause_current_page >= 0) pause_set_page_visible(pause_current_page, false);
-  pause_current_page = p;
+  if (p == pause_shared.current_page || p < 0 || p >= pause_page_count) return;
+  if (pause_shared.current_page >= 0) pause_set_page_visible(pause_shared.current_page, false);
+  pause_shared.current_page = p;
   pause_set_page_visible(p, true);
-  if (pause_pages[p]) pause_input_page = pause_pages[p];
+  if (pause_shared.pages[p]) pause_shared.input_page = pause_shared.pages[p];
 }
 
 void pause_status_menu_handler(screen_event* event) {
@@ -268,18 +250,18 @@ void pause_status_menu_handler(screen_event* event) {
 }
 
 ui_window_widget* pause_status_menu_enter() {
-  if (!pause_measuring && item_slot_text_scale().dirty) measuring_pass();
+  if (!pause_shared.measuring && item_slot_text_scale().dirty) measuring_pass();
 
   clear_references();
-  pause_deferred_actions.clear();
+  pause_shared.deferred.clear();
   work_out_tabs();
 
   ui_window_widget* window = make_menu_window("Pause Screen", ui_screen_pause_status, pause_status_menu_frame,
                                               &g.window, pause_status_menu_close);
   g.window = window;
-  pause_content_area = add_menu_space(window);
+  pause_shared.content_area = add_menu_space(window);
 
-  if (pause_measure_only) {
+  if (pause_shared.measure_only) {
     init_equip_menu();
     init_familiars_menu();
     init_relics_menu();
@@ -295,19 +277,19 @@ ui_window_widget* pause_status_menu_enter() {
 
   init_tabs_menu();
 
-  if (pause_tab_enabled[pause_tab_status]) init_status_menu();
-  if (pause_tab_enabled[pause_tab_equip]) {
+  if (pause_shared.tab_enabled[pause_tab_status]) init_status_menu();
+  if (pause_shared.tab_enabled[pause_tab_equip]) {
     init_equip_menu();
     ui_layer_widget* page8 = add_pause_page(pause_page_chooser);
-    equip_chooser_dimming = add_pause_dimming(page8);
-    equip_chooser_panel = add_pause_panel(page8);
+    pause_shared.equip_chooser_dimming = add_pause_dimming(page8);
+    pause_shared.equip_chooser_panel = add_pause_panel(page8);
     refresh_equip_compare();
     init_equip_filter_menu();
   }
-  if (pause_tab_enabled[pause_tab_spells]) init_spells_menu();
-  if (pause_tab_enabled[pause_tab_familiars]) init_familiars_menu();
-  if (pause_tab_enabled[pause_tab_relics]) init_relics_menu();
-  if (pause_tab_enabled[pause_tab_system]) init_system_menu();
+  if (pause_shared.tab_enabled[pause_tab_spells]) init_spells_menu();
+  if (pause_shared.tab_enabled[pause_tab_familiars]) init_familiars_menu();
+  if (pause_shared.tab_enabled[pause_tab_relics]) init_relics_menu();
+  if (pause_shared.tab_enabled[pause_tab_system]) init_system_menu();
 
   for (i32 p = 0; p < pause_page_count; ++p) pause_set_page_visible(p, false);
   pause_set_page_visible(pause_page_background, true);
@@ -340,7 +322,7 @@ void init_tabs_menu() {
   g.resume = make_image_btn(g.resume_images[0], g.resume_images[1]);
   g.resume->anchor = g.resume->pivot = {0.5f, 1.0f};
   page1->add_item(g.resume);
-  add_pad_btn_glyph(glyph_sprite_b, g.resume, glyph_left, pause_page_glyphs[pause_page_tabs], 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, g.resume, glyph_left, pause_shared.page_glyphs[pause_page_tabs], 0, 0);
   g.resume->on_click = [] {
     ui_pop_screen();
     menu_sound(2);
@@ -388,18 +370,20 @@ void init_tabs_menu() {
     }
     ui_widget::add_child(cell, tab, ui_child_retain);
     page1->push_item(tab);
-    if (pause_tab_enabled[k])
-      tab->on_click = [k] { pause_deferred_actions.add([k] { tab_switch(k); }); };
+    if (pause_shared.tab_enabled[k])
+      tab->on_click = [k] { pause_shared.deferred.add([k] { tab_switch(k); }); };
     else
       tab->enabled = 0;
     g.tabs[k] = tab;
   }
-  add_pad_btn_glyph(glyph_sprite_l, g.tabs.front(), glyph_left, pause_page_glyphs[pause_page_tabs], -20, 10);
-  add_pad_btn_glyph(glyph_sprite_r, g.tabs.back(), glyph_right, pause_page_glyphs[pause_page_tabs], 20, 10);
+  add_pad_btn_glyph(glyph_sprite_l, g.tabs.front(), glyph_left, pause_shared.page_glyphs[pause_page_tabs],
+                    -20, 10);
+  add_pad_btn_glyph(glyph_sprite_r, g.tabs.back(), glyph_right, pause_shared.page_glyphs[pause_page_tabs], 20,
+                    10);
 }
 
 void pause_status_menu_frame() {
-  pause_deferred_actions.run();
+  pause_shared.deferred.run();
   ui_set_actions(&g_menu.actions);
 
   const bool pad = menu_joystick_mode();
@@ -409,14 +393,14 @@ void pause_status_menu_frame() {
   }
   for (i32 p = 0; p < pause_page_count; ++p) {
     if (!pause_page_visible(p)) continue;
-    for (ui_widget* glyph : pause_page_glyphs[p])
+    for (ui_widget* glyph : pause_shared.page_glyphs[p])
       if (glyph) glyph->visible = pad ? 1 : 0;
   }
 
   ui_widget* window = g.window;
-  if (!window || !pause_content_area) return;
+  if (!window || !pause_shared.content_area) return;
   window->rect = menu_viewport_rect();
-  pause_content_area->rect = window->rect;
+  pause_shared.content_area->rect = window->rect;
   if (ui_image_widget* bg = g.background)
     bg->scale = bg->image ? ui_cover_scale(bg->image->tex_w, bg->image->tex_h, 1.0f) : 1.0f;
   const f32 fit = ui_scale(1.0f);
@@ -432,23 +416,24 @@ void pause_status_menu_frame() {
     g.resume->pivot = pad ? nk_vec2(0.5f, 0.5f) : nk_vec2(0.5f, 1.0f);
   }
 
-  menu_layout_frame(window, pause_content_area, fit);
+  menu_layout_frame(window, pause_shared.content_area, fit);
   if (pause_page_visible(pause_page_tabs) && g.header) {
     const f32 s = g.header->scale * g.header->inherited_scale;
-    if (s > 0) g.header->rect.w = pause_pages[pause_page_tabs]->rect.w / s;
+    if (s > 0) g.header->rect.w = pause_shared.pages[pause_page_tabs]->rect.w / s;
   }
 
-  if (pause_tab_enabled[pause_tab_equip]) {
+  if (pause_shared.tab_enabled[pause_tab_equip]) {
     equip_chooser_frame();
-    if (pause_page_visible(pause_page_filter) && equip_filter_dimming && equip_filter_dimming->parent) {
-      const ui_widget* parent = equip_filter_dimming->parent;
-      equip_filter_dimming->rect = {0, 0, parent->rect.w, parent->rect.h};
-      equip_filter_dimming->inherited_scale = 1.0f;
+    if (pause_page_visible(pause_page_filter) && pause_shared.equip_filter_dimming &&
+        pause_shared.equip_filter_dimming->parent) {
+      const ui_widget* parent = pause_shared.equip_filter_dimming->parent;
+      pause_shared.equip_filter_dimming->rect = {0, 0, parent->rect.w, parent->rect.h};
+      pause_shared.equip_filter_dimming->inherited_scale = 1.0f;
     }
   }
-  if (pause_tab_enabled[pause_tab_spells]) spells_frame();
-  if (pause_tab_enabled[pause_tab_relics] && pause_page_visible(pause_page_relics)) relics_frame();
-  if (pause_tab_enabled[pause_tab_system]) cloak_preview_frame();
+  if (pause_shared.tab_enabled[pause_tab_spells]) spells_frame();
+  if (pause_shared.tab_enabled[pause_tab_relics] && pause_page_visible(pause_page_relics)) relics_frame();
+  if (pause_shared.tab_enabled[pause_tab_system]) cloak_preview_frame();
   if (g.background) g.background->inherited_scale = 1.0f;
 }
 
@@ -456,16 +441,16 @@ void pause_status_menu_close() {
   for (ui_image_widget*& img : g.resume_images)
     if (img) ui_release(img);
   g = {};
-  pause_pages = {};
-  pause_page_focus = {};
-  pause_input_page = nullptr;
-  pause_content_area = nullptr;
-  pause_current_tab = -1;
-  pause_current_page = -1;
-  status_value_labels = {};
+  pause_shared.pages = {};
+  pause_shared.page_focus = {};
+  pause_shared.input_page = nullptr;
+  pause_shared.content_area = nullptr;
+  pause_shared.current_tab = -1;
+  pause_shared.current_page = -1;
+  pause_shared.status_value_labels = {};
   pause_system_clear();
   pause_spells_clear();
-  for (pad_glyph_list& list : pause_page_glyphs) list.clear();
+  for (pad_glyph_list& list : pause_shared.page_glyphs) list.clear();
   ui_set_actions(nullptr);
 }
 

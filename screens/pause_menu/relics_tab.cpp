@@ -28,7 +28,7 @@ tab_state g;
 
 // The references above belong to the menu window that built them: once
 // that window is gone (its pages cleared), they are not used.
-bool built() { return g.page && g.page == pause_pages[pause_page_relics]; }
+bool built() { return g.page && g.page == pause_shared.pages[pause_page_relics]; }
 
 void measure(const game_state_model& m) {
   if (relic_name_scale().dirty) {
@@ -56,16 +56,16 @@ void measure(const game_state_model& m) {
 // The familiar grid's cell size, which the familiars tab measures; made
 // here from a familiar button when it has not been yet.
 struct nk_vec2 cell_size(const game_state_model& m) {
-  if (familiar_cell_size.x <= 0 || familiar_cell_size.y <= 0) {
+  if (pause_shared.familiar_cell_size.x <= 0 || pause_shared.familiar_cell_size.y <= 0) {
     ui_familiar_slot_btn_widget* probe = ui_familiar_slot_btn_widget::create(&m.familiars[0]);
-    familiar_cell_size = {probe->rect.w * probe->scale, probe->rect.h * probe->scale};
+    pause_shared.familiar_cell_size = {probe->rect.w * probe->scale, probe->rect.h * probe->scale};
   }
-  return familiar_cell_size;
+  return pause_shared.familiar_cell_size;
 }
 
 void relic_action(ui_relic_slot_btn_widget* b) {
   game_state_model& m = pause_menu_model();
-  if (b == selected_relic_button) {
+  if (b == pause_shared.selected_relic_button) {
     const i32 relic = b->entry ? b->entry->id : 0;
     toggle_relic(m, relic);
     b->marker_shown = (m.relics[std::clamp(relic, 0, model_relic_count - 1)].state & relic_on) ? 1 : 0;
@@ -73,8 +73,9 @@ void relic_action(ui_relic_slot_btn_widget* b) {
     menu_sound(1);
     return;
   }
-  if (auto* old = static_cast<ui_relic_slot_btn_widget*>(selected_relic_button)) old->selected = 0;
-  selected_relic_button = b;
+  if (auto* old = static_cast<ui_relic_slot_btn_widget*>(pause_shared.selected_relic_button))
+    old->selected = 0;
+  pause_shared.selected_relic_button = b;
   b->selected = 1;
   if (g.text && b->entry) g.text->set_text(b->entry->description);
   menu_sound(4);
@@ -97,7 +98,7 @@ relics_tab_view relics_tab() {
 void init_relics_menu() {
   game_state_model& m = pause_menu_model();
   measure(m);
-  if (pause_measuring) return;
+  if (pause_shared.measuring) return;
   g = {};
 
   ui_layer_widget* page = add_pause_page(pause_page_relics);
@@ -107,13 +108,13 @@ void init_relics_menu() {
 
   g.text = make_slot_tab_text();
 
-  ui_valid_btn_widget* toggle = make_pause_toggle(pause_page_relics, &selected_relic_button);
+  ui_valid_btn_widget* toggle = make_pause_toggle(pause_page_relics, &pause_shared.selected_relic_button);
   g.toggle = toggle;
 
   ui_layout_space_widget* content = ui_layout_space_widget::create();
   ui_main_scroll_group_widget* group = ui_main_scroll_group_widget::create("RELICS EQUIP", content);
   group->rect = {0, 0, slot_tab_body_w, slot_tab_body_h};
-  if (pause_content_area) group->layout.free_mode = pause_content_area->free_mode;
+  if (pause_shared.content_area) group->layout.free_mode = pause_shared.content_area->free_mode;
   g.group = group;
   ui_widget* grid = ui_widget::create();
   grid->anchor = grid->pivot = {0.5f, 0.0f};
@@ -134,17 +135,18 @@ void init_relics_menu() {
     b->rect.y = (r + 1) * 20.0f + r * cell.y;
     ui_widget::add_child(grid, b, ui_child_retain);
     page->push_item(b);
-    b->on_click = [b] { pause_deferred_actions.add([b] { relic_action(b); }); };
-    if (!selected_relic_button) {
-      selected_relic_button = b;
+    b->on_click = [b] { pause_shared.deferred.add([b] { relic_action(b); }); };
+    if (!pause_shared.selected_relic_button) {
+      pause_shared.selected_relic_button = b;
       b->selected = 1;
     }
     last_row = r;
     g.buttons.push_back(b);
   }
 
-  pause_page_focus[pause_page_relics] = selected_relic_button;
-  if (auto* sel = static_cast<ui_relic_slot_btn_widget*>(selected_relic_button); sel && sel->entry)
+  pause_shared.page_focus[pause_page_relics] = pause_shared.selected_relic_button;
+  if (auto* sel = static_cast<ui_relic_slot_btn_widget*>(pause_shared.selected_relic_button);
+      sel && sel->entry)
     g.text->set_text(sel->entry->description);
 
   grid->rect.w = 2 * cell.x + 60;
@@ -158,10 +160,10 @@ void init_relics_menu() {
 
 void relics_frame() {
   ui_main_scroll_group_widget* group = g.group;
-  if (!built() || !group || !pause_content_area) return;
-  group->layout.rect = pause_content_area->rect;
+  if (!built() || !group || !pause_shared.content_area) return;
+  group->layout.rect = pause_shared.content_area->rect;
   if (!menu_joystick_mode()) return;
-  const ui_btn_widget* focus = pause_page_focus[pause_page_relics];
+  const ui_btn_widget* focus = pause_shared.page_focus[pause_page_relics];
   if (!focus) return;
   // The visible part of the list in content units: from the scroll offset
   // (pixels) down by the group's height.

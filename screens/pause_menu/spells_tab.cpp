@@ -106,7 +106,7 @@ void init_spells_menu() {
     r->down = i + 1 < g_row_slots.size() ? g_row_slots[i + 1].row : nullptr;
     r->left = r->right = nullptr;
   }
-  pause_page_focus[pause_page_spells] = g_row_slots.empty() ? nullptr : g_row_slots.front().row;
+  pause_shared.page_focus[pause_page_spells] = g_row_slots.empty() ? nullptr : g_row_slots.front().row;
 
   const f32 w = g_rows->rect.w * g_rows->scale + 50;
   const f32 h = g_rows->rect.h * g_rows->scale + 40;

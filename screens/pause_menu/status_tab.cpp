@@ -111,7 +111,7 @@ void init_status_menu() {
       table->add(1, value, {}, ui_col_align_default);
       // The condition, HP, MP, HEART and every attribute value are kept.
       const bool keep = row.value == stat_condition || &t == &k_tables[2] || attributes;
-      if (keep && kept < status_value_label_count) status_value_labels[kept++] = value;
+      if (keep && kept < status_value_label_count) pause_shared.status_value_labels[kept++] = value;
     }
     g_tables[static_cast<size_t>(&t - k_tables)] = table;
     table->rect.x = t.position.x;
@@ -125,7 +125,7 @@ void init_status_menu() {
   ui_widget::add_child(menu_box_content(frame), panel, ui_child_retain);
   ui_widget::add_child(page, frame, ui_child_retain);
 
-  pause_page_focus[pause_page_status] = pause_resume_button();
+  pause_shared.page_focus[pause_page_status] = pause_resume_button();
 }
 
 std::array<ui_multi_col_container_widget*, 4> status_tables() { return g_tables; }

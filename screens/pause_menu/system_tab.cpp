@@ -61,7 +61,7 @@ bool owned_or_worn(const game_state_model& m, i32 index) {
 }
 
 void set_tab_bar(bool on) {
-  if (ui_layer_widget* bar = pause_pages[pause_page_tabs]) {
+  if (ui_layer_widget* bar = pause_shared.pages[pause_page_tabs]) {
     bar->set_items_interactive(on ? 1 : 0);
     bar->visible = on ? 1 : 0;
   }
@@ -73,14 +73,14 @@ void open_cloak_editor() {
   pause_set_page_visible(pause_page_cloak, true);
   pause_set_page_visible(pause_page_system, false);
   set_tab_bar(false);
-  pause_input_page = pause_pages[pause_page_cloak];
+  pause_shared.input_page = pause_shared.pages[pause_page_cloak];
 }
 
 void close_cloak_editor() {
   pause_set_page_visible(pause_page_cloak, false);
   pause_set_page_visible(pause_page_system, true);
   set_tab_bar(true);
-  pause_input_page = pause_pages[pause_page_system];
+  pause_shared.input_page = pause_shared.pages[pause_page_system];
 }
 
 // Cancel: the sliders edit the model's colours directly, so the values of
@@ -169,7 +169,7 @@ void init_cloak_menu() {
     b->label->set_font_scale(valid_btn_text_scale().scale);
     page->push_item(b);
   }
-  add_pad_btn_glyph(glyph_sprite_b, cancel, glyph_right, pause_page_glyphs[pause_page_cloak], 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, cancel, glyph_right, pause_shared.page_glyphs[pause_page_cloak], 0, 0);
   g_sys.cancel = cancel;
   g_sys.apply = apply;
 
@@ -206,16 +206,16 @@ void init_cloak_menu() {
   cancel->right = apply;
 
   if (g_sys.colour_enabled || g_sys.reverse_enabled)
-    pause_page_focus[pause_page_cloak] = g_sys.colour_enabled
-                                             ? static_cast<ui_btn_widget*>(g_sys.sliders.front())
-                                             : static_cast<ui_btn_widget*>(g_sys.reverse_cloak_checkbox);
+    pause_shared.page_focus[pause_page_cloak] =
+        g_sys.colour_enabled ? static_cast<ui_btn_widget*>(g_sys.sliders.front())
+                             : static_cast<ui_btn_widget*>(g_sys.reverse_cloak_checkbox);
 
   cancel->on_click = [] {
-    pause_deferred_actions.add(cancel_cloak_editor);
+    pause_shared.deferred.add(cancel_cloak_editor);
     menu_sound(2);
   };
   apply->on_click = [] {
-    pause_deferred_actions.add(apply_cloak_editor);
+    pause_shared.deferred.add(apply_cloak_editor);
     menu_sound(1);
   };
 }
@@ -249,20 +249,20 @@ void init_system_menu() {
   init_cloak_menu();
   pause_set_page_visible(pause_page_cloak, false);
 
-  pause_page_focus[pause_page_system] = g_sys.button_list.front();
+  pause_shared.page_focus[pause_page_system] = g_sys.button_list.front();
   link_vertically({g_sys.button_list.begin(), g_sys.button_list.end()});
 
   if (g_sys.cloak)
     g_sys.cloak->on_click = [] {
-      pause_deferred_actions.add(open_cloak_editor);
+      pause_shared.deferred.add(open_cloak_editor);
       menu_sound(1);
     };
   g_sys.time_attack->on_click = [] {
-    pause_deferred_actions.add([] { ui_push_screen(ui_screen_time_attack); });
+    pause_shared.deferred.add([] { ui_push_screen(ui_screen_time_attack); });
     menu_sound(1);
   };
   g_sys.settings->on_click = [] {
-    pause_deferred_actions.add([] { ui_push_screen(ui_screen_settings); });
+    pause_shared.deferred.add([] { ui_push_screen(ui_screen_settings); });
     menu_sound(1);
   };
   g_sys.quit->on_click = [] {
