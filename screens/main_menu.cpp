@@ -190,9 +190,7 @@ ui_window_widget* main_menu_enter() {
 }
 
 void main_menu_frame() {
-  g_menu.deferred.run();
-  ui_set_actions(&g_menu.actions);
-  mark_controller_mode(g_menu.focus, g_menu.glyphs);
+  g_menu.begin_frame();
   if (!g_main.window) return;
   const f32 s = ui_scale(1.0f);
   menu_layout_frame(g_main.window, g_main.space, s);

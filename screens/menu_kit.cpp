@@ -75,6 +75,12 @@ void menu_screen_state::reset() {
   clear_actions(actions);
 }
 
+void menu_screen_state::begin_frame() {
+  deferred.run();
+  ui_set_actions(&actions);
+  mark_controller_mode(focus, glyphs);
+}
+
 namespace {
 i32 g_forced_joystick = -1;
 u32 (*g_clock)() = nullptr;

@@ -68,6 +68,9 @@ struct menu_screen_state {
 
   // Empties all four (a screen's enter function, before building).
   void reset();
+  // The start of a screen's per-frame callback: runs the deferred changes,
+  // makes the action table the input's and marks the controller mode.
+  void begin_frame();
 };
 
 // Controller mode: with a controller the focused button of the current

@@ -217,9 +217,7 @@ ui_window_widget* start_menu_enter() {
 }
 
 void start_menu_frame() {
-  g_menu.deferred.run();
-  ui_set_actions(&g_menu.actions);
-  mark_controller_mode(g_menu.focus, g_menu.glyphs);
+  g_menu.begin_frame();
   if (!g_start.window) return;
   const f32 s = ui_scale(1.0f);
   menu_layout_frame(g_start.window, g_start.space, s);

@@ -602,9 +602,7 @@ void init_delete_menu() {
 }
 
 void create_load_menu_frame() {
-  g_slots_menu.deferred.run();
-  ui_set_actions(&g_slots_menu.actions);
-  mark_controller_mode(g_slots_menu.focus, g_slots_menu.glyphs);
+  g_slots_menu.begin_frame();
   if (!g_slots.window) return;
   const f32 s = ui_scale(1.0f);
   menu_layout_frame(g_slots.window, g_slots.space, s);

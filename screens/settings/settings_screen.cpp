@@ -406,9 +406,7 @@ void init_apply_menu() {
 }
 
 void settings_menu_frame() {
-  g_menu.deferred.run();
-  ui_set_actions(&g_menu.actions);
-  mark_controller_mode(g_menu.focus, g_menu.glyphs);
+  g_menu.begin_frame();
   if (!g_settings.window) return;
   menu_layout_frame(g_settings.window, g_settings.space, ui_scale(1.0f));
   menu_cover_background(g_settings.background);
