@@ -226,7 +226,8 @@ TEST_F(familiars_relics, SwordFamiliarEmptiesTheHandsHoldingItem126) {
       ui_retain(standins[hand]);
       pause_shared.equip_slot_buttons[3 + hand] = standins[hand];
     }
-    const model_entry* shown_before[2] = {pause_shared.equip_slot_buttons[3]->entry, pause_shared.equip_slot_buttons[4]->entry};
+    const model_entry* shown_before[2] = {pause_shared.equip_slot_buttons[3]->entry,
+                                          pause_shared.equip_slot_buttons[4]->entry};
     open_tab(pause_tab_familiars);
     const familiars_tab_view v = familiars_tab();
     const i32 target = r.familiar == k_sword ? 1 : 0;
@@ -423,7 +424,9 @@ TEST_F(familiars_relics, PadFocusSelectsOnBothPages) {
       pad(s.action);
       ui_btn_widget* want = buttons[static_cast<size_t>(s.focused)];
       EXPECT_EQ(pause_shared.page_focus[page], want);
-      EXPECT_EQ(r.tab == pause_tab_familiars ? pause_shared.selected_familiar_button : pause_shared.selected_relic_button, want);
+      EXPECT_EQ(r.tab == pause_tab_familiars ? pause_shared.selected_familiar_button
+                                             : pause_shared.selected_relic_button,
+                want);
       const ui_label_widget* text = r.tab == pause_tab_familiars ? familiars_tab().text : relics_tab().text;
       const i32 relic = r.tab == pause_tab_familiars ? model_first_familiar_relic + s.focused : 1 + s.focused;
       EXPECT_EQ(text->text, string_format("relic %d", relic));

@@ -335,8 +335,9 @@ TEST_F(pause_menu, FourthButtonOpensTheFilterOnlyForAHandSlot) {
   }
   pause_shared.equip_edit_button = nullptr;
   pause_shared.input_page = pause_shared.pages[pause_page_status];
-  for (ui_widget* w : {static_cast<ui_widget*>(pause_shared.equip_filter_button), static_cast<ui_widget*>(filter),
-                       static_cast<ui_widget*>(hand), static_cast<ui_widget*>(head)})
+  for (ui_widget* w :
+       {static_cast<ui_widget*>(pause_shared.equip_filter_button), static_cast<ui_widget*>(filter),
+        static_cast<ui_widget*>(hand), static_cast<ui_widget*>(head)})
     ui_release(w);
   pause_shared.equip_filter_button = nullptr;
 }

@@ -317,8 +317,10 @@ TEST_F(phone_pause, EquipSlotsStayInsideTheWindowAndTheirColumn) {
       EXPECT_TRUE(glyphs_inside(caption, window)) << caption->text;
       EXPECT_TRUE(glyphs_inside(caption, a->parent->bounds)) << caption->text;
     }
-    EXPECT_TRUE(glyphs_inside(pause_shared.equip_slot_buttons[1]->name_label, pause_shared.equip_slot_buttons[1]->bounds));
-    EXPECT_TRUE(glyphs_inside(pause_shared.equip_slot_buttons[3]->name_label, pause_shared.equip_slot_buttons[3]->bounds));
+    EXPECT_TRUE(glyphs_inside(pause_shared.equip_slot_buttons[1]->name_label,
+                              pause_shared.equip_slot_buttons[1]->bounds));
+    EXPECT_TRUE(glyphs_inside(pause_shared.equip_slot_buttons[3]->name_label,
+                              pause_shared.equip_slot_buttons[3]->bounds));
 
     tap_widget(pause_shared.equip_slot_buttons[3]);
     menu_runner_frames(2);
