@@ -122,7 +122,7 @@ ui_window_widget* game_screen_enter() {
   ui_widget::add_child(w, g_space, ui_child_retain);
   g_background_layer = ui_layer_widget::create(0);
   ui_widget::add_child(g_space, g_background_layer, ui_child_retain);
-  g_background = ui_image_widget::create(ui_get_sprite(6));
+  g_background = ui_image_widget::create(ui_get_sprite(sprite_bg_game_screen));
   g_background->anchor = {0.5f, 0.5f};
   g_background->pivot = {0.5f, 0.5f};
   ui_widget::add_child(g_background_layer, g_background, ui_child_retain);
@@ -167,7 +167,7 @@ void game_screen_frame() {
   if (g[2] <= g[0] || g[3] <= g[1]) {
     i32 box[4];
     game_placeholder_box(get_window_rect(), box);
-    ui_texture placeholder = *ui_get_sprite(8);
+    ui_texture placeholder = *ui_get_sprite(sprite_bg_black);
     placeholder.region = {0.0f, 0.0f, 4.0f, 4.0f};
     add_image(placeholder, box);
     add_picture_widget(placeholder, box);

@@ -16,9 +16,10 @@
 
 namespace {
 
-constexpr sprite_id k_background = 5;
 // The texts a confirm button may show, measured for the shared scale.
-constexpr ui_text_id k_valid_btn_texts[] = {18, 4, 25, 110, 126, 127, 43, 121, 122, 26, 108, 7};
+constexpr ui_text_id k_valid_btn_texts[] = {txt_back,   txt_ok,    txt_cancel, txt_reset,
+                                            txt_yes,    txt_no,    txt_equip,  txt_filter,
+                                            txt_toggle, txt_apply, txt_close,  txt_start};
 
 struct main_state {
   ui_window_widget* window = nullptr;
@@ -36,10 +37,7 @@ struct main_state {
 };
 
 main_state g_main;
-screen_focus g_focus;
-pad_glyph_list g_glyphs;
-deferred_actions g_deferred;
-ui_action_table g_actions;
+menu_screen_state g_menu;
 i32 g_last_language = -1;
 
 void click(ui_btn_widget* b) {
@@ -77,16 +75,13 @@ ui_window_widget* main_menu_enter() {
       if (r.language != language) r = {1, 0.0f, -1};
   }
   g_main = {};
-  g_focus.clear();
-  g_glyphs.clear();
-  g_deferred.clear();
-  clear_actions(g_actions);
+  g_menu.reset();
 
   ui_window_widget* window =
       make_menu_window("Main Screen", ui_screen_main_menu, main_menu_frame, &g_main.window, main_menu_close);
   ui_layout_space_widget* space = add_menu_space(window);
   ui_layer_widget* layer = add_menu_layer(space, 0);
-  ui_image_widget* background = add_menu_background(layer, k_background);
+  ui_image_widget* background = add_menu_background(layer, sprite_bg_main_screen);
 
   ui_widget* content = ui_widget::create();
   content->rect = menu_screen_rect(ui_scale(1.0f));
@@ -99,7 +94,7 @@ ui_window_widget* main_menu_enter() {
   logo->scale = region_w > 0 ? 400.0f / region_w : 1.0f;
   ui_widget::add_child(content, logo, ui_child_retain);
 
-  ui_label_widget* notice = ui_label_widget::create(ui_text(8));
+  ui_label_widget* notice = ui_label_widget::create(ui_text(txt_rights_notice));
   notice->anchor = notice->pivot = {0.5f, 1.0f};
   notice->max_size = {800, 40};
   notice->rect.y -= 40;
@@ -111,7 +106,7 @@ ui_window_widget* main_menu_enter() {
   column->visible = 0;
   ui_widget::add_child(content, column, ui_child_retain);
 
-  const ui_text_id texts[4] = {9, 10, 11, 12};
+  const ui_text_id texts[4] = {txt_continue, txt_create_load, txt_settings, txt_achievements};
   f32 y = 0, height = 0;
   for (i32 k = 0; k < 4; ++k) {
     ui_main_btn_red_selector_widget* b = make_main_btn_red_selector(ui_text(texts[k]), {0, 0, 383, 94});
@@ -127,11 +122,11 @@ ui_window_widget* main_menu_enter() {
   column->rect.w = g_main.buttons[0]->rect.w * 1.1f;
   column->rect.h = height + 3 * 20;
 
-  ui_main_btn_thin_widget* terms = make_main_btn_thin(ui_text(6));
+  ui_main_btn_thin_widget* terms = make_main_btn_thin(ui_text(txt_terms));
   terms->anchor = terms->pivot = {1.0f, 0.0f};
   terms->rect.x -= 5;
   terms->rect.y += 5;
-  ui_main_btn_thin_widget* licences = make_main_btn_thin(ui_text(2));
+  ui_main_btn_thin_widget* licences = make_main_btn_thin(ui_text(txt_licenses));
   licences->anchor = licences->pivot = {1.0f, 0.0f};
   licences->rect.x -= 5;
   licences->rect.y += terms->rect.h * terms->scale + 10;
@@ -139,8 +134,8 @@ ui_window_widget* main_menu_enter() {
     ui_widget::add_child(content, b, ui_child_retain);
     layer->push_item(b);
   }
-  add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, g_glyphs, 0, 0);
-  add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, g_glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, g_menu.glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, g_menu.glyphs, 0, 0);
 
   auto [cont, create, settings, achievements] = g_main.buttons;
   cont->on_click = [] {
@@ -185,19 +180,17 @@ ui_window_widget* main_menu_enter() {
   g_main.terms = terms;
   g_main.licences = licences;
 
-  g_focus.current_layer = layer;
-  g_focus.set(0, cont);
-  bind_focus_actions(g_actions, g_focus);
-  g_actions[ui_action_back] = [] { ui_switch_screen(ui_screen_start); };
-  g_actions[ui_action_page_left] = [] { click(g_main.terms); };
-  g_actions[ui_action_page_right] = [] { click(g_main.licences); };
+  g_menu.focus.current_layer = layer;
+  g_menu.focus.set(0, cont);
+  bind_focus_actions(g_menu.actions, g_menu.focus);
+  g_menu.actions[ui_action_back] = [] { ui_switch_screen(ui_screen_start); };
+  g_menu.actions[ui_action_page_left] = [] { click(g_main.terms); };
+  g_menu.actions[ui_action_page_right] = [] { click(g_main.licences); };
   return window;
 }
 
 void main_menu_frame() {
-  g_deferred.run();
-  ui_set_actions(&g_actions);
-  mark_controller_mode(g_focus, g_glyphs);
+  g_menu.begin_frame();
   if (!g_main.window) return;
   const f32 s = ui_scale(1.0f);
   menu_layout_frame(g_main.window, g_main.space, s);
@@ -216,13 +209,13 @@ void main_menu_frame() {
 
 void main_menu_close() {
   g_main = {};
-  g_focus.clear();
-  g_glyphs.clear();
-  g_deferred.clear();
+  g_menu.focus.clear();
+  g_menu.glyphs.clear();
+  g_menu.deferred.clear();
   ui_set_actions(nullptr);
 }
 
 main_menu_widgets main_menu_parts() {
   return {g_main.buttons[0], g_main.buttons[1], g_main.buttons[2], g_main.buttons[3],
-          g_main.terms,      g_main.licences,   g_main.column,     &g_focus};
+          g_main.terms,      g_main.licences,   g_main.column,     &g_menu.focus};
 }

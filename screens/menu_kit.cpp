@@ -68,6 +68,19 @@ void clear_actions(ui_action_table& table) {
   for (auto& entry : table) entry = nullptr;
 }
 
+void menu_screen_state::reset() {
+  focus.clear();
+  glyphs.clear();
+  deferred.clear();
+  clear_actions(actions);
+}
+
+void menu_screen_state::begin_frame() {
+  deferred.run();
+  ui_set_actions(&actions);
+  mark_controller_mode(focus, glyphs);
+}
+
 namespace {
 i32 g_forced_joystick = -1;
 u32 (*g_clock)() = nullptr;

@@ -58,6 +58,21 @@ void clear_actions(ui_action_table& table);
 // Pad-button glyphs of a screen (not counted; the tree owns them).
 using pad_glyph_list = std::vector<ui_widget*>;
 
+// What a menu screen keeps while it is open: the pad focus, its pad-button
+// glyphs, its action table and its deferred structural changes.
+struct menu_screen_state {
+  screen_focus focus;
+  pad_glyph_list glyphs;
+  ui_action_table actions = {};
+  deferred_actions deferred;
+
+  // Empties all four (a screen's enter function, before building).
+  void reset();
+  // The start of a screen's per-frame callback: runs the deferred changes,
+  // makes the action table the input's and marks the controller mode.
+  void begin_frame();
+};
+
 // Controller mode: with a controller the focused button of the current
 // layer is marked focused and the GUI pointer sits at (0, 0); the glyphs
 // are shown exactly then.

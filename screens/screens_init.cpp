@@ -3,10 +3,10 @@
 #include "screens/game_screen.h"
 #include "screens/licences_screen.h"
 #include "screens/main_menu.h"
-#include "screens/pause_other/pause_other_screen.h"
-#include "screens/settings/settings_screen.h"
-#include "screens/save_slots/save_slots.h"
 #include "screens/pause_menu/pause_state.h"
+#include "screens/pause_other/pause_other_screen.h"
+#include "screens/save_slots/save_slots.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/splash_screen.h"
 #include "screens/start_screen.h"
 #include "screens/terms_screen.h"
@@ -25,7 +25,7 @@ void screens_init() {
   ui_set_screen_handler(ui_screen_licences, licenses_menu_handler);
   ui_set_screen_handler(ui_screen_start, start_menu_handler);
   ui_set_screen_handler(ui_screen_main_menu, main_menu_handler);
-  ui_set_screen_handler(ui_screen_pause_other, pause_dorwin_elsin_handler);
+  ui_set_screen_handler(ui_screen_pause_other, pause_other_handler);
   ui_set_screen_handler(ui_screen_time_attack, time_attack_menu_handler);
   ui_set_screen_handler(ui_screen_settings, settings_menu_handler);
   ui_set_screen_handler(ui_screen_save_slots, create_load_menu_handler);

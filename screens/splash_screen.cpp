@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr sprite_id k_splash_picture = 1;
 constexpr f64 k_duration_ms = 5000.0;
 constexpr u32 k_advance_ms = 30;
 
@@ -26,7 +25,7 @@ struct splash_state {
 };
 
 splash_state g_splash;
-ui_action_table g_actions;
+menu_screen_state g_menu;
 
 void advance() { g_splash.start -= k_advance_ms; }
 
@@ -39,14 +38,14 @@ void splash_screen_handler(screen_event* event) {
 ui_window_widget* splash_screen_enter() {
   update_valid_btn_text_scale();
   g_splash = {};
-  clear_actions(g_actions);
+  g_menu.reset();
   ui_window_widget* window =
       make_menu_window("Splash Screen", 0, splash_screen_frame, &g_splash.window, splash_screen_close);
   window->color = {182, 0, 20, 255};
   ui_layout_space_widget* space = add_menu_space(window);
-  ui_image_widget* picture = add_menu_background(space, k_splash_picture);
-  g_actions[ui_action_confirm_held] = advance;
-  g_actions[ui_action_back_held] = advance;
+  ui_image_widget* picture = add_menu_background(space, sprite_splash);
+  g_menu.actions[ui_action_confirm_held] = advance;
+  g_menu.actions[ui_action_back_held] = advance;
   g_splash.window = window;
   g_splash.space = space;
   g_splash.picture = picture;
@@ -54,7 +53,7 @@ ui_window_widget* splash_screen_enter() {
 }
 
 void splash_screen_frame() {
-  ui_set_actions(&g_actions);
+  ui_set_actions(&g_menu.actions);
   if (menu_joystick_mode()) ui_set_cursor(0, 0);
   if (!g_splash.started) {
     g_splash.start = menu_ticks();
@@ -84,7 +83,7 @@ void splash_screen_frame() {
 }
 
 void splash_screen_close() {
-  ui_unload_sprite(k_splash_picture);
+  ui_unload_sprite(sprite_splash);
   g_splash = {};
   ui_set_actions(nullptr);
 }

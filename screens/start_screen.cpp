@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr sprite_id k_background = 4;
-
 struct start_state {
   ui_window_widget* window = nullptr;
   ui_layout_space_widget* space = nullptr;
@@ -32,10 +30,7 @@ struct start_state {
 };
 
 start_state g_start;
-screen_focus g_focus;
-pad_glyph_list g_glyphs;
-deferred_actions g_deferred;
-ui_action_table g_actions;
+menu_screen_state g_menu;
 
 // The title's buttons take taps exactly while the dialog is closed: those
 // listed on the main layer and those on the content layer under it.
@@ -48,22 +43,22 @@ void open_dialog() {
   if (!g_start.dialog_layer) return;
   g_start.dialog_layer->visible = 1;
   set_title_interactive(false);
-  g_focus.set(1, g_start.no);
-  g_focus.current_layer = g_start.dialog_layer;
+  g_menu.focus.set(1, g_start.no);
+  g_menu.focus.current_layer = g_start.dialog_layer;
 }
 
 void close_dialog() {
   if (!g_start.dialog_layer) return;
   g_start.dialog_layer->visible = 0;
   set_title_interactive(true);
-  g_focus.current_layer = g_start.main_layer;
+  g_menu.focus.current_layer = g_start.main_layer;
 }
 
 void back_action() {
-  if (g_focus.current_layer && g_focus.current_layer->layer_tag == 1) {
+  if (g_menu.focus.current_layer && g_menu.focus.current_layer->layer_tag == 1) {
     if (g_start.no && g_start.no->on_click) g_start.no->on_click();
   } else {
-    g_deferred.add(open_dialog);
+    g_menu.deferred.add(open_dialog);
   }
 }
 
@@ -83,15 +78,15 @@ void init_exit_menu() {
 
   ui_footer_window_box_widget* box = ui_footer_window_box_widget::create({0, 0, 764, 180}, {0, 0, 764, 105});
   box->anchor = box->pivot = {0.5f, 1.0f};
-  ui_label_widget* question = ui_label_widget::create(ui_text(125));
+  ui_label_widget* question = ui_label_widget::create(ui_text(txt_quit_question));
   question->anchor = question->pivot = {0.5f, 0.5f};
   ui_widget::add_child(menu_box_content(box->top_box), question, ui_child_retain);
 
   const f32 scale = valid_btn_text_scale().scale;
-  ui_valid_btn_widget* yes = make_valid_btn(ui_text(126), 0, 0, 196, 55);
+  ui_valid_btn_widget* yes = make_valid_btn(ui_text(txt_yes), 0, 0, 196, 55);
   yes->rect.x -= 50;
   yes->anchor = yes->pivot = {1.0f, 0.5f};
-  ui_valid_btn_widget* no = make_valid_btn(ui_text(127), 0, 0, 196, 55);
+  ui_valid_btn_widget* no = make_valid_btn(ui_text(txt_no), 0, 0, 196, 55);
   no->rect.x += 50;
   no->anchor = no->pivot = {0.0f, 0.5f};
   ui_widget* footer = menu_box_content(box->footer_box);
@@ -108,7 +103,7 @@ void init_exit_menu() {
   ui_widget::add_child(dialog, holder, ui_child_retain);
 
   no->on_click = [] {
-    g_deferred.add(close_dialog);
+    g_menu.deferred.add(close_dialog);
     menu_sound(2);
   };
   yes->on_click = [] { ui_request_exit(1); };
@@ -123,10 +118,7 @@ void init_exit_menu() {
 
 ui_window_widget* start_menu_enter() {
   g_start = {};
-  g_focus.clear();
-  g_glyphs.clear();
-  g_deferred.clear();
-  clear_actions(g_actions);
+  g_menu.reset();
   const f32 s = ui_scale(1.0f);
 
   ui_window_widget* window =
@@ -134,7 +126,7 @@ ui_window_widget* start_menu_enter() {
   ui_layout_space_widget* space = add_menu_space(window);
   ui_layer_widget* main_layer = add_menu_layer(space, 0);
 
-  ui_image_widget* background = ui_image_widget::create(ui_get_sprite(k_background));
+  ui_image_widget* background = ui_image_widget::create(ui_get_sprite(sprite_bg_start_screen));
   background->anchor = background->pivot = {0.0f, 0.5f};
   ui_widget::add_child(main_layer, background, ui_child_retain);
 
@@ -149,13 +141,13 @@ ui_window_widget* start_menu_enter() {
   logo->rect.x -= logo->rect.w / 10;
   ui_widget::add_child(content, logo, ui_child_retain);
 
-  ui_label_widget* notice = ui_label_widget::create(ui_text(8));
+  ui_label_widget* notice = ui_label_widget::create(ui_text(txt_rights_notice));
   notice->anchor = notice->pivot = {0.5f, 1.0f};
   notice->max_size = {800, 40};
   notice->rect.y -= 40;
   ui_widget::add_child(content, notice, ui_child_retain);
 
-  ui_valid_btn_widget* start = make_valid_btn(ui_text(7), 0, 0, 196, 55);
+  ui_valid_btn_widget* start = make_valid_btn(ui_text(txt_start), 0, 0, 196, 55);
   start->scale = 1.5f;
   start->anchor = {1.0f, 0.5f};
   start->pivot = {0.5f, 0.0f};
@@ -164,27 +156,27 @@ ui_window_widget* start_menu_enter() {
   start->label->set_font_scale(valid_btn_text_scale().scale);
   content->add_item(start);
 
-  ui_main_btn_thin_widget* terms = make_main_btn_thin(ui_text(6));
+  ui_main_btn_thin_widget* terms = make_main_btn_thin(ui_text(txt_terms));
   terms->anchor = terms->pivot = {1.0f, 0.0f};
   terms->rect.x -= 5;
   terms->rect.y += 5;
   content->add_item(terms);
-  add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, g_glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, g_menu.glyphs, 0, 0);
 
-  ui_main_btn_thin_widget* licences = make_main_btn_thin(ui_text(2));
+  ui_main_btn_thin_widget* licences = make_main_btn_thin(ui_text(txt_licenses));
   licences->anchor = licences->pivot = {1.0f, 0.0f};
   licences->rect.x -= 5;
   licences->rect.y += terms->rect.h * terms->scale + 10;
   content->add_item(licences);
-  add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, g_glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, g_menu.glyphs, 0, 0);
 
   if (get_language() == 0) {
-    ui_main_btn_thin_widget* company = make_main_btn_thin(ui_text(5));
+    ui_main_btn_thin_widget* company = make_main_btn_thin(ui_text(txt_company_link));
     company->anchor = company->pivot = {0.0f, 0.0f};
     company->rect.x += 5;
     company->rect.y += 5;
     content->add_item(company);
-    add_pad_btn_glyph(glyph_sprite_x, company, glyph_right, g_glyphs, 0, 0);
+    add_pad_btn_glyph(glyph_sprite_x, company, glyph_right, g_menu.glyphs, 0, 0);
     company->on_click = [] { open_scheme(company_page_address().c_str()); };
     g_start.company = company;
   }
@@ -214,20 +206,18 @@ ui_window_widget* start_menu_enter() {
   init_exit_menu();
   g_start.dialog_layer->visible = 0;
 
-  g_focus.current_layer = main_layer;
-  g_focus.set(0, start);
-  bind_focus_actions(g_actions, g_focus);
-  g_actions[ui_action_back] = back_action;
-  g_actions[ui_action_third] = [] { menu_click(g_start.company); };
-  g_actions[ui_action_page_left] = [] { menu_click(g_start.terms); };
-  g_actions[ui_action_page_right] = [] { menu_click(g_start.licences); };
+  g_menu.focus.current_layer = main_layer;
+  g_menu.focus.set(0, start);
+  bind_focus_actions(g_menu.actions, g_menu.focus);
+  g_menu.actions[ui_action_back] = back_action;
+  g_menu.actions[ui_action_third] = [] { menu_click(g_start.company); };
+  g_menu.actions[ui_action_page_left] = [] { menu_click(g_start.terms); };
+  g_menu.actions[ui_action_page_right] = [] { menu_click(g_start.licences); };
   return window;
 }
 
 void start_menu_frame() {
-  g_deferred.run();
-  ui_set_actions(&g_actions);
-  mark_controller_mode(g_focus, g_glyphs);
+  g_menu.begin_frame();
   if (!g_start.window) return;
   const f32 s = ui_scale(1.0f);
   menu_layout_frame(g_start.window, g_start.space, s);
@@ -241,17 +231,17 @@ void start_menu_frame() {
 }
 
 void start_menu_close() {
-  ui_unload_sprite(k_background);
+  ui_unload_sprite(sprite_bg_start_screen);
   g_start = {};
-  g_focus.clear();
-  g_glyphs.clear();
-  g_deferred.clear();
+  g_menu.focus.clear();
+  g_menu.glyphs.clear();
+  g_menu.deferred.clear();
   ui_set_actions(nullptr);
 }
 
 start_menu_widgets start_menu_parts() {
   return {g_start.window,     g_start.main_layer, g_start.content_layer, g_start.dialog_layer,
           g_start.background, g_start.start,      g_start.yes,           g_start.no,
-          g_start.terms,      g_start.licences,   g_start.company,       &g_focus,
-          &g_glyphs};
+          g_start.terms,      g_start.licences,   g_start.company,       &g_menu.focus,
+          &g_menu.glyphs};
 }

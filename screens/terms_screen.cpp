@@ -29,7 +29,7 @@ void terms_and_conditions_menu_handler(screen_event* event) {
 ui_window_widget* terms_and_conditions_menu_enter() {
   const i32 language = get_language();
   const text_list_spec desc = {"Terms and conditions Menu",    ui_screen_terms,
-                               "Terms and conditions",         ui_text(1),
+                               "Terms and conditions",         ui_text(txt_terms_of_use),
                                &terms_paragraphs(language),    terms_and_conditions_menu_frame,
                                terms_and_conditions_menu_close};
   text_list_build(g_terms, desc);

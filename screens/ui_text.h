@@ -9,10 +9,7 @@
 // spell and familiar names), come from the text tables `ui_text_ja`,
 // `ui_text_en`, `ui_text_fr`, `ui_text_es`, `ui_text_de` and `ui_text_it` of
 // the game-tables file. The texts live for the whole run.
-#include "klvr/types.h"
-
-using ui_text_id = u32;
-inline constexpr ui_text_id ui_text_rows = 130;
+#include "screens/ui_text_ids.h"
 
 // The text of row `id` in the effective UI language (the setting, or the
 // system language when the setting is -1). Ids above 129 give the

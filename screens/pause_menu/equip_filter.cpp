@@ -2,6 +2,8 @@
 // and eleven item categories as tick boxes, and Back. The ticked
 // categories form `equip_item_filter`; leaving the panel rebuilds the list
 // when the filter changed.
+#include "screens/pause_menu/equip_filter.h"
+
 #include "screens/pause_menu/equip_tab.h"
 #include "ui/widgets/frame_box.h"
 #include "ui/widgets/glyphs.h"
@@ -12,10 +14,6 @@ namespace {
 constexpr i32 k_all = 0;  // the cell of "All"
 constexpr i32 k_rows = equip_filter_cell_count / 2;
 
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
-
 // A tap on the box of cell i. The last ticked category stays ticked:
 // "All" is the way back.
 void box_click(i32 i) {
@@ -25,7 +23,7 @@ void box_click(i32 i) {
   const i32 mask = equip_filter_cells[i].mask;
   if (mask == -1) {
     b->checked = 1;
-    equip_item_filter = -1;
+    pause_shared.equip_item_filter = -1;
     for (i32 k = 0; k < equip_filter_cell_count; ++k)
       if (k != k_all && boxes[k]) boxes[k]->checked = 0;
     return;
@@ -33,16 +31,16 @@ void box_click(i32 i) {
   i32 ticked = 0;
   for (i32 k = 0; k < equip_filter_cell_count; ++k)
     if (k != k_all && boxes[k] && boxes[k]->checked) ++ticked;
-  if (ticked == 0) equip_item_filter = 0;
+  if (ticked == 0) pause_shared.equip_item_filter = 0;
   if (boxes[k_all]) boxes[k_all]->checked = 0;
   if (b->checked) {
     if (ticked >= 2) {
       b->checked = 0;
-      equip_item_filter &= ~mask;
+      pause_shared.equip_item_filter &= ~mask;
     }
   } else {
     b->checked = 1;
-    equip_item_filter |= mask;
+    pause_shared.equip_item_filter |= mask;
   }
 }
 
@@ -60,16 +58,9 @@ ui_btn_widget* nearest(i32 i, i32 step) {
 void init_equip_filter_menu() {
   pause_equip_state& st = pause_equip();
   st.filter_boxes = {};
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_filter);
-  pause_pages[pause_page_filter] = page;
-  equip_filter_dimming = ui_rect_fill::create({0, 0, 0, 0});
-  equip_filter_dimming->inherit_scale = 0;
-  equip_filter_dimming->color = {0, 0, 0, 220};
-  ui_widget::add_child(page, equip_filter_dimming, ui_child_retain);
-  ui_widget* frame = ui_widget::create();
-  frame->rect = {0, -10, 1380, 750};
-  frame->anchor = frame->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(page, frame, ui_child_retain);
+  ui_layer_widget* page = add_pause_page(pause_page_filter);
+  pause_shared.equip_filter_dimming = add_pause_dimming(page);
+  ui_widget* frame = add_pause_panel(page);
 
   ui_widget* container = ui_widget::create();
   f32 sw = 0, sh = 0;
@@ -84,34 +75,34 @@ void init_equip_filter_menu() {
     auto* b = ui_label_checkbox_left_widget::create(ui_text(cell.text), {0, 0, 350, 65});
     sw = b->rect.w * b->scale;
     sh = b->rect.h * b->scale;
-    b->checked = cell.mask == -1 && equip_item_filter == -1 ? 1 : 0;
+    b->checked = cell.mask == -1 && pause_shared.equip_item_filter == -1 ? 1 : 0;
     if (cell.mask == -1 && b->label) b->label->scale *= 1.5f;
     const f32 row = static_cast<f32>(i / 2);
     b->rect.x = i % 2 == 0 ? 30 : sw + 60;
     b->rect.y = row * (sh + 10) + 30;
     ui_widget::add_child(container, b, ui_child_retain);
     page->push_item(b);
-    b->on_click = [i] { pause_deferred_actions.add([i] { box_click(i); }); };
+    b->on_click = [i] { pause_shared.deferred.add([i] { box_click(i); }); };
     st.filter_boxes[i] = b;
   }
   container->rect.w = 2 * sw + 90;
   container->rect.h = k_rows * sh + 140;
-  pause_page_focus[pause_page_filter] = st.filter_boxes[k_all];
+  pause_shared.page_focus[pause_page_filter] = st.filter_boxes[k_all];
 
-  ui_valid_btn_widget* back = make_valid_btn(ui_text(18), 0, 0, 196, 55);
+  ui_valid_btn_widget* back = make_valid_btn(ui_text(txt_back), 0, 0, 196, 55);
   back->anchor = back->pivot = {0.5f, 0.5f};
   back->label->set_font_scale(valid_btn_text_scale().scale);
   page->push_item(back);
-  add_pad_btn_glyph(glyph_sprite_b, back, glyph_left, pause_page_glyphs[pause_page_filter], 0, 0);
-  back->on_click = [] { pause_deferred_actions.add(close_equip_filter); };
-  equip_filter_back_button = back;
+  add_pad_btn_glyph(glyph_sprite_b, back, glyph_left, pause_shared.page_glyphs[pause_page_filter], 0, 0);
+  back->on_click = [] { pause_shared.deferred.add(close_equip_filter); };
+  pause_shared.equip_filter_back_button = back;
 
   const f32 cw = container->rect.w, ch = container->rect.h;
   auto* box = ui_footer_window_box_widget::create({0, 0, cw, ch}, {0, 0, cw, 105});
   box->anchor = box->pivot = {0.5f, 0.5f};
   ui_widget::add_child(frame, box, ui_child_retain);
-  ui_widget::add_child(box_content(box->top_box), container, ui_child_retain);
-  ui_widget::add_child(box_content(box->footer_box), back, ui_child_retain);
+  ui_widget::add_child(menu_box_content(box->top_box), container, ui_child_retain);
+  ui_widget::add_child(menu_box_content(box->footer_box), back, ui_child_retain);
 
   for (i32 i = 0; i < equip_filter_cell_count; ++i) {
     ui_label_checkbox_left_widget* b = st.filter_boxes[i];
@@ -125,23 +116,25 @@ void init_equip_filter_menu() {
 }
 
 void open_equip_filter() {
-  if (pause_pages[pause_page_chooser]) pause_pages[pause_page_chooser]->set_items_interactive(0);
+  if (pause_shared.pages[pause_page_chooser])
+    pause_shared.pages[pause_page_chooser]->set_items_interactive(0);
   pause_set_page_visible(pause_page_filter, true);
   ui_main_scroll_group_widget* group = pause_equip().list_group;
   if (group) group->nk_flags |= NK_WINDOW_NO_INPUT;
-  pause_input_page = pause_pages[pause_page_filter];
-  pause_equip().filter_on_open = equip_item_filter;
+  pause_shared.input_page = pause_shared.pages[pause_page_filter];
+  pause_equip().filter_on_open = pause_shared.equip_item_filter;
   menu_sound(1);
 }
 
 void close_equip_filter() {
-  if (pause_pages[pause_page_chooser]) pause_pages[pause_page_chooser]->set_items_interactive(1);
+  if (pause_shared.pages[pause_page_chooser])
+    pause_shared.pages[pause_page_chooser]->set_items_interactive(1);
   pause_set_page_visible(pause_page_filter, false);
   ui_main_scroll_group_widget* group = pause_equip().list_group;
   if (group) group->nk_flags &= ~static_cast<u32>(NK_WINDOW_NO_INPUT);
-  pause_input_page = pause_pages[pause_page_chooser];
-  if (equip_item_filter == pause_equip().filter_on_open) return;
-  pause_page_glyphs[pause_page_chooser].clear();
+  pause_shared.input_page = pause_shared.pages[pause_page_chooser];
+  if (pause_shared.equip_item_filter == pause_equip().filter_on_open) return;
+  pause_shared.page_glyphs[pause_page_chooser].clear();
   refresh_equip_sub();
   preview_highlighted();
 }

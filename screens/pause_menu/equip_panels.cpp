@@ -2,6 +2,8 @@
 // (and the Status page's value texts, rewritten with them), and the
 // comparison rows of the equipment chooser, with an arrow and the value
 // the highlighted entry would give.
+#include "screens/pause_menu/equip_panels.h"
+
 #include <iterator>
 #include <string>
 
@@ -36,7 +38,7 @@ constexpr i32 k_status_values[] = {stat_condition, stat_hp, stat_mp, stat_hearts
 
 ui_image_widget* make_compare_arrow(i32 sign) {
   const bool up = sign > 0;
-  ui_image_widget* arrow = ui_image_widget::create(ui_get_sprite(up ? stat_up_sprite : stat_down_sprite));
+  ui_image_widget* arrow = ui_image_widget::create(ui_get_sprite(up ? sprite_stat_up : sprite_stat_down));
   arrow->color = up ? stat_up_tint : stat_down_tint;
   return arrow;
 }
@@ -66,11 +68,12 @@ void refresh_stats_panel() {
 
   static_assert(std::size(k_status_values) == status_value_label_count);
   for (i32 i = 0; i < status_value_label_count; ++i)
-    if (status_value_labels[i]) status_value_labels[i]->set_text(get_stat_text(m, k_status_values[i]));
+    if (pause_shared.status_value_labels[i])
+      pause_shared.status_value_labels[i]->set_text(get_stat_text(m, k_status_values[i]));
 }
 
 void refresh_equip_compare() {
-  ui_widget* frame = equip_chooser_panel;
+  ui_widget* frame = pause_shared.equip_chooser_panel;
   remove_block(frame, pause_equip().compare_block);
   game_state_model& m = pause_menu_model();
   ui_widget* block = ui_widget::create();

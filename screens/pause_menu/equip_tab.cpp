@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr sprite_id k_character_picture = 2;
-constexpr sprite_id k_first_weapon_picture = 175;
-constexpr sprite_id k_first_armour_picture = 349;
 constexpr f32 k_slot_area_w = 930;
 constexpr f32 k_list_gap = 20;
 constexpr f32 k_preview_h = 84;
@@ -79,10 +76,6 @@ void relic_conflict_rule() {
 
 pause_equip_state g_equip;
 
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
-
 void show_item(ui_item_slot_btn_widget* b, const model_entry* e) {
   if (!b) return;
   b->set_item(e, false);
@@ -90,9 +83,9 @@ void show_item(ui_item_slot_btn_widget* b, const model_entry* e) {
 }
 
 void select_button(ui_item_slot_btn_widget* b) {
-  if (equip_list_selection) equip_list_selection->selected = 0;
+  if (pause_shared.equip_list_selection) pause_shared.equip_list_selection->selected = 0;
   if (b) b->selected = 1;
-  equip_list_selection = b;
+  pause_shared.equip_list_selection = b;
 }
 
 void show_preview(const model_entry* e) {
@@ -112,38 +105,39 @@ void show_preview(const model_entry* e) {
 
 void set_interactive_under_chooser(bool on) {
   for (i32 p : {pause_page_tabs, pause_page_equip})
-    if (pause_pages[p]) pause_pages[p]->set_items_interactive(on ? 1 : 0);
+    if (pause_shared.pages[p]) pause_shared.pages[p]->set_items_interactive(on ? 1 : 0);
 }
 
 void close_chooser() {
   set_interactive_under_chooser(true);
   pause_set_page_visible(pause_page_chooser, false);
-  pause_input_page = pause_pages[pause_page_equip];
+  pause_shared.input_page = pause_shared.pages[pause_page_equip];
 }
 
 void open_chooser(ui_item_slot_btn_widget* b, i32 slot) {
   if (!b || !b->entry) return;
   set_interactive_under_chooser(false);
   pause_set_page_visible(pause_page_chooser, true);
-  equip_edit_button = b;
-  pause_input_page = pause_pages[pause_page_chooser];
-  equip_edit_slot = slot;
+  pause_shared.equip_edit_button = b;
+  pause_shared.input_page = pause_shared.pages[pause_page_chooser];
+  pause_shared.equip_edit_slot = slot;
   unequip_item(pause_menu_model(), *b->entry, slot);
-  pause_page_glyphs[pause_page_chooser].clear();
+  pause_shared.page_glyphs[pause_page_chooser].clear();
   refresh_equip_sub();
   menu_sound(1);
 }
 
 // The other hand's slot button of a hand slot button.
 ui_item_slot_btn_widget* other_hand_button(const ui_item_slot_btn_widget* b) {
-  return b == equip_slot_buttons[right_hand] ? equip_slot_buttons[left_hand] : equip_slot_buttons[right_hand];
+  return b == pause_shared.equip_slot_buttons[right_hand] ? pause_shared.equip_slot_buttons[left_hand]
+                                                          : pause_shared.equip_slot_buttons[right_hand];
 }
 
 void equip_selected(ui_item_slot_btn_widget* b) {
   const model_entry* e = b->entry;
   game_state_model& m = pause_menu_model();
   close_chooser();
-  ui_item_slot_btn_widget* edited = equip_edit_button;
+  ui_item_slot_btn_widget* edited = pause_shared.equip_edit_button;
   if (edited && e->kind == model_kind_item) {
     const bool was_two_handed = edited->entry && edited->entry->kind == model_kind_item &&
                                 (edited->entry->category & model_two_handed);
@@ -153,9 +147,9 @@ void equip_selected(ui_item_slot_btn_widget* b) {
       show_item(other_hand_button(edited), &m.items[0]);
   }
   show_item(edited, e);
-  equip_edit_button = nullptr;
-  equip_item(m, *e, equip_edit_slot);
-  equip_edit_slot = -1;
+  pause_shared.equip_edit_button = nullptr;
+  equip_item(m, *e, pause_shared.equip_edit_slot);
+  pause_shared.equip_edit_slot = -1;
   if (e->kind == model_kind_item && e->id == relic_conflict_item) relic_conflict_rule();
   refresh_stats_panel();
   menu_sound(1);
@@ -165,9 +159,9 @@ void equip_selected(ui_item_slot_btn_widget* b) {
 // second (or Equip) wears it.
 void list_click(ui_item_slot_btn_widget* b) {
   if (!b || !b->entry) return;
-  if (b != equip_list_selection) {
+  if (b != pause_shared.equip_list_selection) {
     select_button(b);
-    preview_equip(pause_menu_model(), *b->entry, equip_edit_slot);
+    preview_equip(pause_menu_model(), *b->entry, pause_shared.equip_edit_slot);
     show_preview(b->entry);
     refresh_equip_compare();
     if (g_equip.confirm) g_equip.confirm->enabled = b->usable;
@@ -179,10 +173,11 @@ void list_click(ui_item_slot_btn_widget* b) {
 }
 
 void cancel_chooser() {
-  if (equip_edit_button && equip_edit_button->entry && equip_edit_slot >= 0)
-    equip_item(pause_menu_model(), *equip_edit_button->entry, equip_edit_slot);
-  equip_edit_button = nullptr;
-  equip_edit_slot = -1;
+  if (pause_shared.equip_edit_button && pause_shared.equip_edit_button->entry &&
+      pause_shared.equip_edit_slot >= 0)
+    equip_item(pause_menu_model(), *pause_shared.equip_edit_button->entry, pause_shared.equip_edit_slot);
+  pause_shared.equip_edit_button = nullptr;
+  pause_shared.equip_edit_slot = -1;
   close_chooser();
 }
 
@@ -245,7 +240,7 @@ std::vector<const model_entry*> candidates(const model_entry& shown) {
   std::vector<const model_entry*> out;
   if (shown.kind == model_kind_item) {
     for (const model_entry& e : m.items)
-      if (e.id == 0 || (e.count != 0 && (static_cast<i32>(e.category) & equip_item_filter) != 0))
+      if (e.id == 0 || (e.count != 0 && (static_cast<i32>(e.category) & pause_shared.equip_item_filter) != 0))
         out.push_back(&e);
   } else if (shown.kind == model_kind_equipment) {
     static constexpr i32 first_of_category[4] = {26, 0, 48, 57};
@@ -272,15 +267,15 @@ bool equip_entry_usable(const model_entry& e) {
 
 sprite_id equip_preview_sprite(const model_entry& e) {
   switch (e.kind) {
-    case model_kind_item: return k_first_weapon_picture + e.id;
-    case model_kind_equipment: return k_first_armour_picture + e.id;
+    case model_kind_item: return sprite_first_weapon + e.id;
+    case model_kind_equipment: return sprite_first_armour + e.id;
     default: return e.id;
   }
 }
 
 void preview_highlighted() {
-  if (!equip_list_selection || !equip_list_selection->entry) return;
-  preview_equip(pause_menu_model(), *equip_list_selection->entry, equip_edit_slot);
+  if (!pause_shared.equip_list_selection || !pause_shared.equip_list_selection->entry) return;
+  preview_equip(pause_menu_model(), *pause_shared.equip_list_selection->entry, pause_shared.equip_edit_slot);
   refresh_equip_compare();
 }
 
@@ -290,18 +285,14 @@ void init_equip_menu() {
     measure_name_scale();
     refresh_equip_sub();
   }
-  if (pause_measure_only) return;
+  if (pause_shared.measure_only) return;
   game_state_model& m = pause_menu_model();
 
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_equip);
-  pause_pages[pause_page_equip] = page;
-  ui_widget* frame = ui_widget::create();
-  frame->rect = {0, -10, 1380, 750};
-  frame->anchor = frame->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(page, frame, ui_child_retain);
+  ui_layer_widget* page = add_pause_page(pause_page_equip);
+  ui_widget* frame = add_pause_panel(page);
   g_equip.page_frame = frame;
 
-  ui_image_widget* picture = ui_image_widget::create(ui_get_sprite(k_character_picture));
+  ui_image_widget* picture = ui_image_widget::create(ui_get_sprite(sprite_equip_character));
   picture->rect.x = -71;
   picture->anchor = picture->pivot = {0.5f, 0.5f};
   ui_widget* area = ui_widget::create();
@@ -338,10 +329,10 @@ void init_equip_menu() {
     ui_item_slot_btn_widget* b = ui_item_slot_btn_widget::create(&e, false);
     if (b->name_label) b->name_label->set_font_scale(item_slot_text_scale().scale);
     grid->add(column, b, {0, 0, 0}, ui_col_align_default);
-    equip_slot_buttons[n] = b;
+    pause_shared.equip_slot_buttons[n] = b;
     page->push_item(b);
     const i32 slot = cell.slot;
-    b->on_click = [b, slot] { pause_deferred_actions.add([b, slot] { open_chooser(b, slot); }); };
+    b->on_click = [b, slot] { pause_shared.deferred.add([b, slot] { open_chooser(b, slot); }); };
     ++n;
   }
 
@@ -352,7 +343,7 @@ void init_equip_menu() {
     grid->rect.h = std::max(grid->rect.h, col->rect.h * col->scale);
   }
 
-  auto& s = equip_slot_buttons;
+  auto& s = pause_shared.equip_slot_buttons;
   s[head]->set_neighbours(nullptr, s[cloak], nullptr, nullptr);
   s[body]->set_neighbours(nullptr, s[right_hand], nullptr, s[cloak]);
   s[cloak]->set_neighbours(s[head], s[left_hand], s[body], nullptr);
@@ -360,16 +351,16 @@ void init_equip_menu() {
   s[left_hand]->set_neighbours(s[cloak], s[other_2], s[right_hand], nullptr);
   s[other_1]->set_neighbours(s[right_hand], nullptr, nullptr, s[other_2]);
   s[other_2]->set_neighbours(s[left_hand], nullptr, s[other_1], nullptr);
-  pause_page_focus[pause_page_equip] = s[head];
+  pause_shared.page_focus[pause_page_equip] = s[head];
 
   refresh_stats_panel();
 }
 
 void refresh_equip_sub() {
   if (item_text_scale().dirty) measure_description_scale();
-  if (pause_measuring) return;
-  ui_layer_widget* page = pause_pages[pause_page_chooser];
-  ui_widget* panel = equip_chooser_panel;
+  if (pause_shared.measuring) return;
+  ui_layer_widget* page = pause_shared.pages[pause_page_chooser];
+  ui_widget* panel = pause_shared.equip_chooser_panel;
   if (!page || !panel) return;
 
   page->clear_items();
@@ -377,8 +368,8 @@ void refresh_equip_sub() {
   g_equip.box = nullptr;
   g_equip.list_buttons.clear();
   g_equip.confirm = nullptr;
-  equip_filter_button = nullptr;
-  equip_cancel_button = nullptr;
+  pause_shared.equip_filter_button = nullptr;
+  pause_shared.equip_cancel_button = nullptr;
 
   ui_image_widget* icon = ui_image_widget::create(ui_empty_sprite());
   icon->anchor = icon->pivot = {0, 0.5f};
@@ -388,7 +379,7 @@ void refresh_equip_sub() {
   g_equip.preview_text = text;
 
   ui_layout_space_widget* space = ui_layout_space_widget::create();
-  space->free_mode = pause_content_area ? pause_content_area->free_mode : 1;
+  space->free_mode = pause_shared.content_area ? pause_shared.content_area->free_mode : 1;
   auto* group = ui_main_scroll_group_widget::create("GROUP EQUIP SUB", space);
   group->rect = {0, 0, 950, 600};
   group->anchor = group->pivot = {1, 0.5f};
@@ -397,10 +388,10 @@ void refresh_equip_sub() {
   ui_widget::add_child(space, list, ui_child_retain);
   g_equip.list_group = group;
   g_equip.list = list;
-  equip_list_selection = nullptr;
+  pause_shared.equip_list_selection = nullptr;
   (void)equip_block_rules();
 
-  const model_entry* shown = equip_edit_button ? equip_edit_button->entry : nullptr;
+  const model_entry* shown = pause_shared.equip_edit_button ? pause_shared.equip_edit_button->entry : nullptr;
   const std::vector<const model_entry*> entries =
       shown ? candidates(*shown) : std::vector<const model_entry*>();
   f32 cell_w = 0, cell_h = 0;
@@ -427,57 +418,58 @@ void refresh_equip_sub() {
       show_preview(&e);
       refresh_equip_compare();
     }
-    b->on_click = [b] { pause_deferred_actions.add([b] { list_click(b); }); };
+    b->on_click = [b] { pause_shared.deferred.add([b] { list_click(b); }); };
   }
   const f32 rows = static_cast<f32>((entries.size() + 1) / 2);
   list->rect.w = 2 * cell_w + 60;
   list->rect.h = (rows + 1) * k_list_gap + rows * cell_h;
   space->rect = {0, 0, group->rect.w, list->rect.h};
 
-  ui_valid_btn_widget* confirm = make_valid_btn(ui_text(43), 0, 0, 196, 55);
+  ui_valid_btn_widget* confirm = make_valid_btn(ui_text(txt_equip), 0, 0, 196, 55);
   confirm->rect.x = -20;
   confirm->anchor = confirm->pivot = {1, 0.5f};
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(25), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
   cancel->rect.x = 20;
   cancel->anchor = cancel->pivot = {0, 0.5f};
   for (ui_valid_btn_widget* b : {confirm, cancel}) {
     b->label->set_font_scale(valid_btn_text_scale().scale);
     page->push_item(b);
   }
-  add_pad_btn_glyph(glyph_sprite_b, cancel, glyph_right, pause_page_glyphs[pause_page_chooser], 0, 0);
-  add_pad_btn_glyph(glyph_sprite_a, confirm, glyph_left, pause_page_glyphs[pause_page_chooser], 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, cancel, glyph_right, pause_shared.page_glyphs[pause_page_chooser], 0, 0);
+  add_pad_btn_glyph(glyph_sprite_a, confirm, glyph_left, pause_shared.page_glyphs[pause_page_chooser], 0, 0);
   confirm->on_click = [] {
-    if (equip_list_selection && equip_list_selection->on_click) equip_list_selection->on_click();
+    if (pause_shared.equip_list_selection && pause_shared.equip_list_selection->on_click)
+      pause_shared.equip_list_selection->on_click();
   };
-  cancel->on_click = [] { pause_deferred_actions.add(cancel_chooser); };
+  cancel->on_click = [] { pause_shared.deferred.add(cancel_chooser); };
   // A highlighted entry that the rules keep out cannot be equipped from
   // the start either.
-  if (equip_list_selection) confirm->enabled = equip_list_selection->usable;
+  if (pause_shared.equip_list_selection) confirm->enabled = pause_shared.equip_list_selection->usable;
   g_equip.confirm = confirm;
-  equip_cancel_button = cancel;
+  pause_shared.equip_cancel_button = cancel;
 
   const f32 gw = group->rect.w, gh = group->rect.h;
   ui_widget* body = nullptr;
   ui_widget* footer = nullptr;
   ui_widget* box = nullptr;
   if (shown && shown->kind == model_kind_item) {
-    ui_valid_btn_widget* filter = make_valid_btn(ui_text(121), 0, 0, 196, 55);
+    ui_valid_btn_widget* filter = make_valid_btn(ui_text(txt_filter), 0, 0, 196, 55);
     filter->rect.x = -20;
     filter->anchor = filter->pivot = {1, 0.5f};
     filter->label->set_font_scale(valid_btn_text_scale().scale);
     page->push_item(filter);
-    add_pad_btn_glyph(glyph_sprite_y, filter, glyph_left, pause_page_glyphs[pause_page_chooser], 0, 0);
-    filter->on_click = [] { pause_deferred_actions.add(open_equip_filter); };
-    equip_filter_button = filter;
+    add_pad_btn_glyph(glyph_sprite_y, filter, glyph_left, pause_shared.page_glyphs[pause_page_chooser], 0, 0);
+    filter->on_click = [] { pause_shared.deferred.add(open_equip_filter); };
+    pause_shared.equip_filter_button = filter;
     auto* full = ui_full_window_box_widget::create({0, 0, gw, gh}, {0, 0, gw, 105}, {0, 0, gw, 224});
-    ui_widget::add_child(box_content(full->header_box), filter, ui_child_retain);
-    body = box_content(full->middle_box);
-    footer = box_content(full->footer_box);
+    ui_widget::add_child(menu_box_content(full->header_box), filter, ui_child_retain);
+    body = menu_box_content(full->middle_box);
+    footer = menu_box_content(full->footer_box);
     box = full;
   } else {
     auto* plain = ui_footer_window_box_widget::create({0, 0, gw, gh}, {0, 0, gw, 224});
-    body = box_content(plain->top_box);
-    footer = box_content(plain->footer_box);
+    body = menu_box_content(plain->top_box);
+    footer = menu_box_content(plain->footer_box);
     box = plain;
   }
   box->anchor = box->pivot = {1, 0.5f};
@@ -501,18 +493,18 @@ void refresh_equip_sub() {
   ui_widget::add_child(footer, separator, ui_child_retain);
 
   link_list(g_equip.list_buttons);
-  pause_page_focus[pause_page_chooser] = equip_list_selection;
+  pause_shared.page_focus[pause_page_chooser] = pause_shared.equip_list_selection;
 }
 
 void equip_chooser_frame() {
   if (!pause_page_visible(pause_page_chooser)) return;
-  if (equip_chooser_dimming && equip_chooser_dimming->parent) {
-    const ui_widget* parent = equip_chooser_dimming->parent;
-    equip_chooser_dimming->rect = {0, 0, parent->rect.w, parent->rect.h};
-    equip_chooser_dimming->inherited_scale = 1.0f;
+  if (pause_shared.equip_chooser_dimming && pause_shared.equip_chooser_dimming->parent) {
+    const ui_widget* parent = pause_shared.equip_chooser_dimming->parent;
+    pause_shared.equip_chooser_dimming->rect = {0, 0, parent->rect.w, parent->rect.h};
+    pause_shared.equip_chooser_dimming->inherited_scale = 1.0f;
   }
   ui_main_scroll_group_widget* group = g_equip.list_group;
-  ui_btn_widget* f = pause_page_focus[pause_page_chooser];
+  ui_btn_widget* f = pause_shared.page_focus[pause_page_chooser];
   if (menu_joystick_mode() && group && f && f->parent == g_equip.list) {
     const f32 top = f->rect.y;
     const u32 pos = group->scroll_pos();
@@ -525,9 +517,9 @@ void equip_chooser_frame() {
       group->scroll_request[1] = wanted;
     }
   }
-  if (equip_filter_button && equip_filter_button->label) {
-    nk_color& c = equip_filter_button->label->color;
-    if (equip_item_filter == -1) {
+  if (pause_shared.equip_filter_button && pause_shared.equip_filter_button->label) {
+    nk_color& c = pause_shared.equip_filter_button->label->color;
+    if (pause_shared.equip_item_filter == -1) {
       c.r = c.g = c.b = 255;
       g_equip.filter_pulse_up = 0;
     } else if (g_equip.filter_pulse_up) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "screens/pause_menu/equip_filter.h"
+#include "screens/pause_menu/equip_panels.h"
 #include "screens/pause_menu/pause_state.h"
 #include "screens/ui_text.h"
 #include "ui/sprite.h"
@@ -20,27 +22,13 @@ struct equip_stat_row {
   i32 compare;
 };
 inline constexpr equip_stat_row equip_stat_rows[7] = {
-    {58, 58, 131}, {59, 59, 132}, {60, 60, 133}, {61, 61, 134}, {62, 62, 135}, {63, 63, 136}, {67, 67, 137},
+    {txt_str, 58, 131},   {txt_con, 59, 132},   {txt_int_stat, 60, 133}, {txt_lck, 61, 134},
+    {txt_att_r, 62, 135}, {txt_att_l, 63, 136}, {txt_def, 67, 137},
 };
 
-// The comparison arrows and their tints.
-inline constexpr sprite_id stat_up_sprite = 89;
-inline constexpr sprite_id stat_down_sprite = 87;
+// The tints of the comparison arrows.
 inline constexpr nk_color stat_up_tint = {55, 64, 153, 255};
 inline constexpr nk_color stat_down_tint = {152, 0, 0, 255};
-
-// The filter panel's cells, nine rows of two (left, right); text 0 is an
-// empty cell. Mask -1 is "All".
-struct equip_filter_cell {
-  ui_text_id text;
-  i32 mask;
-};
-inline constexpr i32 equip_filter_cell_count = 18;
-inline constexpr equip_filter_cell equip_filter_cells[equip_filter_cell_count] = {
-    {120, -1},   {0, 0},     {79, 0x8}, {76, 0x1}, {80, 0x10},  {77, 0x2},
-    {85, 0x200}, {81, 0x20}, {0, 0},    {0, 0},    {84, 0x100}, {78, 0x4},
-    {83, 0x80},  {0, 0},     {0, 0},    {0, 0},    {82, 0x40},  {86, 0x400},
-};
 
 // Hand item 126 and relic 22: equipping the one switches the other off.
 inline constexpr u8 relic_conflict_item = 126;
@@ -77,9 +65,3 @@ void refresh_equip_sub();
 // Previews the highlighted entry and shows its comparison (after the list
 // was rebuilt under another filter).
 void preview_highlighted();
-// The filter panel's open and close steps (deferred actions of the
-// chooser's Filter button and of the panel's Back button).
-void open_equip_filter();
-void close_equip_filter();
-// The arrow of a comparison sign (1 up, -1 down), tinted.
-ui_image_widget* make_compare_arrow(i32 sign);

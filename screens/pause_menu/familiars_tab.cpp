@@ -9,13 +9,13 @@
 #include <functional>
 
 #include "klvr/string_format.h"
+#include "screens/pause_menu/equip_panels.h"
+#include "screens/pause_menu/slot_tabs.h"
 #include "screens/ui_text.h"
 #include "ui/widgets/glyphs.h"
 
 namespace {
 
-constexpr sprite_id k_check_mark = 23;
-constexpr f32 k_body_w = 1050, k_body_h = 672, k_footer_h = 105;
 // Familiar levels run to 99, and a familiar's experience stays below 100
 // per level.
 constexpr i32 k_max_level = 99;
@@ -38,21 +38,11 @@ tab_state g;
 
 // The references above belong to the menu window that built them: once
 // that window is gone (its pages cleared), they are not used.
-bool built() { return g.page && g.page == pause_pages[pause_page_familiars]; }
-
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
+bool built() { return g.page && g.page == pause_shared.pages[pause_page_familiars]; }
 
 const model_entry& relic_of(const game_state_model& m, const ui_familiar_slot_btn_widget* b) {
   const i32 r = b && b->familiar ? b->familiar->relic : model_first_familiar_relic;
   return m.relics[std::clamp(r, 0, model_relic_count - 1)];
-}
-
-f32 fitted(ui_label_widget* label, const std::string& text, f32 scale) {
-  label->set_text(text);
-  label->update();
-  return std::min(scale, label->drawn_font_size);
 }
 
 // The scales of the familiar buttons' labels and of the description, over
@@ -67,15 +57,15 @@ void measure(const game_state_model& m) {
     std::vector<familiar_slot_words> pairs;
     for (const model_familiar& f : m.familiars) {
       const familiar_slot_words w = familiar_slot_words_of(f.kind);
-      name = fitted(probe->name_label, w.name, name);
+      name = fitted_font_scale(probe->name_label, w.name, name);
       const bool seen = std::any_of(pairs.begin(), pairs.end(), [&](const familiar_slot_words& p) {
         return p.level == w.level && p.experience == w.experience;
       });
       if (!seen) pairs.push_back(w);
     }
     const auto numbers = [&](const familiar_slot_words& w, i32 lv, i32 xp) {
-      level = fitted(probe->level_label, string_format("%s: %d", w.level, lv), level);
-      level = fitted(probe->experience_label, string_format("%s: %d", w.experience, xp), level);
+      level = fitted_font_scale(probe->level_label, string_format("%s: %d", w.level, lv), level);
+      level = fitted_font_scale(probe->experience_label, string_format("%s: %d", w.experience, xp), level);
     };
     for (const familiar_slot_words& w : pairs)
       for (i32 n = 0; n <= k_max_level; ++n) {
@@ -95,22 +85,25 @@ void measure(const game_state_model& m) {
   if (familiar_text_scale().dirty) {
     ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, pause_toggle_w, pause_toggle_h);
     ui_familiar_slot_btn_widget* probe = ui_familiar_slot_btn_widget::create(&m.familiars[0]);
-    familiar_cell_size = {probe->rect.w * probe->scale, probe->rect.h * probe->scale};
+    pause_shared.familiar_cell_size = {probe->rect.w * probe->scale, probe->rect.h * probe->scale};
     ui_label_widget* label = ui_label_widget::create("");
     label->position_flags = 0;
     label->inherit_scale = 0;
-    label->max_size = {familiar_cell_size.x * 2 + 90 - 40 - confirm->rect.w * confirm->scale, k_footer_h};
+    label->max_size = {pause_shared.familiar_cell_size.x * 2 + 90 - 40 - confirm->rect.w * confirm->scale,
+                       slot_tab_footer_h};
     f32 scale = label->font_size;
     for (const model_familiar& f : m.familiars)
-      scale = fitted(label, m.relics[std::clamp(f.relic, 0, model_relic_count - 1)].description, scale);
+      scale = fitted_font_scale(label, m.relics[std::clamp(f.relic, 0, model_relic_count - 1)].description,
+                                scale);
     familiar_text_scale().scale = scale;
     familiar_text_scale().dirty = 0;
   }
 }
 
 void select(ui_familiar_slot_btn_widget* b) {
-  if (auto* old = static_cast<ui_familiar_slot_btn_widget*>(selected_familiar_button)) old->selected = 0;
-  selected_familiar_button = b;
+  if (auto* old = static_cast<ui_familiar_slot_btn_widget*>(pause_shared.selected_familiar_button))
+    old->selected = 0;
+  pause_shared.selected_familiar_button = b;
   b->selected = 1;
 }
 
@@ -127,7 +120,7 @@ const familiar_rule& sword_familiar_rule() {
 // A tap on familiar button b, run at the start of the next frame.
 void familiar_action(ui_familiar_slot_btn_widget* b) {
   game_state_model& m = pause_menu_model();
-  if (b != selected_familiar_button) {
+  if (b != pause_shared.selected_familiar_button) {
     select(b);
     show_description(b);
     menu_sound(4);
@@ -168,7 +161,7 @@ bool apply_sword_familiar_rule(game_state_model& m) {
   // A two-handed item leaves both hands at once: both buttons show the
   // hands as they are now.
   for (i32 hand : {1, 0}) {
-    ui_item_slot_btn_widget* button = equip_slot_buttons[3 + hand];
+    ui_item_slot_btn_widget* button = pause_shared.equip_slot_buttons[3 + hand];
     if (!button) continue;
     button->set_item(&model_entry_at(m, hand), false);
     if (button->name_label) button->name_label->set_font_scale(item_slot_text_scale().scale);
@@ -191,10 +184,10 @@ familiars_tab_view familiars_tab() {
   return v;
 }
 
-void init_familliars_menu() {
+void init_familiars_menu() {
   game_state_model& m = pause_menu_model();
   measure(m);
-  if (pause_measuring) return;
+  if (pause_shared.measuring) return;
   g = {};
 
   ui_layer_widget* page = add_pause_page(pause_page_familiars);
@@ -202,13 +195,13 @@ void init_familliars_menu() {
 
   ui_widget* panel = add_pause_panel(page);
 
-  g.text = ui_label_widget::create("");
-  g.text->anchor = g.text->pivot = {0.0f, 0.5f};
-  g.marker = ui_image_widget::create(ui_get_sprite(k_check_mark));
+  g.text = make_slot_tab_text();
+  g.marker = ui_image_widget::create(ui_get_sprite(sprite_check_btn_checker));
   g.marker->color = {255, 0, 0, 255};
   g.marker->anchor = g.marker->pivot = {1.0f, 1.0f};
 
-  ui_valid_btn_widget* toggle = make_pause_toggle(pause_page_familiars, &selected_familiar_button);
+  ui_valid_btn_widget* toggle =
+      make_pause_toggle(pause_page_familiars, &pause_shared.selected_familiar_button);
   g.toggle = toggle;
 
   ui_widget* grid = ui_widget::create();
@@ -221,10 +214,10 @@ void init_familliars_menu() {
     if (!(relic.state & relic_owned)) continue;
     const i32 n = static_cast<i32>(g.buttons.size());
     ui_familiar_slot_btn_widget* b = ui_familiar_slot_btn_widget::create(&f);
-    familiar_cell_size = {b->rect.w * b->scale, b->rect.h * b->scale};
+    pause_shared.familiar_cell_size = {b->rect.w * b->scale, b->rect.h * b->scale};
     const i32 c = n % 2, r = n / 2;
-    b->rect.x = c * familiar_cell_size.x + (c + 1) * 30.0f;
-    b->rect.y = r * familiar_cell_size.y + (r + 1) * 20.0f;
+    b->rect.x = c * pause_shared.familiar_cell_size.x + (c + 1) * 30.0f;
+    b->rect.y = r * pause_shared.familiar_cell_size.y + (r + 1) * 20.0f;
     ui_widget::add_child(grid, b, ui_child_retain);
     // Listed on the page as the relic buttons are, so that the page's
     // buttons can be found (and their touches turned off) like any page's.
@@ -232,7 +225,7 @@ void init_familliars_menu() {
     b->name_label->set_font_scale(familiar_name_scale().scale);
     b->level_label->set_font_scale(familiar_level_scale().scale);
     b->experience_label->set_font_scale(familiar_level_scale().scale);
-    b->on_click = [b] { pause_deferred_actions.add([b] { familiar_action(b); }); };
+    b->on_click = [b] { pause_shared.deferred.add([b] { familiar_action(b); }); };
     if (!selection) selection = b;
     if (!active_found && (relic.state & relic_on)) {
       selection = b;
@@ -244,36 +237,16 @@ void init_familliars_menu() {
   if (selection) {
     select(selection);
     ui_widget::add_child(selection, g.marker, ui_child_retain);
-    pause_page_focus[pause_page_familiars] = selection;
+    pause_shared.page_focus[pause_page_familiars] = selection;
     show_description(selection);
     if (m.active_familiar == -1) g.marker->visible = 0;
   } else {
     g.marker = nullptr;  // no button to carry it
   }
 
-  grid->rect.w = k_body_w;
-  grid->rect.h = k_body_h;
-  ui_footer_window_box_widget* box =
-      ui_footer_window_box_widget::create({0, 0, k_body_w, k_body_h}, {0, 0, k_body_w, k_footer_h});
-  box->anchor = box->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(panel, box, ui_child_retain);
-  ui_widget::add_child(box_content(box->top_box), grid, ui_child_retain);
-  ui_widget* footer = box_content(box->footer_box);
-  ui_widget::add_child(footer, toggle, ui_child_retain);
-  ui_widget::add_child(footer, g.text, ui_child_retain);
+  grid->rect.w = slot_tab_body_w;
+  grid->rect.h = slot_tab_body_h;
+  add_slot_tab_box(panel, grid, toggle, g.text, familiar_text_scale().scale);
 
-  g.text->rect.x = 20;
-  g.text->max_size.y = footer->rect.h;
-  g.text->max_size.x = toggle->rect.x + footer->rect.w - 20 - toggle->rect.w * toggle->scale;
-  g.text->set_font_scale(familiar_text_scale().scale);
-
-  // Two columns: up and down two buttons apart, left and right in a row.
-  const i32 count = static_cast<i32>(g.buttons.size());
-  for (i32 i = 0; i < count; ++i) {
-    ui_btn_widget* up = i >= 2 ? g.buttons[i - 2] : nullptr;
-    ui_btn_widget* down = i + 2 < count ? g.buttons[i + 2] : nullptr;
-    ui_btn_widget* left = i % 2 == 1 ? g.buttons[i - 1] : nullptr;
-    ui_btn_widget* right = i % 2 == 0 && i + 1 < count ? g.buttons[i + 1] : nullptr;
-    g.buttons[i]->set_neighbours(up, down, left, right);
-  }
+  link_slot_columns(g.buttons);
 }

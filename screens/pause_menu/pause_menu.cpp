@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "screens/pause_menu/equip_filter.h"
+#include "screens/pause_menu/equip_panels.h"
 #include "screens/pause_menu/pause_menu.h"
 #include "screens/ui_text.h"
 #include "shell/language.h"
@@ -16,25 +18,13 @@
 
 namespace {
 
-constexpr sprite_id k_header = 0;
-constexpr sprite_id k_background = 6;
-constexpr sprite_id k_bottom_band = 7;
-constexpr sprite_id k_resume_out = 13;
-constexpr sprite_id k_resume_over = 14;
-constexpr sprite_id k_back_out = 15;
-constexpr sprite_id k_back_over = 16;
-constexpr sprite_id k_candle_flame = 73;
-constexpr sprite_id k_candle_base = 78;
-constexpr sprite_id k_tab_cursor = 79;
-constexpr sprite_id k_gargoyle_left = 85;
-constexpr sprite_id k_gargoyle_right = 86;
-
 struct tab_row {
   ui_text_id text;
   f32 cell_x;
 };
 constexpr tab_row k_tabs[pause_tab_count] = {
-    {41, -650}, {43, -390}, {44, -130}, {45, 130}, {46, 390}, {47, 650},
+    {txt_status, -650},   {txt_equip, -390}, {txt_spells, -130},
+    {txt_familiars, 130}, {txt_relics, 390}, {txt_system, 650},
 };
 constexpr f32 k_cell_w = 260, k_cell_h = 92;
 
@@ -53,7 +43,7 @@ struct frame_state {
 };
 
 frame_state g;
-ui_action_table g_actions;
+menu_screen_state g_menu;
 // Runs of the measuring pass since start-up.
 i32 g_measure_passes = 0;
 
@@ -63,39 +53,20 @@ void run_click(ui_btn_widget* b) {
 
 ui_btn_widget* focused() {
   const i32 id = pause_input_page_id();
-  return id >= 0 && id < pause_page_count ? pause_page_focus[id] : nullptr;
+  return id >= 0 && id < pause_page_count ? pause_shared.page_focus[id] : nullptr;
 }
 
 // Every reference the entry clears before building.
 void clear_references() {
   g = {};
-  pause_pages = {};
-  pause_page_focus = {};
-  pause_input_page = nullptr;
-  pause_content_area = nullptr;
-  pause_current_tab = -1;
-  pause_current_page = -1;
-  equip_edit_button = nullptr;
-  equip_list_selection = nullptr;
-  equip_edit_slot = -1;
-  equip_item_filter = -1;
-  equip_slot_buttons = {};
-  equip_filter_button = nullptr;
-  equip_cancel_button = nullptr;
-  equip_filter_back_button = nullptr;
-  equip_chooser_dimming = nullptr;
-  equip_chooser_panel = nullptr;
-  equip_filter_dimming = nullptr;
-  selected_familiar_button = nullptr;
-  selected_relic_button = nullptr;
-  status_value_labels = {};
+  pause_shared.clear_references();
   pause_system_clear();
   pause_spells_clear();
 }
 
 void work_out_tabs() {
   const game_state_model& m = pause_menu_model();
-  pause_tab_enabled = pause_tabs_for(m);
+  pause_shared.tab_enabled = pause_tabs_for(m);
 }
 
 // The smallest of the measured records' scales, stored in each of them (a
@@ -112,8 +83,8 @@ std::optional<f32> even_out(std::initializer_list<shared_text_scale*> records) {
 }
 
 void measuring_pass() {
-  pause_measuring = 1;
-  pause_measure_only = 1;
+  pause_shared.measuring = 1;
+  pause_shared.measure_only = 1;
   ++g_measure_passes;
   ui_window_widget* throwaway = pause_status_menu_enter();
   if (throwaway && throwaway->on_close) {
@@ -133,8 +104,8 @@ void measuring_pass() {
        {&item_slot_text_scale(), &item_text_scale(), &familiar_name_scale(), &familiar_text_scale(),
         &familiar_level_scale(), &relic_name_scale(), &relic_text_scale()})
     if (!r->dirty) r->language = get_language();
-  pause_measuring = 0;
-  pause_measure_only = 0;
+  pause_shared.measuring = 0;
+  pause_shared.measure_only = 0;
 }
 
 void add_image(ui_widget* parent, sprite_id sprite, struct nk_vec2 anchor, struct nk_vec2 pivot) {
@@ -145,7 +116,7 @@ void add_image(ui_widget* parent, sprite_id sprite, struct nk_vec2 anchor, struc
 }
 
 void tab_switch(i32 k) {
-  if (k != pause_current_tab) {
+  if (k != pause_shared.current_tab) {
     menu_sound(4);
     pause_select_tab(k);
   }
@@ -155,9 +126,9 @@ void tab_switch(i32 k) {
 // The nearest enabled tab from the current one in direction d (-1, 1).
 void step_tab(i32 d) {
   const i32 blocked_page = d < 0 ? pause_page_status : pause_page_system;
-  if (pause_current_page == blocked_page || pause_tabs_locked()) return;
-  for (i32 k = pause_current_tab + d; k >= 0 && k < pause_tab_count; k += d) {
-    if (!pause_tab_enabled[k]) continue;
+  if (pause_shared.current_page == blocked_page || pause_tabs_locked()) return;
+  for (i32 k = pause_shared.current_tab + d; k >= 0 && k < pause_tab_count; k += d) {
+    if (!pause_shared.tab_enabled[k]) continue;
     pause_select_tab(k);
     pause_show_page(k + 2);
     return;
@@ -173,7 +144,7 @@ void move_focus(i32 direction) {
   if (!to) return;
   to->*opposite[direction] = from;
   const i32 id = pause_input_page_id();
-  pause_page_focus[id] = to;
+  pause_shared.page_focus[id] = to;
   if (id == pause_page_familiars || id == pause_page_relics || id == pause_page_chooser) run_click(to);
 }
 
@@ -190,29 +161,30 @@ void step_slider(bool up) {
 void back() {
   switch (pause_input_page_id()) {
     case pause_page_cloak: run_click(pause_cloak_cancel_button()); break;
-    case pause_page_filter: run_click(equip_filter_back_button); break;
-    case pause_page_chooser: run_click(equip_cancel_button); break;
+    case pause_page_filter: run_click(pause_shared.equip_filter_back_button); break;
+    case pause_page_chooser: run_click(pause_shared.equip_cancel_button); break;
     default: run_click(g.resume); break;
   }
 }
 
 void fourth_button() {
   if (pause_input_page_id() != pause_page_chooser) return;
-  if (equip_edit_button && equip_edit_button->entry && equip_edit_button->entry->kind == model_kind_item)
-    run_click(equip_filter_button);
+  if (pause_shared.equip_edit_button && pause_shared.equip_edit_button->entry &&
+      pause_shared.equip_edit_button->entry->kind == model_kind_item)
+    run_click(pause_shared.equip_filter_button);
 }
 
 void fill_actions() {
-  clear_actions(g_actions);
-  for (i32 d = 0; d < 4; ++d) g_actions[d] = [d] { move_focus(d); };
-  g_actions[ui_action_left_held] = [] { step_slider(false); };
-  g_actions[ui_action_right_held] = [] { step_slider(true); };
-  g_actions[ui_action_confirm] = [] {
+  clear_actions(g_menu.actions);
+  for (i32 d = 0; d < 4; ++d) g_menu.actions[d] = [d] { move_focus(d); };
+  g_menu.actions[ui_action_left_held] = [] { step_slider(false); };
+  g_menu.actions[ui_action_right_held] = [] { step_slider(true); };
+  g_menu.actions[ui_action_confirm] = [] {
     ui_btn_widget* f = focused();
     if (f && f->enabled) run_click(f);
   };
-  g_actions[ui_action_back] = back;
-  g_actions[ui_action_fourth] = fourth_button;
+  g_menu.actions[ui_action_back] = back;
+  g_menu.actions[ui_action_fourth] = fourth_button;
 }
 
 void swap_resume_images(bool pad) {
@@ -255,22 +227,22 @@ bool pause_tabs_locked() {
 }
 
 void pause_select_tab(i32 k) {
-  if (k == pause_current_tab || k < 0 || k >= pause_tab_count) return;
-  if (pause_current_tab >= 0) {
-    if (auto* b = g.tabs[pause_current_tab]) b->selected = 0;
-    if (ui_widget* m = g.markers[pause_current_tab]) m->visible = 0;
+  if (k == pause_shared.current_tab || k < 0 || k >= pause_tab_count) return;
+  if (pause_shared.current_tab >= 0) {
+    if (auto* b = g.tabs[pause_shared.current_tab]) b->selected = 0;
+    if (ui_widget* m = g.markers[pause_shared.current_tab]) m->visible = 0;
   }
-  pause_current_tab = k;
+  pause_shared.current_tab = k;
   if (auto* b = g.tabs[k]) b->selected = 1;
   if (ui_widget* m = g.markers[k]) m->visible = 1;
 }
 
 void pause_show_page(i32 p) {
-  if (p == pause_current_page || p < 0 || p >= pause_page_count) return;
-  if (pause_current_page >= 0) pause_set_page_visible(pause_current_page, false);
-  pause_current_page = p;
+  if (p == pause_shared.current_page || p < 0 || p >= pause_page_count) return;
+  if (pause_shared.current_page >= 0) pause_set_page_visible(pause_shared.current_page, false);
+  pause_shared.current_page = p;
   pause_set_page_visible(p, true);
-  if (pause_pages[p]) pause_input_page = pause_pages[p];
+  if (pause_shared.pages[p]) pause_shared.input_page = pause_shared.pages[p];
 }
 
 void pause_status_menu_handler(screen_event* event) {
@@ -278,54 +250,46 @@ void pause_status_menu_handler(screen_event* event) {
 }
 
 ui_window_widget* pause_status_menu_enter() {
-  if (!pause_measuring && item_slot_text_scale().dirty) measuring_pass();
+  if (!pause_shared.measuring && item_slot_text_scale().dirty) measuring_pass();
 
   clear_references();
-  pause_deferred_actions.clear();
+  pause_shared.deferred.clear();
   work_out_tabs();
 
   ui_window_widget* window = make_menu_window("Pause Screen", ui_screen_pause_status, pause_status_menu_frame,
                                               &g.window, pause_status_menu_close);
   g.window = window;
-  pause_content_area = add_menu_space(window);
+  pause_shared.content_area = add_menu_space(window);
 
-  if (pause_measure_only) {
+  if (pause_shared.measure_only) {
     init_equip_menu();
-    init_familliars_menu();
+    init_familiars_menu();
     init_relics_menu();
     return window;
   }
 
-  ui_layer_widget* page0 = add_menu_layer(pause_content_area, pause_page_background);
-  pause_pages[pause_page_background] = page0;
-  g.background = add_menu_background(page0, k_background);
-  g.bottom_band = ui_image_widget::create(ui_get_sprite(k_bottom_band));
+  ui_layer_widget* page0 = add_pause_page(pause_page_background);
+  g.background = add_menu_background(page0, sprite_bg_game_screen);
+  g.bottom_band = ui_image_widget::create(ui_get_sprite(sprite_bg_game_screen_bottom));
   g.bottom_band->tiling = 2;
   g.bottom_band->anchor = g.bottom_band->pivot = {0.5f, 1.0f};
   ui_widget::add_child(page0, g.bottom_band, ui_child_retain);
 
   init_tabs_menu();
 
-  if (pause_tab_enabled[pause_tab_status]) init_status_menu();
-  if (pause_tab_enabled[pause_tab_equip]) {
+  if (pause_shared.tab_enabled[pause_tab_status]) init_status_menu();
+  if (pause_shared.tab_enabled[pause_tab_equip]) {
     init_equip_menu();
-    ui_layer_widget* page8 = add_menu_layer(pause_content_area, pause_page_chooser);
-    pause_pages[pause_page_chooser] = page8;
-    equip_chooser_dimming = ui_rect_fill::create({0, 0, 0, 0});
-    equip_chooser_dimming->inherit_scale = 0;
-    equip_chooser_dimming->color = {0, 0, 0, 220};
-    ui_widget::add_child(page8, equip_chooser_dimming, ui_child_retain);
-    equip_chooser_panel = ui_widget::create();
-    equip_chooser_panel->rect = {0, -10, 1380, 750};
-    equip_chooser_panel->anchor = equip_chooser_panel->pivot = {0.5f, 0.5f};
-    ui_widget::add_child(page8, equip_chooser_panel, ui_child_retain);
+    ui_layer_widget* page8 = add_pause_page(pause_page_chooser);
+    pause_shared.equip_chooser_dimming = add_pause_dimming(page8);
+    pause_shared.equip_chooser_panel = add_pause_panel(page8);
     refresh_equip_compare();
     init_equip_filter_menu();
   }
-  if (pause_tab_enabled[pause_tab_spells]) init_spells_menu();
-  if (pause_tab_enabled[pause_tab_familiars]) init_familliars_menu();
-  if (pause_tab_enabled[pause_tab_relics]) init_relics_menu();
-  if (pause_tab_enabled[pause_tab_system]) init_extra_menu();
+  if (pause_shared.tab_enabled[pause_tab_spells]) init_spells_menu();
+  if (pause_shared.tab_enabled[pause_tab_familiars]) init_familiars_menu();
+  if (pause_shared.tab_enabled[pause_tab_relics]) init_relics_menu();
+  if (pause_shared.tab_enabled[pause_tab_system]) init_system_menu();
 
   for (i32 p = 0; p < pause_page_count; ++p) pause_set_page_visible(p, false);
   pause_set_page_visible(pause_page_background, true);
@@ -334,23 +298,23 @@ ui_window_widget* pause_status_menu_enter() {
   pause_show_page(pause_page_status);
 
   fill_actions();
-  g_actions[ui_action_page_left] = [] { step_tab(-1); };
-  g_actions[ui_action_page_right] = [] { step_tab(1); };
+  g_menu.actions[ui_action_page_left] = [] { step_tab(-1); };
+  g_menu.actions[ui_action_page_right] = [] { step_tab(1); };
   return window;
 }
 
 void init_tabs_menu() {
-  ui_layer_widget* page1 = add_menu_layer(pause_content_area, pause_page_tabs);
-  pause_pages[pause_page_tabs] = page1;
+  ui_layer_widget* page1 = add_pause_page(pause_page_tabs);
 
-  g.header = ui_image_widget::create(ui_get_sprite(k_header));
+  g.header = ui_image_widget::create(ui_get_sprite(sprite_pause_screen_header));
   g.header->tiling = 2;
   g.header->anchor = g.header->pivot = {0.5f, 0.0f};
   ui_widget::add_child(page1, g.header, ui_child_retain);
-  add_image(g.header, k_gargoyle_left, {0, 0}, {0, 0});
-  add_image(g.header, k_gargoyle_right, {1, 0}, {1, 0});
+  add_image(g.header, sprite_gargoyle_corner_left, {0, 0}, {0, 0});
+  add_image(g.header, sprite_gargoyle_corner_right, {1, 0}, {1, 0});
 
-  const sprite_id kept[4] = {k_resume_out, k_resume_over, k_back_out, k_back_over};
+  const sprite_id kept[4] = {sprite_resume_btn_out, sprite_resume_btn_over, sprite_back_arrow_out,
+                             sprite_back_arrow_over};
   for (i32 k = 0; k < 4; ++k) {
     g.resume_images[k] = ui_image_widget::create(ui_get_sprite(kept[k]));
     ui_retain(g.resume_images[k]);
@@ -358,7 +322,7 @@ void init_tabs_menu() {
   g.resume = make_image_btn(g.resume_images[0], g.resume_images[1]);
   g.resume->anchor = g.resume->pivot = {0.5f, 1.0f};
   page1->add_item(g.resume);
-  add_pad_btn_glyph(glyph_sprite_b, g.resume, glyph_left, pause_page_glyphs[pause_page_tabs], 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, g.resume, glyph_left, pause_shared.page_glyphs[pause_page_tabs], 0, 0);
   g.resume->on_click = [] {
     ui_pop_screen();
     menu_sound(2);
@@ -371,26 +335,26 @@ void init_tabs_menu() {
     cell->anchor = cell->pivot = {0.5f, 0.0f};
     ui_widget::add_child(g.header, cell, ui_child_retain);
 
-    ui_image_widget* stand = ui_image_widget::create(ui_get_sprite(k_candle_base));
+    ui_image_widget* stand = ui_image_widget::create(ui_get_sprite(sprite_candle_base));
     stand->anchor = {0, 1};
     stand->pivot = {0.5f, 1};
     ui_widget::add_child(cell, stand, ui_child_retain);
     const f32 stand_h = stand->rect.h;
-    if (k == pause_tab_count - 1) add_image(cell, k_candle_base, {1, 1}, {0.5f, 1});
+    if (k == pause_tab_count - 1) add_image(cell, sprite_candle_base, {1, 1}, {0.5f, 1});
 
     ui_widget* marker = ui_widget::create();
     marker->rect = {0, 0, k_cell_w, k_cell_h};
     marker->visible = 0;
     ui_widget::add_child(cell, marker, ui_child_retain);
     for (f32 ax : {0.0f, 1.0f}) {
-      ui_animated_icon* flame = make_animated_icon(k_candle_flame, 1, 5, 5);
+      ui_animated_icon* flame = make_animated_icon(sprite_candle_anim_00, 1, 5, 5);
       flame->anchor = {ax, 1};
       flame->pivot = {0.5f, 1};
       flame->rect.x = -1;
       flame->rect.y = -stand_h;
       ui_widget::add_child(marker, flame, ui_child_retain);
     }
-    add_image(marker, k_tab_cursor, {0.5f, 1}, {0.5f, 0});
+    add_image(marker, sprite_cursor_anim_00, {0.5f, 1}, {0.5f, 0});
     g.markers[k] = marker;
 
     ui_select_label_btn_widget* tab =
@@ -406,19 +370,21 @@ void init_tabs_menu() {
     }
     ui_widget::add_child(cell, tab, ui_child_retain);
     page1->push_item(tab);
-    if (pause_tab_enabled[k])
-      tab->on_click = [k] { pause_deferred_actions.add([k] { tab_switch(k); }); };
+    if (pause_shared.tab_enabled[k])
+      tab->on_click = [k] { pause_shared.deferred.add([k] { tab_switch(k); }); };
     else
       tab->enabled = 0;
     g.tabs[k] = tab;
   }
-  add_pad_btn_glyph(glyph_sprite_l, g.tabs.front(), glyph_left, pause_page_glyphs[pause_page_tabs], -20, 10);
-  add_pad_btn_glyph(glyph_sprite_r, g.tabs.back(), glyph_right, pause_page_glyphs[pause_page_tabs], 20, 10);
+  add_pad_btn_glyph(glyph_sprite_l, g.tabs.front(), glyph_left, pause_shared.page_glyphs[pause_page_tabs],
+                    -20, 10);
+  add_pad_btn_glyph(glyph_sprite_r, g.tabs.back(), glyph_right, pause_shared.page_glyphs[pause_page_tabs], 20,
+                    10);
 }
 
 void pause_status_menu_frame() {
-  pause_deferred_actions.run();
-  ui_set_actions(&g_actions);
+  pause_shared.deferred.run();
+  ui_set_actions(&g_menu.actions);
 
   const bool pad = menu_joystick_mode();
   if (pad) {
@@ -427,14 +393,14 @@ void pause_status_menu_frame() {
   }
   for (i32 p = 0; p < pause_page_count; ++p) {
     if (!pause_page_visible(p)) continue;
-    for (ui_widget* glyph : pause_page_glyphs[p])
+    for (ui_widget* glyph : pause_shared.page_glyphs[p])
       if (glyph) glyph->visible = pad ? 1 : 0;
   }
 
   ui_widget* window = g.window;
-  if (!window || !pause_content_area) return;
+  if (!window || !pause_shared.content_area) return;
   window->rect = menu_viewport_rect();
-  pause_content_area->rect = window->rect;
+  pause_shared.content_area->rect = window->rect;
   if (ui_image_widget* bg = g.background)
     bg->scale = bg->image ? ui_cover_scale(bg->image->tex_w, bg->image->tex_h, 1.0f) : 1.0f;
   const f32 fit = ui_scale(1.0f);
@@ -450,23 +416,24 @@ void pause_status_menu_frame() {
     g.resume->pivot = pad ? nk_vec2(0.5f, 0.5f) : nk_vec2(0.5f, 1.0f);
   }
 
-  menu_layout_frame(window, pause_content_area, fit);
+  menu_layout_frame(window, pause_shared.content_area, fit);
   if (pause_page_visible(pause_page_tabs) && g.header) {
     const f32 s = g.header->scale * g.header->inherited_scale;
-    if (s > 0) g.header->rect.w = pause_pages[pause_page_tabs]->rect.w / s;
+    if (s > 0) g.header->rect.w = pause_shared.pages[pause_page_tabs]->rect.w / s;
   }
 
-  if (pause_tab_enabled[pause_tab_equip]) {
+  if (pause_shared.tab_enabled[pause_tab_equip]) {
     equip_chooser_frame();
-    if (pause_page_visible(pause_page_filter) && equip_filter_dimming && equip_filter_dimming->parent) {
-      const ui_widget* parent = equip_filter_dimming->parent;
-      equip_filter_dimming->rect = {0, 0, parent->rect.w, parent->rect.h};
-      equip_filter_dimming->inherited_scale = 1.0f;
+    if (pause_page_visible(pause_page_filter) && pause_shared.equip_filter_dimming &&
+        pause_shared.equip_filter_dimming->parent) {
+      const ui_widget* parent = pause_shared.equip_filter_dimming->parent;
+      pause_shared.equip_filter_dimming->rect = {0, 0, parent->rect.w, parent->rect.h};
+      pause_shared.equip_filter_dimming->inherited_scale = 1.0f;
     }
   }
-  if (pause_tab_enabled[pause_tab_spells]) spells_frame();
-  if (pause_tab_enabled[pause_tab_relics] && pause_page_visible(pause_page_relics)) relics_frame();
-  if (pause_tab_enabled[pause_tab_system]) cloak_preview_frame();
+  if (pause_shared.tab_enabled[pause_tab_spells]) spells_frame();
+  if (pause_shared.tab_enabled[pause_tab_relics] && pause_page_visible(pause_page_relics)) relics_frame();
+  if (pause_shared.tab_enabled[pause_tab_system]) cloak_preview_frame();
   if (g.background) g.background->inherited_scale = 1.0f;
 }
 
@@ -474,16 +441,16 @@ void pause_status_menu_close() {
   for (ui_image_widget*& img : g.resume_images)
     if (img) ui_release(img);
   g = {};
-  pause_pages = {};
-  pause_page_focus = {};
-  pause_input_page = nullptr;
-  pause_content_area = nullptr;
-  pause_current_tab = -1;
-  pause_current_page = -1;
-  status_value_labels = {};
+  pause_shared.pages = {};
+  pause_shared.page_focus = {};
+  pause_shared.input_page = nullptr;
+  pause_shared.content_area = nullptr;
+  pause_shared.current_tab = -1;
+  pause_shared.current_page = -1;
+  pause_shared.status_value_labels = {};
   pause_system_clear();
   pause_spells_clear();
-  for (pad_glyph_list& list : pause_page_glyphs) list.clear();
+  for (pad_glyph_list& list : pause_shared.page_glyphs) list.clear();
   ui_set_actions(nullptr);
 }
 

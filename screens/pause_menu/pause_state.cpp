@@ -3,34 +3,30 @@
 #include "screens/ui_text.h"
 #include "ui/widgets/glyphs.h"
 
-std::array<ui_layer_widget*, pause_page_count> pause_pages = {};
-std::array<ui_btn_widget*, pause_page_count> pause_page_focus = {};
-std::array<pad_glyph_list, pause_page_count> pause_page_glyphs;
-ui_layer_widget* pause_input_page = nullptr;
-ui_layout_space_widget* pause_content_area = nullptr;
-std::array<u8, pause_tab_count> pause_tab_enabled = {};
-i32 pause_current_tab = -1;
-i32 pause_current_page = -1;
-deferred_actions pause_deferred_actions;
-u8 pause_measure_only = 0;
-u8 pause_measuring = 0;
+pause_menu_state pause_shared;
 
-struct nk_vec2 familiar_cell_size = {0, 0};
-
-ui_item_slot_btn_widget* equip_edit_button = nullptr;
-ui_item_slot_btn_widget* equip_list_selection = nullptr;
-i32 equip_edit_slot = -1;
-i32 equip_item_filter = -1;
-std::array<ui_item_slot_btn_widget*, equip_slot_count> equip_slot_buttons = {};
-ui_valid_btn_widget* equip_filter_button = nullptr;
-ui_valid_btn_widget* equip_cancel_button = nullptr;
-ui_valid_btn_widget* equip_filter_back_button = nullptr;
-ui_rect_fill* equip_chooser_dimming = nullptr;
-ui_widget* equip_chooser_panel = nullptr;
-ui_rect_fill* equip_filter_dimming = nullptr;
-ui_btn_widget* selected_familiar_button = nullptr;
-ui_btn_widget* selected_relic_button = nullptr;
-std::array<ui_label_widget*, status_value_label_count> status_value_labels = {};
+void pause_menu_state::clear_references() {
+  pages = {};
+  page_focus = {};
+  input_page = nullptr;
+  content_area = nullptr;
+  current_tab = -1;
+  current_page = -1;
+  equip_edit_button = nullptr;
+  equip_list_selection = nullptr;
+  equip_edit_slot = -1;
+  equip_item_filter = -1;
+  equip_slot_buttons = {};
+  equip_filter_button = nullptr;
+  equip_cancel_button = nullptr;
+  equip_filter_back_button = nullptr;
+  equip_chooser_dimming = nullptr;
+  equip_chooser_panel = nullptr;
+  equip_filter_dimming = nullptr;
+  selected_familiar_button = nullptr;
+  selected_relic_button = nullptr;
+  status_value_labels = {};
+}
 
 // Record 0 of the menu kit's nine is the save slots screen's, the last the
 // confirm buttons'; the pause menu's seven lie between.
@@ -42,28 +38,38 @@ shared_text_scale& familiar_level_scale() { return shared_text_scales()[5]; }
 shared_text_scale& relic_name_scale() { return shared_text_scales()[6]; }
 shared_text_scale& relic_text_scale() { return shared_text_scales()[7]; }
 
-i32 pause_input_page_id() { return pause_input_page ? pause_input_page->layer_tag : -1; }
+i32 pause_input_page_id() { return pause_shared.input_page ? pause_shared.input_page->layer_tag : -1; }
 
 void pause_set_page_visible(i32 page, bool visible) {
-  if (page >= 0 && page < pause_page_count && pause_pages[page]) pause_pages[page]->visible = visible ? 1 : 0;
+  if (page >= 0 && page < pause_page_count && pause_shared.pages[page])
+    pause_shared.pages[page]->visible = visible ? 1 : 0;
 }
 
 bool pause_page_visible(i32 page) {
-  return page >= 0 && page < pause_page_count && pause_pages[page] && pause_pages[page]->visible;
+  return page >= 0 && page < pause_page_count && pause_shared.pages[page] &&
+         pause_shared.pages[page]->visible;
 }
 
 ui_layer_widget* add_pause_page(i32 id) {
-  ui_layer_widget* page = add_menu_layer(pause_content_area, id);
-  if (id >= 0 && id < pause_page_count) pause_pages[id] = page;
+  ui_layer_widget* page = add_menu_layer(pause_shared.content_area, id);
+  if (id >= 0 && id < pause_page_count) pause_shared.pages[id] = page;
   return page;
 }
 
 ui_widget* add_pause_panel(ui_widget* page) {
   ui_widget* panel = ui_widget::create();
-  panel->rect = {0, -10, 1380, 750};
+  panel->rect = pause_panel_rect;
   panel->anchor = panel->pivot = {0.5f, 0.5f};
   ui_widget::add_child(page, panel, ui_child_retain);
   return panel;
+}
+
+ui_rect_fill* add_pause_dimming(ui_widget* page) {
+  ui_rect_fill* dimming = ui_rect_fill::create({0, 0, 0, 0});
+  dimming->inherit_scale = 0;
+  dimming->color = {0, 0, 0, 220};
+  ui_widget::add_child(page, dimming, ui_child_retain);
+  return dimming;
 }
 
 ui_valid_btn_widget* make_pause_toggle(i32 page, ui_btn_widget* const* selected) {
@@ -72,7 +78,7 @@ ui_valid_btn_widget* make_pause_toggle(i32 page, ui_btn_widget* const* selected)
   toggle->rect.x = -20;
   toggle->anchor = toggle->pivot = {1.0f, 0.5f};
   toggle->label->set_font_scale(valid_btn_text_scale().scale);
-  add_pad_btn_glyph(glyph_sprite_a, toggle, glyph_left, pause_page_glyphs[page], 0, 0);
+  add_pad_btn_glyph(glyph_sprite_a, toggle, glyph_left, pause_shared.page_glyphs[page], 0, 0);
   toggle->on_click = [selected] {
     if (*selected && (*selected)->on_click) (*selected)->on_click();
   };

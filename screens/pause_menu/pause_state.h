@@ -6,14 +6,14 @@
 // table, the focus per page, the pad-glyph lists, the input page, the tab
 // bar and the action table; it calls the page builders in a fixed order
 // and the per-frame steps each frame. Each tab builds its own page into
-// `pause_content_area` and registers it in `pause_pages`, sets its entry
-// of `pause_page_focus`, and appends its structural changes to
-// `pause_deferred_actions` (run at the start of the next frame).
+// the content area and registers it in the page table, sets its entry of
+// the page focus, and appends its structural changes to the deferred list
+// (run at the start of the next frame).
 //
-// Every reference here is plain (not counted): the tree owns the widgets.
-// The entry function clears them before building and the close callback
-// clears them again; the tab references that the frame resets are listed
-// with it below.
+// All of it is one record, `pause_shared`. Every reference in it is plain
+// (not counted): the tree owns the widgets. The entry function clears them
+// (`clear_references`) before building and the close callback clears them
+// again.
 #include <array>
 
 #include "screens/menu_kit.h"
@@ -52,34 +52,80 @@ enum pause_tab_id : i32 {
   pause_tab_count = 6,
 };
 
-// ---- The frame's state ----------------------------------------------------
+// ---- The state the frame and the tabs share --------------------------------
 
-// The page layers by page id (null when not built).
-extern std::array<ui_layer_widget*, pause_page_count> pause_pages;
-// The focused widget of each page, by layer id.
-extern std::array<ui_btn_widget*, pause_page_count> pause_page_focus;
-// Pad-button glyphs per page id: shown while their page is visible, only
-// with a controller. Pages that rebuild their content empty their list.
-extern std::array<pad_glyph_list, pause_page_count> pause_page_glyphs;
-// The page that takes the direction, confirm and back actions; a panel
-// makes itself the input page while open and hands it back when it closes.
-extern ui_layer_widget* pause_input_page;
-// The layout space every page layer is a child of.
-extern ui_layout_space_widget* pause_content_area;
-// Which tabs can be opened (in tab order), worked out at each entry.
-extern std::array<u8, pause_tab_count> pause_tab_enabled;
-// The selected tab (0-5) and the shown tab page (2-7); -1 none.
-extern i32 pause_current_tab;
-extern i32 pause_current_page;
-// Structural changes asked for inside a click (tab switches, opening the
-// chooser, equipping, toggles): run at the start of the next frame.
-extern deferred_actions pause_deferred_actions;
-// The measuring pass at the first opening per language: while both are
-// set, `pause_status_menu_enter` builds a throwaway window in which only
-// `init_equip_menu`, `init_familliars_menu` and `init_relics_menu` run,
-// and those only measure their shared text scales (then return).
-extern u8 pause_measure_only;
-extern u8 pause_measuring;
+inline constexpr i32 equip_slot_count = 7;
+inline constexpr i32 status_value_label_count = 11;
+
+struct pause_menu_state {
+  // The frame's.
+  // The page layers by page id (null when not built).
+  std::array<ui_layer_widget*, pause_page_count> pages = {};
+  // The focused widget of each page, by layer id.
+  std::array<ui_btn_widget*, pause_page_count> page_focus = {};
+  // Pad-button glyphs per page id: shown while their page is visible, only
+  // with a controller. Pages that rebuild their content empty their list.
+  std::array<pad_glyph_list, pause_page_count> page_glyphs;
+  // The page that takes the direction, confirm and back actions; a panel
+  // makes itself the input page while open and hands it back when it closes.
+  ui_layer_widget* input_page = nullptr;
+  // The layout space every page layer is a child of.
+  ui_layout_space_widget* content_area = nullptr;
+  // Which tabs can be opened (in tab order), worked out at each entry.
+  std::array<u8, pause_tab_count> tab_enabled = {};
+  // The selected tab (0-5) and the shown tab page (2-7); -1 none.
+  i32 current_tab = -1;
+  i32 current_page = -1;
+  // Structural changes asked for inside a click (tab switches, opening the
+  // chooser, equipping, toggles): run at the start of the next frame.
+  deferred_actions deferred;
+  // The measuring pass at the first opening per language: while both are
+  // set, `pause_status_menu_enter` builds a throwaway window in which only
+  // `init_equip_menu`, `init_familiars_menu` and `init_relics_menu` run,
+  // and those only measure their shared text scales (then return).
+  u8 measure_only = 0;
+  u8 measuring = 0;
+
+  // The familiar grid's cell size (button width and height times scale),
+  // stored by the familiars tab's measuring and used by the relics grid.
+  struct nk_vec2 familiar_cell_size = {0, 0};
+
+  // Owned by the tabs; the frame resets them or acts on them.
+  // Equip tab.
+  ui_item_slot_btn_widget* equip_edit_button = nullptr;     // the slot whose chooser is open
+  ui_item_slot_btn_widget* equip_list_selection = nullptr;  // the highlighted list entry
+  i32 equip_edit_slot = -1;                                 // slot being edited, -1 none
+  i32 equip_item_filter = -1;                               // hand-item category mask, -1 all
+  // The seven slot buttons of the Equip page (the familiars tab updates the
+  // two hand buttons).
+  std::array<ui_item_slot_btn_widget*, equip_slot_count> equip_slot_buttons = {};
+  // The chooser's Filter button (hand slots only, else null) and Cancel
+  // button; the filter panel's Back button. The back and fourth-button
+  // actions click them.
+  ui_valid_btn_widget* equip_filter_button = nullptr;
+  ui_valid_btn_widget* equip_cancel_button = nullptr;
+  ui_valid_btn_widget* equip_filter_back_button = nullptr;
+  // Page 8's dimming rectangle and the container the chooser's content goes
+  // into (both made by the frame), and page 9's dimming rectangle (made by
+  // the filter panel); the frame stretches the filter's over its page.
+  ui_rect_fill* equip_chooser_dimming = nullptr;
+  ui_widget* equip_chooser_panel = nullptr;
+  ui_rect_fill* equip_filter_dimming = nullptr;
+  // The selections of the familiars and relics tabs.
+  ui_btn_widget* selected_familiar_button = nullptr;
+  ui_btn_widget* selected_relic_button = nullptr;
+  // Status tab: the value labels that refresh_stats_panel rewrites after a
+  // change of equipment, relic or familiar: condition, HP, MP, HEART, then
+  // STR, CON, INT, LCK, ATT R, ATT L, DEF.
+  std::array<ui_label_widget*, status_value_label_count> status_value_labels = {};
+
+  // Every widget reference and selection back to its empty value, and the
+  // tab and page to none (the entry function, before building); the glyph
+  // lists, the enabled tabs, the deferred changes, the measuring flags and
+  // the cell size are kept.
+  void clear_references();
+};
+extern pause_menu_state pause_shared;
 
 // The id of the input page (-1 when none).
 i32 pause_input_page_id();
@@ -102,72 +148,32 @@ shared_text_scale& familiar_level_scale();  // familiar buttons' level and exper
 shared_text_scale& relic_name_scale();      // relic buttons' names
 shared_text_scale& relic_text_scale();      // the relic description
 
-// The familiar grid's cell size (button width and height times scale),
-// stored by the familiars tab's measuring and used by the relics grid.
-extern struct nk_vec2 familiar_cell_size;
-
-// ---- References the frame resets or acts on (owned by the tabs) ------------
-// Equip tab (reset to null / -1 at each entry).
-extern ui_item_slot_btn_widget* equip_edit_button;     // the slot whose chooser is open
-extern ui_item_slot_btn_widget* equip_list_selection;  // the highlighted list entry
-extern i32 equip_edit_slot;                            // slot being edited, -1 none
-extern i32 equip_item_filter;                          // hand-item category mask, -1 all
-// The seven slot buttons of the Equip page (the familiars tab updates the
-// two hand buttons).
-inline constexpr i32 equip_slot_count = 7;
-extern std::array<ui_item_slot_btn_widget*, equip_slot_count> equip_slot_buttons;
-// The chooser's Filter button (hand slots only, else null) and Cancel
-// button; the filter panel's Back button. The back and fourth-button
-// actions click them.
-extern ui_valid_btn_widget* equip_filter_button;
-extern ui_valid_btn_widget* equip_cancel_button;
-extern ui_valid_btn_widget* equip_filter_back_button;
-// Page 8's dimming rectangle and the container the chooser's content goes
-// into (both made by the frame), and page 9's dimming rectangle (made by
-// the filter panel); the frame stretches the filter's over its page.
-extern ui_rect_fill* equip_chooser_dimming;
-extern ui_widget* equip_chooser_panel;
-extern ui_rect_fill* equip_filter_dimming;
-// The selections of the familiars and relics tabs (reset at each entry).
-extern ui_btn_widget* selected_familiar_button;
-extern ui_btn_widget* selected_relic_button;
-
-// Status tab: the value labels that refresh_stats_panel rewrites after a
-// change of equipment, relic or familiar: condition, HP, MP, HEART, then
-// STR, CON, INT, LCK, ATT R, ATT L, DEF.
-inline constexpr i32 status_value_label_count = 11;
-extern std::array<ui_label_widget*, status_value_label_count> status_value_labels;
-
 // ---- Page builders (called by the entry function, in this order) ------------
 // The building blocks the tab pages share: the page layer `id` in the
-// content area (listed in pause_pages), the centred 1380 x 750 panel of a
-// page, and the Toggle button of the familiars and relics pages, which
-// clicks the page's selected button (`*selected`).
-inline constexpr ui_text_id pause_toggle_text = 122;
+// content area (listed in pause_shared.pages), the centred panel of a page
+// (pause_panel_rect, anchored and pivoted at its centre), and the Toggle button of the familiars and relics
+// pages, which clicks the page's selected button (`*selected`).
+inline constexpr struct nk_rect pause_panel_rect = {0, -10, 1380, 750};
+inline constexpr ui_text_id pause_toggle_text = txt_toggle;
 inline constexpr f32 pause_toggle_w = 196, pause_toggle_h = 55;
 ui_layer_widget* add_pause_page(i32 id);
 ui_widget* add_pause_panel(ui_widget* page);
+// The black 220-alpha dimming of a panel page under its panel (its size set
+// each frame by the frame).
+ui_rect_fill* add_pause_dimming(ui_widget* page);
 ui_valid_btn_widget* make_pause_toggle(i32 page, ui_btn_widget* const* selected);
 
-void init_tabs_menu();          // page 1, the tab bar (frame)
-void init_status_menu();        // page 2 (Status)
-void init_equip_menu();         // page 3 (Equip); measures item_slot_text_scale when dirty
-void refresh_equip_compare();   // the comparison rows of the chooser frame
-void init_equip_filter_menu();  // page 9
-void init_spells_menu();        // page 4 (Spells)
-void init_familliars_menu();    // page 5; measures its scales when dirty
-void init_relics_menu();        // page 6; measures its scales when dirty
-void init_extra_menu();         // page 7 and the cloak editor, page 10 (System)
-
-// Rewrites the Equip page's attribute block and the Status page's value
-// labels from the model (after an equip or a relic or familiar toggle).
-void refresh_stats_panel();
+// The Status (page 2), Spells (page 4) and System (pages 7 and 10) tabs'
+// builders are in their own headers, the equipment filter panel's (page 9)
+// in equip_filter.h.
+void init_tabs_menu();       // page 1, the tab bar (frame)
+void init_equip_menu();      // page 3 (Equip); measures item_slot_text_scale when dirty
+void init_familiars_menu();  // page 5; measures its scales when dirty
+void init_relics_menu();     // page 6; measures its scales when dirty
 
 // ---- Per-frame steps (called by the frame callback) -------------------------
 void equip_chooser_frame();  // while the Equip tab is enabled
-void spells_frame();         // while the Spells tab is enabled
 void relics_frame();         // while the Relics tab is enabled and page 6 is visible
-void cloak_preview_frame();  // while the System tab is enabled
 
 // ---- The screen ---------------------------------------------------------
 void pause_status_menu_handler(screen_event* event);

@@ -6,12 +6,13 @@
 
 #include <algorithm>
 
+#include "screens/pause_menu/equip_panels.h"
+#include "screens/pause_menu/slot_tabs.h"
 #include "screens/ui_text.h"
 #include "ui/widgets/glyphs.h"
 
 namespace {
 
-constexpr f32 k_body_w = 1050, k_body_h = 672, k_footer_h = 105;
 // The description's width before the Toggle button is taken off.
 constexpr f32 k_text_w = 910;
 
@@ -27,24 +28,14 @@ tab_state g;
 
 // The references above belong to the menu window that built them: once
 // that window is gone (its pages cleared), they are not used.
-bool built() { return g.page && g.page == pause_pages[pause_page_relics]; }
-
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
-
-f32 fitted(ui_label_widget* label, const std::string& text, f32 scale) {
-  label->set_text(text);
-  label->update();
-  return std::min(scale, label->drawn_font_size);
-}
+bool built() { return g.page && g.page == pause_shared.pages[pause_page_relics]; }
 
 void measure(const game_state_model& m) {
   if (relic_name_scale().dirty) {
     ui_relic_slot_btn_widget* probe = ui_relic_slot_btn_widget::create(&m.relics[0]);
     f32 scale = probe->name_label->font_size;
     for (const model_entry& r : m.relics)
-      if (r.familiar < 0) scale = fitted(probe->name_label, r.name, scale);
+      if (r.familiar < 0) scale = fitted_font_scale(probe->name_label, r.name, scale);
     relic_name_scale().scale = scale;
     relic_name_scale().dirty = 0;
   }
@@ -53,10 +44,10 @@ void measure(const game_state_model& m) {
     label->position_flags = 0;
     label->inherit_scale = 0;
     ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, pause_toggle_w, pause_toggle_h);
-    label->max_size = {k_text_w - confirm->rect.w * confirm->scale, k_footer_h};
+    label->max_size = {k_text_w - confirm->rect.w * confirm->scale, slot_tab_footer_h};
     f32 scale = label->font_size;
     for (const model_entry& r : m.relics)
-      if (r.familiar < 0) scale = fitted(label, r.description, scale);
+      if (r.familiar < 0) scale = fitted_font_scale(label, r.description, scale);
     relic_text_scale().scale = scale;
     relic_text_scale().dirty = 0;
   }
@@ -65,16 +56,16 @@ void measure(const game_state_model& m) {
 // The familiar grid's cell size, which the familiars tab measures; made
 // here from a familiar button when it has not been yet.
 struct nk_vec2 cell_size(const game_state_model& m) {
-  if (familiar_cell_size.x <= 0 || familiar_cell_size.y <= 0) {
+  if (pause_shared.familiar_cell_size.x <= 0 || pause_shared.familiar_cell_size.y <= 0) {
     ui_familiar_slot_btn_widget* probe = ui_familiar_slot_btn_widget::create(&m.familiars[0]);
-    familiar_cell_size = {probe->rect.w * probe->scale, probe->rect.h * probe->scale};
+    pause_shared.familiar_cell_size = {probe->rect.w * probe->scale, probe->rect.h * probe->scale};
   }
-  return familiar_cell_size;
+  return pause_shared.familiar_cell_size;
 }
 
 void relic_action(ui_relic_slot_btn_widget* b) {
   game_state_model& m = pause_menu_model();
-  if (b == selected_relic_button) {
+  if (b == pause_shared.selected_relic_button) {
     const i32 relic = b->entry ? b->entry->id : 0;
     toggle_relic(m, relic);
     b->marker_shown = (m.relics[std::clamp(relic, 0, model_relic_count - 1)].state & relic_on) ? 1 : 0;
@@ -82,8 +73,9 @@ void relic_action(ui_relic_slot_btn_widget* b) {
     menu_sound(1);
     return;
   }
-  if (auto* old = static_cast<ui_relic_slot_btn_widget*>(selected_relic_button)) old->selected = 0;
-  selected_relic_button = b;
+  if (auto* old = static_cast<ui_relic_slot_btn_widget*>(pause_shared.selected_relic_button))
+    old->selected = 0;
+  pause_shared.selected_relic_button = b;
   b->selected = 1;
   if (g.text && b->entry) g.text->set_text(b->entry->description);
   menu_sound(4);
@@ -106,7 +98,7 @@ relics_tab_view relics_tab() {
 void init_relics_menu() {
   game_state_model& m = pause_menu_model();
   measure(m);
-  if (pause_measuring) return;
+  if (pause_shared.measuring) return;
   g = {};
 
   ui_layer_widget* page = add_pause_page(pause_page_relics);
@@ -114,16 +106,15 @@ void init_relics_menu() {
 
   ui_widget* panel = add_pause_panel(page);
 
-  g.text = ui_label_widget::create("");
-  g.text->anchor = g.text->pivot = {0.0f, 0.5f};
+  g.text = make_slot_tab_text();
 
-  ui_valid_btn_widget* toggle = make_pause_toggle(pause_page_relics, &selected_relic_button);
+  ui_valid_btn_widget* toggle = make_pause_toggle(pause_page_relics, &pause_shared.selected_relic_button);
   g.toggle = toggle;
 
   ui_layout_space_widget* content = ui_layout_space_widget::create();
   ui_main_scroll_group_widget* group = ui_main_scroll_group_widget::create("RELICS EQUIP", content);
-  group->rect = {0, 0, k_body_w, k_body_h};
-  if (pause_content_area) group->layout.free_mode = pause_content_area->free_mode;
+  group->rect = {0, 0, slot_tab_body_w, slot_tab_body_h};
+  if (pause_shared.content_area) group->layout.free_mode = pause_shared.content_area->free_mode;
   g.group = group;
   ui_widget* grid = ui_widget::create();
   grid->anchor = grid->pivot = {0.5f, 0.0f};
@@ -144,53 +135,35 @@ void init_relics_menu() {
     b->rect.y = (r + 1) * 20.0f + r * cell.y;
     ui_widget::add_child(grid, b, ui_child_retain);
     page->push_item(b);
-    b->on_click = [b] { pause_deferred_actions.add([b] { relic_action(b); }); };
-    if (!selected_relic_button) {
-      selected_relic_button = b;
+    b->on_click = [b] { pause_shared.deferred.add([b] { relic_action(b); }); };
+    if (!pause_shared.selected_relic_button) {
+      pause_shared.selected_relic_button = b;
       b->selected = 1;
     }
     last_row = r;
     g.buttons.push_back(b);
   }
 
-  pause_page_focus[pause_page_relics] = selected_relic_button;
-  if (auto* sel = static_cast<ui_relic_slot_btn_widget*>(selected_relic_button); sel && sel->entry)
+  pause_shared.page_focus[pause_page_relics] = pause_shared.selected_relic_button;
+  if (auto* sel = static_cast<ui_relic_slot_btn_widget*>(pause_shared.selected_relic_button);
+      sel && sel->entry)
     g.text->set_text(sel->entry->description);
 
   grid->rect.w = 2 * cell.x + 60;
   grid->rect.h = (last_row + 2) * 20.0f + (last_row + 1) * cell.y;
   content->rect = {0, 0, group->rect.w, grid->rect.h};
 
-  ui_footer_window_box_widget* box =
-      ui_footer_window_box_widget::create({0, 0, k_body_w, k_body_h}, {0, 0, k_body_w, k_footer_h});
-  box->anchor = box->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(panel, box, ui_child_retain);
-  ui_widget::add_child(box_content(box->top_box), group, ui_child_retain);
-  ui_widget* footer = box_content(box->footer_box);
-  ui_widget::add_child(footer, toggle, ui_child_retain);
-  ui_widget::add_child(footer, g.text, ui_child_retain);
+  add_slot_tab_box(panel, group, toggle, g.text, relic_text_scale().scale);
 
-  g.text->rect.x = 20;
-  g.text->max_size.y = footer->rect.h;
-  g.text->max_size.x = toggle->rect.x + footer->rect.w - 20 - toggle->rect.w * toggle->scale;
-  g.text->set_font_scale(relic_text_scale().scale);
-
-  const i32 count = static_cast<i32>(g.buttons.size());
-  for (i32 i = 0; i < count; ++i) {
-    ui_btn_widget* up = i >= 2 ? g.buttons[i - 2] : nullptr;
-    ui_btn_widget* down = i + 2 < count ? g.buttons[i + 2] : nullptr;
-    ui_btn_widget* left = i % 2 == 1 ? g.buttons[i - 1] : nullptr;
-    ui_btn_widget* right = i % 2 == 0 && i + 1 < count ? g.buttons[i + 1] : nullptr;
-    g.buttons[i]->set_neighbours(up, down, left, right);
-  }
+  link_slot_columns(g.buttons);
 }
 
 void relics_frame() {
   ui_main_scroll_group_widget* group = g.group;
-  if (!built() || !group || !pause_content_area) return;
-  group->layout.rect = pause_content_area->rect;
+  if (!built() || !group || !pause_shared.content_area) return;
+  group->layout.rect = pause_shared.content_area->rect;
   if (!menu_joystick_mode()) return;
-  const ui_btn_widget* focus = pause_page_focus[pause_page_relics];
+  const ui_btn_widget* focus = pause_shared.page_focus[pause_page_relics];
   if (!focus) return;
   // The visible part of the list in content units: from the scroll offset
   // (pixels) down by the group's height.

@@ -1,6 +1,8 @@
 // The Spells tab: one row per spell the character has learnt (name, input
 // command, MP cost) and the selected spell's description in the footer.
 // It only informs: choosing a row selects it.
+#include "screens/pause_menu/spells_tab.h"
+
 #include <string>
 #include <vector>
 
@@ -13,8 +15,8 @@
 
 namespace {
 
-constexpr ui_text_id k_attack = 123;
-constexpr ui_text_id k_jump = 124;
+constexpr ui_text_id k_attack = txt_attack;
+constexpr ui_text_id k_jump = txt_jump;
 // The slot whose command starts and ends with a jump.
 constexpr i32 k_jump_slot = 7;
 
@@ -36,10 +38,6 @@ ui_label_widget* row_label(ui_label_widget* l, const struct nk_rect& r, struct n
   l->anchor = anchor;
   l->pivot = pivot;
   return l;
-}
-
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
 }
 
 void select_row(ui_select_widget* row, i32 slot) {
@@ -67,8 +65,7 @@ std::string spell_command_text(const std::string& command, i32 slot) {
 
 void init_spells_menu() {
   const game_state_model& m = pause_menu_model();
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_spells);
-  pause_pages[pause_page_spells] = page;
+  ui_layer_widget* page = add_pause_page(pause_page_spells);
 
   g_rows = ui_widget_vertical_container::create(0, 0.5f, 0);
   g_rows->anchor = g_rows->pivot = {0.5f, 0.5f};
@@ -109,7 +106,7 @@ void init_spells_menu() {
     r->down = i + 1 < g_row_slots.size() ? g_row_slots[i + 1].row : nullptr;
     r->left = r->right = nullptr;
   }
-  pause_page_focus[pause_page_spells] = g_row_slots.empty() ? nullptr : g_row_slots.front().row;
+  pause_shared.page_focus[pause_page_spells] = g_row_slots.empty() ? nullptr : g_row_slots.front().row;
 
   const f32 w = g_rows->rect.w * g_rows->scale + 50;
   const f32 h = g_rows->rect.h * g_rows->scale + 40;
@@ -117,8 +114,8 @@ void init_spells_menu() {
   frame->rect.x -= 30;
   frame->rect.y -= 14;
   frame->anchor = frame->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(box_content(frame->top_box), g_rows, ui_child_retain);
-  ui_widget::add_child(box_content(frame->footer_box), g_description, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->top_box), g_rows, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->footer_box), g_description, ui_child_retain);
   ui_widget::add_child(page, frame, ui_child_retain);
 }
 

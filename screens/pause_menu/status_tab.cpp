@@ -3,6 +3,8 @@
 // portrait, read-only. The values are the model's status texts, fetched
 // once while the page is built; refresh_stats_panel rewrites the eleven
 // that equipment, relics and familiars change.
+#include "screens/pause_menu/status_tab.h"
+
 #include <string>
 #include <vector>
 
@@ -14,10 +16,9 @@
 
 namespace {
 
-constexpr sprite_id k_portrait = 3;
 constexpr f32 k_cell_w = 200, k_cell_h = 65;
 constexpr f32 k_att_w = 150;
-constexpr ui_text_id k_att_label = 64;
+constexpr ui_text_id k_att_label = txt_att;
 
 // A row: the label (a UI text, or a literal when text is 0) and the value
 // id (0: no value, an empty cell).
@@ -36,25 +37,25 @@ struct status_table {
 constexpr const char* k_name = "TAVREL";
 
 const status_table k_tables[4] = {
-    {{20, 30}, {0, 0}, {{0, 0}, {48, stat_level}, {42, stat_condition}}},
+    {{20, 30}, {0, 0}, {{0, 0}, {txt_level, stat_level}, {txt_condition, stat_condition}}},
     {{20, -30},
      {0, 1},
-     {{49, stat_experience},
-      {50, stat_next},
-      {51, stat_gold},
-      {52, stat_rooms},
-      {53, stat_kills},
-      {54, stat_time}}},
-    {{-20, 30}, {1, 0}, {{55, stat_hp}, {56, stat_mp}, {57, stat_hearts}}},
+     {{txt_exp, stat_experience},
+      {txt_next, stat_next},
+      {txt_gold, stat_gold},
+      {txt_rooms, stat_rooms},
+      {txt_kills, stat_kills},
+      {txt_time, stat_time}}},
+    {{-20, 30}, {1, 0}, {{txt_hp, stat_hp}, {txt_mp, stat_mp}, {txt_heart, stat_hearts}}},
     {{-20, -30},
      {1, 1},
-     {{58, stat_str},
-      {59, stat_str + 1},
-      {60, stat_str + 2},
-      {61, stat_str + 3},
-      {66, stat_attack_right},
-      {65, stat_attack_left},
-      {67, stat_defence}}},
+     {{txt_str, stat_str},
+      {txt_con, stat_str + 1},
+      {txt_int_stat, stat_str + 2},
+      {txt_lck, stat_str + 3},
+      {txt_r, stat_attack_right},
+      {txt_l, stat_attack_left},
+      {txt_def, stat_defence}}},
 };
 
 ui_label_widget* cell_label(const std::string& text, f32 w) {
@@ -65,23 +66,18 @@ ui_label_widget* cell_label(const std::string& text, f32 w) {
   return l;
 }
 
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
-
 std::array<ui_multi_col_container_widget*, 4> g_tables = {};
 
 }  // namespace
 
 void init_status_menu() {
   const game_state_model& m = pause_menu_model();
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_status);
-  pause_pages[pause_page_status] = page;
+  ui_layer_widget* page = add_pause_page(pause_page_status);
 
   ui_widget* panel = ui_widget::create();
-  panel->rect = {0, -10, 1380, 750};
+  panel->rect = pause_panel_rect;
 
-  ui_image_widget* portrait = ui_image_widget::create(ui_get_sprite(k_portrait));
+  ui_image_widget* portrait = ui_image_widget::create(ui_get_sprite(sprite_status_portrait));
   portrait->anchor = portrait->pivot = {0.5f, 0.5f};
   ui_widget::add_child(panel, portrait, ui_child_retain);
 
@@ -115,7 +111,7 @@ void init_status_menu() {
       table->add(1, value, {}, ui_col_align_default);
       // The condition, HP, MP, HEART and every attribute value are kept.
       const bool keep = row.value == stat_condition || &t == &k_tables[2] || attributes;
-      if (keep && kept < status_value_label_count) status_value_labels[kept++] = value;
+      if (keep && kept < status_value_label_count) pause_shared.status_value_labels[kept++] = value;
     }
     g_tables[static_cast<size_t>(&t - k_tables)] = table;
     table->rect.x = t.position.x;
@@ -124,12 +120,12 @@ void init_status_menu() {
     ui_widget::add_child(panel, table, ui_child_retain);
   }
 
-  ui_window_box_widget* frame = ui_window_box_widget::create({0, 0, 1380, 750});
+  ui_window_box_widget* frame = ui_window_box_widget::create({0, 0, pause_panel_rect.w, pause_panel_rect.h});
   frame->anchor = frame->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(box_content(frame), panel, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame), panel, ui_child_retain);
   ui_widget::add_child(page, frame, ui_child_retain);
 
-  pause_page_focus[pause_page_status] = pause_resume_button();
+  pause_shared.page_focus[pause_page_status] = pause_resume_button();
 }
 
 std::array<ui_multi_col_container_widget*, 4> status_tables() { return g_tables; }

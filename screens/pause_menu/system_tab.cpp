@@ -2,6 +2,8 @@
 // the main menu) and the cloak colour editor, a page over it with colour
 // sliders for the cloak's lining and exterior, a checkbox for reversing
 // the cloak, Cancel and Apply.
+#include "screens/pause_menu/system_tab.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -23,11 +25,13 @@ constexpr i32 k_colour_cloak = 55;
 constexpr i32 k_reversible_cloak = 50;
 constexpr i32 k_cloak_slot = 2;
 
-constexpr sprite_id k_tracks[3] = {63, 64, 65};  // red, green, blue
+constexpr sprite_id k_tracks[3] = {sprite_slider_red, sprite_slider_green, sprite_slider_blue};
 // Cloak drawing, inside layer, outside layer: front view (lining group),
 // back view (exterior group).
-constexpr sprite_id k_front_view[3] = {69, 67, 68};
-constexpr sprite_id k_back_view[3] = {72, 70, 71};
+constexpr sprite_id k_front_view[3] = {sprite_cloak_sprite_front, sprite_cloak_inside_front,
+                                       sprite_cloak_outside_front};
+constexpr sprite_id k_back_view[3] = {sprite_cloak_sprite_back, sprite_cloak_inside_back,
+                                      sprite_cloak_outside_back};
 
 // Which cloak_colours each group edits.
 constexpr i32 k_lining = 3, k_exterior = 0;
@@ -56,12 +60,8 @@ bool owned_or_worn(const game_state_model& m, i32 index) {
   return m.equipment[index].count != 0 || model_equipment_at(m, k_cloak_slot).id == index;
 }
 
-ui_widget* box_content(ui_box_widget* box) {
-  return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
-}
-
 void set_tab_bar(bool on) {
-  if (ui_layer_widget* bar = pause_pages[pause_page_tabs]) {
+  if (ui_layer_widget* bar = pause_shared.pages[pause_page_tabs]) {
     bar->set_items_interactive(on ? 1 : 0);
     bar->visible = on ? 1 : 0;
   }
@@ -73,14 +73,14 @@ void open_cloak_editor() {
   pause_set_page_visible(pause_page_cloak, true);
   pause_set_page_visible(pause_page_system, false);
   set_tab_bar(false);
-  pause_input_page = pause_pages[pause_page_cloak];
+  pause_shared.input_page = pause_shared.pages[pause_page_cloak];
 }
 
 void close_cloak_editor() {
   pause_set_page_visible(pause_page_cloak, false);
   pause_set_page_visible(pause_page_system, true);
   set_tab_bar(true);
-  pause_input_page = pause_pages[pause_page_system];
+  pause_shared.input_page = pause_shared.pages[pause_page_system];
 }
 
 // Cancel: the sliders edit the model's colours directly, so the values of
@@ -145,13 +145,12 @@ void link_vertically(const std::vector<ui_btn_widget*>& chain) {
 
 void init_cloak_menu() {
   game_state_model& m = pause_menu_model();
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_cloak);
-  pause_pages[pause_page_cloak] = page;
+  ui_layer_widget* page = add_pause_page(pause_page_cloak);
 
   ui_widget_vertical_container* column = ui_widget_vertical_container::create(10, 0.5f, 0);
   if (g_sys.colour_enabled) {
-    column->add(slider_group(k_lining, k_front_view, 115, 0));
-    column->add(slider_group(k_exterior, k_back_view, 114, 1));
+    column->add(slider_group(k_lining, k_front_view, txt_lining, 0));
+    column->add(slider_group(k_exterior, k_back_view, txt_exterior, 1));
     link_vertically({g_sys.sliders.begin(), g_sys.sliders.end()});
   }
   if (g_sys.reverse_enabled) {
@@ -160,17 +159,17 @@ void init_cloak_menu() {
     column->add(g_sys.reverse_cloak_checkbox);
   }
 
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(25), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
   cancel->rect.x += 20;
   cancel->anchor = cancel->pivot = {0, 0.5f};
-  ui_valid_btn_widget* apply = make_valid_btn(ui_text(26), 0, 0, 196, 55);
+  ui_valid_btn_widget* apply = make_valid_btn(ui_text(txt_apply), 0, 0, 196, 55);
   apply->rect.x -= 20;
   apply->anchor = apply->pivot = {1, 0.5f};
   for (ui_valid_btn_widget* b : {cancel, apply}) {
     b->label->set_font_scale(valid_btn_text_scale().scale);
     page->push_item(b);
   }
-  add_pad_btn_glyph(glyph_sprite_b, cancel, glyph_right, pause_page_glyphs[pause_page_cloak], 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, cancel, glyph_right, pause_shared.page_glyphs[pause_page_cloak], 0, 0);
   g_sys.cancel = cancel;
   g_sys.apply = apply;
 
@@ -182,9 +181,9 @@ void init_cloak_menu() {
   frame->rect.x -= 30;
   frame->rect.y -= 14;
   frame->anchor = frame->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(box_content(frame->top_box), column, ui_child_retain);
-  ui_widget::add_child(box_content(frame->footer_box), cancel, ui_child_retain);
-  ui_widget::add_child(box_content(frame->footer_box), apply, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->top_box), column, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->footer_box), cancel, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->footer_box), apply, ui_child_retain);
   ui_widget::add_child(page, frame, ui_child_retain);
 
   for (ui_custom_slider_widget* s : g_sys.sliders)
@@ -207,26 +206,25 @@ void init_cloak_menu() {
   cancel->right = apply;
 
   if (g_sys.colour_enabled || g_sys.reverse_enabled)
-    pause_page_focus[pause_page_cloak] = g_sys.colour_enabled
-                                             ? static_cast<ui_btn_widget*>(g_sys.sliders.front())
-                                             : static_cast<ui_btn_widget*>(g_sys.reverse_cloak_checkbox);
+    pause_shared.page_focus[pause_page_cloak] =
+        g_sys.colour_enabled ? static_cast<ui_btn_widget*>(g_sys.sliders.front())
+                             : static_cast<ui_btn_widget*>(g_sys.reverse_cloak_checkbox);
 
   cancel->on_click = [] {
-    pause_deferred_actions.add(cancel_cloak_editor);
+    pause_shared.deferred.add(cancel_cloak_editor);
     menu_sound(2);
   };
   apply->on_click = [] {
-    pause_deferred_actions.add(apply_cloak_editor);
+    pause_shared.deferred.add(apply_cloak_editor);
     menu_sound(1);
   };
 }
 
 }  // namespace
 
-void init_extra_menu() {
+void init_system_menu() {
   const game_state_model& m = pause_menu_model();
-  ui_layer_widget* page = add_menu_layer(pause_content_area, pause_page_system);
-  pause_pages[pause_page_system] = page;
+  ui_layer_widget* page = add_pause_page(pause_page_system);
 
   ui_widget_vertical_container* column = ui_widget_vertical_container::create(20, 0.5f, 0);
   column->anchor = column->pivot = {0.5f, 0.5f};
@@ -251,20 +249,20 @@ void init_extra_menu() {
   init_cloak_menu();
   pause_set_page_visible(pause_page_cloak, false);
 
-  pause_page_focus[pause_page_system] = g_sys.button_list.front();
+  pause_shared.page_focus[pause_page_system] = g_sys.button_list.front();
   link_vertically({g_sys.button_list.begin(), g_sys.button_list.end()});
 
   if (g_sys.cloak)
     g_sys.cloak->on_click = [] {
-      pause_deferred_actions.add(open_cloak_editor);
+      pause_shared.deferred.add(open_cloak_editor);
       menu_sound(1);
     };
   g_sys.time_attack->on_click = [] {
-    pause_deferred_actions.add([] { ui_push_screen(ui_screen_time_attack); });
+    pause_shared.deferred.add([] { ui_push_screen(ui_screen_time_attack); });
     menu_sound(1);
   };
   g_sys.settings->on_click = [] {
-    pause_deferred_actions.add([] { ui_push_screen(ui_screen_settings); });
+    pause_shared.deferred.add([] { ui_push_screen(ui_screen_settings); });
     menu_sound(1);
   };
   g_sys.quit->on_click = [] {

@@ -13,10 +13,9 @@
 
 namespace {
 
-constexpr sprite_id k_background = 6;
-constexpr sprite_id k_bottom = 7;
 // Resume normal and hovered, then the back arrow normal and hovered.
-constexpr sprite_id k_resume_sprites[4] = {13, 14, 15, 16};
+constexpr sprite_id k_resume_sprites[4] = {sprite_resume_btn_out, sprite_resume_btn_over,
+                                           sprite_back_arrow_out, sprite_back_arrow_over};
 // How much higher the back arrow sits than the resume picture.
 constexpr f32 k_arrow_raise = 25.0f;
 
@@ -34,9 +33,7 @@ struct pause_state {
 };
 
 pause_state g_pause;
-screen_focus g_focus;
-pad_glyph_list g_glyphs;
-ui_action_table g_actions;
+menu_screen_state g_menu;
 
 void release_images() {
   for (ui_image_widget*& image : g_pause.images) {
@@ -48,8 +45,8 @@ void release_images() {
 void clear_state() {
   release_images();
   g_pause = {};
-  g_focus.clear();
-  g_glyphs.clear();
+  g_menu.focus.clear();
+  g_menu.glyphs.clear();
 }
 
 // The resume button shows the back arrow, raised, in controller mode and the
@@ -69,29 +66,29 @@ void show_resume_images(bool pad) {
 
 }  // namespace
 
-void pause_dorwin_elsin_handler(screen_event* event) {
-  if (event->type == screen_event_enter) event->window = pause_dorwin_elsin_enter();
+void pause_other_handler(screen_event* event) {
+  if (event->type == screen_event_enter) event->window = pause_other_enter();
 }
 
-ui_window_widget* pause_dorwin_elsin_enter() {
+ui_window_widget* pause_other_enter() {
   clear_state();
-  clear_actions(g_actions);
+  g_menu.reset();
 
-  ui_window_widget* window = make_menu_window("Pause Screen", ui_screen_pause_other, pause_dorwin_elsin_frame,
-                                              &g_pause.window, pause_dorwin_elsin_close);
+  ui_window_widget* window = make_menu_window("Pause Screen", ui_screen_pause_other, pause_other_frame,
+                                              &g_pause.window, pause_other_close);
   ui_layout_space_widget* space = add_menu_space(window);
   ui_layer_widget* panel = add_menu_layer(space, 0);
-  ui_image_widget* background = add_menu_background(panel, k_background);
+  ui_image_widget* background = add_menu_background(panel, sprite_bg_game_screen);
 
   ui_widget_vertical_container* column = ui_widget_vertical_container::create(20, 0.5f, 0.0f);
   column->anchor = column->pivot = {0.5f, 0.5f};
-  ui_main_btn_widget* settings = make_main_btn(ui_text(11), {0, 0, 383, 94});
-  ui_main_btn_widget* quit = make_main_btn(ui_text(107), {0, 0, 383, 94});
+  ui_main_btn_widget* settings = make_main_btn(ui_text(txt_settings), {0, 0, 383, 94});
+  ui_main_btn_widget* quit = make_main_btn(ui_text(txt_quit_game), {0, 0, 383, 94});
   column->add(settings);
   column->add(quit);
   ui_widget::add_child(panel, column, ui_child_retain);
 
-  ui_image_widget* bottom = ui_image_widget::create(ui_get_sprite(k_bottom));
+  ui_image_widget* bottom = ui_image_widget::create(ui_get_sprite(sprite_bg_game_screen_bottom));
   bottom->anchor = bottom->pivot = {0.5f, 1.0f};
   bottom->tiling = 2;
   ui_widget::add_child(panel, bottom, ui_child_retain);
@@ -103,7 +100,7 @@ ui_window_widget* pause_dorwin_elsin_enter() {
   ui_image_btn_widget* resume = make_image_btn(g_pause.images[0], g_pause.images[1]);
   resume->anchor = resume->pivot = {0.5f, 1.0f};
   panel->add_item(resume);
-  add_pad_btn_glyph(glyph_sprite_b, resume, glyph_left, g_glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, resume, glyph_left, g_menu.glyphs, 0, 0);
 
   resume->on_click = [] {
     ui_pop_screen();
@@ -133,16 +130,16 @@ ui_window_widget* pause_dorwin_elsin_enter() {
   g_pause.settings = settings;
   g_pause.quit = quit;
 
-  g_focus.current_layer = panel;
-  g_focus.set(0, settings);
-  bind_focus_actions(g_actions, g_focus);
-  g_actions[ui_action_back] = [] { menu_click(g_pause.resume); };
+  g_menu.focus.current_layer = panel;
+  g_menu.focus.set(0, settings);
+  bind_focus_actions(g_menu.actions, g_menu.focus);
+  g_menu.actions[ui_action_back] = [] { menu_click(g_pause.resume); };
   return window;
 }
 
-void pause_dorwin_elsin_frame() {
-  ui_set_actions(&g_actions);
-  mark_controller_mode(g_focus, g_glyphs);
+void pause_other_frame() {
+  ui_set_actions(&g_menu.actions);
+  mark_controller_mode(g_menu.focus, g_menu.glyphs);
   if (!g_pause.window) return;
   const bool pad = menu_joystick_mode();
   const f32 s = ui_scale(1.0f);
@@ -156,11 +153,11 @@ void pause_dorwin_elsin_frame() {
   show_resume_images(pad);
 }
 
-void pause_dorwin_elsin_close() {
+void pause_other_close() {
   clear_state();
   ui_set_actions(nullptr);
 }
 
 pause_other_widgets pause_other_parts() {
-  return {g_pause.resume, g_pause.settings, g_pause.quit, g_pause.bottom, &g_glyphs, &g_focus};
+  return {g_pause.resume, g_pause.settings, g_pause.quit, g_pause.bottom, &g_menu.glyphs, &g_menu.focus};
 }

@@ -11,10 +11,10 @@ struct ui_image_btn_widget;
 struct ui_main_btn_widget;
 struct ui_image_widget;
 
-void pause_dorwin_elsin_handler(screen_event* event);
-ui_window_widget* pause_dorwin_elsin_enter();
-void pause_dorwin_elsin_frame();
-void pause_dorwin_elsin_close();
+void pause_other_handler(screen_event* event);
+ui_window_widget* pause_other_enter();
+void pause_other_frame();
+void pause_other_close();
 
 // The widgets of the open screen, for tests (null when closed).
 struct pause_other_widgets {

@@ -86,7 +86,7 @@ void ok_click() {
     queue_new_game(character, g_entered_name.c_str());
     ui_switch_screen(ui_screen_game);
   } else {
-    g_slots_deferred.add(rename_commit);
+    g_slots_menu.deferred.add(rename_commit);
   }
   menu_sound(1);
 }
@@ -154,12 +154,12 @@ void init_name_menu() {
   caret->pivot = {0.0f, 1.0f};
   ui_widget::add_child(name, caret, ui_child_retain);
 
-  ui_valid_btn_widget* ok = make_valid_btn(ui_text(4), 0, 0, 196, 55);
+  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, 196, 55);
   ok->anchor = ok->pivot = {1.0f, 0.5f};
   ok->rect.x -= 50;
-  ui_valid_btn_widget* reset = make_valid_btn(ui_text(110), 0, 0, 196, 55);
+  ui_valid_btn_widget* reset = make_valid_btn(ui_text(txt_reset), 0, 0, 196, 55);
   reset->anchor = reset->pivot = {0.5f, 0.5f};
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(25), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
   cancel->anchor = cancel->pivot = {0.0f, 0.5f};
   cancel->rect.x += 50;
   for (ui_valid_btn_widget* b : {ok, reset, cancel}) {
@@ -169,8 +169,8 @@ void init_name_menu() {
   }
 
   ui_ad_label_widget* hints = ui_ad_label_widget::create();
-  hints->add_text({ui_text(128), 240, 60});
-  hints->add_text({ui_text(129), 240, 60});
+  hints->add_text({ui_text(txt_dorwin_hint), 240, 60});
+  hints->add_text({ui_text(txt_elsin_hint), 240, 60});
   hints->max_size = {w, 105};
   hints->anchor = {0.5f, 0.0f};
   hints->pivot = {0.5f, 1.0f};
@@ -193,11 +193,11 @@ void init_name_menu() {
   reset->right = ok;
   cancel->right = reset;
 
-  g_slots_focus.set(3, key[k_key_a]);
+  g_slots_menu.focus.set(3, key[k_key_a]);
   ok->on_click = ok_click;
   reset->on_click = [] {
     menu_sound(2);
-    g_slots_deferred.add([] {
+    g_slots_menu.deferred.add([] {
       g_entered_name.clear();
       show_name();
     });
@@ -215,7 +215,7 @@ void init_name_menu() {
 
 void open_name_entry_new_game() {
   open_panel(1);
-  g_slots_focus.set(3, g_slots.keys[k_key_a]);
+  g_slots_menu.focus.set(3, g_slots.keys[k_key_a]);
   g_entered_name.clear();
   show_name();
 }
@@ -224,7 +224,7 @@ void open_name_entry_rename() {
   const ui_save_slot_btn_widget* chosen = g_slots.selected;
   if (!chosen || !chosen->save_block) return;
   open_panel(0);
-  g_slots_focus.set(3, g_slots.name_ok);
+  g_slots_menu.focus.set(3, g_slots.name_ok);
   const save_slot_header h = read_save_slot_header(chosen->save_block);
   g_entered_name.assign(h.name, strnlen(h.name, name_max_length));
   for (char& c : g_entered_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -233,7 +233,7 @@ void open_name_entry_rename() {
 
 void name_entry_cancel_click() {
   if (list_has_saves()) {
-    g_slots_deferred.add([] {
+    g_slots_menu.deferred.add([] {
       g_slots.panels[3]->visible = 0;
       g_slots.panels[1]->visible = 1;
       set_current_panel(1);

@@ -17,17 +17,13 @@
 #include "ui/ui_scale.h"
 
 save_slots_state g_slots;
-screen_focus g_slots_focus;
-deferred_actions g_slots_deferred;
-ui_action_table g_slots_actions;
+menu_screen_state g_slots_menu;
 
 namespace {
 
-constexpr sprite_id k_background = 5;
 constexpr u32 k_gui_no_input = 0x400;
 constexpr i32 k_place_texts = 80;
 
-pad_glyph_list g_glyphs;
 i32 g_selected_slot_index = 0;
 
 // The card image in guest memory, or null while there is no guest memory
@@ -73,7 +69,7 @@ void measure_slot_text_scale(const u8* block) {
   for (i32 n = 0; n < k_place_texts; ++n) {
     std::string name;
     get_shell_text(n, name);
-    place->set_text(string_format("%s: %s", ui_text(118), name.c_str()));
+    place->set_text(string_format("%s: %s", ui_text(txt_place), name.c_str()));
     place->update();
     scale = std::min(scale, place->drawn_font_size);
   }
@@ -138,7 +134,7 @@ void open_delete_panel() {
   copy->anchor = copy->pivot = {0.5f, 0.0f};
   ui_widget::add_child(g_slots.delete_holder, copy, ui_child_retain);
   set_current_panel(2);
-  g_slots_focus.set(2, g_slots.delete_cancel);
+  g_slots_menu.focus.set(2, g_slots.delete_cancel);
 }
 
 void close_delete_panel() {
@@ -153,7 +149,7 @@ void slot_click(ui_save_slot_btn_widget* b) {
   if (b != g_slots.selected) {
     select_button(b);
     b->right = g_slots.menu_buttons[1];
-    if (g_slots_actions[3]) g_slots_actions[3]();
+    if (g_slots_menu.actions[3]) g_slots_menu.actions[3]();
     menu_sound(4);
   } else {
     click(g_slots.menu_buttons[1]);
@@ -169,12 +165,12 @@ bool is_slot_button(const ui_btn_widget* b) {
 // The pad moves of every panel, with the list's and the name entry's
 // adjustments before the move.
 void move_focus(i32 direction) {
-  ui_btn_widget* from = g_slots_focus.current();
+  ui_btn_widget* from = g_slots_menu.focus.current();
   if (!from) return;
   ui_btn_widget* const links[4] = {from->up, from->down, from->left, from->right};
   ui_btn_widget* to = links[direction];
   if (!to) return;
-  const i32 panel = g_slots_focus.slot();
+  const i32 panel = g_slots_menu.focus.slot();
   if (panel == 1) {
     if ((direction == 0 || direction == 1) && is_slot_button(to)) scroll_to(to);
     if (direction == 2)
@@ -187,11 +183,11 @@ void move_focus(i32 direction) {
   } else if (panel == 3) {
     name_entry_before_move(from, to, direction);
   }
-  g_slots_focus.move(direction);
+  g_slots_menu.focus.move(direction);
 }
 
 void back_action() {
-  switch (g_slots_focus.slot()) {
+  switch (g_slots_menu.focus.slot()) {
     case 1:
       if (g_slots.back && g_slots.back->on_click) g_slots.back->on_click();
       break;
@@ -330,7 +326,7 @@ shared_text_scale& save_slot_text_scale() { return shared_text_scales()[0]; }
 // ---- Screen ----
 
 void set_current_panel(i32 id) {
-  if (id >= 0 && id < 4) g_slots_focus.current_layer = g_slots.panels[id];
+  if (id >= 0 && id < 4) g_slots_menu.focus.current_layer = g_slots.panels[id];
 }
 
 bool list_has_saves() { return listed_count() > 0; }
@@ -347,10 +343,7 @@ void create_load_menu_handler(screen_event* event) {
 
 ui_window_widget* create_load_menu_enter() {
   g_slots = {};
-  g_slots_focus.clear();
-  g_glyphs.clear();
-  g_slots_deferred.clear();
-  clear_actions(g_slots_actions);
+  g_slots_menu.reset();
   name_entry_mode() = 0;
 
   ui_window_widget* window = make_menu_window("Main Screen", ui_screen_save_slots, create_load_menu_frame,
@@ -359,7 +352,7 @@ ui_window_widget* create_load_menu_enter() {
   g_slots.space = add_menu_space(window);
   ui_layer_widget* base = add_menu_layer(g_slots.space, 0);
   g_slots.panels[0] = base;
-  g_slots.background = add_menu_background(base, k_background);
+  g_slots.background = add_menu_background(base, sprite_bg_main_screen);
 
   ui_logo_image* logo = make_logo_image();
   logo->anchor = logo->pivot = {0.5f, 0.0f};
@@ -369,7 +362,7 @@ ui_window_widget* create_load_menu_enter() {
   ui_widget::add_child(base, logo, ui_child_retain);
   g_slots.logo = logo;
 
-  ui_label_widget* footer = ui_label_widget::create(ui_text(8));
+  ui_label_widget* footer = ui_label_widget::create(ui_text(txt_rights_notice));
   footer->anchor = footer->pivot = {0.5f, 1.0f};
   footer->max_size = {800, 40};
   footer->rect.y -= 40;
@@ -391,9 +384,9 @@ ui_window_widget* create_load_menu_enter() {
     name_entry_mode() = 1;
   }
 
-  for (i32 d = 0; d < 4; ++d) g_slots_actions[d] = [d] { move_focus(d); };
-  g_slots_actions[ui_action_confirm] = [] { g_slots_focus.confirm(); };
-  g_slots_actions[ui_action_back] = back_action;
+  for (i32 d = 0; d < 4; ++d) g_slots_menu.actions[d] = [d] { move_focus(d); };
+  g_slots_menu.actions[ui_action_confirm] = [] { g_slots_menu.focus.confirm(); };
+  g_slots_menu.actions[ui_action_back] = back_action;
   return window;
 }
 
@@ -411,7 +404,7 @@ void init_load_menu() {
   column->pivot = {0.0f, 0.5f};
   column->rect.x = 10;
   g_slots.column = column;
-  const ui_text_id texts[5] = {13, 14, 15, 16, 17};
+  const ui_text_id texts[5] = {txt_new_game, txt_load, txt_copy, txt_rename, txt_delete};
   for (i32 k = 0; k < 5; ++k) {
     ui_main_btn_red_selector_widget* b = make_main_btn_red_selector(ui_text(texts[k]), {0, 0, 383, 94});
     b->anchor = b->pivot = {0.5f, 0.0f};
@@ -419,12 +412,12 @@ void init_load_menu() {
     panel->push_item(b);
     g_slots.menu_buttons[k] = b;
   }
-  ui_valid_btn_widget* back = make_valid_btn(ui_text(18), 0, 0, 196, 55);
+  ui_valid_btn_widget* back = make_valid_btn(ui_text(txt_back), 0, 0, 196, 55);
   back->anchor = back->pivot = {0.5f, 0.0f};
   back->label->set_font_scale(valid_btn_text_scale().scale);
   ui_widget::add_child(column, back, ui_child_retain);
   panel->push_item(back);
-  add_pad_btn_glyph(glyph_sprite_b, back, glyph_left, g_glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, back, glyph_left, g_slots_menu.glyphs, 0, 0);
   g_slots.back = back;
 
   g_slots.list = ui_layout_space_widget::create();
@@ -449,28 +442,28 @@ void init_load_menu() {
   g_slots.page_label = page;
 
   set_current_panel(1);
-  g_slots_focus.set(1, nullptr);
+  g_slots_menu.focus.set(1, nullptr);
   reset_load_content();
 
   auto [new_game, load, copy, rename, erase] = g_slots.menu_buttons;
   new_game->on_click = [] {
-    g_slots_deferred.add(open_name_entry_new_game);
+    g_slots_menu.deferred.add(open_name_entry_new_game);
     menu_sound(1);
   };
   load->on_click = load_click;
   copy->on_click = [] {
     if (selected_slot() < 0) return;
-    g_slots_deferred.add(run_copy);
+    g_slots_menu.deferred.add(run_copy);
     menu_sound(1);
   };
   rename->on_click = [] {
     if (selected_slot() < 0) return;
-    g_slots_deferred.add(open_name_entry_rename);
+    g_slots_menu.deferred.add(open_name_entry_rename);
     menu_sound(1);
   };
   erase->on_click = [] {
     if (selected_slot() < 0) return;
-    g_slots_deferred.add(open_delete_panel);
+    g_slots_menu.deferred.add(open_delete_panel);
     menu_sound(1);
   };
   back->on_click = [] {
@@ -495,7 +488,7 @@ void reset_load_content() {
   bool focus_dropped = false;
   for (ui_save_slot_btn_widget*& b : g_slots.slots) {
     if (b) {
-      for (ui_btn_widget*& f : g_slots_focus.focused)
+      for (ui_btn_widget*& f : g_slots_menu.focus.focused)
         if (f == b) {
           f = nullptr;
           focus_dropped = true;
@@ -526,10 +519,10 @@ void reset_load_content() {
     height += 20 + b->rect.h;
     g_slots.slots[i] = b;
     if (i == g_selected_slot_index) {
-      g_slots_focus.set(1, b);
+      g_slots_menu.focus.set(1, b);
       select_button(b);
-      g_slots_deferred.add([] {
-        if (g_slots_actions[3]) g_slots_actions[3]();
+      g_slots_menu.deferred.add([] {
+        if (g_slots_menu.actions[3]) g_slots_menu.actions[3]();
       });
       scroll_to(b);
     }
@@ -541,8 +534,9 @@ void reset_load_content() {
   for (ui_btn_widget* b : g_slots.menu_buttons)
     if (b) b->left = g_slots.selected;
   if (g_slots.back) g_slots.back->left = g_slots.selected;
-  if (focus_dropped && !g_slots_focus.focused[1])
-    g_slots_focus.set(1, g_slots.selected ? static_cast<ui_btn_widget*>(g_slots.selected) : g_slots.menu_buttons[0]);
+  if (focus_dropped && !g_slots_menu.focus.focused[1])
+    g_slots_menu.focus.set(
+        1, g_slots.selected ? static_cast<ui_btn_widget*>(g_slots.selected) : g_slots.menu_buttons[0]);
   if (g_slots.page_label) g_slots.page_label->set_text(string_format("-  %d/%d  -", count, card_slot_count));
   g_slots.list->rect = {0, 0, g_slots.scroll->rect.w, height + 20};
 }
@@ -566,13 +560,13 @@ void init_delete_menu() {
   ui_footer_window_box_widget* box =
       ui_footer_window_box_widget::create({0, 0, slot_w, 100}, {0, 0, slot_w, 105});
   box->anchor = box->pivot = {0.5f, 1.0f};
-  ui_label_widget* title = ui_label_widget::create(ui_text(119));
+  ui_label_widget* title = ui_label_widget::create(ui_text(txt_delete_title));
   title->anchor = title->pivot = {0.5f, 0.5f};
   ui_widget::add_child(box_content(box->top_box), title, ui_child_retain);
-  ui_valid_btn_widget* ok = make_valid_btn(ui_text(4), 0, 0, 196, 55);
+  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, 196, 55);
   ok->anchor = ok->pivot = {1.0f, 0.5f};
   ok->rect.x -= 50;
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(25), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
   cancel->anchor = cancel->pivot = {0.0f, 0.5f};
   cancel->rect.x += 50;
   ui_widget* footer = box_content(box->footer_box);
@@ -585,14 +579,14 @@ void init_delete_menu() {
   cancel->right = ok;
   ok->on_click = [] {
     menu_sound(1);
-    g_slots_deferred.add([] {
+    g_slots_menu.deferred.add([] {
       close_delete_panel();
       run_delete();
     });
   };
   cancel->on_click = [] {
     menu_sound(2);
-    g_slots_deferred.add(close_delete_panel);
+    g_slots_menu.deferred.add(close_delete_panel);
   };
 
   ui_widget* outer = ui_widget::create();
@@ -608,9 +602,7 @@ void init_delete_menu() {
 }
 
 void create_load_menu_frame() {
-  g_slots_deferred.run();
-  ui_set_actions(&g_slots_actions);
-  mark_controller_mode(g_slots_focus, g_glyphs);
+  g_slots_menu.begin_frame();
   if (!g_slots.window) return;
   const f32 s = ui_scale(1.0f);
   menu_layout_frame(g_slots.window, g_slots.space, s);
@@ -627,9 +619,9 @@ void create_load_menu_frame() {
 
 void create_load_menu_close() {
   g_slots = {};
-  g_slots_focus.clear();
-  g_glyphs.clear();
-  g_slots_deferred.clear();
+  g_slots_menu.focus.clear();
+  g_slots_menu.glyphs.clear();
+  g_slots_menu.deferred.clear();
   ui_set_actions(nullptr);
 }
 
@@ -637,7 +629,7 @@ save_slots_widgets save_slots_parts() {
   save_slots_widgets w{};
   w.window = g_slots.window;
   for (i32 k = 0; k < 4; ++k) w.panels[k] = g_slots.panels[k];
-  w.focus = &g_slots_focus;
+  w.focus = &g_slots_menu.focus;
   w.new_game = g_slots.menu_buttons[0];
   w.load = g_slots.menu_buttons[1];
   w.copy = g_slots.menu_buttons[2];

@@ -49,9 +49,7 @@ struct save_slots_state {
 };
 
 extern save_slots_state g_slots;
-extern screen_focus g_slots_focus;
-extern deferred_actions g_slots_deferred;
-extern ui_action_table g_slots_actions;
+extern menu_screen_state g_slots_menu;
 
 // Makes panel `id` the one that takes the pad input.
 void set_current_panel(i32 id);

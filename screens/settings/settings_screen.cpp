@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr sprite_id k_background = 6;
-constexpr sprite_id k_slider_track = 62;
 constexpr i32 k_choice_count = 7;
 
 // The choices in the order they are offered, with their captions.
@@ -32,8 +30,10 @@ struct language_row {
   ui_text_id text;
 };
 constexpr language_row k_languages[k_choice_count] = {
-    {language_default, 30}, {language_japanese, 31}, {language_english, 32}, {language_french, 33},
-    {language_spanish, 34}, {language_german, 35},   {language_italian, 36},
+    {language_default, txt_language_default}, {language_japanese, txt_japanese},
+    {language_english, txt_english},          {language_french, txt_french},
+    {language_spanish, txt_spanish},          {language_german, txt_german},
+    {language_italian, txt_italian},
 };
 
 struct settings_state {
@@ -59,10 +59,7 @@ struct settings_state {
 
 settings_state g_settings;
 radio_buttons<language_k> g_languages;
-screen_focus g_focus;
-pad_glyph_list g_glyphs;
-deferred_actions g_deferred;
-ui_action_table g_actions;
+menu_screen_state g_menu;
 
 void mark_model_names_stale() { pause_menu_model().names_stale = true; }
 
@@ -138,11 +135,11 @@ void show_panel(i32 id) {
   if (!shown || !hidden) return;
   shown->visible = 1;
   hidden->visible = 0;
-  g_focus.current_layer = shown;
+  g_menu.focus.current_layer = shown;
 }
 
 ui_custom_slider_widget* focused_slider() {
-  ui_btn_widget* item = g_focus.current();
+  ui_btn_widget* item = g_menu.focus.current();
   if (item && item == g_settings.music_slider) return g_settings.music_slider;
   if (item && item == g_settings.se_slider) return g_settings.se_slider;
   return nullptr;
@@ -156,7 +153,7 @@ void click(ui_btn_widget* b) {
 // language in effect stays.
 void dialog_apply_click() {
   menu_sound(1);
-  g_deferred.add([] {
+  g_menu.deferred.add([] {
     if (g_settings.leaving) return;
     g_settings.leaving = true;
     set_music_volume(g_settings.music);
@@ -179,7 +176,7 @@ void dialog_apply_click() {
 }
 
 void page_apply_click() {
-  g_deferred.add([] {
+  g_menu.deferred.add([] {
     if (g_settings.leaving) return;
     if (!current_choice().changes) {
       dialog_apply_click();
@@ -193,7 +190,7 @@ void page_apply_click() {
 
 void page_cancel_click() {
   menu_sound(2);
-  g_deferred.add([] {
+  g_menu.deferred.add([] {
     if (g_settings.leaving) return;
     g_settings.leaving = true;
     g_settings.music = g_settings.music_backup;
@@ -205,30 +202,30 @@ void page_cancel_click() {
 }
 
 void dialog_cancel_click() {
-  g_deferred.add([] {
+  g_menu.deferred.add([] {
     show_panel(0);
     menu_sound(2);
   });
 }
 
 void back_action() {
-  const bool dialog = g_focus.current_layer && g_focus.current_layer == g_settings.panels[1];
+  const bool dialog = g_menu.focus.current_layer && g_menu.focus.current_layer == g_settings.panels[1];
   click(dialog ? g_settings.dialog_cancel : g_settings.cancel);
 }
 
 void bind_actions() {
-  g_actions[ui_action_up] = [] { g_deferred.add([] { g_focus.move(0); }); };
-  g_actions[ui_action_down] = [] { g_deferred.add([] { g_focus.move(1); }); };
-  g_actions[ui_action_left] = [] { g_focus.move(2); };
-  g_actions[ui_action_right] = [] { g_focus.move(3); };
-  g_actions[ui_action_left_held] = [] {
+  g_menu.actions[ui_action_up] = [] { g_menu.deferred.add([] { g_menu.focus.move(0); }); };
+  g_menu.actions[ui_action_down] = [] { g_menu.deferred.add([] { g_menu.focus.move(1); }); };
+  g_menu.actions[ui_action_left] = [] { g_menu.focus.move(2); };
+  g_menu.actions[ui_action_right] = [] { g_menu.focus.move(3); };
+  g_menu.actions[ui_action_left_held] = [] {
     if (ui_custom_slider_widget* s = focused_slider()) slider_step_down(s, 1);
   };
-  g_actions[ui_action_right_held] = [] {
+  g_menu.actions[ui_action_right_held] = [] {
     if (ui_custom_slider_widget* s = focused_slider()) slider_step_up(s, 1);
   };
-  g_actions[ui_action_confirm] = [] { g_focus.confirm(); };
-  g_actions[ui_action_back] = back_action;
+  g_menu.actions[ui_action_confirm] = [] { g_menu.focus.confirm(); };
+  g_menu.actions[ui_action_back] = back_action;
 }
 
 ui_labelled_widget* labelled(ui_text_id text, ui_widget* widget) {
@@ -278,11 +275,11 @@ void settings_menu_handler(screen_event* event) {
 ui_window_widget* settings_menu_enter() {
   g_settings = {};
   g_languages.clear();
-  g_focus.clear();
-  g_glyphs.clear();
+  g_menu.focus.clear();
+  g_menu.glyphs.clear();
   // A structural change left by an earlier opening must not reach this one.
-  g_deferred.clear();
-  clear_actions(g_actions);
+  g_menu.deferred.clear();
+  clear_actions(g_menu.actions);
   settings_state& s = g_settings;
 
   ui_window_widget* window = make_menu_window("Settings Screen", ui_screen_settings, settings_menu_frame,
@@ -291,7 +288,7 @@ ui_window_widget* settings_menu_enter() {
   // The background has a layer of its own under the two panels, so that it
   // stays while the dialog takes the place of the page.
   ui_layer_widget* back_layer = add_menu_layer(space, -1);
-  ui_image_widget* background = add_menu_background(back_layer, k_background);
+  ui_image_widget* background = add_menu_background(back_layer, sprite_bg_game_screen);
   ui_layer_widget* page = add_menu_layer(space, 0);
   ui_widget* page_content = add_centred_holder(page);
 
@@ -312,7 +309,7 @@ ui_window_widget* settings_menu_enter() {
     s.checkboxes[k] = c;
   }
 
-  ui_texture* track = ui_get_sprite(k_slider_track);
+  ui_texture* track = ui_get_sprite(sprite_slider_transparent);
   s.music_slider = make_custom_slider({0.0f, 1.0f, 0.01f, &s.music}, track);
   s.se_slider = make_custom_slider({0.0f, 1.0f, 0.01f, &s.se}, track);
   page->push_item(s.music_slider);
@@ -334,7 +331,7 @@ ui_window_widget* settings_menu_enter() {
   outer->add(languages);
 
   s.cancel = make_footer_button(25, true);
-  add_pad_btn_glyph(glyph_sprite_b, s.cancel, glyph_left, g_glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, s.cancel, glyph_left, g_menu.glyphs, 0, 0);
   s.apply = make_footer_button(26, false);
   page->push_item(s.cancel);
   page->push_item(s.apply);
@@ -356,7 +353,7 @@ ui_window_widget* settings_menu_enter() {
   s.cancel->on_click = page_cancel_click;
   s.apply->on_click = page_apply_click;
   show_panel(0);
-  g_focus.set(0, s.music_slider);
+  g_menu.focus.set(0, s.music_slider);
   link_page();
   bind_actions();
   return window;
@@ -370,13 +367,13 @@ void init_apply_menu() {
 
   ui_widget* content = ui_widget::create();
   content->rect = {0, 0, 1000, 600};
-  ui_label_widget* question = ui_label_widget::create(ui_text(37));
+  ui_label_widget* question = ui_label_widget::create(ui_text(txt_apply_question));
   question->max_size = {950, 100};
   question->anchor = question->pivot = {0.5f, 0.0f};
   question->rect.y = 10;
   question->update();  // the label takes its text's size
   ui_widget::add_child(content, question, ui_child_retain);
-  ui_label_widget* note = ui_label_widget::create(ui_text(38));
+  ui_label_widget* note = ui_label_widget::create(ui_text(txt_language_note));
   note->max_size = {950, 70};
   note->anchor = note->pivot = {0.5f, 0.0f};
   note->rect.y = question->rect.y + scaled_h(question) + 10;
@@ -384,7 +381,7 @@ void init_apply_menu() {
   ui_widget::add_child(content, note, ui_child_retain);
 
   ui_valid_btn_widget* cancel = make_footer_button(25, true);
-  add_pad_btn_glyph(glyph_sprite_b, cancel, glyph_left, g_glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, cancel, glyph_left, g_menu.glyphs, 0, 0);
   ui_valid_btn_widget* apply = make_footer_button(26, false);
   content->rect.x += 15;
 
@@ -400,7 +397,7 @@ void init_apply_menu() {
   apply->on_click = dialog_apply_click;
   apply->left = cancel;
   cancel->right = apply;
-  g_focus.set(1, apply);
+  g_menu.focus.set(1, apply);
 
   s.panels[1] = dialog;
   s.dialog_cancel = cancel;
@@ -409,9 +406,7 @@ void init_apply_menu() {
 }
 
 void settings_menu_frame() {
-  g_deferred.run();
-  ui_set_actions(&g_actions);
-  mark_controller_mode(g_focus, g_glyphs);
+  g_menu.begin_frame();
   if (!g_settings.window) return;
   menu_layout_frame(g_settings.window, g_settings.space, ui_scale(1.0f));
   menu_cover_background(g_settings.background);
@@ -423,8 +418,8 @@ void settings_menu_frame() {
 void settings_menu_close() {
   g_settings = {};
   g_languages.clear();
-  g_focus.clear();
-  g_glyphs.clear();
+  g_menu.focus.clear();
+  g_menu.glyphs.clear();
   ui_set_actions(nullptr);
 }
 
@@ -445,6 +440,6 @@ settings_menu_widgets settings_menu_parts() {
   w.music_value = &g_settings.music;
   w.se_value = &g_settings.se;
   w.languages = &g_languages;
-  w.focus = &g_focus;
+  w.focus = &g_menu.focus;
   return w;
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr sprite_id k_background = 6;
 constexpr f32 k_scroll_step = 0.05f;
 constexpr f32 k_name_w = 900, k_time_w = 200, k_row_h = 60;
 
@@ -30,16 +29,14 @@ struct time_attack_state {
 time_attack_state g_screen;
 ui_main_scroll_group_widget* time_attack_scroll_group = nullptr;
 ui_valid_btn_widget* time_attack_close_btn = nullptr;
-screen_focus g_focus;
-pad_glyph_list time_attack_glyphs;
-ui_action_table time_attack_actions;
+menu_screen_state g_menu;
 
 void clear_state() {
   g_screen = {};
   time_attack_scroll_group = nullptr;
   time_attack_close_btn = nullptr;
-  g_focus.clear();
-  time_attack_glyphs.clear();
+  g_menu.focus.clear();
+  g_menu.glyphs.clear();
 }
 
 // 5 % of the overflow up or down, never past the top or the end.
@@ -76,14 +73,14 @@ void time_attack_menu_handler(screen_event* event) {
 
 ui_window_widget* time_attack_menu_enter() {
   clear_state();
-  clear_actions(time_attack_actions);
+  g_menu.reset();
 
   ui_window_widget* window =
       make_menu_window("Tile Attack Screen", ui_screen_time_attack, time_attack_menu_frame, &g_screen.window,
                        time_attack_menu_close);
   ui_layout_space_widget* space = add_menu_space(window);
   ui_layer_widget* layer = add_menu_layer(space, 0);
-  ui_image_widget* background = add_menu_background(layer, k_background);
+  ui_image_widget* background = add_menu_background(layer, sprite_bg_game_screen);
 
   ui_layout_space_widget* content = ui_layout_space_widget::create();
   ui_main_scroll_group_widget* group = ui_main_scroll_group_widget::create("Time Attack", content);
@@ -99,10 +96,10 @@ ui_window_widget* time_attack_menu_enter() {
   ui_widget::add_child(content, rows, ui_child_retain);
   content->rect = {0, 0, group->rect.w, rows->rect.h * rows->scale};
 
-  ui_valid_btn_widget* close = make_valid_btn(ui_text(108), 0, 0, 196, 55);
+  ui_valid_btn_widget* close = make_valid_btn(ui_text(txt_close), 0, 0, 196, 55);
   close->anchor = close->pivot = {0.5f, 0.5f};
   close->label->set_font_scale(valid_btn_text_scale().scale);
-  add_pad_btn_glyph(glyph_sprite_b, close, glyph_left, time_attack_glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, close, glyph_left, g_menu.glyphs, 0, 0);
 
   const f32 w = group->rect.w * group->scale + 10;
   const f32 h = group->rect.h * group->scale;
@@ -126,21 +123,21 @@ ui_window_widget* time_attack_menu_enter() {
   time_attack_scroll_group = group;
   time_attack_close_btn = close;
 
-  g_focus.current_layer = layer;
-  g_focus.set(0, close);
-  screen_focus* focus = &g_focus;
-  time_attack_actions[ui_action_left] = [focus] { focus->move(ui_action_left); };
-  time_attack_actions[ui_action_right] = [focus] { focus->move(ui_action_right); };
-  time_attack_actions[ui_action_up_held] = [] { scroll(true); };
-  time_attack_actions[ui_action_down_held] = [] { scroll(false); };
-  time_attack_actions[ui_action_confirm] = [focus] { focus->confirm(); };
-  time_attack_actions[ui_action_back] = [] { menu_click(time_attack_close_btn); };
+  g_menu.focus.current_layer = layer;
+  g_menu.focus.set(0, close);
+  screen_focus* focus = &g_menu.focus;
+  g_menu.actions[ui_action_left] = [focus] { focus->move(ui_action_left); };
+  g_menu.actions[ui_action_right] = [focus] { focus->move(ui_action_right); };
+  g_menu.actions[ui_action_up_held] = [] { scroll(true); };
+  g_menu.actions[ui_action_down_held] = [] { scroll(false); };
+  g_menu.actions[ui_action_confirm] = [focus] { focus->confirm(); };
+  g_menu.actions[ui_action_back] = [] { menu_click(time_attack_close_btn); };
   return window;
 }
 
 void time_attack_menu_frame() {
-  ui_set_actions(&time_attack_actions);
-  mark_controller_mode(g_focus, time_attack_glyphs);
+  ui_set_actions(&g_menu.actions);
+  mark_controller_mode(g_menu.focus, g_menu.glyphs);
   if (!g_screen.window) return;
   menu_layout_frame(g_screen.window, g_screen.space, ui_scale(1.0f));
   menu_cover_background(g_screen.background);
@@ -152,5 +149,5 @@ void time_attack_menu_close() {
 }
 
 time_attack_widgets time_attack_parts() {
-  return {time_attack_scroll_group, g_screen.rows, time_attack_close_btn, &time_attack_glyphs, &g_focus};
+  return {time_attack_scroll_group, g_screen.rows, time_attack_close_btn, &g_menu.glyphs, &g_menu.focus};
 }

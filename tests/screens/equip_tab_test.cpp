@@ -46,17 +46,17 @@ class equip_tab : public pause_fixture {
     ASSERT_TRUE(open_pause());
     menu_runner_action(ui_action_page_right);
     menu_runner_frames(2);
-    ASSERT_EQ(pause_current_page, pause_page_equip);
+    ASSERT_EQ(pause_shared.current_page, pause_page_equip);
   }
   // A tap on the slot button, or with a controller the focus put on it
   // and confirm.
   static void open_chooser(i32 button) {
     if (menu_joystick_mode()) {
-      pause_page_focus[pause_page_equip] = equip_slot_buttons[button];
+      pause_shared.page_focus[pause_page_equip] = pause_shared.equip_slot_buttons[button];
       menu_runner_action(ui_action_confirm);
       menu_runner_frames(2);
     } else {
-      tap_widget(equip_slot_buttons[button]);
+      tap_widget(pause_shared.equip_slot_buttons[button]);
     }
     ASSERT_TRUE(pause_page_visible(pause_page_chooser));
   }
@@ -83,7 +83,7 @@ class equip_tab : public pause_fixture {
     menu_runner_frames(3);
   }
   static i32 shown_id(i32 button) {
-    const model_entry* e = equip_slot_buttons[button]->entry;
+    const model_entry* e = pause_shared.equip_slot_buttons[button]->entry;
     return e ? e->id : -1;
   }
   // A comparison row: the current value's text, and the arrow (null
@@ -145,7 +145,7 @@ TEST_F(equip_tab, TheSlotsShowWhatIsWornAndTheAttributes) {
   for (i32 b = 0; b < equip_slot_count; ++b) EXPECT_EQ(shown_id(b), want[b]) << "button " << b;
   // STR 20 with the ring's 2, ATT R 20 + 2 + 10, ATT L 22, DEF 15 + 6.
   EXPECT_EQ(stats_values(), (std::vector<std::string>{"20+2", "15", "12", "9", "32", "22", "21"}));
-  EXPECT_EQ(pause_page_focus[pause_page_equip], equip_slot_buttons[head]);
+  EXPECT_EQ(pause_shared.page_focus[pause_page_equip], pause_shared.equip_slot_buttons[head]);
 }
 
 TEST_F(equip_tab, TheChooserOfAHeldItemListsTheEmptyHandFirstAndHighlightsTheHeldOne) {
@@ -157,18 +157,18 @@ TEST_F(equip_tab, TheChooserOfAHeldItemListsTheEmptyHandFirstAndHighlightsTheHel
   open_equip();
   open_chooser(right_hand);
   EXPECT_EQ(listed_ids(), (std::vector<i32>{empty_hand, short_sword, long_sword, claymore}));
-  EXPECT_EQ(equip_list_selection, listed(short_sword));
+  EXPECT_EQ(pause_shared.equip_list_selection, listed(short_sword));
   EXPECT_TRUE(listed(short_sword)->selected);
-  EXPECT_EQ(pause_page_focus[pause_page_chooser], listed(short_sword));
+  EXPECT_EQ(pause_shared.page_focus[pause_page_chooser], listed(short_sword));
   EXPECT_EQ(pause_input_page_id(), pause_page_chooser);
-  EXPECT_EQ(equip_slot_buttons[head]->hit_test, 0) << "the Equip page takes no touches";
+  EXPECT_EQ(pause_shared.equip_slot_buttons[head]->hit_test, 0) << "the Equip page takes no touches";
   EXPECT_EQ(pause_tab_button(pause_tab_status)->hit_test, 0) << "nor does the tab bar";
   // The held sword is back in the inventory while the chooser is open.
   EXPECT_EQ(record_word(record::hands), 0);
   EXPECT_EQ(model().items[short_sword].count, 1);
   EXPECT_EQ(pause_equip().preview_text->text, "A short blade.");
   EXPECT_EQ(arrows(), 0);
-  EXPECT_NE(equip_filter_button, nullptr);
+  EXPECT_NE(pause_shared.equip_filter_button, nullptr);
   EXPECT_EQ(sounds().back(), 1);
 }
 
@@ -181,8 +181,8 @@ TEST_F(equip_tab, AnArmourChooserListsItsCategoryFromTheNothingEntry) {
   open_equip();
   open_chooser(body);
   EXPECT_EQ(listed_ids(), (std::vector<i32>{0, leather, chain_mail, odd_robe}));
-  EXPECT_EQ(equip_list_selection, listed(leather));
-  EXPECT_EQ(equip_filter_button, nullptr);
+  EXPECT_EQ(pause_shared.equip_list_selection, listed(leather));
+  EXPECT_EQ(pause_shared.equip_filter_button, nullptr);
 }
 
 // Two-handed items take both hands; a one-handed one after them frees
@@ -248,7 +248,7 @@ TEST_F(equip_tab, CancelAfterHighlightingOthersRestoresEverything) {
     open_chooser(r.button);
     for (i32 id : r.highlights) tap_entry(id);
     EXPECT_NE(arrows(), 0);
-    tap_widget(equip_cancel_button);
+    tap_widget(pause_shared.equip_cancel_button);
     EXPECT_FALSE(pause_page_visible(pause_page_chooser));
     EXPECT_EQ(pause_input_page_id(), pause_page_equip);
     for (i32 b = 0; b < equip_slot_count; ++b) EXPECT_EQ(shown_id(b), shown[b]) << "button " << b;
@@ -311,14 +311,14 @@ TEST_F(equip_tab, BlockedEntriesAreListedButNotEquippable) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->usable, r.usable ? 1 : 0);
     tap_entry(r.id);
-    EXPECT_EQ(equip_list_selection, b);
+    EXPECT_EQ(pause_shared.equip_list_selection, b);
     EXPECT_EQ(pause_equip().confirm->enabled, r.usable ? 1 : 0);
     tap_entry(r.id);
     EXPECT_EQ(pause_page_visible(pause_page_chooser), !r.usable);
     if (!r.usable) {
       tap_widget(pause_equip().confirm);
       EXPECT_TRUE(pause_page_visible(pause_page_chooser));
-      tap_widget(equip_cancel_button);
+      tap_widget(pause_shared.equip_cancel_button);
     }
     const bool armour = r.button == body;
     const i32 worn = armour ? record_word(record::armour + 4 * body)
@@ -338,12 +338,12 @@ TEST_F(equip_tab, AWornBlockedEntryOpensWithEquipDisabled) {
   hold(146, empty_hand);
   open_equip();
   open_chooser(right_hand);
-  ASSERT_NE(equip_list_selection, nullptr);
-  EXPECT_EQ(equip_list_selection->entry->id, 146);
+  ASSERT_NE(pause_shared.equip_list_selection, nullptr);
+  EXPECT_EQ(pause_shared.equip_list_selection->entry->id, 146);
   EXPECT_EQ(pause_equip().confirm->enabled, 0);
   tap_widget(pause_equip().confirm);
   EXPECT_TRUE(pause_page_visible(pause_page_chooser));
-  tap_widget(equip_cancel_button);
+  tap_widget(pause_shared.equip_cancel_button);
   EXPECT_EQ(record_word(record::hands), 146);
 }
 
@@ -432,7 +432,7 @@ TEST_F(equip_tab, ComparisonArrowsAndTints) {
     ASSERT_NE(c.arrow, nullptr);
     EXPECT_EQ(c.now, r.now);
     const nk_color tint = r.sign > 0 ? stat_up_tint : stat_down_tint;
-    EXPECT_EQ(c.arrow->image, ui_get_sprite(r.sign > 0 ? stat_up_sprite : stat_down_sprite));
+    EXPECT_EQ(c.arrow->image, ui_get_sprite(r.sign > 0 ? sprite_stat_up : sprite_stat_down));
     EXPECT_EQ(c.arrow->color.r, tint.r);
     EXPECT_EQ(c.arrow->color.g, tint.g);
     EXPECT_EQ(c.arrow->color.b, tint.b);
@@ -451,14 +451,14 @@ TEST_F(equip_tab, EquippingRewritesTheStatusValuesButNotTheRest) {
   hold(short_sword, empty_hand);
   own_item(long_sword, 1);
   open_equip();
-  ASSERT_NE(status_value_labels[8], nullptr);
-  EXPECT_EQ(status_value_labels[8]->text, "30");
+  ASSERT_NE(pause_shared.status_value_labels[8], nullptr);
+  EXPECT_EQ(pause_shared.status_value_labels[8]->text, "30");
   open_chooser(right_hand);
   tap_entry(long_sword);
   tap_entry(long_sword);
-  EXPECT_EQ(status_value_labels[8]->text, "34");
+  EXPECT_EQ(pause_shared.status_value_labels[8]->text, "34");
   EXPECT_EQ(stats_values()[4], "34");
-  EXPECT_EQ(status_value_labels[0]->text, get_stat_text(model(), stat_condition));
+  EXPECT_EQ(pause_shared.status_value_labels[0]->text, get_stat_text(model(), stat_condition));
 }
 
 TEST_F(equip_tab, PadFocusInTheChooserSelectsAndALoneEntryHasNoLinks) {
@@ -472,7 +472,7 @@ TEST_F(equip_tab, PadFocusInTheChooserSelectsAndALoneEntryHasNoLinks) {
   // previews it.
   menu_runner_action(ui_action_down);
   menu_runner_frames(2);
-  EXPECT_EQ(equip_list_selection, listed(claymore));
+  EXPECT_EQ(pause_shared.equip_list_selection, listed(claymore));
   EXPECT_EQ(compare(4).now, "45");
   EXPECT_EQ(listed(claymore)->up, listed(short_sword));
   menu_runner_action(ui_action_back);
@@ -487,7 +487,7 @@ TEST_F(equip_tab, PadFocusInTheChooserSelectsAndALoneEntryHasNoLinks) {
   for (i32 a : {ui_action_up, ui_action_down, ui_action_left, ui_action_right}) {
     menu_runner_action(a);
     menu_runner_frames(1);
-    EXPECT_EQ(pause_page_focus[pause_page_chooser], only);
+    EXPECT_EQ(pause_shared.page_focus[pause_page_chooser], only);
   }
 }
 
@@ -504,7 +504,7 @@ TEST_F(equip_tab, ALongListScrollsTheFocusedEntryTo20BelowTheTop) {
     SCOPED_TRACE(k);
     menu_runner_action(ui_action_down);
     menu_runner_frames(3);
-    ui_btn_widget* f = pause_page_focus[pause_page_chooser];
+    ui_btn_widget* f = pause_shared.page_focus[pause_page_chooser];
     ASSERT_EQ(f, pause_equip().list_buttons[2 * (k + 1)]);
     if (f->rect.y + f->rect.h * f->scale > group->rect.h) scrolled = true;
     const u32 at = static_cast<u32>((f->rect.y - 20) * group->effective_scale);
@@ -517,7 +517,7 @@ TEST_F(equip_tab, ALongListScrollsTheFocusedEntryTo20BelowTheTop) {
     menu_runner_frames(2);
   }
   menu_runner_frames(1);
-  EXPECT_EQ(pause_page_focus[pause_page_chooser], pause_equip().list_buttons[0]);
+  EXPECT_EQ(pause_shared.page_focus[pause_page_chooser], pause_equip().list_buttons[0]);
   EXPECT_EQ(group->scroll_pos(), 0u);
 }
 
@@ -542,16 +542,16 @@ TEST_F(equip_tab, FilterTapSequences) {
   START_PAUSE_OR_SKIP(en);
   open_equip();
   open_chooser(right_hand);
-  tap_widget(equip_filter_button);
+  tap_widget(pause_shared.equip_filter_button);
   ASSERT_TRUE(pause_page_visible(pause_page_filter));
   EXPECT_EQ(ticked(), std::vector<i32>{all}) << "the first opening shows only All";
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     click(pause_equip().filter_boxes[all]);
-    ASSERT_EQ(equip_item_filter, -1);
+    ASSERT_EQ(pause_shared.equip_item_filter, -1);
     const size_t played = sounds().size();
     for (i32 cell : r.taps) click(pause_equip().filter_boxes[cell]);
-    EXPECT_EQ(equip_item_filter, r.mask);
+    EXPECT_EQ(pause_shared.equip_item_filter, r.mask);
     EXPECT_EQ(ticked(), r.ticked);
     EXPECT_EQ(sounds().size(), played) << "the boxes are silent";
   }
@@ -560,8 +560,8 @@ TEST_F(equip_tab, FilterTapSequences) {
   menu_runner_action(ui_action_page_right);
   menu_runner_frames(2);
   open_chooser(right_hand);
-  tap_widget(equip_filter_button);
-  EXPECT_EQ(equip_item_filter, -1);
+  tap_widget(pause_shared.equip_filter_button);
+  EXPECT_EQ(pause_shared.equip_item_filter, -1);
   EXPECT_EQ(ticked(), std::vector<i32>{all});
 }
 
@@ -588,14 +588,14 @@ TEST_F(equip_tab, TheFilterKeepsOnlyTheTickedCategories) {
   };
   for (const step& s : steps) {
     SCOPED_TRACE(s.name);
-    tap_widget(equip_filter_button);
+    tap_widget(pause_shared.equip_filter_button);
     for (i32 cell : s.taps) tap_widget(pause_equip().filter_boxes[cell]);
-    tap_widget(equip_filter_back_button);
+    tap_widget(pause_shared.equip_filter_back_button);
     EXPECT_FALSE(pause_page_visible(pause_page_filter));
     EXPECT_EQ(pause_input_page_id(), pause_page_chooser);
     EXPECT_EQ(listed_ids(), s.listed);
-    ASSERT_NE(equip_list_selection, nullptr);
-    EXPECT_EQ(equip_list_selection->entry->id, s.highlighted);
+    ASSERT_NE(pause_shared.equip_list_selection, nullptr);
+    EXPECT_EQ(pause_shared.equip_list_selection->entry->id, s.highlighted);
   }
 }
 
@@ -610,13 +610,13 @@ TEST_F(equip_tab, ARebuiltListComparesItsHighlightedEntry) {
   open_chooser(right_hand);
   tap_entry(long_sword);
   EXPECT_EQ(compare(4).now, "34");
-  tap_widget(equip_filter_button);
+  tap_widget(pause_shared.equip_filter_button);
   tap_widget(pause_equip().filter_boxes[throwing]);
-  tap_widget(equip_filter_back_button);
-  ASSERT_EQ(equip_list_selection->entry->id, empty_hand);
+  tap_widget(pause_shared.equip_filter_back_button);
+  ASSERT_EQ(pause_shared.equip_list_selection->entry->id, empty_hand);
   const compare_row c = compare(4);
   ASSERT_NE(c.arrow, nullptr);
-  EXPECT_EQ(c.arrow->image, ui_get_sprite(stat_down_sprite));
+  EXPECT_EQ(c.arrow->image, ui_get_sprite(sprite_stat_down));
   EXPECT_EQ(c.now, "20");
 }
 
@@ -627,17 +627,17 @@ TEST_F(equip_tab, LeavingTheFilterUnchangedKeepsTheList) {
   open_chooser(right_hand);
   tap_entry(long_sword);
   const ui_widget* group = pause_equip().list_group;
-  tap_widget(equip_filter_button);
+  tap_widget(pause_shared.equip_filter_button);
   tap_widget(pause_equip().filter_boxes[swords]);
   tap_widget(pause_equip().filter_boxes[all]);
-  tap_widget(equip_filter_back_button);
+  tap_widget(pause_shared.equip_filter_back_button);
   EXPECT_EQ(pause_equip().list_group, group);
-  EXPECT_EQ(equip_list_selection, listed(long_sword));
+  EXPECT_EQ(pause_shared.equip_list_selection, listed(long_sword));
   // The boxes keep their ticks while the menu stays open.
-  tap_widget(equip_filter_button);
+  tap_widget(pause_shared.equip_filter_button);
   tap_widget(pause_equip().filter_boxes[clubs]);
-  tap_widget(equip_filter_back_button);
-  tap_widget(equip_filter_button);
+  tap_widget(pause_shared.equip_filter_back_button);
+  tap_widget(pause_shared.equip_filter_button);
   EXPECT_EQ(ticked(), std::vector<i32>{clubs});
 }
 
@@ -662,7 +662,7 @@ TEST_F(equip_tab, PadActionsOnPages8And9) {
     for (i32 a : {ui_action_page_left, ui_action_page_right}) {
       menu_runner_action(a);
       menu_runner_frames(2);
-      EXPECT_EQ(pause_current_tab, pause_tab_equip);
+      EXPECT_EQ(pause_shared.current_tab, pause_tab_equip);
       EXPECT_EQ(pause_input_page_id(), pause_page_chooser);
     }
     menu_runner_action(ui_action_fourth);
@@ -674,7 +674,7 @@ TEST_F(equip_tab, PadActionsOnPages8And9) {
                 static_cast<u32>(NK_WINDOW_NO_INPUT));
       menu_runner_action(ui_action_page_right);
       menu_runner_frames(2);
-      EXPECT_EQ(pause_current_tab, pause_tab_equip);
+      EXPECT_EQ(pause_shared.current_tab, pause_tab_equip);
       menu_runner_action(ui_action_back);
       menu_runner_frames(2);
       EXPECT_FALSE(pause_page_visible(pause_page_filter));
@@ -694,10 +694,10 @@ TEST_F(equip_tab, TheFilterLabelPulsesWhileAFilterIsOn) {
   START_PAUSE_OR_SKIP(en);
   open_equip();
   open_chooser(right_hand);
-  tap_widget(equip_filter_button);
+  tap_widget(pause_shared.equip_filter_button);
   tap_widget(pause_equip().filter_boxes[swords]);
-  tap_widget(equip_filter_back_button);
-  const nk_color* c = &equip_filter_button->label->color;
+  tap_widget(pause_shared.equip_filter_back_button);
+  const nk_color* c = &pause_shared.equip_filter_button->label->color;
   const i32 before = c->b;
   EXPECT_LT(before, 255);
   menu_runner_frames(1);
@@ -706,10 +706,10 @@ TEST_F(equip_tab, TheFilterLabelPulsesWhileAFilterIsOn) {
   menu_runner_frames(60);  // down to 0 and back up
   EXPECT_GT(c->b, 0);
   EXPECT_LT(c->b, 255);
-  tap_widget(equip_filter_button);
+  tap_widget(pause_shared.equip_filter_button);
   tap_widget(pause_equip().filter_boxes[all]);
-  tap_widget(equip_filter_back_button);
-  c = &equip_filter_button->label->color;
+  tap_widget(pause_shared.equip_filter_back_button);
+  c = &pause_shared.equip_filter_button->label->color;
   EXPECT_EQ(c->r, 255);
   EXPECT_EQ(c->b, 255);
 }
@@ -729,7 +729,7 @@ TEST_F(equip_tab, GoldenPictures) {
   tap_entry(long_sword);
   menu_runner_frames(2);
   shot("pause_equip_chooser_en.png");
-  tap_widget(equip_filter_button);
+  tap_widget(pause_shared.equip_filter_button);
   tap_widget(pause_equip().filter_boxes[swords]);
   menu_runner_frames(2);
   shot("pause_equip_filter_en.png");

@@ -46,7 +46,7 @@ class familiars_relics : public pause_fixture {
   }
   static void open_tab(i32 tab) {
     tap_widget(pause_tab_button(tab));
-    ASSERT_EQ(pause_current_tab, tab);
+    ASSERT_EQ(pause_shared.current_tab, tab);
   }
   // Taps a button of the relic list: its bounds are relative to the
   // scrolling group's panel, whose origin its labels keep.
@@ -103,7 +103,7 @@ TEST_F(familiars_relics, FamiliarGridFromTheOwnedFamiliars) {
     for (size_t i = 0; i < v.buttons.size(); ++i) {
       const ui_familiar_slot_btn_widget* b = v.buttons[i];
       EXPECT_EQ(b->familiar, &model().familiars[r.owned[i]]);
-      const f32 w = familiar_cell_size.x, h = familiar_cell_size.y;
+      const f32 w = pause_shared.familiar_cell_size.x, h = pause_shared.familiar_cell_size.y;
       const f32 c = r.cells[i].x, rr = r.cells[i].y;
       EXPECT_FLOAT_EQ(b->rect.x, c * w + (c + 1) * 30);
       EXPECT_FLOAT_EQ(b->rect.y, rr * h + (rr + 1) * 20);
@@ -116,8 +116,8 @@ TEST_F(familiars_relics, FamiliarGridFromTheOwnedFamiliars) {
       EXPECT_EQ(b->selected, i == static_cast<size_t>(r.selected) ? 1 : 0);
     }
     ui_familiar_slot_btn_widget* sel = v.buttons[r.selected];
-    EXPECT_EQ(selected_familiar_button, sel);
-    EXPECT_EQ(pause_page_focus[pause_page_familiars], sel);
+    EXPECT_EQ(pause_shared.selected_familiar_button, sel);
+    EXPECT_EQ(pause_shared.page_focus[pause_page_familiars], sel);
     EXPECT_EQ(v.text->text, string_format("relic %d", model_first_familiar_relic + r.owned[r.selected]));
     EXPECT_EQ(v.active_marker->parent, sel);
     EXPECT_EQ(v.active_marker->visible, r.active >= 0 ? 1 : 0);
@@ -165,7 +165,7 @@ TEST_F(familiars_relics, FamiliarTapsSelectThenToggle) {
       SCOPED_TRACE("step " + std::to_string(k));
       const size_t heard = sounds().size();
       tap_widget(s.tap < 0 ? static_cast<ui_widget*>(v.toggle) : v.buttons[s.tap]);
-      EXPECT_EQ(index_of(v.buttons, selected_familiar_button), s.selected);
+      EXPECT_EQ(index_of(v.buttons, pause_shared.selected_familiar_button), s.selected);
       for (size_t i = 0; i < v.buttons.size(); ++i)
         EXPECT_EQ(v.buttons[i]->selected, static_cast<i32>(i) == s.selected ? 1 : 0);
       const i32 want_relic = s.active < 0 ? -1 : model_first_familiar_relic + s.active;
@@ -221,17 +221,18 @@ TEST_F(familiars_relics, SwordFamiliarEmptiesTheHandsHoldingItem126) {
     // The Equip tab's hand buttons (stand-ins while that tab builds none).
     ui_item_slot_btn_widget* standins[2] = {};
     for (i32 hand : {0, 1}) {
-      if (equip_slot_buttons[3 + hand]) continue;
+      if (pause_shared.equip_slot_buttons[3 + hand]) continue;
       standins[hand] = ui_item_slot_btn_widget::create(&model_entry_at(model(), hand), false);
       ui_retain(standins[hand]);
-      equip_slot_buttons[3 + hand] = standins[hand];
+      pause_shared.equip_slot_buttons[3 + hand] = standins[hand];
     }
-    const model_entry* shown_before[2] = {equip_slot_buttons[3]->entry, equip_slot_buttons[4]->entry};
+    const model_entry* shown_before[2] = {pause_shared.equip_slot_buttons[3]->entry,
+                                          pause_shared.equip_slot_buttons[4]->entry};
     open_tab(pause_tab_familiars);
     const familiars_tab_view v = familiars_tab();
     const i32 target = r.familiar == k_sword ? 1 : 0;
-    if (selected_familiar_button != v.buttons[target]) tap_widget(v.buttons[target]);
-    ASSERT_EQ(selected_familiar_button, v.buttons[target]);
+    if (pause_shared.selected_familiar_button != v.buttons[target]) tap_widget(v.buttons[target]);
+    ASSERT_EQ(pause_shared.selected_familiar_button, v.buttons[target]);
     tap_widget(v.toggle);
     EXPECT_EQ(model().active_familiar, model_first_familiar_relic + r.familiar);
 
@@ -248,9 +249,9 @@ TEST_F(familiars_relics, SwordFamiliarEmptiesTheHandsHoldingItem126) {
         // Recomputed without the item, the guest's copies and the model too.
         EXPECT_EQ(attack[hand], strength);
         EXPECT_EQ(static_cast<i32>(guest_read32(copies + 4 * hand)), 0);
-        EXPECT_EQ(equip_slot_buttons[3 + hand]->entry, &model().items[0]);
+        EXPECT_EQ(pause_shared.equip_slot_buttons[3 + hand]->entry, &model().items[0]);
       } else {
-        EXPECT_EQ(equip_slot_buttons[3 + hand]->entry, shown_before[hand]);
+        EXPECT_EQ(pause_shared.equip_slot_buttons[3 + hand]->entry, shown_before[hand]);
       }
     }
     EXPECT_EQ(model().status.attack_right, attack[0]);
@@ -260,7 +261,7 @@ TEST_F(familiars_relics, SwordFamiliarEmptiesTheHandsHoldingItem126) {
 
     for (i32 hand : {0, 1})
       if (standins[hand]) {
-        equip_slot_buttons[3 + hand] = nullptr;
+        pause_shared.equip_slot_buttons[3 + hand] = nullptr;
         ui_release(standins[hand]);
       }
     guest_write16(item + 8, old_attack);
@@ -290,7 +291,7 @@ TEST_F(familiars_relics, RelicGridLeavesOutTheFamiliars) {
     const relics_tab_view v = relics_tab();
     ASSERT_EQ(v.buttons.size(), r.listed.size());
     const size_t n = v.buttons.size();
-    const f32 w = familiar_cell_size.x, h = familiar_cell_size.y;
+    const f32 w = pause_shared.familiar_cell_size.x, h = pause_shared.familiar_cell_size.y;
     for (size_t i = 0; i < n; ++i) {
       const ui_relic_slot_btn_widget* b = v.buttons[i];
       const i32 relic = r.listed[i];
@@ -306,8 +307,8 @@ TEST_F(familiars_relics, RelicGridLeavesOutTheFamiliars) {
       EXPECT_EQ(b->right, i % 2 == 0 && i + 1 < n ? v.buttons[i + 1] : nullptr);
       EXPECT_NE(std::find(v.page->items.begin(), v.page->items.end(), b), v.page->items.end());
     }
-    EXPECT_EQ(selected_relic_button, v.buttons[0]);
-    EXPECT_EQ(pause_page_focus[pause_page_relics], v.buttons[0]);
+    EXPECT_EQ(pause_shared.selected_relic_button, v.buttons[0]);
+    EXPECT_EQ(pause_shared.page_focus[pause_page_relics], v.buttons[0]);
     EXPECT_EQ(v.text->text, string_format("relic %d", r.listed[0]));
     const f32 rows_used = static_cast<f32>((n - 1) / 2);
     EXPECT_FLOAT_EQ(v.grid->rect.w, 2 * w + 60);
@@ -350,7 +351,7 @@ TEST_F(familiars_relics, RelicTapsSelectThenToggle) {
         tap_widget(v.toggle);
       else
         tap_listed(v.buttons[s.tap]);
-      EXPECT_EQ(index_of(v.buttons, selected_relic_button), s.selected);
+      EXPECT_EQ(index_of(v.buttons, pause_shared.selected_relic_button), s.selected);
       for (size_t i = 0; i < owned.size(); ++i) {
         const bool on = std::find(s.on.begin(), s.on.end(), owned[i]) != s.on.end();
         EXPECT_EQ((guest_read8(rec(owned[i])) & relic_on) != 0, on) << "relic " << owned[i];
@@ -422,8 +423,10 @@ TEST_F(familiars_relics, PadFocusSelectsOnBothPages) {
       const size_t heard = sounds().size();
       pad(s.action);
       ui_btn_widget* want = buttons[static_cast<size_t>(s.focused)];
-      EXPECT_EQ(pause_page_focus[page], want);
-      EXPECT_EQ(r.tab == pause_tab_familiars ? selected_familiar_button : selected_relic_button, want);
+      EXPECT_EQ(pause_shared.page_focus[page], want);
+      EXPECT_EQ(r.tab == pause_tab_familiars ? pause_shared.selected_familiar_button
+                                             : pause_shared.selected_relic_button,
+                want);
       const ui_label_widget* text = r.tab == pause_tab_familiars ? familiars_tab().text : relics_tab().text;
       const i32 relic = r.tab == pause_tab_familiars ? model_first_familiar_relic + s.focused : 1 + s.focused;
       EXPECT_EQ(text->text, string_format("relic %d", relic));
@@ -454,7 +457,7 @@ TEST_F(familiars_relics, RelicListScrollsAfterThePadFocus) {
   // Relics (no spell, no familiar).
   pad(ui_action_page_right);
   pad(ui_action_page_right);
-  ASSERT_EQ(pause_current_tab, pause_tab_relics);
+  ASSERT_EQ(pause_shared.current_tab, pause_tab_relics);
   const relics_tab_view v = relics_tab();
   ASSERT_EQ(v.buttons.size(), owned.size());
   ui_main_scroll_group_widget* group = v.group;
@@ -473,7 +476,7 @@ TEST_F(familiars_relics, RelicListScrollsAfterThePadFocus) {
     }
     menu_runner_frames(2);
     SCOPED_TRACE("row " + std::to_string(at));
-    const ui_btn_widget* focus = pause_page_focus[pause_page_relics];
+    const ui_btn_widget* focus = pause_shared.page_focus[pause_page_relics];
     ASSERT_EQ(focus, v.buttons[2 * static_cast<size_t>(at)]);
     const f32 top = static_cast<f32>(group->scroll_pos()) / s;
     if (r.scrolled)
@@ -510,10 +513,10 @@ TEST_F(familiars_relics, MeasuredScalesFitEveryTextTheTabsShow) {
     for (shared_text_scale* r : {&familiar_name_scale(), &familiar_level_scale(), &familiar_text_scale(),
                                  &relic_name_scale(), &relic_text_scale()})
       r->dirty = 1;
-    pause_measuring = 1;
-    init_familliars_menu();
+    pause_shared.measuring = 1;
+    init_familiars_menu();
     init_relics_menu();
-    pause_measuring = 0;
+    pause_shared.measuring = 0;
     for (shared_text_scale* r : {&familiar_name_scale(), &familiar_level_scale(), &familiar_text_scale(),
                                  &relic_name_scale(), &relic_text_scale()}) {
       EXPECT_EQ(r->dirty, 0);

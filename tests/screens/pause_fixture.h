@@ -16,7 +16,7 @@
 //     open_pause();                              // ... then the menu
 //     menu_runner_action(ui_action_page_right);  // drive it
 //     menu_runner_frames(2);
-//     EXPECT_EQ(pause_current_tab, 1);
+//     EXPECT_EQ(pause_shared.current_tab, 1);
 //   }
 //
 // What it offers:

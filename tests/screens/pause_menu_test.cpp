@@ -55,7 +55,7 @@ class pause_menu : public pause_fixture {
     // A panel page the frame does not build itself stands in for the tab
     // that makes it.
     static std::array<ui_layer_widget*, pause_page_count> made = {};
-    if (pause_pages[id]) return pause_pages[id];
+    if (pause_shared.pages[id]) return pause_shared.pages[id];
     if (!made[id]) {
       made[id] = ui_layer_widget::create(id);
       ui_retain(made[id]);
@@ -73,12 +73,12 @@ class pause_menu : public pause_fixture {
 TEST_F(pause_menu, OpensOnTheStatusTabWithOnlyTheAlwaysEnabledTabs) {
   START_PAUSE_OR_SKIP(en);
   ASSERT_TRUE(open_pause());
-  EXPECT_EQ(pause_current_tab, pause_tab_status);
-  EXPECT_EQ(pause_current_page, pause_page_status);
+  EXPECT_EQ(pause_shared.current_tab, pause_tab_status);
+  EXPECT_EQ(pause_shared.current_page, pause_page_status);
   EXPECT_EQ(pause_input_page_id(), pause_page_status);
   EXPECT_EQ(ui_screen_stack().back()->screen_id, ui_screen_game);
   const std::array<u8, pause_tab_count> want = {1, 1, 0, 0, 0, 1};
-  EXPECT_EQ(pause_tab_enabled, want);
+  EXPECT_EQ(pause_shared.tab_enabled, want);
   for (i32 k = 0; k < pause_tab_count; ++k) {
     SCOPED_TRACE(k);
     ASSERT_NE(pause_tab_button(k), nullptr);
@@ -89,11 +89,11 @@ TEST_F(pause_menu, OpensOnTheStatusTabWithOnlyTheAlwaysEnabledTabs) {
   // Pages 0, 1 and 2 are shown; the panels and the other tab pages are not.
   for (i32 p = 0; p < pause_page_count; ++p) EXPECT_EQ(pause_page_visible(p), p <= 2) << p;
   // Every tab the model enables gets its page; the disabled ones none.
-  EXPECT_EQ(pause_pages[pause_page_spells], nullptr);
-  EXPECT_EQ(pause_pages[pause_page_familiars], nullptr);
-  EXPECT_EQ(pause_pages[pause_page_relics], nullptr);
-  EXPECT_NE(pause_pages[pause_page_system], nullptr);
-  EXPECT_NE(pause_pages[pause_page_chooser], nullptr);
+  EXPECT_EQ(pause_shared.pages[pause_page_spells], nullptr);
+  EXPECT_EQ(pause_shared.pages[pause_page_familiars], nullptr);
+  EXPECT_EQ(pause_shared.pages[pause_page_relics], nullptr);
+  EXPECT_NE(pause_shared.pages[pause_page_system], nullptr);
+  EXPECT_NE(pause_shared.pages[pause_page_chooser], nullptr);
   EXPECT_TRUE(sounds().empty());
 }
 
@@ -104,7 +104,7 @@ TEST_F(pause_menu, TabButtonsFollowTheGuestState) {
   set_relic(2, relic_owned);
   ASSERT_TRUE(open_pause());
   for (i32 k = 0; k < pause_tab_count; ++k) EXPECT_EQ(pause_tab_button(k)->enabled, 1) << k;
-  EXPECT_NE(pause_pages[pause_page_spells], nullptr);
+  EXPECT_NE(pause_shared.pages[pause_page_spells], nullptr);
 }
 
 TEST_F(pause_menu, ShoulderButtonsSkipDisabledTabsAndStopAtTheEnds) {
@@ -120,9 +120,9 @@ TEST_F(pause_menu, ShoulderButtonsSkipDisabledTabsAndStopAtTheEnds) {
   for (const step& s : steps) {
     menu_runner_action(s.action);
     menu_runner_frames(1);
-    EXPECT_EQ(pause_current_tab, s.tab);
-    EXPECT_EQ(pause_current_page, s.tab + 2);
-    if (!pause_pages[s.tab + 2]) continue;  // a tab page not built yet
+    EXPECT_EQ(pause_shared.current_tab, s.tab);
+    EXPECT_EQ(pause_shared.current_page, s.tab + 2);
+    if (!pause_shared.pages[s.tab + 2]) continue;  // a tab page not built yet
     EXPECT_EQ(pause_input_page_id(), s.tab + 2);
     EXPECT_TRUE(pause_page_visible(s.tab + 2));
   }
@@ -139,14 +139,14 @@ TEST_F(pause_menu, ShoulderButtonsStepThroughEveryEnabledTab) {
   for (i32 n = 0; n < 5; ++n) {
     menu_runner_action(ui_action_page_right);
     menu_runner_frames(1);
-    seen.push_back(pause_current_tab);
+    seen.push_back(pause_shared.current_tab);
   }
   EXPECT_EQ(seen, (std::vector<i32>{1, 2, 4, 5, 5}));
   seen.clear();
   for (i32 n = 0; n < 5; ++n) {
     menu_runner_action(ui_action_page_left);
     menu_runner_frames(1);
-    seen.push_back(pause_current_tab);
+    seen.push_back(pause_shared.current_tab);
   }
   EXPECT_EQ(seen, (std::vector<i32>{4, 2, 1, 0, 0}));
 }
@@ -158,22 +158,22 @@ TEST_F(pause_menu, ShoulderButtonsAreBlockedWhileAPanelTakesTheInput) {
   ASSERT_TRUE(open_pause());
   menu_runner_action(ui_action_page_right);
   menu_runner_frames(1);
-  ASSERT_EQ(pause_current_tab, 1);
+  ASSERT_EQ(pause_shared.current_tab, 1);
   for (i32 id : {pause_page_chooser, pause_page_filter, pause_page_cloak}) {
     for (i32 action : {ui_action_page_left, ui_action_page_right}) {
       SCOPED_TRACE(testing::Message() << "page " << id << " action " << action);
-      pause_input_page = page_of_id(id);
+      pause_shared.input_page = page_of_id(id);
       menu_runner_action(action);
       menu_runner_frames(1);
-      EXPECT_EQ(pause_current_tab, 1);
-      EXPECT_EQ(pause_current_page, 3);
+      EXPECT_EQ(pause_shared.current_tab, 1);
+      EXPECT_EQ(pause_shared.current_page, 3);
       EXPECT_EQ(pause_input_page_id(), id);
     }
   }
-  pause_input_page = pause_pages[pause_page_equip];
+  pause_shared.input_page = pause_shared.pages[pause_page_equip];
   menu_runner_action(ui_action_page_right);
   menu_runner_frames(1);
-  EXPECT_EQ(pause_current_tab, 5);
+  EXPECT_EQ(pause_shared.current_tab, 5);
 }
 
 TEST_F(pause_menu, TappingATabSwitchesOnTheNextFrameWithTheSlotSound) {
@@ -181,11 +181,11 @@ TEST_F(pause_menu, TappingATabSwitchesOnTheNextFrameWithTheSlotSound) {
   ASSERT_TRUE(open_pause());
   // The selected tab again: no sound, nothing changes.
   tap_widget(pause_tab_button(pause_tab_status));
-  EXPECT_EQ(pause_current_tab, 0);
+  EXPECT_EQ(pause_shared.current_tab, 0);
   EXPECT_TRUE(sounds().empty());
   // A disabled tab: nothing.
   tap_widget(pause_tab_button(pause_tab_spells));
-  EXPECT_EQ(pause_current_tab, 0);
+  EXPECT_EQ(pause_shared.current_tab, 0);
   EXPECT_TRUE(sounds().empty());
   // Another enabled tab: the slot sound, and the switch waits for the
   // frame after the click.
@@ -193,10 +193,10 @@ TEST_F(pause_menu, TappingATabSwitchesOnTheNextFrameWithTheSlotSound) {
   menu_runner_tap(static_cast<i32>(system->bounds.x + system->bounds.w / 2),
                   static_cast<i32>(system->bounds.y + system->bounds.h / 2));
   menu_runner_frames(2);  // press, release: the click appends the switch
-  EXPECT_EQ(pause_current_tab, 0);
+  EXPECT_EQ(pause_shared.current_tab, 0);
   menu_runner_frames(1);
-  EXPECT_EQ(pause_current_tab, 5);
-  EXPECT_EQ(pause_current_page, 7);
+  EXPECT_EQ(pause_shared.current_tab, 5);
+  EXPECT_EQ(pause_shared.current_page, 7);
   EXPECT_FALSE(pause_page_visible(2));
   EXPECT_EQ(sounds(), std::vector<i32>{4});
 }
@@ -208,10 +208,10 @@ TEST_F(pause_menu, ReopeningStartsOnStatusAgain) {
   menu_runner_frames(1);
   menu_runner_action(ui_action_page_right);
   menu_runner_frames(1);
-  ASSERT_EQ(pause_current_tab, 5);
+  ASSERT_EQ(pause_shared.current_tab, 5);
   ASSERT_TRUE(reopen_pause());
-  EXPECT_EQ(pause_current_tab, 0);
-  EXPECT_EQ(pause_current_page, 2);
+  EXPECT_EQ(pause_shared.current_tab, 0);
+  EXPECT_EQ(pause_shared.current_page, 2);
   EXPECT_FALSE(pause_page_visible(7));
 }
 
@@ -234,19 +234,19 @@ TEST_F(pause_menu, FocusMovesAlongLinksAndSelectsOnThePickingPages) {
     a->right = b;
     b->left = c;  // the layout's own link points elsewhere
     a->down = c;
-    ui_btn_widget* kept = pause_page_focus[r.page];
-    pause_input_page = page_of_id(r.page);
-    pause_page_focus[r.page] = a;
+    ui_btn_widget* kept = pause_shared.page_focus[r.page];
+    pause_shared.input_page = page_of_id(r.page);
+    pause_shared.page_focus[r.page] = a;
     menu_runner_action(ui_action_up);  // no link: nothing
     menu_runner_frames(1);
-    EXPECT_EQ(pause_page_focus[r.page], a);
+    EXPECT_EQ(pause_shared.page_focus[r.page], a);
     menu_runner_action(ui_action_right);
     menu_runner_frames(1);
-    EXPECT_EQ(pause_page_focus[r.page], b);
+    EXPECT_EQ(pause_shared.page_focus[r.page], b);
     EXPECT_EQ(b->left, a);
     menu_runner_action(ui_action_left);
     menu_runner_frames(1);
-    EXPECT_EQ(pause_page_focus[r.page], a);
+    EXPECT_EQ(pause_shared.page_focus[r.page], a);
     EXPECT_EQ(log, r.clicks ? (std::vector<std::string>{"b", "a"}) : std::vector<std::string>{});
     EXPECT_TRUE(sounds().empty());
     // Confirm clicks the focused widget only while it is enabled.
@@ -257,7 +257,7 @@ TEST_F(pause_menu, FocusMovesAlongLinksAndSelectsOnThePickingPages) {
     menu_runner_action(ui_action_confirm);
     menu_runner_frames(1);
     EXPECT_EQ(log, std::vector<std::string>{"a"});
-    pause_page_focus[r.page] = kept;
+    pause_shared.page_focus[r.page] = kept;
     for (ui_btn_widget* w : {a, b, c}) ui_release(w);
   }
 }
@@ -269,19 +269,19 @@ TEST_F(pause_menu, BackActsByTheInputPage) {
   ui_btn_widget* cancel = plain_button(&log, "chooser cancel");
   ui_btn_widget* filter_back = plain_button(&log, "filter back");
   // Stand-ins for the Equip tab's buttons (the tab sets the real ones).
-  equip_cancel_button = static_cast<ui_valid_btn_widget*>(make_valid_btn("", 0, 0, 10, 10));
-  ui_retain(equip_cancel_button);
-  equip_cancel_button->on_click = cancel->on_click;
-  equip_filter_back_button = static_cast<ui_valid_btn_widget*>(make_valid_btn("", 0, 0, 10, 10));
-  ui_retain(equip_filter_back_button);
-  equip_filter_back_button->on_click = filter_back->on_click;
+  pause_shared.equip_cancel_button = static_cast<ui_valid_btn_widget*>(make_valid_btn("", 0, 0, 10, 10));
+  ui_retain(pause_shared.equip_cancel_button);
+  pause_shared.equip_cancel_button->on_click = cancel->on_click;
+  pause_shared.equip_filter_back_button = static_cast<ui_valid_btn_widget*>(make_valid_btn("", 0, 0, 10, 10));
+  ui_retain(pause_shared.equip_filter_back_button);
+  pause_shared.equip_filter_back_button->on_click = filter_back->on_click;
   struct row {
     i32 page;
     const char* clicked;
   } rows[] = {{pause_page_chooser, "chooser cancel"}, {pause_page_filter, "filter back"}};
   for (const row& r : rows) {
     log.clear();
-    pause_input_page = page_of_id(r.page);
+    pause_shared.input_page = page_of_id(r.page);
     menu_runner_action(ui_action_back);
     menu_runner_frames(1);
     EXPECT_EQ(log, std::vector<std::string>{r.clicked}) << r.page;
@@ -289,16 +289,16 @@ TEST_F(pause_menu, BackActsByTheInputPage) {
   EXPECT_EQ(ui_current_screen(), pause_status_menu_window());
   // On a tab page back leaves the menu like the resume button, with the
   // cancel sound, back into the game.
-  pause_input_page = pause_pages[pause_page_status];
+  pause_shared.input_page = pause_shared.pages[pause_page_status];
   menu_runner_action(ui_action_back);
   menu_runner_frames(2);
   EXPECT_EQ(ui_current_screen()->screen_id, ui_screen_game);
   EXPECT_EQ(sounds(), std::vector<i32>{2});
   EXPECT_EQ(pause_status_menu_window(), nullptr);  // closed
-  EXPECT_EQ(pause_pages[pause_page_status], nullptr);
-  for (const pad_glyph_list& list : pause_page_glyphs) EXPECT_TRUE(list.empty());
-  ui_release(equip_cancel_button);
-  ui_release(equip_filter_back_button);
+  EXPECT_EQ(pause_shared.pages[pause_page_status], nullptr);
+  for (const pad_glyph_list& list : pause_shared.page_glyphs) EXPECT_TRUE(list.empty());
+  ui_release(pause_shared.equip_cancel_button);
+  ui_release(pause_shared.equip_filter_back_button);
   ui_release(cancel);
   ui_release(filter_back);
 }
@@ -309,9 +309,9 @@ TEST_F(pause_menu, FourthButtonOpensTheFilterOnlyForAHandSlot) {
   ASSERT_TRUE(open_pause());
   std::vector<std::string> log;
   ui_btn_widget* filter = plain_button(&log, "filter");
-  equip_filter_button = static_cast<ui_valid_btn_widget*>(make_valid_btn("", 0, 0, 10, 10));
-  ui_retain(equip_filter_button);
-  equip_filter_button->on_click = filter->on_click;
+  pause_shared.equip_filter_button = static_cast<ui_valid_btn_widget*>(make_valid_btn("", 0, 0, 10, 10));
+  ui_retain(pause_shared.equip_filter_button);
+  pause_shared.equip_filter_button->on_click = filter->on_click;
   ui_item_slot_btn_widget* hand = ui_item_slot_btn_widget::create(&model().items[0], false);
   ui_item_slot_btn_widget* head = ui_item_slot_btn_widget::create(&model().equipment[0], false);
   ui_retain(hand);
@@ -327,18 +327,19 @@ TEST_F(pause_menu, FourthButtonOpensTheFilterOnlyForAHandSlot) {
   };
   for (const row& r : rows) {
     log.clear();
-    pause_input_page = page_of_id(r.page);
-    equip_edit_button = r.edited;
+    pause_shared.input_page = page_of_id(r.page);
+    pause_shared.equip_edit_button = r.edited;
     menu_runner_action(ui_action_fourth);
     menu_runner_frames(1);
     EXPECT_EQ(log.size(), r.opens ? 1u : 0u) << r.page;
   }
-  equip_edit_button = nullptr;
-  pause_input_page = pause_pages[pause_page_status];
-  for (ui_widget* w : {static_cast<ui_widget*>(equip_filter_button), static_cast<ui_widget*>(filter),
-                       static_cast<ui_widget*>(hand), static_cast<ui_widget*>(head)})
+  pause_shared.equip_edit_button = nullptr;
+  pause_shared.input_page = pause_shared.pages[pause_page_status];
+  for (ui_widget* w :
+       {static_cast<ui_widget*>(pause_shared.equip_filter_button), static_cast<ui_widget*>(filter),
+        static_cast<ui_widget*>(hand), static_cast<ui_widget*>(head)})
     ui_release(w);
-  equip_filter_button = nullptr;
+  pause_shared.equip_filter_button = nullptr;
 }
 
 // In touch mode the glyphs are hidden and the resume button shows the
@@ -352,7 +353,7 @@ TEST_F(pause_menu, ControllerModeShowsGlyphsAndTheBackArrow) {
   auto shows = [&](const ui_texture* t) {
     return static_cast<ui_image_widget*>(resume->normal_image)->image == t;
   };
-  const pad_glyph_list& bar_glyphs = pause_page_glyphs[pause_page_tabs];
+  const pad_glyph_list& bar_glyphs = pause_shared.page_glyphs[pause_page_tabs];
   ASSERT_EQ(bar_glyphs.size(), 3u);  // resume, first and last tab
   for (ui_widget* g : bar_glyphs) EXPECT_EQ(g->visible, 0);
   EXPECT_TRUE(shows(resume_picture));
@@ -418,7 +419,7 @@ TEST_F(pause_menu, TheMeasuringPassRunsOncePerLanguage) {
   // The throwaway window of the pass is not the menu, and its close left
   // the menu whole.
   EXPECT_EQ(ui_current_screen(), pause_status_menu_window());
-  EXPECT_EQ(pause_current_tab, pause_tab_status);
+  EXPECT_EQ(pause_shared.current_tab, pause_tab_status);
 
   ASSERT_TRUE(reopen_pause());
   ASSERT_TRUE(reopen_pause());

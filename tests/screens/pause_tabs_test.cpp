@@ -22,11 +22,11 @@ class pause_tabs : public pause_fixture {
   }
   // Goes to tab k with the shoulder buttons.
   static void go_to_tab(i32 k) {
-    for (i32 n = 0; n < pause_tab_count && pause_current_tab != k; ++n) {
-      menu_runner_action(pause_current_tab < k ? ui_action_page_right : ui_action_page_left);
+    for (i32 n = 0; n < pause_tab_count && pause_shared.current_tab != k; ++n) {
+      menu_runner_action(pause_shared.current_tab < k ? ui_action_page_right : ui_action_page_left);
       menu_runner_frames(1);
     }
-    ASSERT_EQ(pause_current_tab, k);
+    ASSERT_EQ(pause_shared.current_tab, k);
   }
   static void open_cloak_editor() {
     go_to_tab(pause_tab_system);
@@ -112,11 +112,11 @@ TEST_F(pause_tabs, StatusShowsTheModelsValuesBesideTheirLabels) {
                                          "3",
                                          "8"};
   for (size_t k = 0; k < kept.size(); ++k) {
-    ASSERT_NE(status_value_labels[k], nullptr) << k;
-    EXPECT_EQ(status_value_labels[k]->text, kept[k]) << k;
+    ASSERT_NE(pause_shared.status_value_labels[k], nullptr) << k;
+    EXPECT_EQ(pause_shared.status_value_labels[k]->text, kept[k]) << k;
   }
   // The page holds no focus of its own.
-  EXPECT_EQ(pause_page_focus[pause_page_status], pause_resume_button());
+  EXPECT_EQ(pause_shared.page_focus[pause_page_status], pause_resume_button());
 }
 
 TEST_F(pause_tabs, TheAttackLabelsStandBesideAtt) {
@@ -177,7 +177,7 @@ TEST_F(pause_tabs, SpellRowsForKnownSpellsOnlyTheFirstSelectedSilently) {
   EXPECT_EQ(spells_description_label()->text, model().spells[2].description);
   EXPECT_EQ(rows[0]->select_box->visible, 1);
   EXPECT_EQ(rows[1]->select_box->visible, 0);
-  EXPECT_EQ(pause_page_focus[pause_page_spells], rows[0]);
+  EXPECT_EQ(pause_shared.page_focus[pause_page_spells], rows[0]);
   EXPECT_EQ(rows[0]->down, rows[1]);
   EXPECT_EQ(rows[1]->up, rows[0]);
   EXPECT_EQ(rows[0]->up, nullptr);
@@ -226,7 +226,7 @@ TEST_F(pause_tabs, SpellSelectionFollowsPointerAndFocusSilentlyAndATapSounds) {
   menu_runner_frames(1);
   menu_runner_action(ui_action_down);
   menu_runner_frames(2);
-  EXPECT_EQ(pause_page_focus[pause_page_spells], rows[1]);
+  EXPECT_EQ(pause_shared.page_focus[pause_page_spells], rows[1]);
   EXPECT_EQ(spells_selected_row(), rows[1]);
   EXPECT_EQ(spells_description_label()->text, model().spells[3].description);
   EXPECT_EQ(sounds(), std::vector<i32>{4});
@@ -255,7 +255,7 @@ TEST_F(pause_tabs, SystemButtonsFollowTheCloaksOwnedOrWorn) {
     ASSERT_TRUE(open_pause());
     EXPECT_EQ(button_texts(), r.cloak ? with : without);
     const auto& buttons = pause_system().buttons;
-    EXPECT_EQ(pause_page_focus[pause_page_system], buttons.front());
+    EXPECT_EQ(pause_shared.page_focus[pause_page_system], buttons.front());
     for (size_t i = 0; i < buttons.size(); ++i) {
       EXPECT_EQ(buttons[i]->up, i ? buttons[i - 1] : nullptr);
       EXPECT_EQ(buttons[i]->down, i + 1 < buttons.size() ? buttons[i + 1] : nullptr);
@@ -317,7 +317,7 @@ TEST_F(pause_tabs, OnlyTheReversibleCloakShowsTheCheckboxWithoutSliders) {
   ASSERT_NE(v.reverse_cloak_checkbox, nullptr);
   EXPECT_EQ(v.reverse_cloak_checkbox->label->text, model().equipment[50].name);
   EXPECT_EQ(v.reverse_cloak_checkbox->checked, get_game_option() ? 1 : 0);
-  EXPECT_EQ(pause_page_focus[pause_page_cloak], v.reverse_cloak_checkbox);
+  EXPECT_EQ(pause_shared.page_focus[pause_page_cloak], v.reverse_cloak_checkbox);
   EXPECT_EQ(v.reverse_cloak_checkbox->up, nullptr);
   EXPECT_EQ(v.reverse_cloak_checkbox->down, v.apply);
   EXPECT_EQ(v.apply->up, v.reverse_cloak_checkbox);
@@ -338,7 +338,7 @@ TEST_F(pause_tabs, CloakEditorOpensOverTheSystemPageAndHidesTheTabs) {
   EXPECT_EQ(v.sliders.back()->down, v.reverse_cloak_checkbox);
   EXPECT_EQ(v.reverse_cloak_checkbox->up, v.sliders.back());
   EXPECT_EQ(v.apply->up, v.reverse_cloak_checkbox);
-  EXPECT_EQ(pause_page_focus[pause_page_cloak], v.sliders[0]);
+  EXPECT_EQ(pause_shared.page_focus[pause_page_cloak], v.sliders[0]);
   for (i32 c = 0; c < 3; ++c) {
     EXPECT_EQ(v.sliders[c]->slider()->value, &model().cloak_colours[3 + c]);
     EXPECT_EQ(v.sliders[3 + c]->slider()->value, &model().cloak_colours[c]);
@@ -351,7 +351,7 @@ TEST_F(pause_tabs, CloakEditorOpensOverTheSystemPageAndHidesTheTabs) {
   // The tabs cannot be switched while the editor is open.
   menu_runner_action(ui_action_page_left);
   menu_runner_frames(1);
-  EXPECT_EQ(pause_current_tab, pause_tab_system);
+  EXPECT_EQ(pause_shared.current_tab, pause_tab_system);
   EXPECT_EQ(pause_input_page_id(), pause_page_cloak);
 }
 
@@ -376,7 +376,7 @@ TEST_F(pause_tabs, HeldLeftAndRightStepTheFocusedSliderOnlyInTheEditor) {
   menu_runner_frames(1);
   EXPECT_EQ(lining_red, 102);
   // The focus on a button: nothing.
-  pause_page_focus[pause_page_cloak] = pause_system().apply;
+  pause_shared.page_focus[pause_page_cloak] = pause_system().apply;
   menu_runner_action(ui_action_left_held);
   menu_runner_frames(1);
   EXPECT_EQ(lining_red, 102);

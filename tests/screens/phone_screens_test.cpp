@@ -240,11 +240,11 @@ TEST_F(phone_pause, RecordsFromTheSystemTabOnTheApplicationsPathList27Rows) {
   time_attack_records().clear();
   app_open_first_screen(ui_screen_pause_status);
   menu_runner_frames(2);
-  for (i32 n = 0; n < pause_tab_count && pause_current_tab != pause_tab_system; ++n) {
+  for (i32 n = 0; n < pause_tab_count && pause_shared.current_tab != pause_tab_system; ++n) {
     menu_runner_action(ui_action_page_right);
     menu_runner_frames(1);
   }
-  ASSERT_EQ(pause_current_tab, pause_tab_system);
+  ASSERT_EQ(pause_shared.current_tab, pause_tab_system);
   tap_widget(pause_system().time_attack);
   menu_runner_frames(2);
   ASSERT_NE(ui_current_screen(), nullptr);
@@ -292,8 +292,8 @@ TEST_F(phone_pause, EquipSlotsStayInsideTheWindowAndTheirColumn) {
     const struct nk_rect window = {0, 0, static_cast<f32>(run_w), static_cast<f32>(run_h)};
     const ui_widget* resume = pause_resume_button();
     ASSERT_NE(resume, nullptr);
-    for (size_t i = 0; i < equip_slot_buttons.size(); ++i) {
-      const ui_item_slot_btn_widget* a = equip_slot_buttons[i];
+    for (size_t i = 0; i < pause_shared.equip_slot_buttons.size(); ++i) {
+      const ui_item_slot_btn_widget* a = pause_shared.equip_slot_buttons[i];
       ASSERT_NE(a, nullptr);
       EXPECT_TRUE(inside(a->bounds, window)) << i;
       EXPECT_TRUE(inside(a->bounds, a->parent->bounds)) << i;
@@ -306,8 +306,8 @@ TEST_F(phone_pause, EquipSlotsStayInsideTheWindowAndTheirColumn) {
         if (w->visible && w->kind == ui_kind_image) EXPECT_TRUE(inside(w->bounds, a->bounds, 2)) << i;
         for (const ui_widget* c : w->children) todo.push_back(c);
       }
-      for (size_t k = i + 1; k < equip_slot_buttons.size(); ++k)
-        EXPECT_FALSE(overlap(a->bounds, equip_slot_buttons[k]->bounds)) << i << " " << k;
+      for (size_t k = i + 1; k < pause_shared.equip_slot_buttons.size(); ++k)
+        EXPECT_FALSE(overlap(a->bounds, pause_shared.equip_slot_buttons[k]->bounds)) << i << " " << k;
       // The slot's caption is the column's item just before it.
       const auto& column = a->parent->children;
       const auto at = std::find(column.begin(), column.end(), a);
@@ -317,10 +317,12 @@ TEST_F(phone_pause, EquipSlotsStayInsideTheWindowAndTheirColumn) {
       EXPECT_TRUE(glyphs_inside(caption, window)) << caption->text;
       EXPECT_TRUE(glyphs_inside(caption, a->parent->bounds)) << caption->text;
     }
-    EXPECT_TRUE(glyphs_inside(equip_slot_buttons[1]->name_label, equip_slot_buttons[1]->bounds));
-    EXPECT_TRUE(glyphs_inside(equip_slot_buttons[3]->name_label, equip_slot_buttons[3]->bounds));
+    EXPECT_TRUE(glyphs_inside(pause_shared.equip_slot_buttons[1]->name_label,
+                              pause_shared.equip_slot_buttons[1]->bounds));
+    EXPECT_TRUE(glyphs_inside(pause_shared.equip_slot_buttons[3]->name_label,
+                              pause_shared.equip_slot_buttons[3]->bounds));
 
-    tap_widget(equip_slot_buttons[3]);
+    tap_widget(pause_shared.equip_slot_buttons[3]);
     menu_runner_frames(2);
     const std::vector<ui_item_slot_btn_widget*>& list = pause_equip().list_buttons;
     ASSERT_EQ(list.size(), 3u);  // the empty hand, the Short Sword, the Long Sword
@@ -336,7 +338,7 @@ TEST_F(phone_pause, EquipSlotsStayInsideTheWindowAndTheirColumn) {
     menu_runner_tap(static_cast<i32>(panel.x + list[2]->bounds.x + list[2]->bounds.w / 2),
                     static_cast<i32>(panel.y + list[2]->bounds.y + list[2]->bounds.h / 2));
     menu_runner_frames(4);
-    ASSERT_EQ(equip_list_selection, list[2]);
+    ASSERT_EQ(pause_shared.equip_list_selection, list[2]);
     const ui_widget* icon = pause_equip().preview_icon;
     const ui_widget* text = pause_equip().preview_text;
     ASSERT_NE(icon, nullptr);

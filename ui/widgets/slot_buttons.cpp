@@ -22,18 +22,6 @@ enum : u32 {
   text_place = 118,
 };
 
-// Sprites.
-enum : sprite_id {
-  sprite_slot_glow = 26,
-  sprite_main_btn_fill = 44,
-  sprite_relic_marker = 23,
-  sprite_first_area = 90,
-  sprite_first_relic = 138,
-  sprite_first_familiar = 168,
-  sprite_first_weapon = 175,
-  sprite_first_armour = 349,
-};
-
 constexpr i32 area_pictures = 16;
 constexpr f32 all_rooms = 942;
 
@@ -84,7 +72,7 @@ ui_slot_parts slot_frame(ui_btn_widget* btn, const struct nk_rect& r) {
 
 // The glow strip at the content area's left edge, as high as the area.
 ui_image_widget* slot_glow(ui_widget* content) {
-  ui_image_widget* glow = ui_image_widget::create(ui_get_sprite(sprite_slot_glow));
+  ui_image_widget* glow = ui_image_widget::create(ui_get_sprite(sprite_slot_btn_glow));
   if (glow->rect.h > 0) glow->scale = content->rect.h / glow->rect.h;
   put(content, glow, {0.0f, 0.5f});
   return glow;
@@ -263,7 +251,7 @@ void ui_item_slot_btn_widget::draw(nk_context* ctx) {
 ui_relic_slot_btn_widget* ui_relic_slot_btn_widget::create(const model_entry* e) {
   auto* b = ui_new<ui_relic_slot_btn_widget>();
   b->init(e, false, 0, 0, 450, 115);
-  b->marker = ui_image_widget::create(ui_get_sprite(sprite_relic_marker));
+  b->marker = ui_image_widget::create(ui_get_sprite(sprite_check_btn_checker));
   b->marker->color = {255, 0, 0, 255};
   put(b->background, b->marker, {1, 1});
   return b;
