@@ -134,7 +134,8 @@ TEST_F(screens_1280x720, GoldenMenuScreens) {
 }
 
 // The save list empty (the name entry comes up at once) and full, and the
-// name entry after New game with a name typed.
+// name entry after New game with a name typed. The name entry's hint fades
+// in over 60 frames: its pictures are taken once it is at full strength.
 TEST_F(screens_1280x720, GoldenSaveSlotsAndNameEntry) {
   struct row {
     const char* name;
@@ -161,10 +162,8 @@ TEST_F(screens_1280x720, GoldenSaveSlotsAndNameEntry) {
         save_slots_parts().keys[table.find(c)]->on_click();
         menu_runner_frames(1);
       }
-      menu_runner_frames(2);
-    } else {
-      menu_runner_frames(3);
     }
+    menu_runner_frames(r.saves == 0 || r.typed ? 64 : 3);
     shot_1280x720(r.name);
   }
 }
