@@ -71,11 +71,11 @@ class screens_1280x720 : public pause_fixture {
     return menu_runner_start(o, screen);
   }
   static void go_to_tab(i32 k) {
-    for (i32 n = 0; n < pause_tab_count && pause_current_tab != k; ++n) {
-      menu_runner_action(pause_current_tab < k ? ui_action_page_right : ui_action_page_left);
+    for (i32 n = 0; n < pause_tab_count && pause_shared.current_tab != k; ++n) {
+      menu_runner_action(pause_shared.current_tab < k ? ui_action_page_right : ui_action_page_left);
       menu_runner_frames(1);
     }
-    ASSERT_EQ(pause_current_tab, k);
+    ASSERT_EQ(pause_shared.current_tab, k);
   }
   // The Status tab's guest state: three spells, two relics of the
   // equipment list, raised attributes and level.
@@ -212,7 +212,7 @@ TEST_F(screens_1280x720, GoldenFamiliarsAndRelics) {
     set_relic(6, relic_owned | relic_on);
     ASSERT_TRUE(open_pause());
     tap_widget(pause_tab_button(r.tab));
-    ASSERT_EQ(pause_current_tab, r.tab);
+    ASSERT_EQ(pause_shared.current_tab, r.tab);
     menu_runner_frames(3);
     shot_1280x720(r.name);
   }
@@ -235,10 +235,10 @@ TEST_F(screens_1280x720, GoldenEquipFilter) {
   ASSERT_TRUE(open_pause());
   menu_runner_action(ui_action_page_right);
   menu_runner_frames(2);
-  ASSERT_EQ(pause_current_page, pause_page_equip);
-  tap_widget(equip_slot_buttons[right_hand]);
+  ASSERT_EQ(pause_shared.current_page, pause_page_equip);
+  tap_widget(pause_shared.equip_slot_buttons[right_hand]);
   ASSERT_TRUE(pause_page_visible(pause_page_chooser));
-  tap_widget(equip_filter_button);
+  tap_widget(pause_shared.equip_filter_button);
   tap_widget(pause_equip().filter_boxes[swords]);
   menu_runner_frames(2);
   shot_1280x720("pause_equip_filter_en");

@@ -290,7 +290,10 @@ picture single_image(int id) {
     case 4: return background(1024, 512, {14, 16, 48, 255}, {52, 20, 44, 255}, 0);
     case 5: return background(1024, 512, {44, 30, 100, 255}, {14, 10, 66, 255}, 1);
     case 6: return background(1024, 512, {34, 28, 80, 255}, {12, 10, 58, 255}, 2);
-    case 7: return background(512, 128, {16, 16, 24, 255}, {4, 4, 8, 255}, 3);
+    // The pause menus' bottom band: scaled by the cover scale of the 1920
+    // reference width alone, so it spans the window only when it is at
+    // least that wide; 2048 keeps it a power of two for its tiling.
+    case 7: return background(2048, 128, {16, 16, 24, 255}, {4, 4, 8, 255}, 3);
     case 8: {
       picture p(16, 16);
       p.fill(0, 0, 16, 16, {0, 0, 0, 255});
