@@ -16,7 +16,9 @@ struct scripted_input : ::testing::Test {
   }
   void TearDown() override {
     set_input_script({});
-    SDL_Quit();
+    // Only what SetUp started: a whole SDL_Quit would also end the video
+    // subsystem of the GL window other tests of this program share.
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
   // The events the script pushed so far, taken off the queue.
   static std::vector<SDL_Event> queued() {
