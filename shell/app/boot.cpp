@@ -22,6 +22,7 @@
 #include "shell/achievements/achievements.h"
 #include "shell/controls/input.h"
 #include "shell/language.h"
+#include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
 #include "shell/play/play_events.h"
 #include "shell/play/spell_shortcuts.h"
@@ -143,6 +144,9 @@ void init_game() {
   mips_run();
   mips_remove_hook(stop, 0);
   mips_set_reg(MIPS_PC, stop);
+  // The menu model's item, equipment and spell values come from the
+  // tables of the game just booted (another edition keeps them elsewhere).
+  game_state_model_init(pause_menu_model());
 
   install_game_event_hooks();
   corner_message_init();

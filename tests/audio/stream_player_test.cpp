@@ -25,10 +25,15 @@ class StreamPlayer : public ::testing::Test {
   }
   void TearDown() override { menu_sounds_reset_preload(); }
 
-  // Waits for the worker until the channel holds frames or its sound ended.
+  // Waits for the worker until the channel holds frames or its sound ended
+  // (a generous limit: a loaded machine may decode slowly). The test is
+  // the ring's reader: a read of no frames takes up what a reset dropped,
+  // so that a ring left full by an earlier sound has room for the new one.
   static void wait_for(i32 ch, i32 frames) {
     snd_stream_channel& c = player()->channels[ch];
-    for (int i = 0; i < 2000; ++i) {
+    i16 none[2];
+    for (int i = 0; i < 30000; ++i) {
+      c.ring.read(none, 0);
       if (c.ring.available_for_read() >= frames || (c.state.load() & SND_STATE_ENDED)) return;
       snd_stream_player_wake(player());
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -157,6 +157,7 @@ TEST_F(equip_tab, TheChooserOfAHeldItemListsTheEmptyHandFirstAndHighlightsTheHel
   open_equip();
   open_chooser(right_hand);
   EXPECT_EQ(listed_ids(), (std::vector<i32>{empty_hand, short_sword, long_sword, claymore}));
+  ASSERT_NE(listed(short_sword), nullptr);
   EXPECT_EQ(pause_shared.equip_list_selection, listed(short_sword));
   EXPECT_TRUE(listed(short_sword)->selected);
   EXPECT_EQ(pause_shared.page_focus[pause_page_chooser], listed(short_sword));

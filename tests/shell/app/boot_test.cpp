@@ -171,6 +171,22 @@ TEST_F(fixture_boot, TheSettingsLanguageChangeBootsTheGuestInTheNewEdition) {
   run_frames(2);
 }
 
+// Each boot reads the menu model's item values from the tables of the game
+// it booted: nothing the model held before (from an earlier boot, or in
+// the other edition) survives. Item 12 is a sword in the fixture game.
+TEST_F(fixture_boot, EachBootReadsTheMenuModelsItemValuesAfresh) {
+  set_language(1);
+  init_game();
+  for (i32 language : {0, 1}) {
+    SCOPED_TRACE(language);
+    leave_game();
+    for (model_entry& e : pause_menu_model().items) e.category = 0;
+    set_language(language);
+    init_game();
+    EXPECT_NE(pause_menu_model().items[12].category, 0u);
+  }
+}
+
 // The random-number patch against a 64-bit reference; the state block's
 // base routine.
 TEST_F(fixture_boot, CodePatchesRunAsWritten) {
