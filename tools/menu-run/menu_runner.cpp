@@ -16,6 +16,7 @@
 #include "klvr/base_dir.h"
 #include "platform/desktop.h"
 #include "platform/sdl_events.h"
+#include "screens/main_menu.h"
 #include "screens/menu_kit.h"
 #include "screens/menu_texts.h"
 #include "screens/screens_init.h"
@@ -130,6 +131,11 @@ void reset_run(const menu_runner_options& options, i32 screen) {
   ui_reset_input();
   ui_request_exit(0);
   ui_set_quit_flag(0);
+  // The shared text scales as a new run has them, and the confirm buttons'
+  // measured as the splash does at start-up: a run before this one (at
+  // another size or in another language) leaves its own measurements.
+  for (shared_text_scale& r : shared_text_scales()) r = shared_text_scale{};
+  update_valid_btn_text_scale();
   ui_switch_screen(screen);
 }
 
