@@ -114,6 +114,7 @@ void reset_play_state() {
     if (u.reset) u.reset();
   load_achievements();
   reset_touch_controls();
+  reset_input_macros();
 }
 
 void init_game() {
