@@ -9,3 +9,4 @@ std::string& dir() {
 
 void set_base_dir(std::string d) { dir() = std::move(d); }
 const std::string& base_dir() { return dir(); }
+std::string asset_path(const std::string& relative) { return base_dir() + "assets/" + relative; }

@@ -4,7 +4,7 @@
 
 #include "emu/gpu/vram.h"
 #include "emu/services/play_hooks.h"
-#include "klvr/string_format.h"
+#include "klvr/base_dir.h"
 #include "overlays/overlays.h"
 #include "screens/game_picture.h"
 #include "shell/hud/hud.h"
@@ -32,7 +32,7 @@ void add_image(const ui_texture& tex, const i32 rect[4]) {
 }
 
 void game_screen_load() {
-  const std::string path = string_format("%s%sassets/%s", get_base_dir(), "", "ui/game/mask_sheet.bmp");
+  const std::string path = asset_path("ui/game/mask_sheet.bmp");
   set_mask_sheet(load_image(path.c_str(), 1));
   hud_set_mask_query(mask_sheet_hit);
   if (ui_texture_id(g_texture) == 0) {

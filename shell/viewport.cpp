@@ -60,3 +60,9 @@ f32 get_controls_scale() { return g_scale; }
 
 i32 mm_to_px(f32 mm) { return to_int(g_dpi * mm / 25.4f); }
 f32 px_to_mm(f32 px) { return px * 25.4f / g_dpi; }
+
+void reset_viewport() {
+  for (i32 i = 0; i < 4; ++i) g_window[i] = g_screen[i] = g_game[i] = 0;
+  g_dpi = 115.0f;
+  g_scale = 1.0f;
+}

@@ -18,6 +18,8 @@ const i32* get_screen_rect();
 const i32* get_window_rect();
 f32 get_dpi();
 f32 get_controls_scale();
+// Back to the state before the first fit.
+void reset_viewport();
 
 // Integer part of dpi x mm / 25.4, and pixels x 25.4 / dpi.
 i32 mm_to_px(f32 mm);

@@ -193,7 +193,7 @@ bool font_parse(const u8* data, size_t size, font& out, const char* what) {
 void load_fonts() {
   text_install_label_services();
   for (const font_list_entry& e : font_list) {
-    const std::string path = string_format("%s%sassets/ui/game/fonts/%s.fnt", base_dir().c_str(), "", e.name);
+    const std::string path = asset_path(string_format("ui/game/fonts/%s.fnt", e.name));
     std::vector<u8> bytes;
     if (!read_file(path, bytes)) {
       // Every label of this font draws nothing: say so once.
@@ -213,7 +213,7 @@ void load_fonts() {
         continue;
       }
       const std::string page_path =
-          string_format("%s%sassets/ui/game/fonts/%s", base_dir().c_str(), "", page.c_str());
+          asset_path("ui/game/fonts/" + page);
       f.page_textures.push_back(static_cast<u32>(bucket_load(f.name, page_path)));
     }
     bucket_pop();

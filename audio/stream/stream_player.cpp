@@ -177,9 +177,7 @@ i32 mix_stream_channels(snd_stream_player* player, i16* out, i32 first, i32 last
 }
 
 std::string menu_sound_path(const menu_sound_entry& e) {
-  char buf[1024];
-  std::snprintf(buf, sizeof buf, "%s%sassets/%s", base_dir().c_str(), "", e.path);
-  return buf;
+  return asset_path(e.path);
 }
 
 void preload_menu_sounds() {

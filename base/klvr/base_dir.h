@@ -7,3 +7,5 @@
 
 void set_base_dir(std::string dir);
 const std::string& base_dir();
+// base_dir() + "assets/" + relative: a game file's path.
+std::string asset_path(const std::string& relative);

@@ -83,6 +83,25 @@ const play_host_service k_play_host = {
 };
 [[maybe_unused]] const bool k_play_host_installed = (set_play_host_service(&k_play_host), true);
 
+// The text overlays and the spell shortcuts over a play: each one's per-play
+// reset, its hooks into the booted game and its end of a run (null where it
+// has none), walked in this order.
+struct play_unit {
+  void (*reset)();
+  void (*install)();
+  void (*shutdown)();
+};
+constexpr play_unit k_play_units[] = {
+    {corner_message_reset, corner_message_init, nullptr},
+    {save_prompt_reset, save_prompt_install_hooks, save_prompt_shutdown},
+    {credits_reset, credits_install_hooks, credits_shutdown},
+    {dialogue_reset, dialogue_install_hooks, nullptr},
+    {caption_reset, caption_install_hooks, nullptr},
+    {item_popup_reset, item_popup_install_hooks, item_popup_shutdown},
+    {reset_spell_requests, install_spell_hooks, nullptr},
+    {oyaji_reset, oyaji_install_hooks, oyaji_shutdown},
+};
+
 }  // namespace
 
 int boot_stop_hook() {
@@ -91,16 +110,11 @@ int boot_stop_hook() {
 }
 
 void reset_play_state() {
-  corner_message_reset();
-  save_prompt_reset();
-  credits_reset();
-  dialogue_reset();
-  caption_reset();
-  item_popup_reset();
-  reset_spell_requests();
-  oyaji_reset();
+  for (const play_unit& u : k_play_units)
+    if (u.reset) u.reset();
   load_achievements();
   reset_touch_controls();
+  reset_input_macros();
 }
 
 void init_game() {
@@ -149,14 +163,8 @@ void init_game() {
   game_state_model_init(pause_menu_model());
 
   install_game_event_hooks();
-  corner_message_init();
-  save_prompt_install_hooks();
-  credits_install_hooks();
-  dialogue_install_hooks();
-  caption_install_hooks();
-  item_popup_install_hooks();
-  install_spell_hooks();
-  oyaji_install_hooks();
+  for (const play_unit& u : k_play_units)
+    if (u.install) u.install();
   install_achievement_hooks();
   process_joysticks();
 }
@@ -166,10 +174,8 @@ void leave_game() {
   audio_stop();
   term_overlay_slots();
   term_pack_slots();
-  save_prompt_shutdown();
-  credits_shutdown();
-  item_popup_shutdown();
-  oyaji_shutdown();
+  for (const play_unit& u : k_play_units)
+    if (u.shutdown) u.shutdown();
   term_achievements();
   mips_term();
   ui_text_shutdown();

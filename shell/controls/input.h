@@ -85,3 +85,5 @@ u32 joystick_slot_bits(u8 slot);
 // Touch controls' resets (touch_controls.h).
 void reset_touch_controls();
 void clear_touches();
+// The macro queue emptied, nothing pending, the step countdowns full.
+void reset_input_macros();

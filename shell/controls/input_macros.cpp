@@ -299,6 +299,14 @@ u32 touch_controls_frame() {
   return pad;
 }
 
+void reset_input_macros() {
+  g_queue.clear();
+  g_spell_queued = g_form_queued = g_pad_queued = false;
+  g_pending_spell = g_pending_form = 0;
+  g_form_countdown = 12;
+  g_spell_countdown = 6;
+}
+
 void reset_touch_controls() {
   g_input_frame = 1;
   g_pending_spell = g_pending_form = 0;

@@ -18,6 +18,18 @@ struct fit_case {
   f32 dpi_out, scale;
 };
 
+// The reset leaves nothing of an earlier fit: the state before the first fit.
+TEST(Viewport, TheResetForgetsTheLastFit) {
+  const i32 window[4] = {0, 0, 1024, 512};
+  fit_game_viewport(window, window, 160, 256, 240);
+  ASSERT_NE(get_game_rect()[2], 0);
+  reset_viewport();
+  for (const i32* r : {get_game_rect(), get_screen_rect(), get_window_rect()})
+    EXPECT_EQ(as_rect(r), (rect{0, 0, 0, 0}));
+  EXPECT_EQ(get_dpi(), 115.0f);
+  EXPECT_EQ(get_controls_scale(), 1.0f);
+}
+
 TEST(Viewport, FitTable) {
   const fit_case cases[] = {
       {"2:1 window: 682.67-pixel picture centred across",

@@ -17,6 +17,7 @@
 #include "emu/game/render_replace.h"
 #include "screens/settings/settings_screen.h"
 #include "shell/app/boot.h"
+#include "shell/controls/touch_controls.h"
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
@@ -185,6 +186,16 @@ TEST_F(fixture_boot, EachBootReadsTheMenuModelsItemValuesAfresh) {
     init_game();
     EXPECT_NE(pause_menu_model().items[12].category, 0u);
   }
+}
+
+// A boot starts with no input macro queued from the play before it.
+TEST_F(fixture_boot, ABootDropsTheQueuedMacros) {
+  set_language(1);
+  init_game();
+  macro_queue().push_back({"pad-up", {{0x10, nullptr}, {0x10, nullptr}}, 1});
+  leave_game();
+  init_game();
+  EXPECT_TRUE(macro_queue().empty());
 }
 
 // The random-number patch against a 64-bit reference; the state block's
