@@ -92,125 +92,175 @@ box from_window(const i32 r[4]) {
   return {r[0] - s[0], r[1] - s[1], r[2] - r[0], r[3] - r[1]};
 }
 
-box place(i32 e, i32 flags) {
-  const f32 k = get_controls_scale();
-  const i32* s = get_screen_rect();
-  const i32 sw = s[2] - s[0], sh = s[3] - s[1];
-  const sprite sp = element_sprite(e, flags);
-  const i32 w = trunc(sp.w * k), h = trunc(sp.h * k);
-  const i32 d = trunc(116.0f * k);
-  const i32 k64 = trunc(64.0f * k);
-  box b{0, 0, w, h};
-  switch (e) {
-    case 0:
-      switch (flags & 15) {
-        case 0: b.y = sh - h; break;
-        case 1: b.x = d / 2 - w / 2, b.y = sh - d; break;
-        case 2: b.x = d - w, b.y = (2 * sh - d) / 2 - h / 2; break;
-        case 4: b.x = d / 2 - w / 2, b.y = sh - h; break;
-        case 8: b.y = (2 * sh - d) / 2 - h / 2; break;
-        default: break;
-      }
-      break;
-    case 1: {
-      const box pad = place(0, 0);
-      b.x = pad.x + pad.w + trunc(0.5 * w), b.y = sh - trunc(1.125 * h);
-      break;
-    }
-    case 2: b.x = trunc((sw - w) * 0.5), b.y = 0; break;
-    case 3: b.x = sw - w, b.y = sh - h; break;
-    case 4: b.x = w, b.y = h; break;
-    case 5: b.x = sw - w - k64, b.y = sh - h; break;
-    case 6: b.x = sw + q(w) - k64, b.y = sh + q(h) - k64; break;
-    case 7: b.x = sw - w, b.y = sh - h - k64; break;
-    case 8:
-    case 9: {
-      const double pi = 3.14159265358979323846;
-      double bx;
-      if (e == 8) {
-        const box b7 = place(7, 1);
-        bx = (b7.x + b7.w) - 1.166 * w + 0.5;
-      } else {
-        bx = 0.166 * w + 0.5;
-      }
-      b.x = trunc(bx);
-      b.y = trunc(sh - d - 1.166 * h + 0.5);
-      if (!(flags & 0x40)) break;
-      double angle, radius;
-      if (e == 8) {
-        i32 i = (flags & 3) - get_active_form();
-        if (i < 0) i += 3;
-        if (i < 0 || i > 2) i = 0;
-        const double a[3] = {0, pi / 2, 5 * pi / 6}, r[3] = {0, 1.2, 1.2};
-        angle = a[i] + pi / 12, radius = r[i];
-      } else {
-        i32 i = (flags & 15) - 1;
-        if (i > 5 || i < 0) i = 0;
-        const double a[6] = {0, pi / 2, pi / 2, pi / 3, pi / 6, pi / 6}, r[6] = {0, 1.2, 2.4, 2.4, 2.4, 1.2};
-        angle = a[i] - pi / 12, radius = r[i];
-      }
-      b.x = trunc(b.x + std::cos(angle) * radius * w + 0.5);
-      b.y = trunc(b.y - std::sin(angle) * radius * h + 0.5);
-      break;
-    }
-    case 10: {
-      const box f = place(8, 1);
-      b.x = f.x + f.w - w, b.y = f.y + f.h - h;
-      break;
-    }
-    case 11: {
-      const box f = place(9, 1);
-      b.x = f.x, b.y = f.y + f.h - h;
-      break;
-    }
-    case 12: b.x = 0, b.y = place(13, 0).y; break;
-    case 13: {
-      const box b7 = place(7, 0);
-      b.x = b7.x, b.y = b7.y - h;
-      break;
-    }
-    case 14:
-    case 15: {
-      i32 r[4] = {0, 0, 0, 0};
-      if (g_overlay && g_overlay->save_prompt_button_rect) g_overlay->save_prompt_button_rect(e, r);
-      return from_window(r);
-    }
-    case 16:
-    case 19:
-    case 20:
-    case 36: return {0, 0, sw, sh};
-    case 17:
-    case 18: b.x = (sw - w) / 2, b.y = (sh - h) / 2; break;
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
-    case 29:
-    case 32:
-    case 33: {
-      i32 r[4] = {0, 0, 0, 0};
-      if (g_overlay && g_overlay->oyaji_touch_rect) g_overlay->oyaji_touch_rect(e, r);
-      return from_window(r);
-    }
-    case 30:
-    case 31: {
-      i32 px = 0, py = 0;
-      if (g_overlay && g_overlay->oyaji_quantity_arrow) g_overlay->oyaji_quantity_arrow(e, &px, &py);
-      b.x = px - w / 2, b.y = py - h / 2;
-      break;
-    }
-    case 34:
-    case 35: {
-      const box pad = place(0, 0);
-      b.x = e == 34 ? pad.x : sw - w;
-      b.y = (pad.y + pad.y + pad.h - h) / 2;
-      break;
-    }
-    default: return {0, 0, 0, 0};
+// What every element's place is measured from: the screen's size, the
+// element's sprite size at the controls scale, the d-pad's side and 64
+// pixels at that scale.
+struct measures {
+  i32 e, flags;
+  i32 sw, sh, w, h, d, k64;
+};
+
+box size_only(const measures& m) { return {0, 0, m.w, m.h}; }
+box no_place(const measures&) { return {0, 0, 0, 0}; }
+box whole_screen(const measures& m) { return {0, 0, m.sw, m.sh}; }
+
+box place_dpad(const measures& m) {
+  box b = size_only(m);
+  switch (m.flags & 15) {
+    case 0: b.y = m.sh - m.h; break;
+    case 1: b.x = m.d / 2 - m.w / 2, b.y = m.sh - m.d; break;
+    case 2: b.x = m.d - m.w, b.y = (2 * m.sh - m.d) / 2 - m.h / 2; break;
+    case 4: b.x = m.d / 2 - m.w / 2, b.y = m.sh - m.h; break;
+    case 8: b.y = (2 * m.sh - m.d) / 2 - m.h / 2; break;
+    default: break;
   }
   return b;
+}
+
+box place_map(const measures& m) {
+  const box pad = place(hud_dpad, 0);
+  return {pad.x + pad.w + trunc(0.5 * m.w), m.sh - trunc(1.125 * m.h), m.w, m.h};
+}
+
+box place_pause(const measures& m) { return {trunc((m.sw - m.w) * 0.5), 0, m.w, m.h}; }
+box place_jump(const measures& m) { return {m.sw - m.w, m.sh - m.h, m.w, m.h}; }
+box place_connector(const measures& m) { return {m.w, m.h, m.w, m.h}; }
+box place_right_attack(const measures& m) { return {m.sw - m.w - m.k64, m.sh - m.h, m.w, m.h}; }
+box place_left_attack(const measures& m) { return {m.sw + q(m.w) - m.k64, m.sh + q(m.h) - m.k64, m.w, m.h}; }
+box place_backdash(const measures& m) { return {m.sw - m.w, m.sh - m.h - m.k64, m.w, m.h}; }
+
+// The transformation and spell buttons above the attack buttons and the
+// d-pad; with 0x40 one of their radial choices around them.
+box place_radial(const measures& m) {
+  const double pi = 3.14159265358979323846;
+  const i32 w = m.w, h = m.h;
+  box b = size_only(m);
+  double bx;
+  if (m.e == hud_transform) {
+    const box b7 = place(hud_backdash, 1);
+    bx = (b7.x + b7.w) - 1.166 * w + 0.5;
+  } else {
+    bx = 0.166 * w + 0.5;
+  }
+  b.x = trunc(bx);
+  b.y = trunc(m.sh - m.d - 1.166 * h + 0.5);
+  if (!(m.flags & 0x40)) return b;
+  double angle, radius;
+  if (m.e == hud_transform) {
+    i32 i = (m.flags & 3) - get_active_form();
+    if (i < 0) i += 3;
+    if (i < 0 || i > 2) i = 0;
+    const double a[3] = {0, pi / 2, 5 * pi / 6}, r[3] = {0, 1.2, 1.2};
+    angle = a[i] + pi / 12, radius = r[i];
+  } else {
+    i32 i = (m.flags & 15) - 1;
+    if (i > 5 || i < 0) i = 0;
+    const double a[6] = {0, pi / 2, pi / 2, pi / 3, pi / 6, pi / 6}, r[6] = {0, 1.2, 2.4, 2.4, 2.4, 1.2};
+    angle = a[i] - pi / 12, radius = r[i];
+  }
+  b.x = trunc(b.x + std::cos(angle) * radius * w + 0.5);
+  b.y = trunc(b.y - std::sin(angle) * radius * h + 0.5);
+  return b;
+}
+
+box place_transform_choices(const measures& m) {
+  const box f = place(hud_transform, 1);
+  return {f.x + f.w - m.w, f.y + f.h - m.h, m.w, m.h};
+}
+
+box place_spell_choices(const measures& m) {
+  const box f = place(hud_spell, 1);
+  return {f.x, f.y + f.h - m.h, m.w, m.h};
+}
+
+box place_left_shoulder(const measures& m) { return {0, place(hud_right_shoulder, 0).y, m.w, m.h}; }
+
+box place_right_shoulder(const measures& m) {
+  const box b7 = place(hud_backdash, 0);
+  return {b7.x, b7.y - m.h, m.w, m.h};
+}
+
+box place_save_prompt_button(const measures& m) {
+  i32 r[4] = {0, 0, 0, 0};
+  if (g_overlay && g_overlay->save_prompt_button_rect) g_overlay->save_prompt_button_rect(m.e, r);
+  return from_window(r);
+}
+
+box place_mode_icon(const measures& m) { return {(m.sw - m.w) / 2, (m.sh - m.h) / 2, m.w, m.h}; }
+
+box place_shop_touch(const measures& m) {
+  i32 r[4] = {0, 0, 0, 0};
+  if (g_overlay && g_overlay->oyaji_touch_rect) g_overlay->oyaji_touch_rect(m.e, r);
+  return from_window(r);
+}
+
+box place_quantity_arrow(const measures& m) {
+  i32 px = 0, py = 0;
+  if (g_overlay && g_overlay->oyaji_quantity_arrow) g_overlay->oyaji_quantity_arrow(m.e, &px, &py);
+  return {px - m.w / 2, py - m.h / 2, m.w, m.h};
+}
+
+box place_enemy_page(const measures& m) {
+  const box pad = place(hud_dpad, 0);
+  return {m.e == hud_enemy_page_previous ? pad.x : m.sw - m.w, (pad.y + pad.y + pad.h - m.h) / 2, m.w, m.h};
+}
+
+// Each element's place, one row per element id.
+box (*const k_places[hud_element_count])(const measures&) = {
+    place_dpad,                // hud_dpad
+    place_map,                 // hud_map
+    place_pause,               // hud_pause
+    place_jump,                // hud_jump
+    place_connector,           // hud_attack_connector
+    place_right_attack,        // hud_right_attack
+    place_left_attack,         // hud_left_attack
+    place_backdash,            // hud_backdash
+    place_radial,              // hud_transform
+    place_radial,              // hud_spell
+    place_transform_choices,   // hud_transform_choices
+    place_spell_choices,       // hud_spell_choices
+    place_left_shoulder,       // hud_left_shoulder
+    place_right_shoulder,      // hud_right_shoulder
+    place_save_prompt_button,  // hud_save_yes
+    place_save_prompt_button,  // hud_save_no
+    whole_screen,              // hud_save_tap_anywhere
+    place_mode_icon,           // hud_controller_icon
+    place_mode_icon,           // hud_touch_icon
+    whole_screen,              // hud_screen_start
+    whole_screen,              // hud_screen_select
+    no_place,                  // hud_unused_21
+    no_place,                  // hud_unused_22
+    place_shop_touch,          // hud_shop_entry_first
+    place_shop_touch,          // 24
+    place_shop_touch,          // 25
+    place_shop_touch,          // 26
+    place_shop_touch,          // 27
+    place_shop_touch,          // 28
+    place_shop_touch,          // hud_shop_entry_last
+    place_quantity_arrow,      // hud_quantity_minus
+    place_quantity_arrow,      // hud_quantity_plus
+    place_shop_touch,          // hud_shop_list
+    place_shop_touch,          // hud_shop_confirm
+    place_enemy_page,          // hud_enemy_page_previous
+    place_enemy_page,          // hud_enemy_page_next
+    whole_screen,              // hud_screen_back
+    no_place,                  // hud_controller_touch
+};
+
+box place(i32 e, i32 flags) {
+  if (e < 0 || e >= hud_element_count) return {0, 0, 0, 0};
+  const f32 k = get_controls_scale();
+  const i32* s = get_screen_rect();
+  const sprite sp = element_sprite(e, flags);
+  const measures m{e,
+                   flags,
+                   s[2] - s[0],
+                   s[3] - s[1],
+                   trunc(sp.w * k),
+                   trunc(sp.h * k),
+                   trunc(116.0f * k),
+                   trunc(64.0f * k)};
+  return k_places[e](m);
 }
 
 // Visibility rows by layout: 1 show, 3 ask the predicate, 2 hide.
