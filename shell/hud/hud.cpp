@@ -30,7 +30,7 @@ i32 g_display_mode = 2;
 
 sprite base_sprite(i32 e, i32 flags) {
   switch (e) {
-    case 0:
+    case hud_dpad:
       switch (flags & 15) {
         case 0: return {198, 102, 116, 116};
         case 1: return {0, 48, 48, 48};
@@ -39,25 +39,25 @@ sprite base_sprite(i32 e, i32 flags) {
         case 8: return {144, 48, 48, 48};
         default: return {0, 0, 0, 0};
       }
-    case 1: return {64, 128, 32, 32};
-    case 2: return {96, 128, 48, 32};
-    case 3: return {0, 160, 64, 64};
-    case 4: return {336, 48, 32, 48};
-    case 5:
-    case 12: return {192, 48, 48, 48};
-    case 6:
-    case 13: return {240, 48, 48, 48};
-    case 7: return {288, 48, 48, 48};
-    case 8: return {(flags & 3) * 32 + 64, 192, 32, 32};
-    case 9: return {(flags & 15) * 32, 256, 32, 32};
-    case 10: return {320, 202, 69, 69};
-    case 11: return {320, 96, 106, 106};
-    case 17: return {0, 288, 192, 192};
-    case 18: return {192, 288, 192, 192};
-    case 30: return {426, 224, 32, 32};
-    case 31: return {458, 224, 32, 32};
-    case 34: return {426, 96, 48, 96};
-    case 35: return {474, 96, 48, 96};
+    case hud_map: return {64, 128, 32, 32};
+    case hud_pause: return {96, 128, 48, 32};
+    case hud_jump: return {0, 160, 64, 64};
+    case hud_attack_connector: return {336, 48, 32, 48};
+    case hud_right_attack:
+    case hud_left_shoulder: return {192, 48, 48, 48};
+    case hud_left_attack:
+    case hud_right_shoulder: return {240, 48, 48, 48};
+    case hud_backdash: return {288, 48, 48, 48};
+    case hud_transform: return {(flags & 3) * 32 + 64, 192, 32, 32};
+    case hud_spell: return {(flags & 15) * 32, 256, 32, 32};
+    case hud_transform_choices: return {320, 202, 69, 69};
+    case hud_spell_choices: return {320, 96, 106, 106};
+    case hud_controller_icon: return {0, 288, 192, 192};
+    case hud_touch_icon: return {192, 288, 192, 192};
+    case hud_quantity_minus: return {426, 224, 32, 32};
+    case hud_quantity_plus: return {458, 224, 32, 32};
+    case hud_enemy_page_previous: return {426, 96, 48, 96};
+    case hud_enemy_page_next: return {474, 96, 48, 96};
     default: return {0, 0, 0, 0};
   }
 }
@@ -66,9 +66,9 @@ sprite base_sprite(i32 e, i32 flags) {
 // above in the sheet.
 sprite element_sprite(i32 e, i32 flags) {
   sprite s = base_sprite(e, flags);
-  if (e == 0) {
+  if (e == hud_dpad) {
     if (flags & 0x10) s.y -= s.w;
-  } else if (e == 8 || e == 9) {
+  } else if (e == hud_transform || e == hud_spell) {
     if (flags & 0x80) s.y -= 32;
   } else if (flags & 2) {
     s.y -= s.h;
@@ -279,14 +279,36 @@ struct record {
 };
 
 record g_records[] = {
-    {0, 0, true, 0, false},   {1, 1, true, 0, false},   {2, 6, true, 0, false},   {3, 0, true, 0, false},
-    {5, 0, true, 0, false},   {6, 0, true, 0, false},   {7, 0, true, 0, false},   {8, 1, true, 0, false},
-    {9, 1, true, 0, false},   {12, 1, true, 0, false},  {13, 1, true, 0, false},  {14, 2, true, 0, false},
-    {15, 2, true, 0, false},  {16, 2, false, 0, false}, {19, 3, false, 0, false}, {20, 4, false, 0, false},
-    {23, 5, false, 0, false}, {24, 5, false, 0, false}, {25, 5, false, 0, false}, {26, 5, false, 0, false},
-    {27, 5, false, 0, false}, {28, 5, false, 0, false}, {29, 5, false, 0, false}, {30, 5, true, 0, false},
-    {31, 5, true, 0, false},  {32, 5, false, 0, false}, {33, 5, false, 0, false}, {34, 5, true, 0, false},
-    {35, 5, true, 0, false},  {36, 5, false, 0, false},
+    {hud_dpad, 0, true, 0, false},
+    {hud_map, 1, true, 0, false},
+    {hud_pause, 6, true, 0, false},
+    {hud_jump, 0, true, 0, false},
+    {hud_right_attack, 0, true, 0, false},
+    {hud_left_attack, 0, true, 0, false},
+    {hud_backdash, 0, true, 0, false},
+    {hud_transform, 1, true, 0, false},
+    {hud_spell, 1, true, 0, false},
+    {hud_left_shoulder, 1, true, 0, false},
+    {hud_right_shoulder, 1, true, 0, false},
+    {hud_save_yes, 2, true, 0, false},
+    {hud_save_no, 2, true, 0, false},
+    {hud_save_tap_anywhere, 2, false, 0, false},
+    {hud_screen_start, 3, false, 0, false},
+    {hud_screen_select, 4, false, 0, false},
+    {hud_shop_entry_first, 5, false, 0, false},
+    {hud_shop_entry_first + 1, 5, false, 0, false},
+    {hud_shop_entry_first + 2, 5, false, 0, false},
+    {hud_shop_entry_first + 3, 5, false, 0, false},
+    {hud_shop_entry_first + 4, 5, false, 0, false},
+    {hud_shop_entry_first + 5, 5, false, 0, false},
+    {hud_shop_entry_last, 5, false, 0, false},
+    {hud_quantity_minus, 5, true, 0, false},
+    {hud_quantity_plus, 5, true, 0, false},
+    {hud_shop_list, 5, false, 0, false},
+    {hud_shop_confirm, 5, false, 0, false},
+    {hud_enemy_page_previous, 5, true, 0, false},
+    {hud_enemy_page_next, 5, true, 0, false},
+    {hud_screen_back, 5, false, 0, false},
 };
 
 const record* find_record(i32 element) {
@@ -302,35 +324,35 @@ bool predicate(i32 e) {
   const i32 prompt = overlay_value(g_overlay ? g_overlay->save_prompt_kind : nullptr, 0);
   const i32 list = overlay_value(g_overlay ? g_overlay->oyaji_list_kind : nullptr, -1);
   switch (e) {
-    case 1: return get_slot_overlay(2) != 2;
-    case 8: return c == 0;
-    case 9: {
+    case hud_map: return get_slot_overlay(2) != 2;
+    case hud_transform: return c == 0;
+    case hud_spell: {
       const i32 f = player_form_value();
       return c == 0 && (f == 0 || f == 2 || f == 3);
     }
-    case 12:
-    case 13: return c == 2;
-    case 14:
-    case 15: return prompt == 1 || prompt == 2;
-    case 16: return prompt == 3 || prompt == 5;
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-    case 28: return list == 0;
-    case 29: return joystick_mode();
-    case 30:
-    case 31: return list == 1 || list == 2;
-    case 32:
-    case 33: return list == 1 || list == 2 || list == 3 || list == 4 || list == 6 || list == 7;
-    case 34:
-    case 35: {
+    case hud_left_shoulder:
+    case hud_right_shoulder: return c == 2;
+    case hud_save_yes:
+    case hud_save_no: return prompt == 1 || prompt == 2;
+    case hud_save_tap_anywhere: return prompt == 3 || prompt == 5;
+    case hud_shop_entry_first:
+    case hud_shop_entry_first + 1:
+    case hud_shop_entry_first + 2:
+    case hud_shop_entry_first + 3:
+    case hud_shop_entry_first + 4:
+    case hud_shop_entry_first + 5: return list == 0;
+    case hud_shop_entry_last: return joystick_mode();
+    case hud_quantity_minus:
+    case hud_quantity_plus: return list == 1 || list == 2;
+    case hud_shop_list:
+    case hud_shop_confirm: return list == 1 || list == 2 || list == 3 || list == 4 || list == 6 || list == 7;
+    case hud_enemy_page_previous:
+    case hud_enemy_page_next: {
       if (list != 5) return false;
       const i32 m = overlay_value(g_overlay ? g_overlay->oyaji_monster_index : nullptr, 0);
-      return e == 34 ? m != 0 : m != 146;
+      return e == hud_enemy_page_previous ? m != 0 : m != 146;
     }
-    case 36: return true;
+    case hud_screen_back: return true;
     default: return false;
   }
 }
@@ -358,7 +380,7 @@ u32 game_sheet_index(i32 sheet) { return sheet >= 0 && sheet < 4 ? g_sheets[shee
 
 void hud_element_rect(i32 element, i32 flags, bool relative, i32 out[4]) {
   box b = place(element, flags);
-  if (b.w == 0 && b.h == 0 && (element < 14 || element > 36)) b.x = b.y = 0;
+  if (b.w == 0 && b.h == 0 && (element < hud_save_yes || element > hud_screen_back)) b.x = b.y = 0;
   const i32* s = get_screen_rect();
   const i32 ox = relative ? 0 : s[0], oy = relative ? 0 : s[1];
   out[0] = ox + b.x, out[1] = oy + b.y, out[2] = ox + b.x + b.w, out[3] = oy + b.y + b.h;
