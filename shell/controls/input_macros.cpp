@@ -231,7 +231,7 @@ i32 subweapon_combo_state(bool left_arm, bool right_arm) {
   }
   if (!up_first) return 0;
   const guest_addr rec = game_addr(game::player_record);
-  const i32 w = static_cast<i32>(guest_read32(rec + player_words::record_sub_weapon));
+  const i32 w = static_cast<i32>(guest_read32(rec + game::record_sub_weapon));
   i32 hearts = static_cast<i16>(guest_read32(rec + game::record_hearts) & 0xFFFF);
   if (w < 0) return 1;
   guest_addr table;

@@ -61,7 +61,7 @@ void centred_icon(hud_draw_context& c, i32 sx, i32 sy, bool touched) {
 u16 backdash_word() { return guest_read16(by_edition(backdash_word_jp, backdash_word_other)); }
 i32 player_mp() { return static_cast<i32>(guest_read32(game_addr(game::player_record) + game::record_mp)); }
 i32 sub_weapon_index() {
-  return static_cast<i32>(guest_read32(game_addr(game::player_record) + player_words::record_sub_weapon));
+  return static_cast<i32>(guest_read32(game_addr(game::player_record) + game::record_sub_weapon));
 }
 
 bool ordinary_item(i32 id) { return id >= 0 && id < 169; }
