@@ -61,13 +61,13 @@ constexpr u32 k_spell_masks[10] = {0, 0x3, 0x4, 0x4, 0x3, 0x4, 0x7, 0x1000000, 0
 
 i32 element_button_bits(i32 element) {
   switch (element) {
-    case 3: return 0x4000;
-    case 5: return 0x8000;
-    case 12: return 0x100;
-    case 13: return 0x200;
-    case 16: return 0x8000;
-    case 19: return 0x8;
-    case 20: return 0x1;
+    case hud_jump: return 0x4000;
+    case hud_right_attack: return 0x8000;
+    case hud_left_shoulder: return 0x100;
+    case hud_right_shoulder: return 0x200;
+    case hud_save_tap_anywhere: return 0x8000;
+    case hud_screen_start: return 0x8;
+    case hud_screen_select: return 0x1;
     default: return 0;
   }
 }
@@ -120,20 +120,22 @@ bool backdash_step(input_macro_step* step) {
 // The macro of a held element with a non-zero state (none: empty).
 void queue_held(const touch_point& p, i32 c, i32 f) {
   switch (p.element) {
-    case 0: {
+    case hud_dpad: {
       if (!(p.state & 0x10)) return;
       const named_bits& m = k_dpad_macros[p.state & 15];
       if (m.name) queue_macro(m.name, {{m.bits, nullptr}});
       return;
     }
-    case 3:
-    case 5:
-    case 12:
-    case 13:
-    case 16:
-    case 19:
-    case 20: queue_macro("button-generic", {{element_button_bits(p.element), nullptr}}); return;
-    case 6: {
+    case hud_jump:
+    case hud_right_attack:
+    case hud_left_shoulder:
+    case hud_right_shoulder:
+    case hud_save_tap_anywhere:
+    case hud_screen_start:
+    case hud_screen_select:
+      queue_macro("button-generic", {{element_button_bits(p.element), nullptr}});
+      return;
+    case hud_left_attack: {
       i32 bits;
       if (c == 2) {
         bits = subweapon_combo_state(true, false) ? 0x1000 : 0x2000;
@@ -152,14 +154,16 @@ void queue_held(const touch_point& p, i32 c, i32 f) {
       queue_macro("button-left-arm", {{bits, nullptr}});
       return;
     }
-    case 7:
+    case hud_backdash:
       if (c == 0)
         queue_macro("button-backdash", {{0x1000, nullptr}});
       else if (c == 1 || c == 2)
         queue_macro("button-backdash", {{0x40, backdash_step}});
       return;
-    case 36: queue_macro("button-back", {{is_jp_edition ? 0x4000 : 0x2000, nullptr}}); return;
-    case 37: queue_macro("joystick", {{static_cast<i32>(joystick_pad_bits()), nullptr}}); return;
+    case hud_screen_back: queue_macro("button-back", {{is_jp_edition ? 0x4000 : 0x2000, nullptr}}); return;
+    case hud_controller_touch:
+      queue_macro("joystick", {{static_cast<i32>(joystick_pad_bits()), nullptr}});
+      return;
     default: return;
   }
 }
@@ -222,12 +226,12 @@ void touch_form(touch_point& p) {
 i32 subweapon_combo_state(bool left_arm, bool right_arm) {
   bool up_first = false;
   for (const touch_point& p : touch_points()) {
-    if ((left_arm && p.element == 6) || (right_arm && p.element == 5)) break;
-    if (p.element == 0 && (k_dpad_macros[p.state & 15].bits & 0x10)) up_first = true;
+    if ((left_arm && p.element == hud_left_attack) || (right_arm && p.element == hud_right_attack)) break;
+    if (p.element == hud_dpad && (k_dpad_macros[p.state & 15].bits & 0x10)) up_first = true;
   }
   if (!up_first) return 0;
   const guest_addr rec = game_addr(game::player_record);
-  const i32 w = static_cast<i32>(guest_read32(rec + player_words::record_sub_weapon));
+  const i32 w = static_cast<i32>(guest_read32(rec + game::record_sub_weapon));
   i32 hearts = static_cast<i16>(guest_read32(rec + game::record_hearts) & 0xFFFF);
   if (w < 0) return 1;
   guest_addr table;
@@ -266,7 +270,7 @@ u32 touch_controls_frame() {
     touch_point p{};
     p.finger = joystick_finger_id;
     p.start_stamp = p.hold_stamp = g_input_frame;
-    p.element = 37;
+    p.element = hud_controller_touch;
     p.state = 1;
     points.push_back(p);
   } else if (!joystick_mode() && pseudo != points.end()) {

@@ -57,7 +57,7 @@ void touch_hold_form(touch_point& p) {
   p.state = 0;
   for (i32 n = 65; n <= 67; ++n) {
     i32 r[4];
-    hud_element_rect(8, n, false, r);
+    hud_element_rect(hud_transform, n, false, r);
     if (inside(r, p.x, p.y)) {
       p.state = static_cast<u8>(n);
       return;
@@ -76,7 +76,7 @@ void touch_hold_select(touch_point& p) {
   p.state = 0;
   for (i32 i = 0; i < tried; ++i) {
     i32 r[4];
-    hud_element_rect(9, 65 + i, false, r);
+    hud_element_rect(hud_spell, 65 + i, false, r);
     if (inside(r, p.x, p.y)) {
       p.state = static_cast<u8>(i + 1);
       return;
@@ -102,11 +102,11 @@ void choose(i32 element) {
   if (g_overlay && g_overlay->save_prompt_choose) g_overlay->save_prompt_choose(element);
 }
 void touch_yes(touch_point& p) {
-  choose(14);
+  choose(hud_save_yes);
   queue_press(p, "yes", 0x8);
 }
 void touch_no(touch_point& p) {
-  choose(15);
+  choose(hud_save_no);
   queue_press(p, "no", 0x8);
 }
 void touch_menu_action(touch_point& p) {
@@ -118,7 +118,7 @@ void touch_select(touch_point& p) {
   if (p.state == 0) return;
   if (!p.long_press) {
     i32 r[4];
-    hud_element_rect(9, 65, false, r);
+    hud_element_rect(hud_spell, 65, false, r);
     if (!inside(r, p.x, p.y)) return;
     const i32 c = get_active_spell(player_form_value());
     if (c != 0) queue_spell_macro(c);
@@ -127,7 +127,7 @@ void touch_select(touch_point& p) {
   if (get_player_character() != 0 || player_form_value() != 0) return;
   for (i32 e = 0; e < 6; ++e) {
     i32 r[4];
-    hud_element_rect(9, 65 + e, false, r);
+    hud_element_rect(hud_spell, 65 + e, false, r);
     if (!inside(r, p.x, p.y)) continue;
     i32 g = e + get_active_spell(0);
     if (g > 6) g -= 6;
@@ -136,15 +136,30 @@ void touch_select(touch_point& p) {
   }
 }
 
-const action_row k_hold_table[] = {{8, touch_hold_form}, {9, touch_hold_select}, {32, touch_hold_librarian}};
+const action_row k_hold_table[] = {
+    {hud_transform, touch_hold_form}, {hud_spell, touch_hold_select}, {hud_shop_list, touch_hold_librarian}};
 const action_row k_release_table[] = {
-    {1, touch_map},          {2, touch_pause},        {8, touch_form},         {9, touch_select},
-    {14, touch_yes},         {15, touch_no},          {23, touch_menu_action}, {24, touch_menu_action},
-    {25, touch_menu_action}, {26, touch_menu_action}, {27, touch_menu_action}, {28, touch_menu_action},
-    {29, touch_menu_action}, {30, touch_prev},        {31, touch_next},        {32, touch_librarian},
-    {33, touch_menu_action}, {34, touch_prev},        {35, touch_next},
+    {hud_map, touch_map},
+    {hud_pause, touch_pause},
+    {hud_transform, touch_form},
+    {hud_spell, touch_select},
+    {hud_save_yes, touch_yes},
+    {hud_save_no, touch_no},
+    {hud_shop_entry_first, touch_menu_action},
+    {hud_shop_entry_first + 1, touch_menu_action},
+    {hud_shop_entry_first + 2, touch_menu_action},
+    {hud_shop_entry_first + 3, touch_menu_action},
+    {hud_shop_entry_first + 4, touch_menu_action},
+    {hud_shop_entry_first + 5, touch_menu_action},
+    {hud_shop_entry_last, touch_menu_action},
+    {hud_quantity_minus, touch_prev},
+    {hud_quantity_plus, touch_next},
+    {hud_shop_list, touch_librarian},
+    {hud_shop_confirm, touch_menu_action},
+    {hud_enemy_page_previous, touch_prev},
+    {hud_enemy_page_next, touch_next},
 };
-const action_row k_key_table[] = {{1, touch_map}, {2, touch_pause}};
+const action_row k_key_table[] = {{hud_map, touch_map}, {hud_pause, touch_pause}};
 
 touch_point* find_finger(i64 finger) {
   for (touch_point& p : g_points)
@@ -176,7 +191,7 @@ void finger_down(const SDL_TouchFingerEvent& f) {
   p.element = hit;
   p.x = x, p.y = y;
   p.long_press = 0;
-  if (hit == 0) {
+  if (hit == hud_dpad) {
     p.state = virtual_dpad(0, x, y);
     g_points.insert(g_points.begin(), p);
   } else {
@@ -189,9 +204,9 @@ void finger_motion(const SDL_TouchFingerEvent& f) {
   touch_point* p = find_finger(f.fingerId);
   if (!p) return;
   finger_position(f, p->x, p->y);
-  if (p->element == 0) {
+  if (p->element == hud_dpad) {
     p->state = virtual_dpad(p->state, p->x, p->y);
-  } else if (p->element != 8 && p->element != 9) {
+  } else if (p->element != hud_transform && p->element != hud_spell) {
     const u8 s = hud_hit_test(p->element, static_cast<f32>(p->x), static_cast<f32>(p->y)) == p->element;
     if (s != p->state) {
       p->state = s;
@@ -227,7 +242,7 @@ std::vector<i32>& visible_elements() { return g_visible; }
 u64 input_frame() { return g_input_frame; }
 
 i32 hud_hit_test(i32 start, f32 x, f32 y) {
-  const i32 first = start < 0 ? 0 : start, last = start < 0 ? 37 : start;
+  const i32 first = start < 0 ? 0 : start, last = start < 0 ? hud_element_count - 1 : start;
   const f32 k = get_controls_scale();
   for (i32 e = first; e <= last; ++e) {
     i32 r[4], s[4];
@@ -257,7 +272,7 @@ u8 virtual_dpad(u8 previous, i32 x, i32 y) {
                                          {107.5, 142.5, 9}, {142.5, 217.5, 8}, {217.5, 252.5, 12},
                                          {252.5, 287.5, 4}, {287.5, 322.5, 6}, {322.5, 360, 2}};
   i32 r[4];
-  hud_element_rect(0, 0, false, r);
+  hud_element_rect(hud_dpad, 0, false, r);
   if (!inside(r, x, y)) return 0;
   const i32 cx = (r[0] + r[2]) / 2, cy = (r[1] + r[3]) / 2;
   const i32 hx = (r[2] - r[0]) / 8, hy = (r[3] - r[1]) / 8;
@@ -278,11 +293,11 @@ void touch_controls_event(const SDL_Event& ev) {
     case SDL_KEYUP:
       // The phone's back key (and Escape on the desktop).
       if (platform_is_back_key(ev.key.keysym.sym) &&
-          std::find(g_visible.begin(), g_visible.end(), 2) != g_visible.end()) {
+          std::find(g_visible.begin(), g_visible.end(), hud_pause) != g_visible.end()) {
         touch_point p{};
-        p.element = 2;
+        p.element = hud_pause;
         p.state = 1;
-        find_action(std::begin(k_key_table), std::end(k_key_table), 2)->action(p);
+        find_action(std::begin(k_key_table), std::end(k_key_table), hud_pause)->action(p);
       }
       break;
     default: break;
@@ -300,9 +315,9 @@ i32 touch_element_state(i32 element) {
   for (const touch_point& p : g_points) {
     if (p.element != element) continue;
     const i32 s = p.state;
-    if (element == 0) {
+    if (element == hud_dpad) {
       result = s | ((s ^ 0x0F) & result);
-    } else if (element == 8 || element == 9) {
+    } else if (element == hud_transform || element == hud_spell) {
       if (p.long_press)
         result = s | 0x40;
       else
@@ -321,7 +336,8 @@ bool touch_on_element(i32 element) {
 
 bool attack_touch_active(bool left_arm, bool right_arm) {
   return std::any_of(g_points.begin(), g_points.end(), [&](const touch_point& p) {
-    return p.state != 0 && ((left_arm && p.element == 6) || (right_arm && p.element == 5));
+    return p.state != 0 &&
+           ((left_arm && p.element == hud_left_attack) || (right_arm && p.element == hud_right_attack));
   });
 }
 

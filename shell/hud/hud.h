@@ -7,6 +7,45 @@
 
 #include "klvr/types.h"
 
+// The HUD element ids. Elements without a sprite or a row (21, 22) are
+// never shown or hit; 37 stands for the controller's pseudo-touch.
+enum hud_element : i32 {
+  hud_dpad = 0,
+  hud_map = 1,
+  hud_pause = 2,
+  hud_jump = 3,
+  hud_attack_connector = 4,
+  hud_right_attack = 5,
+  hud_left_attack = 6,
+  hud_backdash = 7,
+  hud_transform = 8,
+  hud_spell = 9,
+  hud_transform_choices = 10,
+  hud_spell_choices = 11,
+  hud_left_shoulder = 12,
+  hud_right_shoulder = 13,
+  hud_save_yes = 14,
+  hud_save_no = 15,
+  hud_save_tap_anywhere = 16,
+  hud_controller_icon = 17,
+  hud_touch_icon = 18,
+  hud_screen_start = 19,
+  hud_screen_select = 20,
+  hud_unused_21 = 21,
+  hud_unused_22 = 22,
+  hud_shop_entry_first = 23,
+  hud_shop_entry_last = 29,
+  hud_quantity_minus = 30,
+  hud_quantity_plus = 31,
+  hud_shop_list = 32,
+  hud_shop_confirm = 33,
+  hud_enemy_page_previous = 34,
+  hud_enemy_page_next = 35,
+  hud_screen_back = 36,
+  hud_controller_touch = 37,
+  hud_element_count = 38,
+};
+
 // The in-game UI sheets: phase 0 loads, 1 frees, 2 and 3 do nothing.
 void game_ui_assets(i32 phase);
 

@@ -61,7 +61,7 @@ void centred_icon(hud_draw_context& c, i32 sx, i32 sy, bool touched) {
 u16 backdash_word() { return guest_read16(by_edition(backdash_word_jp, backdash_word_other)); }
 i32 player_mp() { return static_cast<i32>(guest_read32(game_addr(game::player_record) + game::record_mp)); }
 i32 sub_weapon_index() {
-  return static_cast<i32>(guest_read32(game_addr(game::player_record) + player_words::record_sub_weapon));
+  return static_cast<i32>(guest_read32(game_addr(game::player_record) + game::record_sub_weapon));
 }
 
 bool ordinary_item(i32 id) { return id >= 0 && id < 169; }
@@ -126,13 +126,13 @@ void hud_draw_weapon_button(hud_draw_context& c) {
     combo = subweapon_combo_state(true, true);
     pressed = attack_touch_active(true, true);
     i32 r5[4], r6[4], r4[4];
-    hud_element_rect(5, 0, false, r5);
-    hud_element_rect(6, 0, false, r6);
-    hud_element_rect(4, 0, false, r4);
+    hud_element_rect(hud_right_attack, 0, false, r5);
+    hud_element_rect(hud_left_attack, 0, false, r6);
+    hud_element_rect(hud_attack_connector, 0, false, r4);
     const i32 w4 = r4[2] - r4[0], h4 = r4[3] - r4[1];
     const i32 w5 = r5[2] - r5[0], w6 = r6[2] - r6[0], h5 = r5[3] - r5[1], h6 = r6[3] - r6[1];
     const i32 mx = (2 * (r5[0] + r6[0]) + w5 + w6) >> 2, my = (2 * (r5[3] + r6[1]) + h6 - h5) >> 2;
-    hud_element_sprite(4, pressed ? 2 : 0, c.sprite);
+    hud_element_sprite(hud_attack_connector, pressed ? 2 : 0, c.sprite);
     const i32 dst[4] = {mx - (w4 >> 1), my - (h4 >> 1), mx - (w4 >> 1) + w4, my - (h4 >> 1) + h4};
     add(c, sheet_controls, c.sprite, dst, c.alpha);
   } else {
@@ -179,7 +179,7 @@ void hud_draw_backdash_button(hud_draw_context& c) {
   const i32 who = get_player_character();
   const i32 form = player_form_value();
   if (who == 1 || who == 2 || (who == 0 && form == 0)) {
-    centred_icon(c, 32 * who, backdash_word() != 0 ? 160 : 128, touch_on_element(7));
+    centred_icon(c, 32 * who, backdash_word() != 0 ? 160 : 128, touch_on_element(hud_backdash));
   } else if (who == 0 && form == 3 && relic_active(0) && relic_active(2)) {
     draw_item_icon(c, (s & 2) != 0, relic_active(3) ? 287 : 271, 2);
   }
@@ -189,15 +189,15 @@ void hud_draw_form_button(hud_draw_context& c) {
   const i32 a = get_active_form();
   const i32 s = touch_element_state(8);
   const auto lit = [](i32 f) { return form_available(f) ? 0x80 : 0; };
-  if (!touch_on_element(8) || !(s & 0x40)) {
+  if (!touch_on_element(hud_transform) || !(s & 0x40)) {
     draw_sprite(c, 8, a | lit(a));
     return;
   }
   draw_sprite(c, 10, 0);
   for (i32 j = 0; j < 3; ++j) {
     const i32 f = (a - 1 + j) % 3 + 1;
-    hud_element_sprite(8, f | lit(f), c.sprite);
-    hud_element_rect(8, 0x40 | f, false, c.screen);
+    hud_element_sprite(hud_transform, f | lit(f), c.sprite);
+    hud_element_rect(hud_transform, 0x40 | f, false, c.screen);
     add(c, sheet_controls, c.sprite, c.screen, c.alpha);
     if (f == (s & 3)) draw_piece(c, sheet_controls, 64, 160, 32, 32, c.screen);
   }
@@ -210,9 +210,9 @@ void hud_draw_select_button(hud_draw_context& c) {
     if (!spell_known(n)) return 0;
     return n | (spell_usable(n) ? 0x80 : 0);
   };
-  if (!touch_on_element(9)) {
-    hud_element_sprite(9, icon_flags(spell), c.sprite);
-    hud_element_rect(9, 0, false, c.screen);
+  if (!touch_on_element(hud_spell)) {
+    hud_element_sprite(hud_spell, icon_flags(spell), c.sprite);
+    hud_element_rect(hud_spell, 0, false, c.screen);
     add(c, sheet_controls, c.sprite, c.screen, c.alpha);
     return;
   }
@@ -222,8 +222,8 @@ void hud_draw_select_button(hud_draw_context& c) {
   for (i32 i = 0; i < slots; ++i) {
     i32 n = spell + i;
     if (n > 6 && i != 0) n -= 6;
-    hud_element_sprite(9, icon_flags(n), c.sprite);
-    hud_element_rect(9, radial ? 0x41 + i : 0, false, c.screen);
+    hud_element_sprite(hud_spell, icon_flags(n), c.sprite);
+    hud_element_rect(hud_spell, radial ? 0x41 + i : 0, false, c.screen);
     add(c, sheet_controls, c.sprite, c.screen, c.alpha);
     const bool highlight = radial ? (s & 15) == i + 1 : (s & 2) != 0;
     if (highlight) draw_piece(c, sheet_controls, 0, 224, 32, 32, c.screen);
@@ -232,7 +232,7 @@ void hud_draw_select_button(hud_draw_context& c) {
 
 void hud_draw_shoulder_button(hud_draw_context& c) {
   draw_sprite(c, c.element, touch_element_state(c.element));
-  const bool left = c.element == 12;
+  const bool left = c.element == hud_left_shoulder;
   if (backdash_word() != 0)
     centred_icon(c, left ? 128 : 96, 160, touch_on_element(c.element));
   else
@@ -247,7 +247,7 @@ void hud_draw_page_button(hud_draw_context& c) {
   if (!font_select("HeiSei", text_units_pixels)) return;
   const f32 k = get_controls_scale();
   font_set_scale(2.0f * k);
-  const bool minus = c.element == 30;
+  const bool minus = c.element == hud_quantity_minus;
   const char* sign = minus ? "\xEF\xBC\x8D" : "\xEF\xBC\x8B";  // fullwidth minus and plus
   const text_rect m = text_measure_utf8(sign);
   const f32 touch = touch_on_element(c.element) ? k : 0.0f;
@@ -265,21 +265,21 @@ struct draw_row {
 };
 
 constexpr draw_row k_draw_table[] = {
-    {0, hud_draw_dpad},
-    {1, hud_draw_button},
-    {2, hud_draw_button},
-    {3, hud_draw_button},
-    {5, hud_draw_weapon_button},
-    {6, hud_draw_arm_button},
-    {7, hud_draw_backdash_button},
-    {8, hud_draw_form_button},
-    {9, hud_draw_select_button},
-    {12, hud_draw_shoulder_button},
-    {13, hud_draw_shoulder_button},
-    {30, hud_draw_page_button},
-    {31, hud_draw_page_button},
-    {34, hud_draw_button},
-    {35, hud_draw_button},
+    {hud_dpad, hud_draw_dpad},
+    {hud_map, hud_draw_button},
+    {hud_pause, hud_draw_button},
+    {hud_jump, hud_draw_button},
+    {hud_right_attack, hud_draw_weapon_button},
+    {hud_left_attack, hud_draw_arm_button},
+    {hud_backdash, hud_draw_backdash_button},
+    {hud_transform, hud_draw_form_button},
+    {hud_spell, hud_draw_select_button},
+    {hud_left_shoulder, hud_draw_shoulder_button},
+    {hud_right_shoulder, hud_draw_shoulder_button},
+    {hud_quantity_minus, hud_draw_page_button},
+    {hud_quantity_plus, hud_draw_page_button},
+    {hud_enemy_page_previous, hud_draw_button},
+    {hud_enemy_page_next, hud_draw_button},
 };
 
 void (*draw_callback(i32 element))(hud_draw_context&) {
@@ -354,7 +354,7 @@ void draw_game_hud(ui_widget* parent) {
 
   step_mode_indicator();
   if (g_indicator_state == 0) return;
-  const i32 element = joystick_mode() ? 17 : 18;
+  const i32 element = joystick_mode() ? hud_controller_icon : hud_touch_icon;
   hud_draw_context c{element, parent, sheet_controls, g_indicator_alpha, {0, 0, 0, 0}, {0, 0, 0, 0}};
   hud_retain_children = 0;
   bucket_push("game_bucket");

@@ -5,8 +5,6 @@
 
 namespace {
 
-using namespace player_words;
-
 struct point {
   i32 x, y;
 };
@@ -271,7 +269,7 @@ TEST_F(touch_spells, LongPressChoosesASpell) {
 
 TEST_F(touch_spells, SubweaponWithUpHeld) {
   const guest_addr p = game_addr(game::player_record);
-  guest_write32(p + record_sub_weapon, 2);
+  guest_write32(p + game::record_sub_weapon, 2);
   guest_write32(p + game::record_hearts, 5);
   guest_write16(game_addr(game::sub_weapons_main) + 2 * 20 + 2, 3);
   run({{'d', 1, dpad(-60, -100)}, {'d', 2, centre(6)}});

@@ -138,7 +138,7 @@ TEST_F(hud_draw, TwoHandedWeaponLightsBothButtons) {
     ASSERT_TRUE(guest_write32(game::item_table.other, table));
   }
   ASSERT_TRUE(guest_write8(table + 52 * 7 + 14, 5));
-  guest_write32(game_addr(game::player_record) + player_words::record_hand0, 7);
+  guest_write32(game_addr(game::player_record) + game::record_hand0, 7);
   finger(SDL_FINGERDOWN, 1, place(6, 0));
   pump_game_input();
   const std::vector<drawn> v = draw();
@@ -163,8 +163,8 @@ TEST_F(hud_draw, TwoHandedWeaponLightsBothButtons) {
   for (const drawn& d : v) icon |= d.entry == game_sheet_index(1) && d.src == (rect{112, 0, 128, 16});
   EXPECT_TRUE(icon);
   // No item in hand (-1) is no ordinary item: no icon, no table read.
-  guest_write32(game_addr(game::player_record) + player_words::record_hand0, 0xFFFFFFFFu);
-  guest_write32(game_addr(game::player_record) + player_words::record_hand1, 0xFFFFFFFFu);
+  guest_write32(game_addr(game::player_record) + game::record_hand0, 0xFFFFFFFFu);
+  guest_write32(game_addr(game::player_record) + game::record_hand1, 0xFFFFFFFFu);
   for (const drawn& d : draw()) EXPECT_NE(d.entry, game_sheet_index(1)) << "no item icon";
 }
 
