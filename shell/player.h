@@ -6,10 +6,6 @@
 // The guest words are among the game's addresses (emu/game/game_addresses.h).
 #include "emu/game/game_addresses.h"
 
-// The player record's fields, game::record_* (emu/game/game_addresses.h),
-// under the name the HUD still reads them by.
-namespace player_words = game;
-
 // -1 outside play (game-state word not 2); 1 in game mode 31; else the
 // player-character word (0 the main character, 1 and 2 the other two).
 i32 get_player_character();

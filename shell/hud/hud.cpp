@@ -8,10 +8,9 @@
 #include <string>
 
 #include "emu/hle/overlay.h"
+#include "klvr/base_dir.h"
 #include "klvr/saturate.h"
-#include "klvr/string_format.h"
 #include "shell/controls/input.h"
-#include "shell/paths.h"
 #include "shell/player.h"
 #include "shell/viewport.h"
 #include "ui/texture_bucket.h"
@@ -364,7 +363,7 @@ void game_ui_assets(i32 phase) {
     if (g_sheets_loaded) game_ui_assets(1);
     bucket_create_default("game_bucket");
     for (int i = 0; i < 4; ++i) {
-      const std::string path = string_format("%s%sassets/%s", get_base_dir(), "", game_sheet_names[i]);
+      const std::string path = asset_path(game_sheet_names[i]);
       g_sheets[i] = static_cast<u32>(bucket_load("game_bucket", path));
     }
     g_sheets_loaded = true;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace player_words;
+using namespace game;
 
 // The game-state words of the edition in use.
 guest_addr game_state() { return game_addr(game::game_state); }
