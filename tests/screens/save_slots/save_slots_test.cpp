@@ -112,10 +112,6 @@ class save_slots : public ::testing::Test {
     o.accepted_terms = 0x3F;
     o.snapshot = snapshot;
     if (!menu_runner_start(o, ui_screen_main_menu)) return false;
-    // The confirm buttons' text scale measured afresh, as the splash does
-    // at start-up: an earlier test may have left another screen's.
-    valid_btn_text_scale() = shared_text_scale{};
-    update_valid_btn_text_scale();
     if (!snapshot) mips_reset(guest_static_scratchpad(), guest_static_ram());
     put_saves(saves);
     selected_slot_index() = selected;

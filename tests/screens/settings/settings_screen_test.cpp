@@ -17,7 +17,6 @@
 
 #include "audio/audio_output.h"
 #include "menu_runner.h"
-#include "screens/main_menu.h"
 #include "screens/menu_kit.h"
 #include "screens/ui_text.h"
 #include "shell/config.h"
@@ -93,11 +92,6 @@ class settings_screen : public ::testing::Test {
     o.accepted_terms = 0x3F;
     o.snapshot = snapshot;
     if (!menu_runner_start(o, ui_screen_main_menu)) return false;
-    // The confirm buttons' text scale measured afresh for this window and
-    // language, as the splash does at start-up, whatever an earlier run
-    // measured.
-    valid_btn_text_scale() = shared_text_scale{};
-    update_valid_btn_text_scale();
     menu_runner_frames(2);
     set_music_volume(music);
     set_se_volume(se);
