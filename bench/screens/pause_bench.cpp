@@ -13,7 +13,7 @@
 #include "menu_runner.h"
 #include "screens/menu_kit.h"
 #include "screens/pause_menu/pause_menu.h"
-#include "shell/app/boot.h"
+#include "app/boot.h"
 #include "shell/menu_model/game_state_model.h"
 #include "text/text_codes.h"
 #include "ui/screen_manager.h"

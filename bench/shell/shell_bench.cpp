@@ -23,7 +23,7 @@
 #include "screens/game_picture.h"
 #include "screens/game_screen.h"
 #include "screens/screens_init.h"
-#include "shell/app/boot.h"
+#include "app/boot.h"
 #include "shell/paths.h"
 #include "shell/player.h"
 #include "shell/viewport.h"

@@ -49,7 +49,7 @@
 #include "screens/main_menu.h"
 #include "screens/menu_kit.h"
 #include "screens/pause_menu/pause_state.h"
-#include "shell/app/boot.h"
+#include "app/boot.h"
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/player.h"

@@ -16,7 +16,7 @@
 #include "screens/pause_menu/pause_menu.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/time_attack/time_attack_screen.h"
-#include "shell/app/app_main.h"
+#include "app/app_main.h"
 #include "ui/golden_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"

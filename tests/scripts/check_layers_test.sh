@@ -9,7 +9,7 @@ fail=0
 
 copy_tree() {
   mkdir -p "$work/tree"
-  (cd "$src" && find base gui platform emu audio ui text shell overlays screens \
+  (cd "$src" && find base gui platform emu audio ui text shell overlays screens app \
       \( -name '*.h' -o -name '*.cpp' -o -name '*.c' -o -name CMakeLists.txt \) -print0 |
     tar -cf - --null -T -) | tar -xf - -C "$work/tree"
 }
@@ -39,7 +39,7 @@ while IFS='|' read -r file line expect; do
   unplant "$file"
 done <<'ROWS'
 emu/cpu/mips_cpu.cpp|#include "screens/game_screen.h"|up a layer
-emu/hle/packs.cpp|#include "shell/app/boot.h"|up a layer
+emu/hle/packs.cpp|#include "app/boot.h"|up a layer
 emu/cpu/hooks.cpp|#include "platform/platform.h"|to a peer
 ui/widget.cpp|#include "emu/cpu/mips_cpu.h"|does not declare
 audio/sas.cpp|#include "gui/nk.h"|does not declare

@@ -23,7 +23,7 @@
 #include "emu/game/game_addresses.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/packs.h"
-#include "shell/app/boot.h"
+#include "app/boot.h"
 #include "shell/language.h"
 #include "shell/shell_fixture.h"
 #include "text/text_codes.h"

@@ -16,7 +16,7 @@
 #include "emu/gpu/vram.h"
 #include "emu/hle/overlay.h"
 #include "emu/services/play_hooks.h"
-#include "shell/app/boot.h"
+#include "app/boot.h"
 #include "shell/language.h"
 #include "shell/play/play_events.h"
 #include "shell/player.h"

@@ -24,11 +24,11 @@ struct run_result {
 };
 
 run_result run_klvr(const fs::path& data, const fs::path& log_dir) {
-  const std::string exe = std::string(KLVR_BINARY_DIR) + "/app/klvr";
+  const std::string exe = std::string(KLVR_BINARY_DIR) + "/desktop/klvr";
   std::vector<std::string> args = {exe, "--data", data.string(), "--frames", "3"};
   std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "KLVR_LANGUAGE=en",
                                   "HOME=" + log_dir.string(),
-                                  "LSAN_OPTIONS=suppressions=" KLVR_SOURCE_DIR "/tests/app/lsan.supp"};
+                                  "LSAN_OPTIONS=suppressions=" KLVR_SOURCE_DIR "/tests/desktop/lsan.supp"};
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -69,11 +69,11 @@ struct x_server {
 // it did not exit) and what it printed.
 int run_klvr(const std::vector<std::string>& args, const std::string& display, const fs::path& dir,
              std::string& out) {
-  const std::string exe = std::string(KLVR_BINARY_DIR) + "/app/klvr";
+  const std::string exe = std::string(KLVR_BINARY_DIR) + "/desktop/klvr";
   std::vector<std::string> env_text = {"SDL_VIDEODRIVER=x11",   "SDL_AUDIODRIVER=dummy",
                                        "KLVR_LANGUAGE=en",      "HOME=" + dir.string(),
                                        "DISPLAY=" + display,
-                                       "LSAN_OPTIONS=suppressions=" KLVR_SOURCE_DIR "/tests/app/lsan.supp"};
+                                       "LSAN_OPTIONS=suppressions=" KLVR_SOURCE_DIR "/tests/desktop/lsan.supp"};
   std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

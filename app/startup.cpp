@@ -2,7 +2,7 @@
 // context, the audio device, the storage paths and configuration, the UI
 // and the guest; the real operations the frame loop drives; the accessors.
 #define SDL_MAIN_HANDLED
-#include "shell/app/app_main.h"
+#include "app/app_main.h"
 
 #include <unistd.h>
 
@@ -23,10 +23,10 @@
 #include "platform/platform.h"
 #include "screens/screens_init.h"
 #include "shell/achievements/achievements.h"
-#include "shell/app/boot.h"
-#include "shell/app/frame_loop.h"
-#include "shell/app/screenshot.h"
-#include "shell/app/scripted_input.h"
+#include "app/boot.h"
+#include "app/frame_loop.h"
+#include "app/screenshot.h"
+#include "app/scripted_input.h"
 #include "shell/config.h"
 #include "shell/controls/input.h"
 #include "shell/hud/hud.h"

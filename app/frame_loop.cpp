@@ -1,5 +1,5 @@
 // The frame loop and its pacing clock.
-#include "shell/app/frame_loop.h"
+#include "app/frame_loop.h"
 
 #include <time.h>
 

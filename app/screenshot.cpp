@@ -1,5 +1,5 @@
 // The screenshot writer of the test runs.
-#include "shell/app/screenshot.h"
+#include "app/screenshot.h"
 
 #include <png.h>
 

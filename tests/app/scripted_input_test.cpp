@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app/scripted_input.h"
+#include "app/scripted_input.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/app/boot.h"
+#include "app/boot.h"
 
 #include <cstdio>
 #include <cstring>

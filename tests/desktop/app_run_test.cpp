@@ -36,11 +36,11 @@ struct run_result {
 // to a file that is read back.
 run_result run_klvr(const std::vector<std::string>& args, const std::string& video, const fs::path& dir,
                     const std::vector<std::string>& more_env = {}) {
-  const std::string exe = std::string(KLVR_BINARY_DIR) + "/app/klvr";
+  const std::string exe = std::string(KLVR_BINARY_DIR) + "/desktop/klvr";
   // Under the sanitizer build, leaks of the system libraries are not ours.
   std::vector<std::string> env_text = {"SDL_VIDEODRIVER=" + video, "SDL_AUDIODRIVER=dummy",
                                        "KLVR_LANGUAGE=en", "HOME=" + dir.string(),
-                                       "LSAN_OPTIONS=suppressions=" KLVR_SOURCE_DIR "/tests/app/lsan.supp"};
+                                       "LSAN_OPTIONS=suppressions=" KLVR_SOURCE_DIR "/tests/desktop/lsan.supp"};
   env_text.insert(env_text.end(), more_env.begin(), more_env.end());
   std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -21,8 +21,8 @@
 #include <cstring>
 
 #include "platform/desktop.h"
-#include "shell/app/app_main.h"
-#include "shell/app/scripted_input.h"
+#include "app/app_main.h"
+#include "app/scripted_input.h"
 
 int main(int argc, char** argv) {
   unsigned long frames = 0;

@@ -1,4 +1,4 @@
-#include "shell/app/scripted_input.h"
+#include "app/scripted_input.h"
 
 #include <SDL.h>
 
@@ -10,7 +10,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "klvr/string_format.h"
 #include "platform/sdl_events.h"
-#include "shell/app/screenshot.h"
+#include "app/screenshot.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "emu/game/game_addresses.h"
 #include "emu/game/render_replace.h"
 #include "screens/settings/settings_screen.h"
-#include "shell/app/boot.h"
+#include "app/boot.h"
 #include "shell/controls/touch_controls.h"
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
