@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ui/image.h"
-#include "ui/test_images.h"
+#include "support/test_images.h"
 
 namespace {
 

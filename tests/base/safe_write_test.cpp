@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/test_files.h"
+#include "support/files.h"
 #include "klvr/types.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // Helpers for the graphics tests: a clean machine and drawing state, record
 // builders, and golden PNG images of render-target areas.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "emu/cpu_fixture.h"
+#include "support/golden.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/gpu/raster/raster.h"
 #include "emu/gpu/raster/texel_fetch.h"
@@ -119,96 +119,36 @@ inline void load_test_textures() {
 // RGBA PNGs: each 5-bit channel widened to 8 bits, alpha 255 for a pixel with
 // bit 15 clear and 254 with it set, so that the file keeps every bit.
 
-inline bool write_png(const std::string& path, const std::vector<u16>& px16, i32 w, i32 h) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<u32>(w), static_cast<u32>(h), 8, PNG_COLOR_TYPE_RGBA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<u8> row(static_cast<size_t>(w) * 4);
-  for (i32 y = 0; y < h; ++y) {
-    for (i32 x = 0; x < w; ++x) {
-      u16 c = px16[static_cast<size_t>(y * w + x)];
-      for (int k = 0; k < 3; ++k) {
-        u8 v = (c >> (5 * k)) & 31;
-        row[static_cast<size_t>(x * 4 + k)] = static_cast<u8>(v << 3 | v >> 2);
-      }
-      row[static_cast<size_t>(x * 4 + 3)] = (c & 0x8000) ? 254 : 255;
+inline std::vector<u8> vram_rgba(const std::vector<u16>& px16) {
+  std::vector<u8> rgba(px16.size() * 4);
+  for (size_t i = 0; i < px16.size(); ++i) {
+    const u16 c = px16[i];
+    for (int k = 0; k < 3; ++k) {
+      const u8 v = (c >> (5 * k)) & 31;
+      rgba[i * 4 + k] = static_cast<u8>(v << 3 | v >> 2);
     }
-    png_write_row(png, row.data());
+    rgba[i * 4 + 3] = (c & 0x8000) ? 254 : 255;
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
-  return true;
+  return rgba;
 }
 
+// A golden PNG back as 16-bit pixels; false when it cannot be read.
 inline bool read_png(const std::string& path, std::vector<u16>& out, i32& w, i32& h) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_read_info(png, info);
-  w = static_cast<i32>(png_get_image_width(png, info));
-  h = static_cast<i32>(png_get_image_height(png, info));
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGBA || png_get_bit_depth(png, info) != 8) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return false;
-  }
+  std::vector<u8> rgba;
+  if (!golden::read_png(path, rgba, w, h)) return false;
   out.assign(static_cast<size_t>(w * h), 0);
-  std::vector<u8> row(static_cast<size_t>(w) * 4);
-  for (i32 y = 0; y < h; ++y) {
-    png_read_row(png, row.data(), nullptr);
-    for (i32 x = 0; x < w; ++x) {
-      const u8* p = &row[static_cast<size_t>(x * 4)];
-      out[static_cast<size_t>(y * w + x)] =
-          static_cast<u16>((p[0] >> 3) | (p[1] >> 3) << 5 | (p[2] >> 3) << 10 | (p[3] == 254 ? 0x8000 : 0));
-    }
+  for (size_t i = 0; i < out.size(); ++i) {
+    const u8* p = &rgba[i * 4];
+    out[i] = static_cast<u16>((p[0] >> 3) | (p[1] >> 3) << 5 | (p[2] >> 3) << 10 | (p[3] == 254 ? 0x8000 : 0));
   }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
   return true;
 }
 
 // Compares the w x h area at the origin of the current target with
-// tests/golden/<name>.png; KLVR_REGEN_GOLDEN=1 rewrites the file instead.
+// tests/golden/<name>.png, bit for bit.
 inline void expect_golden(const std::string& name, i32 w, i32 h) {
   std::vector<u16> got(static_cast<size_t>(w * h));
   for (i32 y = 0; y < h; ++y)
     for (i32 x = 0; x < w; ++x) got[static_cast<size_t>(y * w + x)] = px(x, y);
-  std::string path = std::string(KLVR_SOURCE_DIR) + "/tests/golden/" + name + ".png";
-  const char* regen = std::getenv("KLVR_REGEN_GOLDEN");
-  if (regen && std::string(regen) == "1") {
-    ASSERT_TRUE(write_png(path, got, w, h)) << path;
-    return;
-  }
-  std::vector<u16> want;
-  i32 gw = 0, gh = 0;
-  ASSERT_TRUE(read_png(path, want, gw, gh)) << "missing golden " << path << " (KLVR_REGEN_GOLDEN=1 makes it)";
-  ASSERT_EQ(gw, w);
-  ASSERT_EQ(gh, h);
-  size_t bad = 0, first = 0;
-  for (size_t i = 0; i < got.size(); ++i)
-    if (got[i] != want[i] && bad++ == 0) first = i;
-  if (bad) {
-    std::string actual = std::string(KLVR_BINARY_DIR) + "/" + name + ".actual.png";
-    write_png(actual, got, w, h);
-    ADD_FAILURE() << name << ": " << bad << " pixels differ, first at (" << first % w << ", " << first / w
-                  << "); actual image in " << actual;
-  }
+  golden::expect_matches(name + ".png", vram_rgba(got), w, h, golden::k_exact);
 }

@@ -24,7 +24,7 @@
 #include "ui/image.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
-#include "ui/test_images.h"
+#include "support/test_images.h"
 #include "ui/widgets/core.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "shell/config.h"
 #include "shell/language.h"
 #include "shell/play/play_events.h"
-#include "ui/golden_screen.h"
+#include "support/gl_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/main_scroll.h"
 #include "ui/widgets/menu_button.h"

@@ -55,7 +55,7 @@
 #include "shell/player.h"
 #include "shell/saves/snapshot.h"
 #include "text/text_codes.h"
-#include "ui/golden_screen.h"
+#include "support/gl_screen.h"
 #include "ui/nav_input.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"

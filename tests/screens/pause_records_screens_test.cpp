@@ -22,7 +22,7 @@
 #include "shell/play/play_events.h"
 #include "shell/player.h"
 #include "shell/saves/snapshot.h"
-#include "ui/golden_screen.h"
+#include "support/gl_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/ui_host.h"

@@ -17,7 +17,7 @@
 #include "screens/settings/settings_screen.h"
 #include "screens/time_attack/time_attack_screen.h"
 #include "app/app_main.h"
-#include "ui/golden_screen.h"
+#include "support/gl_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/widgets/containers.h"

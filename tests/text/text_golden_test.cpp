@@ -16,10 +16,10 @@
 #include "text/fonts.h"
 #include "text/text_layout.h"
 #include "ui/gl.h"
-#include "ui/golden_screen.h"
+#include "support/gl_screen.h"
 #include "ui/image.h"
 #include "ui/screen_manager.h"
-#include "ui/test_images.h"
+#include "support/test_images.h"
 #include "ui/texture.h"
 #include "ui/texture_bucket.h"
 

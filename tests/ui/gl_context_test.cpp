@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ui/gl.h"
-#include "ui/test_images.h"
+#include "support/test_images.h"
 #include "ui/texture.h"
 
 using namespace test_images;

@@ -6,7 +6,7 @@
 
 #include "ui/fake_gl.h"
 #include "ui/hud_sprites.h"
-#include "ui/test_images.h"
+#include "support/test_images.h"
 #include "ui/texture_bucket.h"
 #include "ui/widgets/core.h"
 #include "ui/ui_frame_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "ui/image.h"
 #include "ui/image_decode.h"
-#include "ui/test_images.h"
+#include "support/test_images.h"
 
 using namespace test_images;
 

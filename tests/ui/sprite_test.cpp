@@ -10,7 +10,7 @@
 #include "klvr/base_dir.h"
 #include "ui/fake_gl.h"
 #include "ui/sprite.h"
-#include "ui/test_images.h"
+#include "support/test_images.h"
 
 namespace {
 

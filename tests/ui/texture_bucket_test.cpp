@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/fake_gl.h"
-#include "ui/test_images.h"
+#include "support/test_images.h"
 #include "ui/texture_bucket.h"
 
 using namespace test_images;

@@ -3,7 +3,7 @@
 
 #include "klvr/base_dir.h"
 #include "ui/fake_gl.h"
-#include "ui/test_images.h"
+#include "support/test_images.h"
 #include "ui/texture.h"
 
 using namespace test_images;

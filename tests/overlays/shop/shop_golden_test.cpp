@@ -14,7 +14,7 @@
 #include "overlays/shop/shop_fixture.h"
 #include "shell/controls/input.h"
 #include "ui/gl.h"
-#include "ui/golden_screen.h"
+#include "support/gl_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/texture.h"
 #include "ui/texture_bucket.h"

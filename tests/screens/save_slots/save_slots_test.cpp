@@ -21,7 +21,7 @@
 #include "shell/play/play_events.h"
 #include "shell/saves/memory_card.h"
 #include "shell/saves/snapshot.h"
-#include "ui/golden_screen.h"
+#include "support/gl_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/glyphs.h"
 #include "ui/widgets/main_scroll.h"

@@ -23,7 +23,7 @@
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/saves/snapshot.h"
-#include "ui/golden_screen.h"
+#include "support/gl_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/widgets/image_button.h"

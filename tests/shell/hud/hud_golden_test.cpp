@@ -21,10 +21,10 @@
 #include "shell/shell_fixture.h"
 #include "shell/viewport.h"
 #include "ui/gl.h"
-#include "ui/golden_screen.h"
+#include "support/gl_screen.h"
 #include "ui/image.h"
 #include "ui/screen_manager.h"
-#include "ui/test_images.h"
+#include "support/test_images.h"
 #include "ui/texture.h"
 #include "ui/texture_bucket.h"
 

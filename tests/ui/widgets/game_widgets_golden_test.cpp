@@ -16,7 +16,7 @@
 #include "text/label_services.h"
 #include "text/text_layout.h"
 #include "ui/gl.h"
-#include "ui/golden_screen.h"
+#include "support/gl_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/widgets/glyphs.h"

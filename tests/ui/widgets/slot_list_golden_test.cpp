@@ -14,7 +14,7 @@
 #include "klvr/le.h"
 #include "text/fonts.h"
 #include "ui/gl.h"
-#include "ui/golden_screen.h"
+#include "support/gl_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/texture.h"

@@ -15,11 +15,11 @@
 
 #include "klvr/base_dir.h"
 #include "ui/gl.h"
-#include "ui/golden_screen.h"
+#include "support/gl_screen.h"
 #include "ui/image.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
-#include "ui/test_images.h"
+#include "support/test_images.h"
 #include "ui/widgets/box.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/group_scroll.h"

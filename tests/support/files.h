@@ -32,4 +32,10 @@ inline std::vector<u8> read_file(const std::string& path) {
   return bytes;
 }
 
+// The whole file as text (empty when it cannot be read).
+inline std::string read_text(const std::string& path) {
+  const std::vector<u8> bytes = read_file(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 }  // namespace test_files

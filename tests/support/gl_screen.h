@@ -1,7 +1,7 @@
 #pragma once
-// Compares a screen picture with its golden PNG in tests/golden/: every
-// colour channel within 3 of the golden one. KLVR_REGEN_GOLDEN=1 writes the
-// picture as the new golden file instead (look at it before committing).
+// A hidden GL ES 2 window for the tests that draw the UI, the UI frames
+// read back from it, and their comparison with a golden picture (every
+// colour channel within 3 of the golden one).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 #include "klvr/types.h"
 #include "ui/gl.h"
-#include "ui/image.h"
 #include "ui/screen_manager.h"
-#include "ui/test_images.h"
+#include "support/golden.h"
+#include "support/test_images.h"
 
 // A hidden OpenGL ES 2 window on SDL's offscreen driver for a test suite.
 // It lives as long as the process: tearing it down unloads the GL driver,
@@ -44,32 +44,9 @@ struct gl_test_window {
   }
 };
 
-// top: RGBA rows from the top, w x h.
+// top: RGBA rows from the top, w x h, against tests/golden/NAME.
 inline void expect_golden_screen(const std::string& name, const std::vector<u8>& top, int w, int h) {
-  const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * w + x) * 4]; };
-  const std::string path = std::string(KLVR_SOURCE_DIR) + "/tests/golden/" + name;
-  if (const char* regen = std::getenv("KLVR_REGEN_GOLDEN"); regen && std::string(regen) == "1") {
-    const auto png = test_images::make_png(w, h, [&](i32 x, i32 y) {
-      const u8* p = at(x, y);
-      return test_images::rgba(p[0], p[1], p[2], 255);
-    });
-    ASSERT_TRUE(test_images::write_file(path, png));
-    return;
-  }
-  image_data* want = load_image(path.c_str(), image_rgba);
-  ASSERT_NE(want, nullptr) << "missing golden " << path << " (KLVR_REGEN_GOLDEN=1 makes it)";
-  ASSERT_EQ(want->width, w);
-  ASSERT_EQ(want->height, h);
-  int worst = 0, off = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int k = 0; k < 3; ++k) {
-        const int d = std::abs(int{at(x, y)[k]} - int{want->pixels[y * want->stride + x * 4 + k]});
-        worst = std::max(worst, d);
-        if (d > 3) ++off;
-      }
-  free_image(want);
-  EXPECT_EQ(off, 0) << name << ": channels off by more than 3 (worst " << worst << ")";
+  golden::expect_matches(name, top, w, h, golden::k_window);
 }
 
 // Draws `frames` UI frames over a dark grey screen of w x h and returns the
