@@ -15,6 +15,7 @@
 #include "audio/audio_output.h"
 #include "audio/sas.h"
 #include "tools/vag-encode/vag_encode.h"
+#include "support/files.h"
 
 namespace {
 
@@ -110,8 +111,7 @@ TEST(TsanAudioDevice, DiskDriverFileMatchesTheCallback) {
   SDL_AudioQuit();
   sas_shutdown();
 
-  std::ifstream f(path, std::ios::binary);
-  std::vector<u8> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::vector<u8> file = test_files::read_file(path);
   ASSERT_EQ(file.size() % 4096, 0u);
   // Blocks written while the device was still paused are silence.
   size_t first = 0;

@@ -21,6 +21,7 @@
 #include "emu/hle/game_tables.h"
 #include "klvr/base_dir.h"
 #include "ogg_test_util.h"
+#include "support/files.h"
 
 namespace {
 
@@ -191,8 +192,7 @@ TEST_F(Music, ANameFoundInItsLanguageFolderOpensThere) {
 
 TEST_F(Music, MusicInGuestMemoryPlaysFromACopy) {
   mips_reset(guest_static_scratchpad(), guest_static_ram());
-  std::ifstream f(fixture_asset(k_church), std::ios::binary);
-  const std::vector<u8> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  const std::vector<u8> bytes = test_files::read_file(fixture_asset(k_church));
   const guest_addr at = 0x08A00000u;
   std::memcpy(guest_ptr(at), bytes.data(), bytes.size());
   ASSERT_EQ(PlayAT3(1, "ignored.at3", 0, 0, at, static_cast<u32>(bytes.size())), 0);
@@ -236,11 +236,9 @@ TEST_F(Music, AFileWithJunkAfterItsLastPagePlaysItsTrack) {
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string base = std::string(dir) + "/";
   std::filesystem::create_directories(base + "assets/sound/ps_bgm");
-  std::ifstream in(fixture_asset(k_church), std::ios::binary);
-  std::vector<u8> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<u8> bytes = test_files::read_file(fixture_asset(k_church));
   bytes.resize(bytes.size() + (16u << 20), 0);
-  std::ofstream(base + "assets/sound/ps_bgm/ps_church.ogg", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  test_files::write_file(base + "assets/sound/ps_bgm/ps_church.ogg", bytes);
   set_base_dir(base);
   testing::internal::CaptureStdout();
   ASSERT_EQ(PlayAT3(0, "sound/ps_bgm/ps_church.at3", 0, 0, 0, 0), 0);

@@ -13,13 +13,9 @@
 
 #include "ogg_test_util.h"
 #include "tools/ogg-tone/ogg_tone.h"
+#include "support/files.h"
 
 namespace {
-
-std::vector<u8> file_bytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 std::vector<i16> read_all(ogg_reader* r, i32 chunk) {
   std::vector<i16> out;
@@ -37,7 +33,7 @@ const std::string k_church = "sound/ps_bgm/ps_church.ogg";
 TEST(OggReader, FileAndMemorySourcesDecodeAsVorbisfileDoes) {
   const std::vector<i16> ref = reference_decode(fixture_asset(k_church));
   ASSERT_EQ(ref.size(), 57600u * 2);  // 1.2 s
-  const std::vector<u8> bytes = file_bytes(fixture_asset(k_church));
+  const std::vector<u8> bytes = test_files::read_file(fixture_asset(k_church));
   struct source {
     const char* what;
     const void* data;
@@ -86,8 +82,8 @@ TEST(OggReader, LastFramesThenZero) {
 }
 
 TEST(OggReader, OpenFailuresGiveTheirError) {
-  const std::vector<u8> bytes = file_bytes(fixture_asset(k_church));
-  const std::vector<u8> text = file_bytes(fixture_asset("sound/ps_bgm/ps_broken.ogg"));
+  const std::vector<u8> bytes = test_files::read_file(fixture_asset(k_church));
+  const std::vector<u8> text = test_files::read_file(fixture_asset("sound/ps_bgm/ps_broken.ogg"));
   ASSERT_FALSE(text.empty());
   const std::vector<u8> cut(bytes.begin(), bytes.begin() + 40);  // inside the first header
   struct failure {
@@ -126,7 +122,7 @@ TEST(OggReader, OpenFailuresGiveTheirError) {
 // never read: the open reads little more than the stream, and the stream
 // decodes whole.
 TEST(OggReader, DataAfterTheLastPageIsNeverRead) {
-  const std::vector<u8> track = file_bytes(fixture_asset(k_church));
+  const std::vector<u8> track = test_files::read_file(fixture_asset(k_church));
   const std::vector<i16> ref = reference_decode(fixture_asset(k_church));
   ASSERT_FALSE(track.empty());
   struct source {

@@ -2,14 +2,9 @@
 // dummy audio) for a number of frames, its last picture against a golden
 // image, and the orderly end with its log line. KLVR_REGEN_GOLDEN=1
 // rewrites the golden image instead of comparing.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,130 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "desktop/klvr_process.h"
 #include "shell/viewport.h"
 #include "ui/image.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct run_result {
-  int status = -1;  // exit status, -1 when it did not exit
-  std::string out;
-};
-
-// Runs klvr with the arguments and SDL drivers given; stdout and stderr go
-// to a file that is read back.
-run_result run_klvr(const std::vector<std::string>& args, const std::string& video, const fs::path& dir,
-                    const std::vector<std::string>& more_env = {}) {
-  const std::string exe = std::string(KLVR_BINARY_DIR) + "/desktop/klvr";
-  // Under the sanitizer build, leaks of the system libraries are not ours.
-  std::vector<std::string> env_text = {"SDL_VIDEODRIVER=" + video, "SDL_AUDIODRIVER=dummy",
-                                       "KLVR_LANGUAGE=en", "HOME=" + dir.string(),
-                                       "LSAN_OPTIONS=suppressions=" KLVR_SOURCE_DIR "/tests/desktop/lsan.supp"};
-  env_text.insert(env_text.end(), more_env.begin(), more_env.end());
-  std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  const std::string log = (dir / "klvr.log").string();
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  pid_t pid = 0;
-  run_result r;
-  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()) == 0) {
-    int st = 0;
-    waitpid(pid, &st, 0);
-    if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  std::ifstream f(log);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  r.out = ss.str();
-  return r;
-}
-
-std::string last_line(const std::string& text) {
-  std::string t = text;
-  while (!t.empty() && t.back() == '\n') t.pop_back();
-  const size_t nl = t.rfind('\n');
-  return nl == std::string::npos ? t : t.substr(nl + 1);
-}
-
-// The picture at shot against tests/golden/NAME within the GL tolerance
-// (channels within 8, at most one pixel in a thousand off); with
-// KLVR_REGEN_GOLDEN=1 the golden image is rewritten instead.
-void expect_golden(const fs::path& shot, const char* name) {
-  image_data* got = load_image(shot.c_str(), 0);
-  ASSERT_NE(got, nullptr) << shot;
-  const fs::path golden = fs::path(KLVR_SOURCE_DIR) / "tests/golden" / name;
-  if (const char* regen = std::getenv("KLVR_REGEN_GOLDEN"); regen && *regen == '1') {
-    fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
-    free_image(got);
-    GTEST_SKIP() << "golden image rewritten";
-  }
-  image_data* want = load_image(golden.c_str(), 0);
-  ASSERT_NE(want, nullptr) << "missing golden " << golden << " (KLVR_REGEN_GOLDEN=1 makes it)";
-  ASSERT_EQ(got->width, want->width);
-  ASSERT_EQ(got->height, want->height);
-  u64 off = 0;
-  int worst = 0;
-  for (u64 i = 0; i < static_cast<u64>(got->width) * got->height * 4; ++i) {
-    const int d = std::abs(int(got->pixels[i]) - int(want->pixels[i]));
-    worst = std::max(worst, d);
-    if (d > 8) ++off;
-  }
-  EXPECT_LE(off, static_cast<u64>(got->width) * got->height / 1000) << "worst channel difference " << worst;
-  free_image(got);
-  free_image(want);
-}
-
-// An X server of its own (Xvfb) with one screen of the given size, for as
-// long as the object lives; display is empty when none could be started.
-struct x_server {
-  x_server(i32 w, i32 h) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
-    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                          screen.c_str(), "-nolisten",  "tcp",      nullptr};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    const bool started = posix_spawnp(&pid, "Xvfb", &fa, nullptr, const_cast<char**>(argv), environ) == 0;
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    if (!started) {
-      pid = 0;
-      close(fds[0]);
-      return;
-    }
-    // Xvfb writes its display number once it accepts connections.
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) display = ":" + number;
-  }
-  ~x_server() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  pid_t pid = 0;
-  std::string display;
-};
+using namespace klvr_process;
 
 // The smallest rectangle {x0, y0, x1, y1} that holds every pixel that is
 // not black.
@@ -160,22 +39,13 @@ std::array<i32, 4> picture_bounds(const image_data& im) {
   return b;
 }
 
-class app_run : public testing::Test {
+// A run's folder with the fixture's assets and a save folder of its own.
+class app_run : public run_folder {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/klvr-app-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-    // The fixture's assets, and a save folder of this run's own.
-    data = root / "data";
-    fs::create_directories(data / "snapshots");
+    run_folder::SetUp();
     fs::create_symlink(fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets", data / "assets");
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  fs::path root, data;
 };
 
 TEST_F(app_run, FixtureGameFramesMatchTheGoldenPictureAndEndCleanly) {
@@ -192,24 +62,6 @@ TEST_F(app_run, FixtureGameFramesMatchTheGoldenPictureAndEndCleanly) {
   EXPECT_TRUE(fs::is_empty(data / "snapshots"));
 
   expect_golden(shot, "klvr_fixture_frame.png");
-}
-
-// The fixture's assets linked file by file into this run's data folder,
-// without the file skip (relative to the assets) when one is given, and
-// with the file that chooses the fixture game's scene when scene is not 0:
-// "scene.bin" of scene bytes.
-void link_assets(const fs::path& data, u32 scene, const fs::path& skip = {}) {
-  fs::remove_all(data / "assets");
-  const fs::path assets = fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets";
-  fs::create_directories(data / "assets");
-  for (const auto& e : fs::recursive_directory_iterator(assets)) {
-    const fs::path rel = fs::relative(e.path(), assets);
-    if (e.is_directory())
-      fs::create_directories(data / "assets" / rel);
-    else if (rel != skip)
-      fs::create_symlink(e.path(), data / "assets" / rel);
-  }
-  if (scene) std::ofstream(data / "assets" / "scene.bin", std::ios::binary) << std::string(scene, '\0');
 }
 
 // Each overlay over the fixture game, shown by a scene in which the game
@@ -431,13 +283,6 @@ constexpr const char* k_slot_0 = "430 180";
 constexpr const char* k_slot_1 = "430 300";
 constexpr const char* k_name_ok = "670 568";
 
-std::string read_file(const fs::path& file) {
-  std::ifstream f(file, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 fs::path write_script(const fs::path& dir, const std::string& name, const std::vector<std::string>& steps) {
   const fs::path file = dir / name;
   std::ofstream f(file);
@@ -498,7 +343,7 @@ TEST_F(app_run, NewGameThroughTheNameEntryGoesIntoPlay) {
 TEST_F(app_run, LoadingASaveTheGameDoesNotKnowGoesBackToTheMainMenu) {
   const fs::path card = data / "snapshots" / "klvr.sav";
   write_card(card);
-  const std::string before = read_file(card);
+  const std::string before = test_files::read_text(card);
   const fs::path shot = root / "back.png";
   const fs::path script =
       write_script(root, "bad_load.txt",
@@ -512,7 +357,7 @@ TEST_F(app_run, LoadingASaveTheGameDoesNotKnowGoesBackToTheMainMenu) {
       << r.out;
   EXPECT_EQ(last_line(r.out), "INFO: Program ended.") << r.out;
   EXPECT_TRUE(menu_corner(shot));
-  EXPECT_EQ(read_file(card), before);
+  EXPECT_EQ(test_files::read_text(card), before);
 }
 
 // Create/Load, a tap on the second save selects it (the first one is
@@ -558,7 +403,7 @@ std::string problem_lines(const std::string& log) {
 }
 
 bool same_picture(const fs::path& a, const fs::path& b) {
-  const std::string x = read_file(a), y = read_file(b);
+  const std::string x = test_files::read_text(a), y = test_files::read_text(b);
   return !x.empty() && x == y;
 }
 
@@ -609,7 +454,7 @@ TEST_F(app_run, WalkFromTheSplashIntoTheGamePrintsNoWarningOrError) {
     EXPECT_FALSE(same_picture(shot(order[i]), shot(order[i + 1]))) << order[i] << " to " << order[i + 1];
   EXPECT_TRUE(same_picture(shot("menu"), shot("menu_again"))) << "Cancel leaves Settings for the main menu";
   // The terms are accepted in English (language 1), and only there.
-  const std::string cfg = read_file(data / "snapshots" / "klvr.cfg");
+  const std::string cfg = test_files::read_text(data / "snapshots" / "klvr.cfg");
   ASSERT_GE(cfg.size(), 12u);
   u32 flags = 0;
   std::memcpy(&flags, cfg.data() + 8, 4);

@@ -2,56 +2,23 @@
 // program fails the start-up with an "ERROR: " line, a missing save folder
 // is made (or named in an "ERROR: " line), a missing font is named in a
 // "WARNING: " line.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "desktop/klvr_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using klvr_process::run_result;
 
-struct run_result {
-  int status = -1;
-  std::string out;
-};
-
+// Three frames on the data folder given, offscreen.
 run_result run_klvr(const fs::path& data, const fs::path& log_dir) {
-  const std::string exe = std::string(KLVR_BINARY_DIR) + "/desktop/klvr";
-  std::vector<std::string> args = {exe, "--data", data.string(), "--frames", "3"};
-  std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "KLVR_LANGUAGE=en",
-                                  "HOME=" + log_dir.string(),
-                                  "LSAN_OPTIONS=suppressions=" KLVR_SOURCE_DIR "/tests/desktop/lsan.supp"};
-  std::vector<char*> argv, envp;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  const std::string log = (log_dir / "klvr.log").string();
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  pid_t pid = 0;
-  run_result r;
-  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()) == 0) {
-    int st = 0;
-    waitpid(pid, &st, 0);
-    if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  std::ifstream f(log);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  r.out = ss.str();
-  return r;
+  return klvr_process::run_klvr({"--data", data.string(), "--frames", "3"}, "offscreen", log_dir);
 }
 
 size_t count(const std::string& text, const std::string& what) {

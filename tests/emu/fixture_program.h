@@ -17,6 +17,7 @@
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
+#include "support/files.h"
 
 #ifdef FIXTURE_DATA
 inline constexpr guest_addr fixture_status_addr =
@@ -26,9 +27,8 @@ inline bool start_fixture_game(bool jp) {
   gfx_reset();
   is_jp_edition = jp ? 1 : 0;
   mips_reset(guest_static_scratchpad(), guest_static_ram());
-  std::ifstream f(std::string(FIXTURE_DATA) + "/assets/pspbin/" + (jp ? "jp" : "eu") + "/qor.bin",
-                  std::ios::binary);
-  std::vector<u8> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::vector<u8> file =
+      test_files::read_file(std::string(FIXTURE_DATA) + "/assets/pspbin/" + (jp ? "jp" : "eu") + "/qor.bin");
   const guest_addr text = place_module_image(file);
   if (!text) return false;
 

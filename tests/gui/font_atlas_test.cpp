@@ -16,21 +16,11 @@
 
 #include "gui/nk.h"
 #include "tools/fontpack/pack.h"
+#include "support/files.h"
 
 namespace {
 
 const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::vector<unsigned char> read_file(const char* path) {
-  std::vector<unsigned char> out;
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return out;
-  unsigned char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  std::fclose(f);
-  return out;
-}
 
 struct Atlas {
   nk_font_atlas a;
@@ -144,7 +134,7 @@ TEST(FontAtlas, CoverageMatchesFreeTypesRasterizer) {
   // Without oversampling our exact-area coverage and FreeType's own
   // anti-aliased rasterizer see the same outline: the summed coverage of
   // each glyph agrees closely.
-  std::vector<unsigned char> ttf = read_file(kSans);
+  std::vector<unsigned char> ttf = test_files::read_file(kSans);
   ASSERT_FALSE(ttf.empty());
   Atlas at;
   struct nk_font_config cfg = nk_font_config(40.0f);
@@ -182,7 +172,7 @@ TEST(FontAtlas, CoverageMatchesFreeTypesRasterizer) {
 }
 
 TEST(FontAtlas, RefusesWhatItCannotUse) {
-  std::vector<unsigned char> ttf = read_file(kSans);
+  std::vector<unsigned char> ttf = test_files::read_file(kSans);
   ASSERT_FALSE(ttf.empty());
   std::vector<unsigned char> garbage(4096, 0x5A);
   std::vector<unsigned char> truncated(ttf.begin(), ttf.begin() + 200);
@@ -289,7 +279,7 @@ TEST(FontAtlas, AFailedAllocationAtEachStepOfAnAdd) {
   // The n-th allocation of the add fails, for every n until the add needs
   // fewer: the add then takes nothing, and clearing the atlas frees every
   // block exactly once.
-  std::vector<unsigned char> ttf = read_file(kSans);
+  std::vector<unsigned char> ttf = test_files::read_file(kSans);
   ASSERT_FALSE(ttf.empty());
   std::vector<uint8_t> head(ttf.begin(), ttf.begin() + 4096);
   std::vector<uint8_t> packed = fontpack::compress(head);
@@ -339,7 +329,7 @@ TEST(FontAtlas, AFailedAllocationAtEachStepOfAnAdd) {
 }
 
 TEST(FontAtlas, AFailedBakeLeavesNoFontOnFreedGlyphs) {
-  std::vector<unsigned char> ttf = read_file(kSans);
+  std::vector<unsigned char> ttf = test_files::read_file(kSans);
   std::vector<unsigned char> garbage(4096, 0x5A);
   ASSERT_FALSE(ttf.empty());
   Atlas at;
@@ -379,7 +369,7 @@ TEST(FontAtlas, AFailedBakeLeavesNoFontOnFreedGlyphs) {
 }
 
 TEST(FontAtlas, MergedRangesAnswerFromOneFont) {
-  std::vector<unsigned char> ttf = read_file(kSans);
+  std::vector<unsigned char> ttf = test_files::read_file(kSans);
   Atlas at;
   struct nk_font_config base = nk_font_config(13.0f);
   static const nk_rune latin[] = {0x20, 0x7E, 0};

@@ -13,21 +13,12 @@
 #include "ui/fake_gl.h"
 #include "ui/texture.h"
 #include "ui/texture_bucket.h"
+#include "support/files.h"
 
 namespace {
 
 const std::string k_data = KLVR_BINARY_DIR "/fixture-data/";
 const std::string k_damaged = KLVR_BINARY_DIR "/fixture-fonts-damaged/";
-
-std::vector<u8> read_all(const std::string& path) {
-  std::vector<u8> out;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return out;
-  int c;
-  while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<u8>(c));
-  std::fclose(f);
-  return out;
-}
 
 class font_files : public ::testing::Test {
  protected:
@@ -111,7 +102,7 @@ TEST_F(font_files, damaged_and_odd_variants) {
   };
   const font good_font = [] {
     font f;
-    const std::vector<u8> b = read_all(KLVR_BINARY_DIR "/fixture-fonts-damaged/Small.fnt");
+    const std::vector<u8> b = test_files::read_file(KLVR_BINARY_DIR "/fixture-fonts-damaged/Small.fnt");
     font_parse(b.data(), b.size(), f, "Small");
     return f;
   }();
@@ -138,7 +129,7 @@ TEST_F(font_files, damaged_and_odd_variants) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.file);
-    const std::vector<u8> bytes = read_all(k_damaged + r.file);
+    const std::vector<u8> bytes = test_files::read_file(k_damaged + r.file);
     ASSERT_FALSE(bytes.empty());
     font f;
     testing::internal::CaptureStdout();
@@ -166,7 +157,7 @@ TEST_F(font_files, damaged_and_odd_variants) {
 }
 
 TEST_F(font_files, page_bytes_map_from_one_and_a_page_name_may_not_leave_the_folder) {
-  const std::vector<u8> bytes = read_all(k_damaged + "page_zero.fnt");
+  const std::vector<u8> bytes = test_files::read_file(k_damaged + "page_zero.fnt");
   font f;
   testing::internal::CaptureStdout();
   const bool parsed = font_parse(bytes.data(), bytes.size(), f, "page_zero");
@@ -181,7 +172,7 @@ TEST_F(font_files, page_bytes_map_from_one_and_a_page_name_may_not_leave_the_fol
   // page is not opened: it has no texture.
   const std::string fonts = k_damaged + "evil/assets/ui/game/fonts/";
   ASSERT_EQ(std::system(("mkdir -p " + fonts).c_str()), 0);
-  const std::vector<u8> evil = read_all(k_damaged + "bad_page_name.fnt");
+  const std::vector<u8> evil = test_files::read_file(k_damaged + "bad_page_name.fnt");
   FILE* out = std::fopen((fonts + "EnGothic.fnt").c_str(), "wb");
   ASSERT_NE(out, nullptr);
   std::fwrite(evil.data(), 1, evil.size(), out);

@@ -21,18 +21,15 @@
 #include "emu/services/audio_calls.h"
 #include "klvr/base_dir.h"
 #include "tools/spk-make/spk_make.h"
+#include "support/files.h"
 
 inline constexpr se_bank_key k_sd_x = 0x73645F7800000000ull;
 inline constexpr se_bank_key k_sd_y = 0x73645F7900000000ull;
 inline const char* const k_sd_x_path = "sound/se/sd_x.spk;1";
 inline const char* const k_sd_y_path = "sound/se/sd_y.spk;1";
 
-inline std::vector<u8> read_whole(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::vector<u8>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
 inline std::vector<u8> fixture_bank(const char* name) {
-  return read_whole(k_fixture_base + "assets/sound/se/" + name);
+  return test_files::read_file(k_fixture_base + "assets/sound/se/" + name);
 }
 
 // A bank of looping tones (they sound until keyed off), one per priority.

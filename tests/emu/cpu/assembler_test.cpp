@@ -1,4 +1,5 @@
 #include "emu/cpu/assembler.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -329,11 +330,6 @@ bool have_tool(const char* name) {
   return std::system(cmd.c_str()) == 0;
 }
 
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 TEST(Assembler, AgreesWithGnuAs) {
   for (const char* tool : {"mipsel-linux-gnu-as", "mipsel-linux-gnu-ld", "mipsel-linux-gnu-objcopy"})
     if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -352,8 +348,8 @@ TEST(Assembler, AgreesWithGnuAs) {
       " && mipsel-linux-gnu-ld -EL -N -Ttext=0x08900000 -e start -o t.elf t.o >>log 2>&1"
       " && mipsel-linux-gnu-objcopy -O binary -j .text t.elf t.bin >>log 2>&1";
   const int rc = std::system(cmd.c_str());
-  const std::string log = read_file(dir / "log");
-  const std::string bin = read_file(dir / "t.bin");
+  const std::string log = test_files::read_text(dir / "log");
+  const std::string bin = test_files::read_text(dir / "t.bin");
   std::filesystem::remove_all(dir);
   ASSERT_EQ(rc, 0) << log;
   ASSERT_GE(bin.size(), std::size(gnu_rows) * 4) << log;

@@ -11,25 +11,15 @@
 #include "emu/cpu_fixture.h"
 #include "emu/gte/gte.h"
 #include "emu/hle/module_image.h"
+#include "support/files.h"
 
 namespace {
-
-std::vector<u8> read_file(const std::string& path) {
-  std::vector<u8> v;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    u8 b[65536];
-    size_t n;
-    while ((n = std::fread(b, 1, sizeof b, f)) > 0) v.insert(v.end(), b, b + n);
-    std::fclose(f);
-  }
-  return v;
-}
 
 int forward(MIPS_machine&, u32 code) { return code >= 99 && code <= 163 ? gte_library_call(code) : 0; }
 
 TEST(GteGuest, RotatingCubeThroughSyscallStubs) {
   fresh_cpu();
-  guest_addr entry = place_module_image(read_file(std::string(GUEST_DIR) + "/gte_cube.bin"));
+  guest_addr entry = place_module_image(test_files::read_file(std::string(GUEST_DIR) + "/gte_cube.bin"));
   ASSERT_NE(entry, 0u);
   mips_set_syscall_handler(forward);
 
@@ -57,7 +47,7 @@ TEST(GteGuest, RotatingCubeThroughSyscallStubs) {
   // results[4][6][6] is the first bss object: nclip, otz, four points.
   guest_addr results = 0;
   {
-    const std::vector<u8> m = read_file(std::string(GUEST_DIR) + "/gte_cube.bin");
+    const std::vector<u8> m = test_files::read_file(std::string(GUEST_DIR) + "/gte_cube.bin");
     results = klvr::load_le32(&m[8]) + static_cast<u32>(m.size());
   }
   // The face nearest the camera at frame 0 fixes which sign is visible.

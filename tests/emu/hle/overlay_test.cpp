@@ -12,6 +12,7 @@
 #include "emu/hle/packs.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
+#include "support/files.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ int g_st0_clears = 0;
 void count_st0_clear() { ++g_st0_clears; }
 int g_break0 = 0;
 void on_break0() { ++g_break0; }
-
-std::vector<u8> read_host_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::vector<u8>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
 
 struct overlay_fixture : ::testing::Test {
   void SetUp() override {
@@ -186,7 +182,7 @@ TEST_F(Overlays, MemoryImageIsCopiedAsByMemmove) {
   const guest_addr base = slot_base_addr(2);
   // "no3" after no stage: its load patches nothing inside its image ("sel"
   // has code patches in its text).
-  const std::vector<u8> file = read_host_file(k_fixture_base + "assets/pspbin/jp/no3.bin");
+  const std::vector<u8> file = test_files::read_file(k_fixture_base + "assets/pspbin/jp/no3.bin");
   ASSERT_GT(file.size(), 64u);
   const u32 len = image_in_guest("no3", base + 0x10);  // overlaps the slot base
   ASSERT_EQ(len, file.size());
@@ -291,7 +287,7 @@ TEST_F(Overlays, BrokenModulesChangeNothing) {
   }
   set_base_dir(scratch);
   write_scratch_file(scratch, "assets/pspbin/jp/sel.bin",
-                     read_host_file(k_fixture_base + "assets/pspbin/jp/sel.bin"));
+                     test_files::read_file(k_fixture_base + "assets/pspbin/jp/sel.bin"));
   ASSERT_TRUE(load_overlay(1, 0, 0));
   overlay_slot_info before;
   get_slot_info(2, before);
@@ -329,7 +325,7 @@ TEST_F(Overlays, BrokenModulesChangeNothing) {
 TEST_F(Overlays, AStaticInitializerListIsReportedNotRun) {
   const std::string scratch = make_scratch_dir();
   boot(true);
-  std::vector<u8> bytes = read_host_file(k_fixture_base + "assets/pspbin/jp/sel.bin");
+  std::vector<u8> bytes = test_files::read_file(k_fixture_base + "assets/pspbin/jp/sel.bin");
   ASSERT_GT(bytes.size(), 64u);
   klvr::store_le32(&bytes[24], 0x091C9400u);
   klvr::store_le32(&bytes[28], 0x091C9408u);
