@@ -158,6 +158,9 @@ inline constexpr edition_addr player_record{0x091610F0u, 0x091CF400u};
 // A half-word that is not 0 while the player is busy (the equip chooser
 // refuses some pieces then).
 inline constexpr edition_addr player_busy{0x091610D0u, 0x091CF3E0u};
+// A half-word of the game's: while it is not 0 the HUD's backdash and
+// shoulder buttons show their second icons.
+inline constexpr edition_addr backdash_word{0x09173384u, 0x091E1694u};
 
 // The player record's fields: byte offsets from player_record. Bytes up to
 // record_hp, 32-bit words from there on.

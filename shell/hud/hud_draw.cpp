@@ -20,7 +20,6 @@
 namespace {
 
 constexpr i32 sheet_controls = 0, sheet_items = 1, sheet_icons = 2, sheet_dialogs = 3;
-constexpr guest_addr backdash_word_jp = 0x09173384u, backdash_word_other = 0x091E1694u;
 
 i32 g_indicator_state = 0;
 f32 g_indicator_alpha = 0.0f;
@@ -58,7 +57,7 @@ void centred_icon(hud_draw_context& c, i32 sx, i32 sy, bool touched) {
   draw_piece(c, sheet_icons, sx, sy, 32, 32, dst);
 }
 
-u16 backdash_word() { return guest_read16(by_edition(backdash_word_jp, backdash_word_other)); }
+u16 backdash_word() { return guest_read16(game_addr(game::backdash_word)); }
 i32 player_mp() { return static_cast<i32>(guest_read32(game_addr(game::player_record) + game::record_mp)); }
 i32 sub_weapon_index() {
   return static_cast<i32>(guest_read32(game_addr(game::player_record) + game::record_sub_weapon));
