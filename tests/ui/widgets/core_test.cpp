@@ -1,10 +1,15 @@
 // The core widget classes, read back from the command stream they append:
 // rectangles at the panel position, polygon and quad transforms, image
-// tiling, clip intersections, slider sizes and the image records' owners.
+// tiling, clip intersections, slider sizes, the image records' owners and
+// the layer's items (listed apart, their buttons' hit test switched).
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "ui/ui_frame_fixture.h"
 #include "ui/widgets/core.h"
+#include "ui/widgets/widget_fixtures.h"
 
 namespace {
 
@@ -271,5 +276,18 @@ TEST_F(core_widgets, layer_items_are_listed_apart_from_children) {
   layer->clear_items();
   EXPECT_TRUE(layer->items.empty());
 }
+
+TEST_F(widgets, layer_switches_its_buttons_hit_test) {
+  std::vector<std::string> log;
+  ui_layer_widget* layer = ui_layer_widget::create(0);
+  ui_btn_widget* b = button_at({0, 0, 10, 10}, &log);
+  layer->add_item(b);
+  layer->add_item(ui_widget::create());
+  layer->set_items_interactive(0);
+  EXPECT_EQ(b->hit_test, 0);
+  layer->set_items_interactive(3);
+  EXPECT_EQ(b->hit_test, 1);
+}
+
 
 }  // namespace
