@@ -9,6 +9,7 @@
 
 #include "klvr/base_dir.h"
 #include "ui/fake_gl.h"
+#include "ui/fixture_sprites.h"
 #include "ui/sprite.h"
 #include "support/test_images.h"
 
@@ -73,16 +74,7 @@ TEST(sprite_atlas_index, lookup_is_exact) {
 
 class sprites : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ui_sprites_reset();
-    set_base_dir(FIXTURE_DATA "/");
-  }
-  void TearDown() override {
-    ui_sprites_reset();
-    texture_cache_clear();
-    set_base_dir("");
-  }
-  fake_gl::scope gl;
+  fixture_sprites pictures;
 };
 
 bool is_empty(const ui_texture* t) {

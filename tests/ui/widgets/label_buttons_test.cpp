@@ -9,6 +9,7 @@
 #include "klvr/base_dir.h"
 #include "ui/fake_gl.h"
 #include "ui/fake_text_services.h"
+#include "ui/fixture_sprites.h"
 #include "ui/sprite.h"
 #include "ui/texture.h"
 #include "ui/ui_frame_fixture.h"
@@ -19,8 +20,6 @@ namespace {
 class label_buttons : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui_sprites_reset();
-    set_base_dir(FIXTURE_DATA "/");
     fake_text_services::install();
     ui_btn_widget::set_input_context(&gui.ctx);
     away();
@@ -29,9 +28,6 @@ class label_buttons : public ::testing::Test {
     ui_btn_widget::set_input_context(nullptr);
     ui_drain_autorelease_pool();
     ui_set_text_services(nullptr);
-    ui_sprites_reset();
-    texture_cache_clear();
-    set_base_dir("");
   }
   void away() { gui.input(1000, 500, false); }
   void over(const ui_widget* w, bool down = false) {
@@ -44,7 +40,7 @@ class label_buttons : public ::testing::Test {
     over(w, false);
     gui.frame(root);
   }
-  fake_gl::scope gl;
+  fixture_sprites sprites;
   gui_frame gui;
 };
 

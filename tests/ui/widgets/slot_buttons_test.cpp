@@ -16,6 +16,7 @@
 #include "support/gl_screen.h"
 #include "text/fonts.h"
 #include "ui/fake_text_services.h"
+#include "ui/fixture_sprites.h"
 #include "ui/gl.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
@@ -91,8 +92,6 @@ struct save_fixture {
 class slots : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui_sprites_reset();
-    set_base_dir(FIXTURE_DATA "/");
     fake_text_services::install();
     ui_game_services g{};
     g.ui_text = english;
@@ -113,13 +112,10 @@ class slots : public ::testing::Test {
     ui_set_text_services(nullptr);
     ui_set_game_services(nullptr);
     ui_set_host(nullptr);
-    ui_sprites_reset();
-    texture_cache_clear();
-    set_base_dir("");
   }
   void away() { gui.input(1000, 500, false); }
   void over(const ui_widget* w) { gui.input(w->rect.w / 2, w->rect.h / 2, false); }
-  fake_gl::scope gl;
+  fixture_sprites sprites;
   gui_frame gui;
 };
 

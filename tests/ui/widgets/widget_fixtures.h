@@ -1,18 +1,16 @@
 #pragma once
 // The fixtures the widget tests share: `widgets`, a GUI context of the
 // test's own that the buttons take their input from; `game_widgets`, the
-// same with the generated fixture sprites on the recording GL; and
-// `frame_pictures`, the fixture sprites alone. Outside any unnamed
-// namespace, so that every test file naming one of them uses the one class.
+// same with the generated fixture sprites on the recording GL (and the
+// host a test installs taken out again); and `frame_pictures`, the fixture
+// sprites alone. Outside any unnamed namespace, so that every test file
+// naming one of them uses the one class.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "klvr/base_dir.h"
-#include "ui/fake_gl.h"
-#include "ui/sprite.h"
-#include "ui/texture.h"
+#include "ui/fixture_sprites.h"
 #include "ui/ui_frame_fixture.h"
 #include "ui/ui_host.h"
 #include "ui/widgets/button.h"
@@ -28,12 +26,6 @@ class widgets : public ::testing::Test {
     ui_btn_widget::set_input_context(nullptr);
     ui_drain_autorelease_pool();
   }
-  ui_widget* keep(ui_widget* child) {
-    ui_widget* root = ui_widget::create();
-    ui_retain(root);
-    ui_widget::add_child(root, child, ui_child_retain);
-    return root;
-  }
   gui_frame gui;
 };
 
@@ -48,33 +40,16 @@ inline ui_btn_widget* button_at(struct nk_rect r, std::vector<std::string>* log)
   return b;
 }
 
-class game_widgets : public ::testing::Test {
+class game_widgets : public widgets {
  protected:
-  void SetUp() override {
-    ui_drain_autorelease_pool();
-    ui_sprites_reset();
-    set_base_dir(FIXTURE_DATA "/");
-    ui_btn_widget::set_input_context(&gui.ctx);
-  }
   void TearDown() override {
-    ui_btn_widget::set_input_context(nullptr);
-    ui_drain_autorelease_pool();
+    widgets::TearDown();
     ui_set_host(nullptr);
-    ui_sprites_reset();
-    texture_cache_clear();
-    set_base_dir("");
   }
-  // A retained root holding `child`.
-  ui_widget* keep(ui_widget* child) {
-    ui_widget* root = ui_widget::create();
-    ui_retain(root);
-    ui_widget::add_child(root, child, ui_child_retain);
-    return root;
-  }
-  fake_gl::scope gl;
-  gui_frame gui;
+  fixture_sprites sprites;
 };
 
+// How many records of `type`; whether a filled rectangle has colour `c`.
 inline size_t count(const std::vector<gui_frame::record>& all, u32 type) {
   return gui_frame::of_type(all, type).size();
 }
@@ -89,14 +64,5 @@ inline bool has_fill(const std::vector<gui_frame::record>& all, nk_color c) {
 
 class frame_pictures : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ui_sprites_reset();
-    set_base_dir(FIXTURE_DATA "/");
-  }
-  void TearDown() override {
-    ui_sprites_reset();
-    texture_cache_clear();
-    set_base_dir("");
-  }
-  fake_gl::scope gl;
+  fixture_sprites sprites;
 };
