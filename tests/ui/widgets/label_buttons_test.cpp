@@ -14,19 +14,19 @@
 #include "ui/texture.h"
 #include "ui/ui_frame_fixture.h"
 #include "ui/widgets/label_buttons.h"
+#include "ui/widgets/widget_fixtures.h"
 
 namespace {
 
-class label_buttons : public ::testing::Test {
+class label_buttons : public widgets {
  protected:
   void SetUp() override {
+    widgets::SetUp();
     fake_text_services::install();
-    ui_btn_widget::set_input_context(&gui.ctx);
     away();
   }
   void TearDown() override {
-    ui_btn_widget::set_input_context(nullptr);
-    ui_drain_autorelease_pool();
+    widgets::TearDown();
     ui_set_text_services(nullptr);
   }
   void away() { gui.input(1000, 500, false); }
@@ -41,7 +41,6 @@ class label_buttons : public ::testing::Test {
     gui.frame(root);
   }
   fixture_sprites sprites;
-  gui_frame gui;
 };
 
 TEST_F(label_buttons, fonts_and_box_by_state) {

@@ -89,9 +89,10 @@ struct save_fixture {
   }
 };
 
-class slots : public ::testing::Test {
+class slots : public widgets {
  protected:
   void SetUp() override {
+    widgets::SetUp();
     fake_text_services::install();
     ui_game_services g{};
     g.ui_text = english;
@@ -103,12 +104,10 @@ class slots : public ::testing::Test {
     host.get_language = [] { return language; };
     ui_set_host(&host);
     language = 1;
-    ui_btn_widget::set_input_context(&gui.ctx);
     away();
   }
   void TearDown() override {
-    ui_btn_widget::set_input_context(nullptr);
-    ui_drain_autorelease_pool();
+    widgets::TearDown();
     ui_set_text_services(nullptr);
     ui_set_game_services(nullptr);
     ui_set_host(nullptr);
@@ -116,7 +115,6 @@ class slots : public ::testing::Test {
   void away() { gui.input(1000, 500, false); }
   void over(const ui_widget* w) { gui.input(w->rect.w / 2, w->rect.h / 2, false); }
   fixture_sprites sprites;
-  gui_frame gui;
 };
 
 std::vector<std::string> texts_of(const ui_widget* content) {
