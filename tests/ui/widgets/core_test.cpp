@@ -282,5 +282,4 @@ TEST_F(widgets, layer_switches_its_buttons_hit_test) {
   EXPECT_EQ(b->hit_test, 1);
 }
 
-
 }  // namespace

@@ -31,7 +31,6 @@ u32 stored_y(nk_context* ctx, const std::string& name) {
   return v ? *v : 0xDEADu;
 }
 
-
 TEST_F(widgets, scroll_request_is_clamped_to_the_content) {
   const struct {
     const char* name;

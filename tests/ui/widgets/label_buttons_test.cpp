@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "klvr/base_dir.h"
-#include "ui/fake_gl.h"
 #include "ui/fake_text_services.h"
 #include "ui/fixture_sprites.h"
 #include "ui/sprite.h"

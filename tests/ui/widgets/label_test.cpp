@@ -48,7 +48,6 @@ struct ticking_label : ui_label_widget {
   }
 };
 
-
 class labels : public widgets {
  protected:
   void SetUp() override {

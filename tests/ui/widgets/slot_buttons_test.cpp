@@ -12,7 +12,6 @@
 
 #include "klvr/base_dir.h"
 #include "klvr/le.h"
-#include "ui/fake_gl.h"
 #include "support/gl_screen.h"
 #include "text/fonts.h"
 #include "ui/fake_text_services.h"
@@ -403,7 +402,6 @@ TEST_F(frame_pictures, slot_glow_holds_the_slot_pictures) {
     EXPECT_LE(p->region.w * shown_h / p->region.h, glow->region.w) << id << " is wider than the glow";
   }
 }
-
 
 // A save-slot list drawn by the real UI frame and renderer on Mesa's
 // OpenGL ES (SDL's offscreen driver) with the fixture fonts and sprites:
