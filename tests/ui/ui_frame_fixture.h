@@ -2,7 +2,8 @@
 // One GUI context with one window, for tests that read the command stream a
 // widget tree appends: `frame` begins the window, draws the tree inside a
 // free-placement row as the screen window does, ends the window and copies
-// the records out.
+// the records out. `keep` holds a widget in a retained root for several
+// frames.
 #include <cstring>
 #include <vector>
 
@@ -96,3 +97,12 @@ struct gui_frame {
     }
   }
 };
+
+// A retained root holding `child` (retained), to draw for several frames;
+// the test releases it.
+inline ui_widget* keep(ui_widget* child) {
+  ui_widget* root = ui_widget::create();
+  ui_retain(root);
+  ui_widget::add_child(root, child, ui_child_retain);
+  return root;
+}

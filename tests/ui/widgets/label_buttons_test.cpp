@@ -6,32 +6,26 @@
 #include <algorithm>
 #include <string>
 
-#include "klvr/base_dir.h"
-#include "ui/fake_gl.h"
 #include "ui/fake_text_services.h"
+#include "ui/fixture_sprites.h"
 #include "ui/sprite.h"
 #include "ui/texture.h"
 #include "ui/ui_frame_fixture.h"
 #include "ui/widgets/label_buttons.h"
+#include "ui/widgets/widget_fixtures.h"
 
 namespace {
 
-class label_buttons : public ::testing::Test {
+class label_buttons : public widgets {
  protected:
   void SetUp() override {
-    ui_sprites_reset();
-    set_base_dir(FIXTURE_DATA "/");
+    widgets::SetUp();
     fake_text_services::install();
-    ui_btn_widget::set_input_context(&gui.ctx);
     away();
   }
   void TearDown() override {
-    ui_btn_widget::set_input_context(nullptr);
-    ui_drain_autorelease_pool();
+    widgets::TearDown();
     ui_set_text_services(nullptr);
-    ui_sprites_reset();
-    texture_cache_clear();
-    set_base_dir("");
   }
   void away() { gui.input(1000, 500, false); }
   void over(const ui_widget* w, bool down = false) {
@@ -44,8 +38,7 @@ class label_buttons : public ::testing::Test {
     over(w, false);
     gui.frame(root);
   }
-  fake_gl::scope gl;
-  gui_frame gui;
+  fixture_sprites sprites;
 };
 
 TEST_F(label_buttons, fonts_and_box_by_state) {

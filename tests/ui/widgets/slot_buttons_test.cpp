@@ -1,7 +1,9 @@
 // The slot buttons: the save header read from a byte fixture and the texts
 // it gives, the empty slot, the count rules and pictures of item slots, the
 // familiar words by language, the highlight colours, the dimmed unusable
-// item.
+// item; the fixture glow picture holding the slot pictures; and a slot list
+// drawn on a real OpenGL ES context against its golden picture.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,13 +12,20 @@
 
 #include "klvr/base_dir.h"
 #include "klvr/le.h"
-#include "ui/fake_gl.h"
+#include "support/gl_screen.h"
+#include "text/fonts.h"
 #include "ui/fake_text_services.h"
+#include "ui/fixture_sprites.h"
+#include "ui/gl.h"
+#include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/texture.h"
 #include "ui/ui_frame_fixture.h"
 #include "ui/ui_host.h"
+#include "ui/widgets/containers.h"
+#include "ui/widgets/game_services.h"
 #include "ui/widgets/slot_buttons.h"
+#include "ui/widgets/widget_fixtures.h"
 
 namespace {
 
@@ -79,11 +88,10 @@ struct save_fixture {
   }
 };
 
-class slots : public ::testing::Test {
+class slots : public widgets {
  protected:
   void SetUp() override {
-    ui_sprites_reset();
-    set_base_dir(FIXTURE_DATA "/");
+    widgets::SetUp();
     fake_text_services::install();
     ui_game_services g{};
     g.ui_text = english;
@@ -95,23 +103,17 @@ class slots : public ::testing::Test {
     host.get_language = [] { return language; };
     ui_set_host(&host);
     language = 1;
-    ui_btn_widget::set_input_context(&gui.ctx);
     away();
   }
   void TearDown() override {
-    ui_btn_widget::set_input_context(nullptr);
-    ui_drain_autorelease_pool();
+    widgets::TearDown();
     ui_set_text_services(nullptr);
     ui_set_game_services(nullptr);
     ui_set_host(nullptr);
-    ui_sprites_reset();
-    texture_cache_clear();
-    set_base_dir("");
   }
   void away() { gui.input(1000, 500, false); }
   void over(const ui_widget* w) { gui.input(w->rect.w / 2, w->rect.h / 2, false); }
-  fake_gl::scope gl;
-  gui_frame gui;
+  fixture_sprites sprites;
 };
 
 std::vector<std::string> texts_of(const ui_widget* content) {
@@ -385,5 +387,116 @@ TEST_F(slots, familiar_words_by_language) {
       ui_familiar_slot_btn_widget::create(reinterpret_cast<const model_familiar*>(&fairy))->name_label->text,
       "Fairy");
 }
+
+TEST_F(frame_pictures, slot_glow_holds_the_slot_pictures) {
+  // The slot buttons scale the glow to the slot's content height and
+  // their pictures to 150 (items, relics) and 80 (areas) glow units, or
+  // to the glow's height (familiars); every picture must fit the glow.
+  const ui_texture* glow = ui_get_sprite(26);
+  ASSERT_NE(glow, nullptr);
+  EXPECT_GE(glow->region.h, 150.0f);
+  for (sprite_id id : {90, 138, 168, 175, 349}) {
+    const ui_texture* p = ui_get_sprite(id);
+    ASSERT_NE(p, nullptr);
+    const f32 shown_h = id == 168 ? glow->region.h : id == 90 ? 80.0f : 150.0f;
+    EXPECT_LE(p->region.w * shown_h / p->region.h, glow->region.w) << id << " is wider than the glow";
+  }
+}
+
+// A save-slot list drawn by the real UI frame and renderer on Mesa's
+// OpenGL ES (SDL's offscreen driver) with the fixture fonts and sprites:
+// a selected save, an empty slot and a second save, stacked in a column.
+// Read back and compared with tests/golden/save_slot_list.png (a small
+// tolerance per channel); KLVR_REGEN_GOLDEN=1 rewrites the golden file.
+
+namespace list_golden {
+
+constexpr int screen_w = 360, screen_h = 300;
+
+const char* english(u32 id) {
+  switch (id) {
+    case 51: return "GOLD";
+    case 54: return "TIME";
+    case 95: return "Lvl";
+    case 117: return "Name";
+    case 118: return "Place";
+    default: return "";
+  }
+}
+bool places(i32 n, std::string& out) {
+  static const char* const names[] = {"Entrance", "Chapel", "Library"};
+  if (n < 0 || n > 2) return false;
+  out = names[n];
+  return true;
+}
+
+std::vector<u8> save_block(const char* name, i32 level, i32 gold, i32 area, i16 place, u16 rooms) {
+  std::vector<u8> b(save_block_size, 0);
+  u8* h = b.data() + save_header_offset;
+  std::memcpy(h, name, std::strlen(name) + 1);
+  klvr::store_le32(h + 12, static_cast<u32>(level));
+  klvr::store_le32(h + 16, static_cast<u32>(gold));
+  klvr::store_le32(h + 20, 3);
+  klvr::store_le32(h + 24, 7);
+  klvr::store_le32(h + 28, 42);
+  klvr::store_le32(h + 32, static_cast<u32>(area));
+  klvr::store_le16(h + 40, static_cast<u16>(place));
+  klvr::store_le16(h + 42, rooms);
+  return b;
+}
+
+std::vector<u8> first_save = save_block("tavrel", 27, 15230, 2, 1, 471);
+std::vector<u8> second_save = save_block("mira", 3, 90, 9, 2, 942);
+
+void slot_list_screen(screen_event* ev) {
+  if (ev->type != screen_event_enter) return;
+  ui_window_widget* win = ui_window_widget::create("slot_list");
+  win->screen_id = 0;
+  win->color = {0, 0, 0, 255};
+  win->rect = {0, 0, screen_w, screen_h};
+  ui_layout_space_widget* space = ui_layout_space_widget::create();
+  space->color_flags = 0;
+  space->rect = win->rect;
+  ui_widget::add_child(win, space, ui_child_retain);
+  ui_col_container_widget* column = ui_col_container_widget::create({20, 20, 0, 0, 24}, 0);
+  column->scale = 0.4f;
+  ui_save_slot_btn_widget* a = ui_save_slot_btn_widget::create(first_save.data());
+  a->selected = 1;
+  column->add(a, {}, 9);
+  column->add(ui_save_slot_btn_widget::create(nullptr), {}, 9);
+  column->add(ui_save_slot_btn_widget::create(second_save.data()), {}, 9);
+  ui_widget::add_child(space, column, ui_child_retain);
+  win->on_frame = [] {};
+  ev->window = win;
+}
+
+TEST(save_slot_golden, list_matches_the_golden_image) {
+  static gl_test_window gl;
+  gl.open("save_slot_golden", screen_w, screen_h);
+  if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
+
+  ui_init(gl.window);
+  set_base_dir(KLVR_BINARY_DIR "/fixture-data/");
+  load_fonts();
+  ui_game_services g{};
+  g.ui_text = english;
+  g.get_shell_text = places;
+  ui_set_game_services(&g);
+  ui_set_screen_handler(0, slot_list_screen);
+  ui_start(gl.window);
+  // The pointer stays off the list: nothing is hovered.
+  const std::vector<u8> top = draw_ui_frames(2, screen_w, screen_h);
+  ui_shutdown();
+  ui_set_screen_handler(0, nullptr);
+  ui_set_game_services(nullptr);
+  free_fonts();
+  ui_sprites_reset();
+  texture_cache_clear();
+  set_base_dir("");
+
+  expect_golden_screen("save_slot_list.png", top, screen_w, screen_h);
+}
+
+}  // namespace list_golden
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The core widget classes, read back from the command stream they append:
 // rectangles at the panel position, polygon and quad transforms, image
-// tiling, clip intersections, slider sizes and the image records' owners.
+// tiling, clip intersections, slider sizes, the image records' owners and
+// the layer's items (listed apart, their buttons' hit test switched).
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "ui/ui_frame_fixture.h"
 #include "ui/widgets/core.h"
+#include "ui/widgets/widget_fixtures.h"
 
 namespace {
 
@@ -14,13 +19,6 @@ class core_widgets : public ::testing::Test {
  protected:
   void SetUp() override { ui_drain_autorelease_pool(); }
   void TearDown() override { ui_drain_autorelease_pool(); }
-  // A retained root holding `child` (retained) for several frames.
-  ui_widget* root_with(ui_widget* child) {
-    ui_widget* root = ui_widget::create();
-    ui_retain(root);
-    ui_widget::add_child(root, child, ui_child_retain);
-    return root;
-  }
   gui_frame gui;
 };
 
@@ -29,7 +27,7 @@ TEST_F(core_widgets, rectangles_at_the_panel_position) {
   ui_rect_fill* fill = ui_rect_fill::create({10, 20, 30, 40});
   ui_rect_stroke* stroke = ui_rect_stroke::create({5, 6, 7, 8});
   stroke->thickness = 2;
-  ui_widget* root = root_with(fill);
+  ui_widget* root = keep(fill);
   ui_widget::add_child(root, stroke, ui_child_retain);
   const auto cmds = gui.frame(root);
   const auto fills = gui_frame::of_type(cmds, NK_COMMAND_RECT_FILLED);
@@ -53,7 +51,7 @@ TEST_F(core_widgets, composite_rect_fill_is_inset_by_the_outline) {
   ui_rect* r = ui_rect::create({10, 10, 100, 50});
   r->stroke.thickness = 3;
   r->fill.color = {255, 0, 0, 255};
-  ui_widget* root = root_with(r);
+  ui_widget* root = keep(r);
   gui.window = {0, 0, 1024, 512};
   const auto cmds = gui.frame(root);
   ASSERT_EQ(cmds.size(), 2u);  // fill, then outline
@@ -94,7 +92,7 @@ TEST_F(core_widgets, polygon_points_at_scale_two_every_frame) {
   const struct nk_vec2 pts[] = {{10, 10}, {30, 10}, {20, 40}};
   ui_poly_fill_widget* p = ui_poly_fill_widget::create(pts, 3);
   p->color = {0, 255, 0, 255};
-  ui_widget* root = root_with(p);
+  ui_widget* root = keep(p);
   root->scale = 2;
   for (int frame = 0; frame < 2; ++frame) {
     const auto polys = gui_frame::of_type(gui.frame(root), NK_COMMAND_POLYGON_FILLED);
@@ -116,7 +114,7 @@ TEST_F(core_widgets, quad_colours_are_corner_times_effective) {
   ui_quad_fill_widget* q = ui_quad_fill_widget::create(corners, colours, nullptr);
   q->color = {255, 128, 0, 255};
   q->rect.x = 5;
-  ui_widget* root = root_with(q);
+  ui_widget* root = keep(q);
   const auto quads = gui_frame::of_type(gui.frame(root), NK_COMMAND_QUAD);
   ASSERT_EQ(quads.size(), 1u);
   const auto& c = quads[0].as<nk_command_quad>();
@@ -158,7 +156,7 @@ TEST_F(core_widgets, image_tiling_rescales_the_texture_size) {
     img->tiling = r.tiling;
     img->rect.w = r.w;
     img->rect.h = r.h;
-    ui_widget* root = root_with(img);
+    ui_widget* root = keep(img);
     const auto imgs = gui_frame::of_type(gui.frame(root), NK_COMMAND_IMAGE);
     ASSERT_EQ(imgs.size(), 1u);
     const auto& c = imgs[0].as<nk_command_image>();
@@ -179,7 +177,7 @@ TEST_F(core_widgets, image_without_a_picture_is_empty_and_draws_nothing) {
   EXPECT_EQ(img->owns_image, 1);
   EXPECT_EQ(img->rect.w, 0);
   EXPECT_EQ(img->rect.h, 0);
-  ui_widget* root = root_with(img);
+  ui_widget* root = keep(img);
   EXPECT_TRUE(gui_frame::of_type(gui.frame(root), NK_COMMAND_IMAGE).empty());
   // A picture replaces (and frees) the owned record; the widget no longer
   // owns what it shows (the sanitizer build catches a second free).
@@ -216,7 +214,7 @@ TEST_F(core_widgets, clip_intersections) {
     ui_clip_widget* clip = ui_clip_widget::create(r.clip);
     clip->intersect = r.intersect;
     ui_widget::add_child(clip, ui_rect_fill::create({0, 0, 5, 5}), 0);
-    ui_widget* root = root_with(clip);
+    ui_widget* root = keep(clip);
     const auto cmds = gui_frame::of_type(gui.frame(root), NK_COMMAND_SCISSOR);
     ASSERT_EQ(cmds.size(), 2u);  // the clip's, the enclosing one again
     const auto& got = cmds[0].as<nk_command_scissor>();
@@ -250,7 +248,7 @@ TEST_F(core_widgets, slider_sizes) {
   EXPECT_EQ(themed->value, &v);
   // The style is the library's again after the draw.
   const nk_style_slider before = gui.ctx.style.slider;
-  ui_widget* root = root_with(themed);
+  ui_widget* root = keep(themed);
   gui.frame(root);
   EXPECT_EQ(std::memcmp(&before, &gui.ctx.style.slider, sizeof before), 0);
   ui_release(root);
@@ -270,6 +268,18 @@ TEST_F(core_widgets, layer_items_are_listed_apart_from_children) {
   EXPECT_EQ(layer->children.size(), 1u);
   layer->clear_items();
   EXPECT_TRUE(layer->items.empty());
+}
+
+TEST_F(widgets, layer_switches_its_buttons_hit_test) {
+  std::vector<std::string> log;
+  ui_layer_widget* layer = ui_layer_widget::create(0);
+  ui_btn_widget* b = button_at({0, 0, 10, 10}, &log);
+  layer->add_item(b);
+  layer->add_item(ui_widget::create());
+  layer->set_items_interactive(0);
+  EXPECT_EQ(b->hit_test, 0);
+  layer->set_items_interactive(3);
+  EXPECT_EQ(b->hit_test, 1);
 }
 
 }  // namespace
