@@ -24,9 +24,9 @@
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
-#include "shell/player.h"
 #include "shell/play/play_events.h"
 #include "shell/play/spell_shortcuts.h"
+#include "shell/player.h"
 #include "shell/saves/saves.h"
 #include "text/text_codes.h"
 

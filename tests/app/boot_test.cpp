@@ -236,7 +236,9 @@ const per_play_case k_per_play_cases[] = {
      }},
     {"game events: the palette hook's last state", [] { palette_hook_look(); }, palette_hook_look},
     {"input macros: the queue",
-     [] { macro_queue().push_back({"pad-up", {{0x10, nullptr}}, 1}); },
+     [] {
+       macro_queue().push_back({"pad-up", {{0x10, nullptr}}, 1});
+     },
      [] { return std::to_string(macro_queue().size()) + " queued"; }},
     {"touch controls: the HUD fades",
      [] {
