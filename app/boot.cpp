@@ -26,6 +26,7 @@
 #include "shell/paths.h"
 #include "shell/play/play_events.h"
 #include "shell/play/spell_shortcuts.h"
+#include "shell/player.h"
 #include "shell/saves/saves.h"
 #include "text/text_codes.h"
 
@@ -83,15 +84,19 @@ const play_host_service k_play_host = {
 };
 [[maybe_unused]] const bool k_play_host_installed = (set_play_host_service(&k_play_host), true);
 
-// The text overlays and the spell shortcuts over a play: each one's per-play
-// reset, its hooks into the booted game and its end of a run (null where it
-// has none), walked in this order.
+// Every unit that keeps state over a play: each one's per-play reset, its
+// hooks into the booted game and its end of a run (null where it has none),
+// walked in this order. The resets run at every boot and when a menu queues
+// a play command; state that outlives a play (the window and its viewport,
+// the configuration, the loaded fonts and textures, the installed service
+// tables, the menus' own records) has its owner elsewhere and is not here.
 struct play_unit {
   void (*reset)();
   void (*install)();
   void (*shutdown)();
 };
 constexpr play_unit k_play_units[] = {
+    {reset_game_events, install_game_event_hooks, nullptr},
     {corner_message_reset, corner_message_init, nullptr},
     {save_prompt_reset, save_prompt_install_hooks, save_prompt_shutdown},
     {credits_reset, credits_install_hooks, credits_shutdown},
@@ -100,6 +105,10 @@ constexpr play_unit k_play_units[] = {
     {item_popup_reset, item_popup_install_hooks, item_popup_shutdown},
     {reset_spell_requests, install_spell_hooks, nullptr},
     {oyaji_reset, oyaji_install_hooks, oyaji_shutdown},
+    {load_achievements, install_achievement_hooks, term_achievements},
+    {reset_touch_controls, nullptr, nullptr},
+    {reset_input_macros, nullptr, nullptr},
+    {reset_player_state, nullptr, nullptr},
 };
 
 }  // namespace
@@ -112,9 +121,6 @@ int boot_stop_hook() {
 void reset_play_state() {
   for (const play_unit& u : k_play_units)
     if (u.reset) u.reset();
-  load_achievements();
-  reset_touch_controls();
-  reset_input_macros();
 }
 
 void init_game() {
@@ -162,10 +168,8 @@ void init_game() {
   // tables of the game just booted (another edition keeps them elsewhere).
   game_state_model_init(pause_menu_model());
 
-  install_game_event_hooks();
   for (const play_unit& u : k_play_units)
     if (u.install) u.install();
-  install_achievement_hooks();
   process_joysticks();
 }
 
@@ -176,7 +180,6 @@ void leave_game() {
   term_pack_slots();
   for (const play_unit& u : k_play_units)
     if (u.shutdown) u.shutdown();
-  term_achievements();
   mips_term();
   ui_text_shutdown();
 }

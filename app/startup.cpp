@@ -313,6 +313,10 @@ f32 refresh_rate_at_least_60(f32 rate) { return rate > 60.0f ? rate : 60.0f; }
 f32 get_refresh_rate() { return refresh_rate_at_least_60(java_refresh_rate()); }
 
 int run_app() {
+  // The viewport is the window's, not a play's: it starts with the window,
+  // empty until the first fit, and each frame fits it again after the
+  // guest's run; a reboot of the guest leaves it as it is.
+  reset_viewport();
   const int failure = start_video();
   if (failure != 0) {
     std::puts("ERROR: failed to initialize SDL subsystem.");

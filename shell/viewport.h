@@ -18,7 +18,8 @@ const i32* get_screen_rect();
 const i32* get_window_rect();
 f32 get_dpi();
 f32 get_controls_scale();
-// Back to the state before the first fit.
+// Back to the state before the first fit: the window's start-up calls it
+// (the guest's boot does not, the viewport outlives a play).
 void reset_viewport();
 
 // Integer part of dpi x mm / 25.4, and pixels x 25.4 / dpi.

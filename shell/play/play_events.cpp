@@ -40,7 +40,9 @@ command_queue g_queue;
 std::string g_entered_name;
 i32 g_skip_frames = 0;
 i32 g_post_game_entry_state = -1;
-u16 g_last_palette_state = 0xFFFF;
+// No state seen yet: the first one the palette hook meets counts as a change.
+constexpr u16 k_no_palette_state = 0xFFFF;
+u16 g_last_palette_state = k_no_palette_state;
 
 constexpr u32 k_entity_size = 56;
 constexpr u32 k_entity_count = sprite_entry_count;  // the table shares the sprite entries' records
@@ -446,6 +448,8 @@ void post_filter_man() {
     guest_write16(e + 48, 256);
   }
 }
+
+void reset_game_events() { g_last_palette_state = k_no_palette_state; }
 
 void install_game_event_hooks() {
   render_replace_install_hooks();  // hooks 1 to 3

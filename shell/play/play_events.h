@@ -73,6 +73,12 @@ void install_play_hooks();
 
 // The fourteen hooks (and post_game_entry_state := -1). Called by init_game.
 void install_game_event_hooks();
+// Forgets what the hooks remember of the last play (the player object's
+// state the palette shift last saw). The boot's per-play resets call it;
+// the command queue, the entered name, the skip-frames counter (which the
+// switch to the game screen raises before a command reboots) and a
+// snapshot request (taken before the queued command runs) are not touched.
+void reset_game_events();
 
 // Hook callbacks and post calls, for tests.
 int game_frame_hook();

@@ -17,10 +17,13 @@
 #include "emu/game/render_replace.h"
 #include "screens/settings/settings_screen.h"
 #include "app/boot.h"
+#include "shell/achievements/achievements.h"
 #include "shell/controls/touch_controls.h"
+#include "shell/hud/hud.h"
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
+#include "shell/play/play_events.h"
 #include "shell/player.h"
 #include "shell/shell_fixture.h"
 
@@ -196,6 +199,70 @@ TEST_F(fixture_boot, ABootDropsTheQueuedMacros) {
   leave_game();
   init_game();
   EXPECT_TRUE(macro_queue().empty());
+}
+
+// The per-play units' state as each one's interface shows it, what a play
+// leaves in it, and the look after the per-play resets (which every boot
+// and every queued play command runs): the look the boot gave.
+struct per_play_case {
+  const char* unit;
+  void (*dirty)();
+  std::string (*look)();
+};
+
+// Whether the palette hook shifts the player's entity record when the
+// player object's state turns 1: it does not when it saw 1 last.
+std::string palette_hook_look() {
+  const guest_addr obj = game_addr(game::player_object);
+  const guest_addr entity = game_addr(game::entity_table) + 56 * 3;
+  guest_write32(obj + 100, 3);
+  guest_write32(entity, 0);  // no linked record
+  const u8 before = guest_read8(entity + 41);
+  guest_write16(obj + 44, 1);
+  hook_player_palette_shift();
+  return guest_read8(entity + 41) != before ? "shifts" : "does not shift";
+}
+
+const per_play_case k_per_play_cases[] = {
+    {"player: form, spell, stage 0 done",
+     [] {
+       set_active_form(1);
+       set_active_spell(5);
+       st0_done_set();
+     },
+     [] {
+       return "form " + std::to_string(get_active_form()) + ", spell " + std::to_string(get_active_spell(0)) +
+              (st0_done() ? ", stage 0 done" : "");
+     }},
+    {"game events: the palette hook's last state", [] { palette_hook_look(); }, palette_hook_look},
+    {"input macros: the queue",
+     [] {
+       macro_queue().push_back({"pad-up", {{0x10, nullptr}}, 1});
+     },
+     [] { return std::to_string(macro_queue().size()) + " queued"; }},
+    {"touch controls: the HUD fades",
+     [] {
+       std::vector<i32> shown;
+       for (int i = 0; i < 4; ++i) hud_update_visibility(4, shown);
+     },
+     [] { return "d-pad fade " + std::to_string(hud_element_fade(hud_dpad)); }},
+    {"achievements: the mask in memory", [] { set_achievement_mask(0x5); },
+     [] { return "mask " + std::to_string(achievement_mask()); }},
+};
+
+TEST_F(fixture_boot, ThePerPlayResetsLeaveEveryUnitAsTheBootDid) {
+  set_language(1);
+  init_game();
+  std::vector<std::string> booted;
+  for (const per_play_case& c : k_per_play_cases) booted.push_back(c.look());
+  for (size_t i = 0; i < std::size(k_per_play_cases); ++i) {
+    const per_play_case& c = k_per_play_cases[i];
+    c.dirty();
+    EXPECT_NE(c.look(), booted[i]) << c.unit << ": the play left nothing to reset";
+  }
+  reset_play_state();
+  for (size_t i = 0; i < std::size(k_per_play_cases); ++i)
+    EXPECT_EQ(k_per_play_cases[i].look(), booted[i]) << k_per_play_cases[i].unit;
 }
 
 // The random-number patch against a 64-bit reference; the state block's
