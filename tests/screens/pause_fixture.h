@@ -189,8 +189,7 @@ class pause_fixture : public ::testing::Test {
 
   static void tap_widget(const ui_widget* w) {
     ASSERT_NE(w, nullptr);
-    menu_runner_tap(static_cast<i32>(w->bounds.x + w->bounds.w / 2),
-                    static_cast<i32>(w->bounds.y + w->bounds.h / 2));
+    tap_center(w);
     menu_runner_frames(3);
   }
   // Goes to tab k with the shoulder buttons.

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -506,11 +505,7 @@ std::string data_with_track(i32 track_w) {
   fs::remove_all(dir);
   fs::copy(KLVR_FIXTURE_DATA, dir, fs::copy_options::recursive);
   const fs::path index = dir / "assets/ui/atlas/sliders.txt";
-  std::ifstream in(index);
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
-  std::string t = text.str();
+  std::string t = test_files::read_text(index.string());
   const std::string old_line = "slider_transparent = 0 0 32 32";
   const size_t at = t.find(old_line);
   if (at != std::string::npos)
