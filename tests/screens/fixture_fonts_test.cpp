@@ -9,8 +9,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -24,6 +22,7 @@
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/shell_fixture.h"
+#include "support/files.h"
 #include "text/text_codes.h"
 
 namespace {
@@ -33,8 +32,7 @@ const std::string k_data = KLVR_BINARY_DIR "/fixture-data";
 // The code points of the chars block of a binary BMFont file (empty when
 // the file cannot be read).
 std::set<u32> font_codes(const std::string& name) {
-  std::ifstream f(k_data + "/assets/ui/game/fonts/" + name + ".fnt", std::ios::binary);
-  const std::vector<u8> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::vector<u8> b = test_files::read_file(k_data + "/assets/ui/game/fonts/" + name + ".fnt");
   std::set<u32> codes;
   const auto u32_at = [&](size_t i) { return u32(b[i]) | u32(b[i + 1]) << 8 | u32(b[i + 2]) << 16 | u32(b[i + 3]) << 24; };
   for (size_t at = 4; at + 5 <= b.size();) {

@@ -33,6 +33,8 @@
 // - open_pause(frames = 2): opens screen 7 as the game's pause does and
 //   runs frames so that it is shown; model() is the refreshed model.
 // - reopen_pause(): leaves (pops) and opens again.
+// - go_to_tab(k): goes to tab k with the shoulder buttons; status_state():
+//   the guest state of the Status tab's golden pictures.
 // - tap_widget(w): taps the centre of a widget's last drawn bounds (then
 //   runs 3 frames: press, release, the deferred action).
 // - sounds(): the menu sounds played since start (effect numbers).
@@ -48,7 +50,9 @@
 #include "menu_runner.h"
 #include "screens/main_menu.h"
 #include "screens/menu_kit.h"
+#include "screens/pause_menu/pause_menu.h"
 #include "screens/pause_menu/pause_state.h"
+#include "screens/screen_fixture.h"
 #include "app/boot.h"
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
@@ -104,14 +108,7 @@ class pause_fixture : public ::testing::Test {
   static void TearDownTestSuite() { menu_runner_stop(); }
 
   bool start(i32 language = en, i32 pad = 0, bool snapshot = false) {
-    menu_runner_options o;
-    o.data_dir = KLVR_FIXTURE_DATA;
-    o.width = run_w;
-    o.height = run_h;
-    o.language_setting = language;
-    o.joystick = pad;
-    o.snapshot = snapshot;
-    if (!menu_runner_start(o, ui_screen_game)) return false;
+    if (!menu_runner_start(fixture_run(run_w, run_h, language, 0, pad, snapshot), ui_screen_game)) return false;
     init_game();
     booted_ = true;
     if (mips_faulted()) {
@@ -192,9 +189,28 @@ class pause_fixture : public ::testing::Test {
 
   static void tap_widget(const ui_widget* w) {
     ASSERT_NE(w, nullptr);
-    menu_runner_tap(static_cast<i32>(w->bounds.x + w->bounds.w / 2),
-                    static_cast<i32>(w->bounds.y + w->bounds.h / 2));
+    tap_center(w);
     menu_runner_frames(3);
+  }
+  // Goes to tab k with the shoulder buttons.
+  static void go_to_tab(i32 k) {
+    for (i32 n = 0; n < pause_tab_count && pause_shared.current_tab != k; ++n) {
+      menu_runner_action(pause_shared.current_tab < k ? ui_action_page_right : ui_action_page_left);
+      menu_runner_frames(1);
+    }
+    ASSERT_EQ(pause_shared.current_tab, k);
+  }
+  // The Status tab's guest state of the golden pictures: three spells, two
+  // relics of the equipment list, raised attributes and level.
+  static void status_state() {
+    know_spell(0);
+    know_spell(2);
+    know_spell(7);
+    own_equipment(55, 1);
+    own_equipment(50, 1);
+    for (u32 n = 0; n < 4; ++n) set_record_word(record::base + 4 * n, 10 + static_cast<i32>(n));
+    set_record_word(record::bonus, 2);
+    set_record_word(record::level, 7);
   }
   static const std::vector<i32>& sounds() { return menu_runner_sounds(); }
   void shot(const std::string& name) const { expect_golden_screen(name, menu_runner_pixels(), run_w, run_h); }
@@ -202,6 +218,10 @@ class pause_fixture : public ::testing::Test {
  private:
   bool booted_ = false;
 };
+
+// The pause fixture on phone-shaped and other windows (run_w x run_h set
+// by the test).
+class phone_pause : public pause_fixture {};
 
 #define START_PAUSE_OR_SKIP(...) \
   if (!start(__VA_ARGS__)) GTEST_SKIP() << "no OpenGL ES context or no fixture game"

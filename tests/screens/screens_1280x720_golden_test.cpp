@@ -12,43 +12,13 @@
 #include "screens/pause_fixture.h"
 #include "screens/pause_menu/equip_tab.h"
 #include "screens/pause_menu/pause_menu.h"
-#include "screens/save_slots/save_slots.h"
+#include "screens/save_slots/save_slots_fixture.h"
 #include "screens/settings/settings_screen.h"
 #include "shell/saves/memory_card.h"
+#include "support/taps.h"
 #include "ui/widgets/containers.h"
 
 namespace {
-
-// A save as the game writes it: the directory entry and the header fields
-// its slot button shows.
-void put_saves(i32 n) {
-  static const char* names[15] = {"anna", "bert", "cara", "dino", "emma", "fritz", "gina", "hugo",
-                                  "ines", "jonas", "kim", "lena", "milo", "nora", "otto"};
-  constexpr u32 name_copy = 1124;
-  std::memset(card_image(), 0, card_image_size);
-  klvr::store_le32(card_image() + card_link_offset, static_cast<u32>(card_no_link));
-  for (i32 slot = 0; slot < n; ++slot) {
-    std::strcpy(reinterpret_cast<char*>(card_image() + card_name_size * slot), card_slot_file_name(slot).c_str());
-    u8* b = card_image() + card_blocks_offset + card_block_size * slot;
-    std::memset(b, 0, card_block_size);
-    std::strncpy(reinterpret_cast<char*>(b + save_header_offset), names[slot], save_name_size - 1);
-    std::strncpy(reinterpret_cast<char*>(b + name_copy), names[slot], save_name_size - 1);
-    const i32 level = slot + 1;
-    klvr::store_le32(b + 524, static_cast<u32>(level));
-    klvr::store_le32(b + 528, static_cast<u32>(level * 100));
-    klvr::store_le32(b + 532, static_cast<u32>(slot));
-    klvr::store_le32(b + 536, 5);
-    klvr::store_le32(b + 540, 9);
-    klvr::store_le32(b + 544, static_cast<u32>(slot % 16));
-    klvr::store_le16(b + 552, static_cast<u16>(slot));
-    klvr::store_le16(b + 554, static_cast<u16>(100 + slot * 40));
-  }
-}
-
-void tap_center(const ui_widget* w) {
-  ASSERT_NE(w, nullptr);
-  menu_runner_tap(static_cast<i32>(w->bounds.x + w->bounds.w / 2), static_cast<i32>(w->bounds.y + w->bounds.h / 2));
-}
 
 class screens_1280x720 : public pause_fixture {
  protected:
@@ -62,32 +32,7 @@ class screens_1280x720 : public pause_fixture {
   }
   // The runner on `screen` without the game, the terms accepted.
   bool start_menu(i32 screen, i32 language, u32 accepted = 0x3F) const {
-    menu_runner_options o;
-    o.data_dir = KLVR_FIXTURE_DATA;
-    o.width = run_w;
-    o.height = run_h;
-    o.language_setting = language;
-    o.accepted_terms = accepted;
-    return menu_runner_start(o, screen);
-  }
-  static void go_to_tab(i32 k) {
-    for (i32 n = 0; n < pause_tab_count && pause_shared.current_tab != k; ++n) {
-      menu_runner_action(pause_shared.current_tab < k ? ui_action_page_right : ui_action_page_left);
-      menu_runner_frames(1);
-    }
-    ASSERT_EQ(pause_shared.current_tab, k);
-  }
-  // The Status tab's guest state: three spells, two relics of the
-  // equipment list, raised attributes and level.
-  static void status_state() {
-    know_spell(0);
-    know_spell(2);
-    know_spell(7);
-    own_equipment(55, 1);
-    own_equipment(50, 1);
-    for (u32 n = 0; n < 4; ++n) set_record_word(record::base + 4 * n, 10 + static_cast<i32>(n));
-    set_record_word(record::bonus, 2);
-    set_record_word(record::level, 7);
+    return menu_runner_start(fixture_run(run_w, run_h, language, accepted), screen);
   }
   void shot_1280x720(const std::string& base) const { shot(base + "_1280x720.png"); }
 };

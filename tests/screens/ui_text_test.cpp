@@ -1,33 +1,16 @@
-// The UI text table and the menu texts over the fixture data's game tables.
+// The UI text table over the fixture data's game tables: the cells the
+// program fixes, every cell filled and translated, the lookup by the
+// effective language, and data rows that cannot override built-in cells.
 #include "screens/ui_text.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
-#include "emu/hle/game_tables.h"
-#include "screens/menu_texts.h"
-#include "shell/language.h"
+#include "screens/ui_text_fixture.h"
 
 namespace {
-
-// The system language of this program is Spanish (asked once per run).
-const bool g_system_spanish = (setenv("KLVR_LANGUAGE", "es", 1), true);
-
-enum : i32 { ja = 0, en = 1, fr = 2, es = 3, de = 4, it = 5 };
-
-class UiTextTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(load_game_tables(KLVR_FIXTURE_DATA "/assets/tables/game_tables.txt"));
-    ui_text_load();
-    menu_texts_load();
-    store_language_setting(en);
-  }
-  void TearDown() override { store_language_setting(-1); }
-};
 
 TEST_F(UiTextTest, CellsThatTheProgramFixes) {
   const std::string japanese_link = ui_text_in(5, ja);
@@ -133,77 +116,6 @@ TEST_F(UiTextTest, DataRowsCannotOverrideBuiltInCellsAndGapsShowEnglish) {
   EXPECT_NE(log.find("WARNING: rows.txt:1: ui text 4 (ui_text_de)"), std::string::npos) << log;
   EXPECT_NE(log.find("WARNING: rows.txt:3: ui text 9 (ui_text_en)"), std::string::npos) << log;
   EXPECT_NE(log.find("WARNING: ui_text_fr: 123 texts missing"), std::string::npos) << log;
-}
-
-TEST_F(UiTextTest, TermsOfEveryLanguage) {
-  const size_t counts[language_count] = {52, 49, 49, 49, 50, 50};
-  for (i32 lang = 0; lang < language_count; ++lang) {
-    const auto& list = terms_paragraphs(lang);
-    ASSERT_EQ(list.size(), counts[lang]) << lang;
-    EXPECT_EQ(list[0].style, 2);
-    const std::string& date = list[0].text;
-    ASSERT_GT(date.size(), 4u);
-    EXPECT_EQ(date.substr(date.size() - 4), "    ");
-    EXPECT_NE(date[date.size() - 5], ' ');
-    for (size_t k = 1; k < list.size(); ++k) EXPECT_EQ(list[k].style, 0) << lang << " " << k;
-    if (lang > ja) {
-      EXPECT_NE(list[3].text, terms_paragraphs(lang - 1)[3].text);
-    }
-  }
-  bool marks = false;
-  for (const auto& p : terms_paragraphs(ja)) marks |= p.text.find("\u2043") != std::string::npos;
-  EXPECT_TRUE(marks);
-  EXPECT_TRUE(terms_paragraphs(6).empty());
-  EXPECT_TRUE(terms_paragraphs(-1).empty());
-}
-
-TEST_F(UiTextTest, TermsStopAtTheFirstGap) {
-  clear_game_tables();
-  parse_game_tables("terms_en 0 Date\nterms_en 1 Title\nterms_en 3 Late\n", "rows.txt");
-  testing::internal::CaptureStdout();
-  menu_texts_load();
-  const std::string log = testing::internal::GetCapturedStdout();
-  ASSERT_EQ(terms_paragraphs(en).size(), 2u);
-  EXPECT_EQ(terms_paragraphs(en)[0].text, "Date    ");
-  EXPECT_NE(log.find("terms_en 3 follows a missing entry 2"), std::string::npos) << log;
-  EXPECT_NE(log.find("terms_ja: no terms"), std::string::npos) << log;
-}
-
-TEST_F(UiTextTest, LicenceLines) {
-  const auto& lines = licence_lines();
-  ASSERT_EQ(lines.size(), 56u);
-  struct row {
-    u32 line;  // 1-based
-    i32 style;
-    std::string starts;
-  } rows[] = {
-      {1, 1, "Umbravale KLVR"},
-      {2, 1, " "},
-      {3, 1, "List of Open Source Software used : "},
-      {4, 1, " "},
-      {5, 1, "This software uses the Theora"},
-      {6, 1, "https://"},
-      {7, 1, " "},
-      {31, 1, " "},
-      {32, 1, "libogg"},
-      {33, 1, "Copyright"},
-      {34, 0, " "},
-      {35, 0, "Redistribution and use in source and binary forms"},
-      {43, 0, "THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS"},
-      {44, 0, " "},
-      {45, 1, "libvorbis"},
-      {46, 1, "Copyright"},
-      {47, 0, " "},
-      {48, 0, "Redistribution and use"},
-      {54, 0, "- Neither the name of the Xiph.org Foundation"},
-      {56, 0, "THIS SOFTWARE IS PROVIDED"},
-  };
-  for (const row& r : rows) {
-    EXPECT_EQ(lines[r.line - 1].style, r.style) << r.line;
-    EXPECT_EQ(lines[r.line - 1].text.substr(0, r.starts.size()), r.starts) << r.line;
-  }
-  for (u32 n = 34; n <= 44; ++n) EXPECT_EQ(lines[n - 1].text == " ", n % 2 == 0) << n;
-  EXPECT_EQ(company_page_address().rfind("https://", 0), 0u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "screens/pause_menu/equip_tab.h"
 #include "screens/pause_menu/familiars_tab.h"
 #include "screens/pause_menu/pause_menu.h"
+#include "screens/screen_fixture.h"
 #include "ui/widgets/containers.h"
 
 namespace {
@@ -759,6 +760,102 @@ TEST_F(equip_tab, GoldenPicturesOnWideWindows) {
     tap_entry(long_sword);
     menu_runner_frames(2);
     shot("pause_equip_chooser_en" + suffix);
+  }
+}
+
+// ---- On phone-shaped windows ----------------------------------------------
+
+// Every visible glyph of `l` inside `r` (in the label's own bounds'
+// frame); false also when none is drawn. A glyph's rectangle is where it
+// is drawn, in window pixels, that is offset by the enclosing panel's.
+bool glyphs_inside(const ui_label_widget* l, const struct nk_rect& r) {
+  if (!l || l->glyphs.children.empty()) return false;
+  for (const ui_widget* g : l->glyphs.children) {
+    const struct nk_rect at = {g->rect.x - l->panel_offset.x, g->rect.y - l->panel_offset.y, g->rect.w,
+                               g->rect.h};
+    if (g->visible && g->rect.w > 0 && !inside(at, r, 1)) return false;
+  }
+  return true;
+}
+
+// The Equip tab and its chooser on phone-shaped and other windows: every
+// slot (with its picture) inside the window and its column, no two
+// overlapping, none over the resume button; the captions and the names
+// drawn inside their slots; the chooser's entries show their names.
+TEST_F(phone_pause, EquipSlotsStayInsideTheWindowAndTheirColumn) {
+  const i32 sizes[][2] = {{1280, 720}, {2400, 1080}, {1920, 1080}, {800, 600}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    run_w = size[0];
+    run_h = size[1];
+    START_PAUSE_OR_SKIP(en);
+    const ui_texture* glow = ui_get_sprite(26);
+    if (!glow || glow->region.h < 150)
+      GTEST_SKIP() << "the fixture's slot glow is smaller than the slot pictures yet";
+    own_item(12, 1);
+    own_item(13, 1);
+    hold(12, 0);
+    own_equipment(5, 1);
+    wear(1, 5);
+    ASSERT_TRUE(open_pause());
+    menu_runner_action(ui_action_page_right);
+    menu_runner_frames(2);
+    const struct nk_rect window = {0, 0, static_cast<f32>(run_w), static_cast<f32>(run_h)};
+    const ui_widget* resume = pause_resume_button();
+    ASSERT_NE(resume, nullptr);
+    for (size_t i = 0; i < pause_shared.equip_slot_buttons.size(); ++i) {
+      const ui_item_slot_btn_widget* a = pause_shared.equip_slot_buttons[i];
+      ASSERT_NE(a, nullptr);
+      EXPECT_TRUE(inside(a->bounds, window)) << i;
+      EXPECT_TRUE(inside(a->bounds, a->parent->bounds)) << i;
+      EXPECT_FALSE(overlap(a->bounds, resume->bounds)) << i;
+      std::vector<const ui_widget*> todo = {a->background};
+      while (!todo.empty()) {
+        const ui_widget* w = todo.back();
+        todo.pop_back();
+        if (!w) continue;
+        if (w->visible && w->kind == ui_kind_image) EXPECT_TRUE(inside(w->bounds, a->bounds, 2)) << i;
+        for (const ui_widget* c : w->children) todo.push_back(c);
+      }
+      for (size_t k = i + 1; k < pause_shared.equip_slot_buttons.size(); ++k)
+        EXPECT_FALSE(overlap(a->bounds, pause_shared.equip_slot_buttons[k]->bounds)) << i << " " << k;
+      // The slot's caption is the column's item just before it.
+      const auto& column = a->parent->children;
+      const auto at = std::find(column.begin(), column.end(), a);
+      ASSERT_TRUE(at != column.begin()) << i;
+      const auto* caption = dynamic_cast<const ui_label_widget*>(*(at - 1));
+      ASSERT_NE(caption, nullptr) << i;
+      EXPECT_TRUE(glyphs_inside(caption, window)) << caption->text;
+      EXPECT_TRUE(glyphs_inside(caption, a->parent->bounds)) << caption->text;
+    }
+    EXPECT_TRUE(glyphs_inside(pause_shared.equip_slot_buttons[1]->name_label,
+                              pause_shared.equip_slot_buttons[1]->bounds));
+    EXPECT_TRUE(glyphs_inside(pause_shared.equip_slot_buttons[3]->name_label,
+                              pause_shared.equip_slot_buttons[3]->bounds));
+
+    tap_widget(pause_shared.equip_slot_buttons[3]);
+    menu_runner_frames(2);
+    const std::vector<ui_item_slot_btn_widget*>& list = pause_equip().list_buttons;
+    ASSERT_EQ(list.size(), 3u);  // the empty hand, the Short Sword, the Long Sword
+    for (const ui_item_slot_btn_widget* b : list) {
+      ASSERT_NE(b->name_label, nullptr);
+      EXPECT_FALSE(b->name_label->text.empty());
+      EXPECT_TRUE(glyphs_inside(b->name_label, b->bounds)) << b->name_label->text;
+    }
+    // Another entry highlighted: its picture beside its description, in
+    // the footer's upper half.
+    // (A list button's bounds are relative to the list's scrolling panel.)
+    const struct nk_vec2 panel = list[2]->name_label->panel_offset;
+    menu_runner_tap(static_cast<i32>(panel.x + list[2]->bounds.x + list[2]->bounds.w / 2),
+                    static_cast<i32>(panel.y + list[2]->bounds.y + list[2]->bounds.h / 2));
+    menu_runner_frames(4);
+    ASSERT_EQ(pause_shared.equip_list_selection, list[2]);
+    const ui_widget* icon = pause_equip().preview_icon;
+    const ui_widget* text = pause_equip().preview_text;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NEAR(icon->bounds.y + icon->bounds.h / 2, text->bounds.y + text->bounds.h / 2, 2);
+    EXPECT_LT(icon->bounds.x, text->bounds.x);
+    EXPECT_TRUE(inside(icon->bounds, icon->parent->bounds));
   }
 }
 

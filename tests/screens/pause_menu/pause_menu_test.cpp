@@ -8,6 +8,7 @@
 #include "screens/main_menu.h"
 #include "screens/pause_fixture.h"
 #include "screens/pause_menu/pause_menu.h"
+#include "screens/pause_menu/pause_tabs_fixture.h"
 
 namespace {
 
@@ -431,6 +432,27 @@ TEST_F(pause_menu, TheMeasuringPassRunsOncePerLanguage) {
   EXPECT_EQ(pause_measure_pass_count(), before + 2);
   ASSERT_TRUE(reopen_pause());
   EXPECT_EQ(pause_measure_pass_count(), before + 2);
+}
+
+// The Status, Spells and System tabs and the cloak editor against their
+// golden pictures.
+TEST_F(pause_tabs, GoldenPictures) {
+  START_PAUSE_OR_SKIP(en);
+  status_state();
+  ASSERT_TRUE(open_pause());
+  menu_runner_frames(2);
+  shot("pause_status_en.png");
+  go_to_tab(pause_tab_spells);
+  menu_runner_frames(2);
+  shot("pause_spells_en.png");
+  go_to_tab(pause_tab_system);
+  menu_runner_frames(2);
+  shot("pause_system_en.png");
+  open_cloak_editor();
+  model().cloak_colours[3] = 200;
+  model().cloak_colours[1] = 160;
+  menu_runner_frames(2);
+  shot("pause_cloak_en.png");
 }
 
 }  // namespace

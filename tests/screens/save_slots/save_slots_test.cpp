@@ -1,161 +1,29 @@
-// The save slots screen and its name entry, headless on the fixture data
-// (the menu runner), over card images the tests write into guest memory.
+// The save slots screen headless on the fixture data (the menu runner),
+// over card images the tests write into guest memory: the panels and
+// buttons the card decides, load, copy and delete, the card and snapshot
+// files, the pad links, the slot text scale and the golden pictures; the
+// card edits as byte tables. The name entry's tests are in
+// name_entry_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "emu/cpu/guest_memory.h"
-#include "emu/cpu/mips_cpu.h"
-#include "klvr/le.h"
-#include "menu_runner.h"
 #include "screens/main_menu.h"
 #include "screens/menu_kit.h"
-#include "screens/save_slots/save_slots.h"
+#include "screens/save_slots/save_slots_fixture.h"
 #include "shell/language.h"
-#include "shell/play/play_events.h"
-#include "shell/saves/memory_card.h"
-#include "shell/saves/snapshot.h"
 #include "support/gl_screen.h"
-#include "ui/screen_manager.h"
 #include "ui/widgets/glyphs.h"
-#include "ui/widgets/main_scroll.h"
-#include "ui/widgets/slot_buttons.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-enum : i32 { ja = 0, en = 1 };
-constexpr i32 k_w = 800, k_h = 450;
-constexpr u32 k_name_copy = 1124;
-
-u8* block(i32 slot) { return card_image() + card_blocks_offset + card_block_size * slot; }
-
-// A save as the game writes it: the directory entry and the header fields
-// the slot button shows.
-void put_save(i32 slot, const char* name, i32 level) {
-  std::strcpy(reinterpret_cast<char*>(card_image() + card_name_size * slot),
-              card_slot_file_name(slot).c_str());
-  u8* b = block(slot);
-  std::memset(b, 0, card_block_size);
-  std::strncpy(reinterpret_cast<char*>(b + save_header_offset), name, save_name_size - 1);
-  std::strncpy(reinterpret_cast<char*>(b + k_name_copy), name, save_name_size - 1);
-  klvr::store_le32(b + 524, static_cast<u32>(level));
-  klvr::store_le32(b + 528, static_cast<u32>(level * 100));
-  klvr::store_le32(b + 532, static_cast<u32>(slot));
-  klvr::store_le32(b + 536, 5);
-  klvr::store_le32(b + 540, 9);
-  klvr::store_le32(b + 544, static_cast<u32>(slot % 16));
-  klvr::store_le16(b + 552, static_cast<u16>(slot));
-  klvr::store_le16(b + 554, static_cast<u16>(100 + slot * 40));
-}
-
-const char* k_names[15] = {"anna", "bert",  "cara", "dino", "emma", "fritz", "gina", "hugo",
-                           "ines", "jonas", "kim",  "lena", "milo", "nora",  "otto"};
-
-void put_saves(i32 n) {
-  std::memset(card_image(), 0, card_image_size);
-  klvr::store_le32(card_image() + card_link_offset, static_cast<u32>(card_no_link));
-  for (i32 i = 0; i < n; ++i) put_save(i, k_names[i], i + 1);
-}
-
-std::string slot_name(i32 slot) {
-  return std::string(reinterpret_cast<const char*>(block(slot) + save_header_offset));
-}
-
-std::vector<u8> read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::vector<u8>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-std::string card_path() { return menu_runner_save_dir() + "klvr.sav"; }
-std::string snapshot_path() { return menu_runner_save_dir() + "auto.sav"; }
-bool file_is_card(const std::vector<u8>& f) {
-  return f.size() == card_image_size && std::memcmp(f.data(), card_image(), card_image_size) == 0;
-}
-
-// The card inside the snapshot file's RAM chunk, empty when there is none.
-std::vector<u8> snapshot_card() {
-  const std::vector<u8> f = read_file(snapshot_path());
-  for (size_t at = snapshot_header_size; at + snapshot_block_head_size <= f.size();) {
-    const u32 addr = klvr::load_le32(&f[at + 4]), len = klvr::load_le32(&f[at + 8]);
-    const size_t data = at + snapshot_block_head_size;
-    if (data + len > f.size()) break;
-    if (addr == guest_ram_start) {
-      const size_t off = data + (card_image_addr() - guest_ram_start);
-      if (off + card_image_size > data + len) break;
-      return std::vector<u8>(f.begin() + off, f.begin() + off + card_image_size);
-    }
-    at = data + len;
-  }
-  return {};
-}
-
-class save_slots : public ::testing::Test {
- protected:
-  // Opens the main menu with `saves` on the card, pushes the save slots
-  // screen over it and runs until its list is laid out.
-  // The window size of the next open (a test may set another).
-  i32 run_w = k_w, run_h = k_h;
-
-  bool open(i32 saves, i32 language = en, bool snapshot = false, i32 selected = 0) {
-    menu_runner_options o;
-    o.data_dir = KLVR_FIXTURE_DATA;
-    o.width = run_w;
-    o.height = run_h;
-    o.language_setting = language;
-    o.accepted_terms = 0x3F;
-    o.snapshot = snapshot;
-    if (!menu_runner_start(o, ui_screen_main_menu)) return false;
-    if (!snapshot) mips_reset(guest_static_scratchpad(), guest_static_ram());
-    put_saves(saves);
-    selected_slot_index() = selected;
-    menu_runner_frames(2);
-    ui_push_screen(ui_screen_save_slots);
-    menu_runner_frames(4);
-    return true;
-  }
-  static void TearDownTestSuite() { menu_runner_stop(); }
-  void TearDown() override {
-    while (queued_play_commands() > 0) run_play_commands();
-  }
-  static i32 current_id() { return ui_current_screen() ? ui_current_screen()->screen_id : -1; }
-  static i32 pending_id() { return ui_pending_screen() ? ui_pending_screen()->screen_id : -1; }
-  static i32 current_panel() {
-    const screen_focus* f = save_slots_parts().focus;
-    return f && f->current_layer ? f->current_layer->layer_tag : -1;
-  }
-  // A slot button's bounds are relative to the list's scrolling panel.
-  static void tap_slot(const ui_widget* slot) {
-    const ui_main_scroll_group_widget* list = save_slots_parts().scroll;
-    const f32 x = list->bounds.x + slot->bounds.x + slot->bounds.w / 2;
-    const f32 y = list->bounds.y + slot->bounds.y - static_cast<f32>(list->scroll_pos()) + slot->bounds.h / 2;
-    menu_runner_tap(static_cast<i32>(x), static_cast<i32>(y));
-  }
-  // A click as a tap's release makes it; its deferred work runs next frame.
-  static void click(ui_btn_widget* b) {
-    ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(b->on_click);
-    b->on_click();
-    menu_runner_frames(1);
-  }
-  static void type(const std::string& keys) {
-    static const std::string table = "ABCDEFGHIJKLMNOPQRSTUVWXYZ&!-.'_";
-    for (char c : keys) {
-      const size_t k = table.find(c);
-      ASSERT_NE(k, std::string::npos);
-      click(save_slots_parts().keys[k]);
-    }
-  }
-};
-
-#define OPEN_OR_SKIP(...) \
-  if (!open(__VA_ARGS__)) GTEST_SKIP() << "no OpenGL ES context"
+using test_files::read_file;
 
 TEST_F(save_slots, TheCardDecidesThePanelThePageLabelAndTheButtons) {
   struct row {
@@ -368,131 +236,6 @@ TEST_F(save_slots, FailedCardWritesKeepTheEditsUntilAWriteSucceeds) {
   EXPECT_EQ(slot_name(5), "dino");
 }
 
-TEST_F(save_slots, TheNameOfANewGamePicksTheCharacter) {
-  struct row {
-    const char* typed;
-    i32 character;
-    const char* name;
-  } rows[] = {
-      {"DORWIN", 1, "dorwin"}, {"ELSIN", 2, "elsin"}, {"DORWINX", 0, "dorwinx"}, {"ELSIN_", 0, "elsin "},
-      {"", 0, "tavrel"},       {"ANNA", 0, "anna"},   {"DORWI", 0, "dorwi"},     {"_ELSIN", 0, " elsin"},
-  };
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.typed);
-    OPEN_OR_SKIP(2);
-    click(save_slots_parts().new_game);
-    ASSERT_EQ(current_panel(), 3);
-    EXPECT_EQ(name_entry_mode(), 1);
-    EXPECT_EQ(save_slots_parts().focus->current(), save_slots_parts().keys[0]);
-    type(r.typed);
-    click(save_slots_parts().name_ok);
-    ASSERT_EQ(queued_play_commands(), 1u);
-    const play_command* c = queued_play_command(0);
-    EXPECT_EQ(c->kind, play_new_game);
-    EXPECT_EQ(c->argument, r.character);
-    EXPECT_STREQ(c->name, r.name);
-    const i32 opened = pending_id() != -1 ? pending_id() : current_id();
-    EXPECT_EQ(opened, ui_screen_game);
-    while (queued_play_commands() > 0) run_play_commands();
-  }
-}
-
-TEST_F(save_slots, KeysTypeAtMostEightCharacters) {
-  OPEN_OR_SKIP(0);
-  save_slots_widgets w = save_slots_parts();
-  click(w.keys[39]);  // del on an empty name
-  EXPECT_EQ(name_entry_name(), "");
-  EXPECT_EQ(w.name_label->text, " ");
-  type("ABCDEFGH");
-  EXPECT_EQ(name_entry_name(), "ABCDEFGH");
-  type("I");  // the ninth is refused, silently
-  EXPECT_EQ(name_entry_name(), "ABCDEFGH");
-  EXPECT_EQ(menu_runner_sounds(), std::vector<i32>(8, 3));
-  click(w.keys[39]);
-  EXPECT_EQ(name_entry_name(), "ABCDEFG");
-  EXPECT_EQ(menu_runner_sounds().size(), 8u);  // del plays none
-  type("_");
-  EXPECT_EQ(w.name_label->text, "ABCDEFG ");
-  click(w.name_reset);
-  menu_runner_frames(1);
-  EXPECT_EQ(name_entry_name(), "");
-  EXPECT_EQ(w.name_label->text, " ");
-}
-
-TEST_F(save_slots, TheCaretBlinksNineFramesInTwentyAndHidesAtEightCharacters) {
-  OPEN_OR_SKIP(0);
-  const save_slots_widgets w = save_slots_parts();
-  // Find the start of a shown run, then count a whole period.
-  for (i32 k = 0; k < 40 && !w.caret->visible; ++k) menu_runner_frames(1);
-  ASSERT_EQ(w.caret->visible, 1);
-  std::string pattern;
-  for (i32 k = 0; k < 20; ++k) {
-    menu_runner_frames(1);
-    pattern += w.caret->visible ? '#' : '.';
-  }
-  EXPECT_EQ(std::count(pattern.begin(), pattern.end(), '#'), 9) << pattern;
-  EXPECT_EQ(pattern, "########...........#");
-  // It stands at the start of an empty name, behind a typed one.
-  EXPECT_EQ(w.caret->rect.x, -w.name_label->rect.w);
-  type("AB");
-  menu_runner_frames(1);
-  EXPECT_EQ(w.caret->rect.x, 0);
-  type("CDEFGH");
-  for (i32 k = 0; k < 20; ++k) {
-    menu_runner_frames(1);
-    EXPECT_EQ(w.caret->visible, 0);
-  }
-}
-
-TEST_F(save_slots, RenameWritesBothNameFieldsAndReselectsTheSlot) {
-  struct row {
-    const char* typed;  // "" keeps the shown name
-    bool reset;
-    const char* stored;
-  } rows[] = {{"", false, "bert    "}, {"", true, "tavrel  "}, {"XY", false, "bertxy  "}};
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.stored);
-    OPEN_OR_SKIP(3, en, false, 1);
-    click(save_slots_parts().rename);
-    save_slots_widgets w = save_slots_parts();
-    ASSERT_EQ(current_panel(), 3);
-    EXPECT_EQ(name_entry_mode(), 0);
-    EXPECT_EQ(w.name_label->text, "BERT");
-    EXPECT_EQ(w.focus->current(), w.name_ok);
-    EXPECT_EQ(w.hints->visible, 0);
-    if (r.reset) {
-      click(w.name_reset);
-      menu_runner_frames(1);
-    }
-    type(r.typed);
-    click(w.name_ok);
-    menu_runner_frames(1);
-    EXPECT_EQ(queued_play_commands(), 0u);
-    EXPECT_EQ(current_panel(), 1);
-    for (u32 off : {save_header_offset, k_name_copy}) {
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>(block(1) + off)), r.stored);
-      for (u32 k = 8; k < save_name_size; ++k) EXPECT_EQ(block(1)[off + k], 0);
-    }
-    w = save_slots_parts();
-    ASSERT_NE(w.selected, nullptr);
-    EXPECT_EQ(w.selected->slot_index, 1);
-    EXPECT_TRUE(file_is_card(read_file(card_path())));
-  }
-}
-
-TEST_F(save_slots, CancelOnTheNameEntryGoesBackToTheList) {
-  OPEN_OR_SKIP(2, en, false, 1);
-  click(save_slots_parts().new_game);
-  type("ZZ");
-  ASSERT_EQ(current_panel(), 3);
-  menu_runner_action(ui_action_back);
-  menu_runner_frames(2);
-  EXPECT_EQ(current_panel(), 1);
-  EXPECT_EQ(current_id(), ui_screen_save_slots);
-  EXPECT_EQ(save_slots_parts().panels[3]->visible, 0);
-  EXPECT_EQ(queued_play_commands(), 0u);
-}
-
 TEST_F(save_slots, PadMovesBetweenTheListAndTheButtons) {
   OPEN_OR_SKIP(3, en, false, 1);
   save_slots_widgets w = save_slots_parts();
@@ -599,28 +342,6 @@ TEST_F(save_slots, PadLeftAfterARebuildReachesOnlyLiveButtons) {
   }
 }
 
-TEST_F(save_slots, NameEntryPadLinksReturnWhereTheyCameFrom) {
-  OPEN_OR_SKIP(0);
-  const save_slots_widgets w = save_slots_parts();
-  ui_btn_widget* const* k = w.keys;
-  struct step {
-    i32 action;
-    ui_btn_widget* want;
-  } steps[] = {
-      {ui_action_down, k[8]},         {ui_action_down, k[16]},        {ui_action_down, k[24]},
-      {ui_action_down, w.name_ok},    {ui_action_left, w.name_reset}, {ui_action_up, k[24]},
-      {ui_action_down, w.name_reset}, {ui_action_right, w.name_ok},   {ui_action_up, k[24]},
-      {ui_action_right, k[25]},       {ui_action_down, w.name_ok},    {ui_action_up, k[25]},
-  };
-  for (const step& s : steps) {
-    menu_runner_action(s.action);
-    menu_runner_frames(1);
-    EXPECT_EQ(w.focus->current(), s.want) << s.action;
-  }
-  EXPECT_EQ(k[39]->up, k[31]);
-  EXPECT_EQ(k[31]->down, k[39]);
-}
-
 TEST_F(save_slots, TheSlotTextScaleIsMeasuredAgainAfterALanguageChange) {
   save_slot_text_scale() = {1, 0.0f, -1};
   OPEN_OR_SKIP(2, en);
@@ -679,6 +400,183 @@ TEST_F(save_slots, GoldenSavesOnWideWindows) {
     menu_runner_frames(3);
     expect_golden_screen(name, menu_runner_pixels(), run_w, run_h);
   }
+}
+
+// ---- The card edits ----------------------------------------------------------
+
+// The screen's card edits on a card image in guest memory:
+// compaction, copy and delete, as byte tables. A card is written as one
+// character per slot: '.' nothing, a letter a save whose block is tagged
+// with it, 'e' a used entry over an empty block, 'b' a free entry over a
+// block that still holds a save.
+
+u8* entry(i32 slot) { return card_image() + card_name_size * slot; }
+
+void put_block(i32 slot, char tag) {
+  u8* b = block(slot);
+  b[0] = b[card_block_size - 1] = static_cast<u8>(tag);
+  b[save_header_offset] = static_cast<u8>(tag);  // the name: one letter
+  b[1124] = static_cast<u8>(tag);
+}
+
+void put_card(const std::string& layout) {
+  std::memset(card_image(), 0, card_image_size);
+  for (i32 i = 0; i < static_cast<i32>(layout.size()); ++i) {
+    const char c = layout[i];
+    if (c == '.') continue;
+    if (c != 'b') std::strcpy(reinterpret_cast<char*>(entry(i)), "SOME-OLD-NAME");
+    if (c != 'e') put_block(i, c == 'b' ? 'z' : c);
+  }
+}
+
+// The card as a layout string, trailing free slots cut.
+std::string card_layout() {
+  std::string out;
+  for (i32 i = 0; i < card_slot_count; ++i) {
+    const bool used = entry(i)[0] != 0, held = block(i)[save_header_offset] != 0;
+    out += used && held ? static_cast<char>(block(i)[0]) : used ? 'e' : held ? 'b' : '.';
+  }
+  return out.substr(0, out.find_last_not_of('.') + 1);
+}
+
+// Every save's entry holds its own slot's card file name, every free
+// entry and every block without a save is zero, and each copied block is
+// whole.
+void expect_clean_card() {
+  for (i32 i = 0; i < card_slot_count; ++i) {
+    SCOPED_TRACE(i);
+    const u8* b = block(i);
+    if (card_slot_holds_save(i)) {
+      EXPECT_STREQ(reinterpret_cast<const char*>(entry(i)), card_slot_file_name(i).c_str());
+      EXPECT_EQ(b[0], b[card_block_size - 1]);
+      EXPECT_EQ(b[0], b[1124]);
+    } else {
+      EXPECT_EQ(entry(i)[0], 0);
+    }
+  }
+}
+
+class save_card : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    is_jp_edition = 0;
+  }
+};
+
+TEST_F(save_card, CardFileNamesCarryTheSlotNumber) {
+  EXPECT_EQ(card_slot_file_name(0), "BIQRTA-51740VELK00");
+  EXPECT_EQ(card_slot_file_name(14), "BIQRTA-51740VELK14");
+  EXPECT_EQ(card_slot_file_name(3).size(), 18u);
+}
+
+TEST_F(save_card, CompactionPacksTheSavesInOrder) {
+  struct row {
+    const char* name;
+    const char* before;
+    i32 first;
+    const char* after;
+  } rows[] = {
+      {"packed card keeps its saves", "ABC", 0, "ABC"},
+      {"gaps close up", ".A..B.C", 0, "ABC"},
+      {"used entry over an empty block is cleared", "AeB", 0, "AB"},
+      {"block without an entry is free", "bA", 0, "A"},
+      {"only used entries over empty blocks", "eee", 0, ""},
+      {"slots below the first stay as they are", ".A..B", 2, ".AB"},
+      {"first slot 14 of a packed card", "ABCDEFGHIJKLMNO", 14, "ABCDEFGHIJKLMNO"},
+      {"first past the last slot changes nothing", ".A", 15, ".A"},
+      {"negative first changes nothing", ".A", -1, ".A"},
+      {"full card", "ABCDEFGHIJKLMNO", 0, "ABCDEFGHIJKLMNO"},
+      {"last slot moves down", "..............A", 0, "A"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    put_card(r.before);
+    compact_card_saves(r.first);
+    EXPECT_EQ(card_layout(), r.after);
+    if (r.first == 0) expect_clean_card();
+  }
+}
+
+TEST_F(save_card, CompactionRenamesEveryEntryFromTheFirstSlot) {
+  put_card("AB");
+  compact_card_saves(1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(entry(0)), "SOME-OLD-NAME");
+  EXPECT_STREQ(reinterpret_cast<const char*>(entry(1)), card_slot_file_name(1).c_str());
+}
+
+TEST_F(save_card, CopyPutsTheCopyBehindItsSaveAndNamesOnlySaves) {
+  struct row {
+    const char* name;
+    const char* before;
+    i32 slot;
+    bool done;
+    const char* after;
+  } rows[] = {
+      {"slot 3 of 6", "ABCDEF", 3, true, "ABCDDEF"},
+      {"slot 13 of 14", "ABCDEFGHIJKLMN", 13, true, "ABCDEFGHIJKLMNN"},
+      {"slot 0 of 1", "A", 0, true, "AA"},
+      {"slot 0 of 14", "ABCDEFGHIJKLMN", 0, true, "AABCDEFGHIJKLMN"},
+      {"full card", "ABCDEFGHIJKLMNO", 4, false, "ABCDEFGHIJKLMNO"},
+      {"slot without a save", "AB", 2, false, "AB"},
+      {"slot out of range", "AB", 15, false, "AB"},
+      {"negative slot", "AB", -1, false, "AB"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    put_card(r.before);
+    compact_card_saves(0);
+    EXPECT_EQ(copy_card_save(r.slot), r.done);
+    EXPECT_EQ(card_layout(), r.after);
+    // No entry above the last save carries a name.
+    expect_clean_card();
+  }
+}
+
+TEST_F(save_card, CopyOfSlot3Of6LeavesTheSlotsBelowByteForByte) {
+  put_card("ABCDEF");
+  compact_card_saves(0);
+  std::string below(reinterpret_cast<const char*>(card_image()), card_name_size * 4);
+  std::string blocks(reinterpret_cast<const char*>(block(0)), card_block_size * 4);
+  ASSERT_TRUE(copy_card_save(3));
+  EXPECT_EQ(std::memcmp(card_image(), below.data(), below.size()), 0);
+  EXPECT_EQ(std::memcmp(block(0), blocks.data(), blocks.size()), 0);
+  EXPECT_EQ(std::memcmp(block(4), block(3), card_block_size), 0);
+  for (i32 i = 7; i < card_slot_count; ++i) EXPECT_EQ(entry(i)[0], 0) << i;
+}
+
+TEST_F(save_card, DeleteClearsTheSlotAndPacksTheRest) {
+  struct row {
+    const char* name;
+    const char* before;
+    i32 slot;
+    const char* after;
+  } rows[] = {
+      {"slot 0", "ABC", 0, "BC"},
+      {"the only save", "A", 0, ""},
+      {"the last save", "ABC", 2, "AB"},
+      {"slot 14 of 15", "ABCDEFGHIJKLMNO", 14, "ABCDEFGHIJKLMN"},
+      {"slot 1 of 15", "ABCDEFGHIJKLMNO", 1, "ACDEFGHIJKLMNO"},
+      {"out of range", "AB", 15, "AB"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    put_card(r.before);
+    compact_card_saves(0);
+    delete_card_save(r.slot);
+    EXPECT_EQ(card_layout(), r.after);
+    expect_clean_card();
+  }
+}
+
+TEST_F(save_card, NothingOutsideTheDirectoryAndBlocksChanges) {
+  put_card(".AeB");
+  u8* tail = card_image() + card_link_offset;
+  std::memset(tail, 0x5A, card_image_size - card_link_offset);
+  compact_card_saves(0);
+  ASSERT_TRUE(copy_card_save(0));
+  delete_card_save(1);
+  for (u32 k = 0; k < card_image_size - card_link_offset; ++k) ASSERT_EQ(tail[k], 0x5A) << k;
 }
 
 }  // namespace

@@ -8,16 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "audio/audio_output.h"
 #include "menu_runner.h"
 #include "screens/menu_kit.h"
+#include "screens/screen_fixture.h"
 #include "screens/ui_text.h"
 #include "shell/config.h"
 #include "shell/language.h"
@@ -72,26 +73,18 @@ const settings_steps k_recorders = {
 // A language other than `l`.
 i32 other_than(i32 l) { return l == en ? fr : en; }
 
-class settings_screen : public ::testing::Test {
+class settings_screen : public menu_screen_test {
  protected:
   void SetUp() override {
     g_steps_run.clear();
     settings_set_steps(&k_recorders);
   }
   void TearDown() override { settings_set_steps(nullptr); }
-  static void TearDownTestSuite() { menu_runner_stop(); }
 
   // The runner on the main menu with the settings pushed over it.
   bool open(i32 setting, bool snapshot = false, f32 music = 1.0f, f32 se = 1.0f, i32 under = -1) {
     g_steps_run.clear();
-    menu_runner_options o;
-    o.data_dir = KLVR_FIXTURE_DATA;
-    o.width = k_w;
-    o.height = k_h;
-    o.language_setting = setting;
-    o.accepted_terms = 0x3F;
-    o.snapshot = snapshot;
-    if (!menu_runner_start(o, ui_screen_main_menu)) return false;
+    if (!menu_runner_start(fixture_run(k_w, k_h, setting, 0x3F, 0, snapshot), ui_screen_main_menu)) return false;
     menu_runner_frames(2);
     set_music_volume(music);
     set_se_volume(se);
@@ -104,23 +97,9 @@ class settings_screen : public ::testing::Test {
     return current_id() == ui_screen_settings;
   }
 
-  static i32 current_id() { return ui_current_screen() ? ui_current_screen()->screen_id : -1; }
-  static void tap_center(const ui_widget* w) {
-    menu_runner_tap(static_cast<i32>(w->bounds.x + w->bounds.w / 2),
-                    static_cast<i32>(w->bounds.y + w->bounds.h / 2));
-  }
   static void act(i32 action, i32 frames = 1) {
     menu_runner_action(action);
     menu_runner_frames(frames);
-  }
-  static bool config_written() { return std::filesystem::exists(menu_runner_save_dir() + "klvr.cfg"); }
-  static klvr_cfg saved_config() {
-    klvr_cfg c;
-    c.magic = 0;
-    std::ifstream f(menu_runner_save_dir() + "klvr.cfg", std::ios::binary);
-    std::vector<u8> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    decode_config(bytes.data(), bytes.size(), c);
-    return c;
   }
   // The number of checked boxes, checked by flag and by the tick shown.
   static void expect_one_checked(const settings_menu_widgets& s, i32 want) {
@@ -513,6 +492,79 @@ TEST_F(settings_screen, GoldenScreens) {
       expect_golden_screen(name, menu_runner_pixels(), k_w, k_h);
     }
   }
+}
+
+// ---- On phone-shaped windows ----------------------------------------------
+
+// The fixture data with a volume-slider track of `track_w` (the atlas
+// index of the sliders rewritten): the code's part of the sliders,
+// whatever the fixture's own picture is.
+std::string data_with_track(i32 track_w) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("klvr_phone_track_" + std::to_string(track_w));
+  fs::remove_all(dir);
+  fs::copy(KLVR_FIXTURE_DATA, dir, fs::copy_options::recursive);
+  const fs::path index = dir / "assets/ui/atlas/sliders.txt";
+  std::string t = test_files::read_text(index.string());
+  const std::string old_line = "slider_transparent = 0 0 32 32";
+  const size_t at = t.find(old_line);
+  if (at != std::string::npos)
+    t.replace(at, old_line.size(), "slider_transparent = 0 0 " + std::to_string(track_w) + " 32");
+  std::ofstream(index) << t;
+  return dir.string();
+}
+
+// The volume sliders through the real pump: a tap on the track moves the
+// knob there, a drag carries it along; their captions are legible.
+void expect_sliders_work(const std::string& data) {
+  if (!phone_screens::start(data, 1280, 720, ui_screen_settings)) GTEST_SKIP() << "no OpenGL ES context";
+  menu_runner_frames(3);
+  const settings_menu_widgets s = settings_menu_parts();
+  ASSERT_NE(s.music_slider, nullptr);
+  for (const ui_custom_slider_widget* slider : {s.music_slider, s.se_slider}) {
+    const auto* labelled = dynamic_cast<const ui_labelled_widget*>(slider->parent);
+    ASSERT_NE(labelled, nullptr);
+    EXPECT_GE(labelled->caption->drawn_font_size * labelled->caption->effective_scale, 12.0f)
+        << labelled->caption->text;
+  }
+  const struct nk_rect b = s.music_slider->bounds;
+  const i32 y = static_cast<i32>(b.y + b.h / 2);
+  ASSERT_FLOAT_EQ(*s.music_value, 1.0f);
+  menu_runner_tap(static_cast<i32>(b.x + b.w * 0.25f), y);
+  menu_runner_frames(2);
+  EXPECT_LT(*s.music_value, 0.5f) << "tap";
+  const f32 after_tap = *s.music_value;
+  menu_runner_pointer(static_cast<i32>(b.x + b.w * 0.25f), y, true);
+  menu_runner_frames(1);
+  menu_runner_pointer(static_cast<i32>(b.x + b.w * 0.8f), y, true);
+  menu_runner_frames(1);
+  menu_runner_pointer(static_cast<i32>(b.x + b.w * 0.8f), y, false);
+  menu_runner_frames(2);
+  EXPECT_GT(*s.music_value, after_tap + 0.3f) << "drag";
+  // A press on the knob where it now stands, carried to the left.
+  const f32 knob_x = b.x + b.w * *s.music_value;
+  menu_runner_pointer(static_cast<i32>(std::min(knob_x, b.x + b.w - 4)), y, true);
+  menu_runner_frames(1);
+  menu_runner_pointer(static_cast<i32>(b.x + b.w * 0.1f), y, true);
+  menu_runner_frames(1);
+  menu_runner_pointer(static_cast<i32>(b.x + b.w * 0.1f), y, false);
+  menu_runner_frames(2);
+  EXPECT_LT(*s.music_value, 0.3f) << "knob";
+}
+
+TEST_F(phone_screens, VolumeSlidersMoveByTapAndDragWithALegibleCaption) {
+  expect_sliders_work(data_with_track(600));
+}
+
+// The same on the fixture's own pictures, once its track is wider than
+// its knob.
+TEST_F(phone_screens, VolumeSlidersOnTheFixturePictures) {
+  START_OR_SKIP(KLVR_FIXTURE_DATA, 1280, 720, ui_screen_main_menu);
+  const ui_texture* track = ui_get_sprite(62);
+  const ui_texture* knob = ui_get_sprite(66);
+  if (!track || !knob || track->region.w <= 4 * knob->region.w)
+    GTEST_SKIP() << "the fixture's slider track is not wider than its knob yet";
+  expect_sliders_work(KLVR_FIXTURE_DATA);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The pause screen of the other two characters and the time-attack records
-// screen, run headless on the fixture data (the menu runner: real UI frame,
-// fonts and pictures, scripted input, a clock of 16 ms a frame).
+// The pause screen of the other two characters (screen 8): opened by the
+// game's pause for them, Resume, Settings and Quit Game, the focus, the
+// resume button swapped for the back arrow with a controller, and its
+// golden pictures beside the records screen's.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,46 +13,20 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/services/play_hooks.h"
-#include "menu_runner.h"
 #include "screens/main_menu.h"
-#include "screens/menu_kit.h"
 #include "screens/pause_other/pause_other_screen.h"
-#include "screens/time_attack/time_attack_screen.h"
+#include "screens/screen_fixture.h"
 #include "screens/ui_text.h"
-#include "shell/menu_model/game_state_model.h"
 #include "shell/play/play_events.h"
 #include "shell/player.h"
-#include "shell/saves/snapshot.h"
 #include "support/gl_screen.h"
-#include "ui/screen_manager.h"
 #include "ui/sprite.h"
-#include "ui/ui_host.h"
-#include "ui/widgets/containers.h"
 #include "ui/widgets/image_button.h"
-#include "ui/widgets/main_scroll.h"
 #include "ui/widgets/menu_button.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-enum : i32 { ja = 0, en = 1 };
-constexpr i32 k_w = 800, k_h = 450;
-const char* const k_dashes = "---------------";
-
-std::vector<time_attack_record> unbeaten(size_t n) {
-  return std::vector<time_attack_record>(n, {k_dashes, "0:00:00", 0});
-}
-
-// What the shell's loader makes of three beaten bosses: those first, by
-// time, then the others.
-std::vector<time_attack_record> three_beaten() {
-  std::vector<time_attack_record> r = {
-      {"Gravekeeper", "0:04:09", 409}, {"Ash Widow", "0:12:30", 1230}, {"The Hollow King", "1:02:03", 10203}};
-  const std::vector<time_attack_record> rest = unbeaten(24);
-  r.insert(r.end(), rest.begin(), rest.end());
-  return r;
-}
 
 // The menu runner's host with the shell's own answer to "which character
 // is played", read from guest memory, for as long as the object lives.
@@ -65,59 +40,6 @@ struct shell_player_host {
   ~shell_player_host() { ui_set_host(&saved); }
   ui_host saved;
 };
-
-class pause_records_screens : public ::testing::Test {
- protected:
-  // The window size of the next start (a test may set another).
-  i32 run_w = k_w, run_h = k_h;
-
-  bool start(i32 screen, i32 language, i32 pad = 0, bool snapshot = false) {
-    menu_runner_options o;
-    o.data_dir = KLVR_FIXTURE_DATA;
-    o.width = run_w;
-    o.height = run_h;
-    o.language_setting = language;
-    o.accepted_terms = 0x3F;
-    o.joystick = pad;
-    o.snapshot = snapshot;
-    return menu_runner_start(o, screen);
-  }
-  void TearDown() override {
-    menu_force_joystick_mode(0);
-    time_attack_records().clear();
-  }
-  static void TearDownTestSuite() { menu_runner_stop(); }
-  static i32 current_id() { return ui_current_screen() ? ui_current_screen()->screen_id : -1; }
-  static std::vector<i32> stack_ids() {
-    std::vector<i32> ids;
-    for (const ui_window_widget* w : ui_screen_stack()) ids.push_back(w->screen_id);
-    return ids;
-  }
-  static void tap_center(const ui_widget* w) {
-    menu_runner_tap(static_cast<i32>(w->bounds.x + w->bounds.w / 2),
-                    static_cast<i32>(w->bounds.y + w->bounds.h / 2));
-  }
-  static bool saved(const char* name) { return fs::exists(menu_runner_save_dir() + name); }
-  // Screen `screen` pushed over the one the run started with.
-  static void push_over(i32 screen) {
-    menu_runner_frames(2);
-    ui_push_screen(screen);
-    menu_runner_frames(2);
-  }
-  // The texture a widget shows (null for another kind of widget).
-  static const ui_texture* picture(const ui_widget* w) {
-    return w && w->kind == ui_kind_image ? static_cast<const ui_image_widget*>(w)->image : nullptr;
-  }
-  // The two cells of row i of the records screen.
-  static const ui_label_widget* cell(const time_attack_widgets& t, size_t i, bool left) {
-    const auto* row = static_cast<const ui_widget_two_columns_container*>(t.rows->children.at(i));
-    const ui_widget_vertical_container* column = left ? row->left_column : row->right_column;
-    return static_cast<const ui_label_widget*>(column->children.at(0));
-  }
-};
-
-#define START_OR_SKIP(...) \
-  if (!start(__VA_ARGS__)) GTEST_SKIP() << "no OpenGL ES context"
 
 // The game's pause hook asks the shell which character is played: the main
 // character gets the full pause menu, the other two (also the second one
@@ -321,122 +243,6 @@ TEST_F(pause_records_screens, OpeningThePauseScreenAgainKeepsTheNewOneWhole) {
   EXPECT_EQ(p.focus->current(), p.settings);
 }
 
-TEST_F(pause_records_screens, RecordRowsRankNameAndTime) {
-  struct row {
-    const char* name;
-    std::vector<time_attack_record> records;
-    std::vector<std::string> left, right;  // the first rows; the rest unbeaten
-  } rows[] = {
-      {"no boss beaten", unbeaten(27), {}, {}},
-      {"three beaten",
-       three_beaten(),
-       {"  1. Gravekeeper", "  2. Ash Widow", "  3. The Hollow King"},
-       {"0:04:09", "0:12:30", "1:02:03"}},
-  };
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.name);
-    START_OR_SKIP(ui_screen_main_menu, en);
-    time_attack_records() = r.records;
-    push_over(ui_screen_time_attack);
-    ASSERT_EQ(current_id(), ui_screen_time_attack);
-    const time_attack_widgets t = time_attack_parts();
-    ASSERT_NE(t.rows, nullptr);
-    ASSERT_EQ(t.rows->children.size(), 27u);
-    for (size_t i = 0; i < 27; ++i) {
-      const std::string rank = (i + 1 < 10 ? "  " : " ") + std::to_string(i + 1) + ". ";
-      EXPECT_EQ(cell(t, i, true)->text, i < r.left.size() ? r.left[i] : rank + k_dashes) << i;
-      EXPECT_EQ(cell(t, i, false)->text, i < r.right.size() ? r.right[i] : "0:00:00") << i;
-    }
-    // Rows of 60 one under the other: the list is taller than the group.
-    EXPECT_EQ(t.rows->rect.h, 27 * 60.0f);
-    EXPECT_GT(t.group->overflow(), 0u);
-    EXPECT_EQ(t.close->label->text, ui_text(108));
-    EXPECT_EQ(t.close->label->font_size, valid_btn_text_scale().scale);
-  }
-}
-
-TEST_F(pause_records_screens, RankIsRightAlignedInThreeCharacters) {
-  struct row {
-    i32 rank;
-    const char* name;
-    const char* want;
-  } rows[] = {{1, "A", "  1. A"},
-              {5, "Ash Widow", "  5. Ash Widow"},
-              {27, k_dashes, " 27. ---------------"},
-              {100, "", "100. "}};
-  for (const row& r : rows) EXPECT_EQ(time_attack_row_text(r.rank, r.name), r.want) << r.rank;
-}
-
-TEST_F(pause_records_screens, RecordsCloseAndBackReturnWithTheCancelSound) {
-  struct row {
-    const char* name;
-    i32 action;  // -1: a tap on Close
-    i32 pad;
-  } rows[] = {
-      {"back", ui_action_back, 1}, {"confirm on Close", ui_action_confirm, 1}, {"a tap on Close", -1, 0}};
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.name);
-    START_OR_SKIP(ui_screen_main_menu, en, r.pad);
-    time_attack_records() = unbeaten(27);
-    push_over(ui_screen_time_attack);
-    const time_attack_widgets t = time_attack_parts();
-    ASSERT_NE(t.close, nullptr);
-    EXPECT_EQ(t.focus->current(), t.close);
-    ASSERT_EQ(t.glyphs->size(), 1u);
-    EXPECT_EQ(t.glyphs->front()->visible, r.pad);  // shown with a controller
-    // Left and right have no neighbour to go to.
-    menu_runner_action(ui_action_left);
-    menu_runner_frames(1);
-    menu_runner_action(ui_action_right);
-    menu_runner_frames(1);
-    EXPECT_EQ(t.focus->current(), t.close);
-    if (r.action >= 0)
-      menu_runner_action(r.action);
-    else
-      tap_center(t.close);
-    menu_runner_frames(3);
-    EXPECT_EQ(current_id(), ui_screen_main_menu);
-    EXPECT_EQ(menu_runner_sounds(), std::vector<i32>{2});
-    EXPECT_EQ(time_attack_parts().close, nullptr);  // closed
-  }
-}
-
-TEST_F(pause_records_screens, RecordsScrollStopsAtTheTopAndAtTheEnd) {
-  START_OR_SKIP(ui_screen_main_menu, en);
-  time_attack_records() = three_beaten();
-  push_over(ui_screen_time_attack);
-  const time_attack_widgets t = time_attack_parts();
-  ASSERT_NE(t.group, nullptr);
-  ASSERT_TRUE(t.group->drawn);
-  const u32 overflow = t.group->overflow();
-  ASSERT_GT(overflow, 0u);
-  // Up at the top stays at the top.
-  menu_runner_action(ui_action_up_held);
-  menu_runner_frames(1);
-  EXPECT_EQ(t.group->scroll_pos(), 0u);
-  // Down moves 5 % of the overflow a frame and stops at the end.
-  menu_runner_action(ui_action_down_held);
-  menu_runner_frames(1);
-  EXPECT_EQ(t.group->scroll_pos(), static_cast<u32>(overflow * 0.05f));
-  for (i32 k = 0; k < 25; ++k) {
-    menu_runner_action(ui_action_down_held);
-    menu_runner_frames(1);
-  }
-  EXPECT_EQ(t.group->scroll_pos(), overflow);
-  EXPECT_TRUE(t.group->at_end());
-  menu_runner_action(ui_action_down_held);
-  menu_runner_frames(1);
-  EXPECT_EQ(t.group->scroll_pos(), overflow);
-  // And back up to the top, no further.
-  for (i32 k = 0; k < 25; ++k) {
-    menu_runner_action(ui_action_up_held);
-    menu_runner_frames(1);
-  }
-  EXPECT_EQ(t.group->scroll_pos(), 0u);
-  EXPECT_EQ(current_id(), ui_screen_time_attack);
-  EXPECT_TRUE(menu_runner_sounds().empty());
-}
-
 // Both screens in English and Japanese against their golden pictures (the
 // pause screen also with a controller).
 TEST_F(pause_records_screens, GoldenScreens) {
@@ -461,24 +267,6 @@ TEST_F(pause_records_screens, GoldenScreens) {
       menu_runner_frames(1);
       expect_golden_screen(name, menu_runner_pixels(), k_w, k_h);
     }
-}
-
-// The records on a 16:9 window and on the 2400 x 1080 of most phones.
-TEST_F(pause_records_screens, GoldenRecordsOnWideWindows) {
-  const i32 sizes[][2] = {{1280, 720}, {2400, 1080}};
-  for (const auto& size : sizes) {
-    run_w = size[0];
-    run_h = size[1];
-    const std::string name =
-        "menu_time_attack_en_" + std::to_string(run_w) + "x" + std::to_string(run_h) + ".png";
-    SCOPED_TRACE(name);
-    START_OR_SKIP(ui_screen_main_menu, en);
-    time_attack_records() = three_beaten();
-    push_over(ui_screen_time_attack);
-    ASSERT_EQ(current_id(), ui_screen_time_attack);
-    menu_runner_frames(1);
-    expect_golden_screen(name, menu_runner_pixels(), run_w, run_h);
-  }
 }
 
 }  // namespace
