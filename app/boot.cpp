@@ -83,6 +83,8 @@ const play_host_service k_play_host = {
     .achievements_suspended = achievements_suspended,
 };
 [[maybe_unused]] const bool k_play_host_installed = (set_play_host_service(&k_play_host), true);
+// Loading and patching stage 0's module clears the shell's stage-0 flag.
+[[maybe_unused]] const bool k_st0_clear_installed = (set_st0_done_clear(st0_done_clear), true);
 
 // Every unit that keeps state over a play: each one's per-play reset, its
 // hooks into the booted game and its end of a run (null where it has none),

@@ -92,14 +92,6 @@ class menu_screens : public menu_screen_test {
   bool start(i32 screen, i32 language, u32 accepted = 0, i32 pad = 0, bool snapshot = false) {
     return menu_runner_start(fixture_run(k_w, k_h, language, accepted, pad, snapshot), screen);
   }
-  // Frames until the splash asks for the next screen (at most `limit`).
-  static i32 frames_to_switch(i32 limit) {
-    for (i32 n = 1; n <= limit; ++n) {
-      menu_runner_frames(1);
-      if (pending_id() != -1) return n;
-    }
-    return -1;
-  }
 };
 
 // The records screen's rows of bosses not beaten.

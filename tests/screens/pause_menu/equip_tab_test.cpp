@@ -814,7 +814,9 @@ TEST_F(phone_pause, EquipSlotsStayInsideTheWindowAndTheirColumn) {
         const ui_widget* w = todo.back();
         todo.pop_back();
         if (!w) continue;
-        if (w->visible && w->kind == ui_kind_image) EXPECT_TRUE(inside(w->bounds, a->bounds, 2)) << i;
+        if (w->visible && w->kind == ui_kind_image) {
+          EXPECT_TRUE(inside(w->bounds, a->bounds, 2)) << i;
+        }
         for (const ui_widget* c : w->children) todo.push_back(c);
       }
       for (size_t k = i + 1; k < pause_shared.equip_slot_buttons.size(); ++k)

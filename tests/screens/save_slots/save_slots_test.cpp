@@ -332,7 +332,9 @@ TEST_F(save_slots, PadLeftAfterARebuildReachesOnlyLiveButtons) {
     ASSERT_TRUE(live(w.focus->current()));
     press(ui_action_left, 1);
     ASSERT_TRUE(live(w.focus->current()));
-    if (r.selection) EXPECT_EQ(w.focus->current(), w.selected);
+    if (r.selection) {
+      EXPECT_EQ(w.focus->current(), w.selected);
+    }
     press(ui_action_confirm, 2);
     // A second confirm on the selected save loads it; without a selection
     // the column button that kept the focus is disabled.
