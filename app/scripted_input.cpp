@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/screenshot.h"
 #include "emu/cpu/guest_memory.h"
 #include "klvr/string_format.h"
 #include "platform/sdl_events.h"
-#include "app/screenshot.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/desktop.h"
 #include "app/app_main.h"
 #include "app/scripted_input.h"
+#include "platform/desktop.h"
 
 int main(int argc, char** argv) {
   unsigned long frames = 0;

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <string>
 
+#include "app/boot.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/game/game_addresses.h"
 #include "menu_runner.h"
 #include "screens/menu_kit.h"
 #include "screens/pause_menu/pause_menu.h"
-#include "app/boot.h"
 #include "shell/menu_model/game_state_model.h"
 #include "text/text_codes.h"
 #include "ui/screen_manager.h"

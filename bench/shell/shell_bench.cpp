@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/boot.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/render_replace.h"
@@ -23,7 +24,6 @@
 #include "screens/game_picture.h"
 #include "screens/game_screen.h"
 #include "screens/screens_init.h"
-#include "app/boot.h"
 #include "shell/paths.h"
 #include "shell/player.h"
 #include "shell/viewport.h"

@@ -2,8 +2,8 @@
 // each written once at start-up into a scratch folder.
 #include <benchmark/benchmark.h>
 
-#include "ui/image.h"
 #include "support/test_images.h"
+#include "ui/image.h"
 
 namespace {
 

@@ -164,10 +164,10 @@ inline constexpr edition_addr backdash_word{0x09173384u, 0x091E1694u};
 
 // The player record's fields: byte offsets from player_record. Bytes up to
 // record_hp, 32-bit words from there on.
-inline constexpr u32 record_relics = 0;             // 30 relic bytes (bit 0 owned, bit 1 on)
-inline constexpr u32 record_known_spells = 30;      // 8 spell codes
-inline constexpr u32 record_item_counts = 38;       // 169 item counts
-inline constexpr u32 record_equipment_counts = 207; // 90 equipment counts
+inline constexpr u32 record_relics = 0;              // 30 relic bytes (bit 0 owned, bit 1 on)
+inline constexpr u32 record_known_spells = 30;       // 8 spell codes
+inline constexpr u32 record_item_counts = 38;        // 169 item counts
+inline constexpr u32 record_equipment_counts = 207;  // 90 equipment counts
 inline constexpr u32 record_hp = 572;
 inline constexpr u32 record_max_hp = 576;
 inline constexpr u32 record_hearts = 580;
@@ -212,7 +212,7 @@ inline constexpr edition_addr spell_table{0x0915BF38u, 0x09237630u};      // 8 x
 inline constexpr edition_addr boss_table{0x0915BBD8u, 0x09237638u};
 // Fixed words.
 inline constexpr edition_addr experience_table{0x09150C70u, 0x09190FD0u};  // i32 by level
-inline constexpr edition_addr window_colours{0x09160C5Cu, 0x091CEF6Cu};  // 6 x i32
+inline constexpr edition_addr window_colours{0x09160C5Cu, 0x091CEF6Cu};    // 6 x i32
 inline constexpr edition_addr game_option{0x09160CACu, 0x091CEFBCu};
 inline constexpr edition_addr active_familiar{0x09160D18u, 0x091CF028u};
 inline constexpr edition_addr hand_copies{0x0915FAE8u, 0x091CDD68u};  // 2 x i32

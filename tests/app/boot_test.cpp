@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/boot.h"
 #include "audio/movie/movie_player.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/hooks.h"
@@ -16,7 +17,6 @@
 #include "emu/game/game_addresses.h"
 #include "emu/game/render_replace.h"
 #include "screens/settings/settings_screen.h"
-#include "app/boot.h"
 #include "shell/achievements/achievements.h"
 #include "shell/controls/touch_controls.h"
 #include "shell/hud/hud.h"

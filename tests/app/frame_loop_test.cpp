@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/app_main.h"
+#include "app/frame_loop.h"
 #include "emu/cpu/assembler.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "app/app_main.h"
-#include "app/frame_loop.h"
 #include "ui/screen_manager.h"
 
 namespace {

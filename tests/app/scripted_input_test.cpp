@@ -33,8 +33,11 @@ TEST_F(scripted_input, WheelStepsNeedAPointAndANotchCount) {
   const struct {
     const char* line;
     bool ok;
-  } rows[] = {{"wheel 640 360 -40", true}, {"wheel 10 20 3", true},     {"wheel 640 360", false},
-              {"wheel 640 360 -4 1", false}, {"wheel a 360 -4", false}};
+  } rows[] = {{"wheel 640 360 -40", true},
+              {"wheel 10 20 3", true},
+              {"wheel 640 360", false},
+              {"wheel 640 360 -4 1", false},
+              {"wheel a 360 -4", false}};
   for (const auto& r : rows) EXPECT_EQ(set_input_script({r.line}), r.ok) << r.line;
 }
 

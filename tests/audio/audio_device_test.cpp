@@ -14,8 +14,8 @@
 
 #include "audio/audio_output.h"
 #include "audio/sas.h"
-#include "tools/vag-encode/vag_encode.h"
 #include "support/files.h"
+#include "tools/vag-encode/vag_encode.h"
 
 namespace {
 

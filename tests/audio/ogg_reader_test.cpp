@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ogg_test_util.h"
-#include "tools/ogg-tone/ogg_tone.h"
 #include "support/files.h"
+#include "tools/ogg-tone/ogg_tone.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/files.h"
 #include "klvr/types.h"
+#include "support/files.h"
 
 namespace {
 

@@ -81,7 +81,8 @@ TEST_F(app_run, OverlaysOverTheFixtureGameMatchTheirGoldenPictures) {
       {7, "the item popup with the item's name", "overlay_item_popup.png"},
       {8, "the opening text's first lines, scrolled up from below the picture", "overlay_opening_text.png"},
       {9, "the credits roll's middle lines, the first ones gone over the top", "overlay_credits_roll.png"},
-      {10, "stage module 5's dialogue under its texture block's diagonal bands", "overlay_dialogue_block.png"},
+      {10, "stage module 5's dialogue under its texture block's diagonal bands",
+       "overlay_dialogue_block.png"},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
@@ -423,12 +424,12 @@ TEST_F(app_run, WalkFromTheSplashIntoTheGamePrintsNoWarningOrError) {
   const char* keys[] = {"481 358", "661 397", "361 434", "661 434", "301 397", "601 397"};  // D O R W I N
   std::vector<std::string> steps = {
       // 30 ms more of the splash's 5 s each frame the pointer is held.
-      "press 5 5", "frames 175", "release 5 5", "frames 3", "shot " + shot("terms").string(),
-      tap(terms_ok), "frames 3", "shot " + shot("terms_tapped").string(),
+      "press 5 5", "frames 175", "release 5 5", "frames 3", "shot " + shot("terms").string(), tap(terms_ok),
+      "frames 3", "shot " + shot("terms_tapped").string(),
       // One long turn of the wheel over the list, far past its end.
       "wheel 512 380 -1000", "frames 3", "shot " + shot("terms_end").string(), tap(terms_ok), "frames 5",
-      "shot " + shot("start").string(), tap(start), "frames 5", "shot " + shot("menu").string(), tap(settings),
-      "frames 5", "shot " + shot("settings").string(), tap(settings_cancel), "frames 5",
+      "shot " + shot("start").string(), tap(start), "frames 5", "shot " + shot("menu").string(),
+      tap(settings), "frames 5", "shot " + shot("settings").string(), tap(settings_cancel), "frames 5",
       "shot " + shot("menu_again").string(), tap(k_create_load), "frames 10",
       "shot " + shot("name_entry").string()};
   for (const char* k : keys) {
@@ -448,8 +449,8 @@ TEST_F(app_run, WalkFromTheSplashIntoTheGamePrintsNoWarningOrError) {
   EXPECT_EQ(last_line(r.out), "INFO: Program ended.") << r.out;
   // Each step shows a new picture, except the taps that must do nothing.
   EXPECT_TRUE(same_picture(shot("terms"), shot("terms_tapped"))) << "Ok works before the end";
-  const char* order[] = {"terms_tapped", "terms_end", "start", "menu", "settings", "menu_again",
-                         "name_entry",   "named",     "game",  "played"};
+  const char* order[] = {"terms_tapped", "terms_end",  "start", "menu", "settings",
+                         "menu_again",   "name_entry", "named", "game", "played"};
   for (size_t i = 0; i + 1 < std::size(order); ++i)
     EXPECT_FALSE(same_picture(shot(order[i]), shot(order[i + 1]))) << order[i] << " to " << order[i + 1];
   EXPECT_TRUE(same_picture(shot("menu"), shot("menu_again"))) << "Cancel leaves Settings for the main menu";
@@ -488,7 +489,17 @@ std::vector<u32> peeked(const std::string& log, u32 addr, size_t n) {
 // The stage's status block (fixtures/game/stage.c) and words of the player
 // record, in the other edition (the English UI).
 constexpr u32 k_stage = 0x090FF200u;
-enum stage_word { st_magic, st_playing, st_x, st_y, st_room, st_pauses, st_resumes, st_play_frames, st_rooms };
+enum stage_word {
+  st_magic,
+  st_playing,
+  st_x,
+  st_y,
+  st_room,
+  st_pauses,
+  st_resumes,
+  st_play_frames,
+  st_rooms
+};
 constexpr u32 k_record = 0x091CF400u;
 constexpr u32 k_hands = k_record + 668u;  // the items in the right and the left hand
 constexpr u32 k_head = k_record + 676u;   // the armour worn on the head
@@ -593,16 +604,17 @@ TEST_F(app_run, PlayPauseEquipResumeQuitAndContinue) {
   steps.push_back("peek 0x091CF6A4");
   // Status (the left shoulder key).
   keys(steps, {"D"});
-  steps.insert(steps.end(), {"shot " + status.string(), "peek 0x091CF6B8 3",
-                             "key X", "frames 30", "peek 0x090FF200 9", "peek 0x090FF010",  // 3: resumed
-                             "frames 10", "peek 0x090FF010", "key Escape", "frames 10",
-                             std::string("tap ") + k_tab_system, "frames 5", std::string("tap ") + k_quit_game,
-                             "frames 30", "shot " + menu.string(), std::string("tap ") + k_continue, "frames 30",
-                             "peek 0x090FF200 9", "shot " + back.string()});  // 4
+  steps.insert(
+      steps.end(),
+      {"shot " + status.string(), "peek 0x091CF6B8 3", "key X", "frames 30", "peek 0x090FF200 9",
+       "peek 0x090FF010",  // 3: resumed
+       "frames 10", "peek 0x090FF010", "key Escape", "frames 10", std::string("tap ") + k_tab_system,
+       "frames 5", std::string("tap ") + k_quit_game, "frames 30", "shot " + menu.string(),
+       std::string("tap ") + k_continue, "frames 30", "peek 0x090FF200 9", "shot " + back.string()});  // 4
   const fs::path script = write_script(root, "play.txt", steps);
-  const run_result r = run_klvr({"--data", data.string(), "--screen", "4", "--frames", "400", "--input",
-                                 script.string()},
-                                "offscreen", root);
+  const run_result r =
+      run_klvr({"--data", data.string(), "--screen", "4", "--frames", "400", "--input", script.string()},
+               "offscreen", root);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
   const std::vector<u32> begun = peeked(r.out, k_stage, 0), moved = peeked(r.out, k_stage, 1),
@@ -666,9 +678,9 @@ TEST_F(app_run, LeavingTheFirstRoomAtTheLeftGoesToTheMainMenu) {
                    {"frames 10", std::string("tap ") + k_create_load, "frames 10",
                     std::string("tap ") + k_name_ok, "frames 30", "press 20 703", "frames 50",
                     "release 20 703", "frames 10", "shot " + menu.string(), "peek 0x090FF200 9"});
-  const run_result r = run_klvr(
-      {"--data", data.string(), "--screen", "4", "--frames", "200", "--input", script.string()}, "offscreen",
-      root);
+  const run_result r =
+      run_klvr({"--data", data.string(), "--screen", "4", "--frames", "200", "--input", script.string()},
+               "offscreen", root);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
   EXPECT_TRUE(main_menu_shown(menu));
@@ -685,12 +697,12 @@ TEST_F(app_run, PlayWithTheTouchControlsMatchesTheGoldenPicture) {
   x_server x(1280, 720);
   ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
   const fs::path shot = root / "play.png";
-  const fs::path script = write_script(root, "play.txt",
-                                       {"frames 10", "tap 640 350", "frames 10", "tap 840 592", "frames 40",
-                                        "shot " + shot.string()});
-  const run_result r = run_klvr({"--data", data.string(), "--screen", "4", "--frames", "70", "--input",
-                                 script.string()},
-                                "x11", root, {"DISPLAY=" + x.display});
+  const fs::path script = write_script(
+      root, "play.txt",
+      {"frames 10", "tap 640 350", "frames 10", "tap 840 592", "frames 40", "shot " + shot.string()});
+  const run_result r =
+      run_klvr({"--data", data.string(), "--screen", "4", "--frames", "70", "--input", script.string()},
+               "x11", root, {"DISPLAY=" + x.display});
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
   expect_golden(shot, "klvr_fixture_play_1280x720.png");

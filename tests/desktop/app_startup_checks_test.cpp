@@ -94,7 +94,8 @@ TEST_F(app_startup_checks, TheSaveFolderIsMadeOrNamedWhenItCannotBe) {
   std::ofstream(data / "snapshots") << "x";
   run = run_klvr(data, root);
   EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find("ERROR: the save folder \"" + (data / "snapshots/").string() + "\""), std::string::npos)
+  EXPECT_NE(run.out.find("ERROR: the save folder \"" + (data / "snapshots/").string() + "\""),
+            std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("INFO: Program ended."), std::string::npos) << run.out;
 }

@@ -34,13 +34,13 @@ struct run_result {
 // Runs klvr with the arguments given on SDL's video driver `video` (and
 // the dummy audio), HOME in dir, and more_env besides; stdout and stderr
 // go to dir/klvr.log, which is read back.
-inline run_result run_klvr(const std::vector<std::string>& args, const std::string& video, const fs::path& dir,
-                           const std::vector<std::string>& more_env = {}) {
+inline run_result run_klvr(const std::vector<std::string>& args, const std::string& video,
+                           const fs::path& dir, const std::vector<std::string>& more_env = {}) {
   const std::string exe = std::string(KLVR_BINARY_DIR) + "/desktop/klvr";
   // Under the sanitizer build, leaks of the system libraries are not ours.
-  std::vector<std::string> env_text = {"SDL_VIDEODRIVER=" + video, "SDL_AUDIODRIVER=dummy",
-                                       "KLVR_LANGUAGE=en", "HOME=" + dir.string(),
-                                       "LSAN_OPTIONS=suppressions=" KLVR_SOURCE_DIR "/tests/desktop/lsan.supp"};
+  std::vector<std::string> env_text = {
+      "SDL_VIDEODRIVER=" + video, "SDL_AUDIODRIVER=dummy", "KLVR_LANGUAGE=en", "HOME=" + dir.string(),
+      "LSAN_OPTIONS=suppressions=" KLVR_SOURCE_DIR "/tests/desktop/lsan.supp"};
   env_text.insert(env_text.end(), more_env.begin(), more_env.end());
   std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

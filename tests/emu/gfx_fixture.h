@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "emu/cpu_fixture.h"
-#include "support/golden.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/gpu/raster/raster.h"
 #include "emu/gpu/raster/texel_fetch.h"
 #include "emu/gpu/vram.h"
+#include "support/golden.h"
 
 inline void gfx_reset() {
   fresh_cpu();
@@ -139,7 +139,8 @@ inline bool read_png(const std::string& path, std::vector<u16>& out, i32& w, i32
   out.assign(static_cast<size_t>(w * h), 0);
   for (size_t i = 0; i < out.size(); ++i) {
     const u8* p = &rgba[i * 4];
-    out[i] = static_cast<u16>((p[0] >> 3) | (p[1] >> 3) << 5 | (p[2] >> 3) << 10 | (p[3] == 254 ? 0x8000 : 0));
+    out[i] =
+        static_cast<u16>((p[0] >> 3) | (p[1] >> 3) << 5 | (p[2] >> 3) << 10 | (p[3] == 254 ? 0x8000 : 0));
   }
   return true;
 }

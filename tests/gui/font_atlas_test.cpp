@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "gui/nk.h"
-#include "tools/fontpack/pack.h"
 #include "support/files.h"
+#include "tools/fontpack/pack.h"
 
 namespace {
 
@@ -296,7 +296,8 @@ TEST(FontAtlas, AFailedAllocationAtEachStepOfAnAdd) {
       {"compressed", false,
        [&](nk_font_atlas* a) { nk_font_atlas_add_compressed(a, packed.data(), packed.size(), 13, nullptr); }},
       {"the built-in default", false, [&](nk_font_atlas* a) { nk_font_atlas_add_default(a, 13, nullptr); }},
-      {"merged from a file", true, [&](nk_font_atlas* a) { nk_font_atlas_add_from_file(a, kSans, 13, &merge); }},
+      {"merged from a file", true,
+       [&](nk_font_atlas* a) { nk_font_atlas_add_from_file(a, kSans, 13, &merge); }},
   };
   for (auto& form : forms) {
     SCOPED_TRACE(form.what);

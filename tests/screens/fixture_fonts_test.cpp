@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "app/boot.h"
 #include "emu/hle/game_tables.h"
 #include "overlays/credits/credits.h"
 #include "screens/ui_text.h"
-#include "app/boot.h"
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/shell_fixture.h"
@@ -34,7 +34,9 @@ const std::string k_data = KLVR_BINARY_DIR "/fixture-data";
 std::set<u32> font_codes(const std::string& name) {
   const std::vector<u8> b = test_files::read_file(k_data + "/assets/ui/game/fonts/" + name + ".fnt");
   std::set<u32> codes;
-  const auto u32_at = [&](size_t i) { return u32(b[i]) | u32(b[i + 1]) << 8 | u32(b[i + 2]) << 16 | u32(b[i + 3]) << 24; };
+  const auto u32_at = [&](size_t i) {
+    return u32(b[i]) | u32(b[i + 1]) << 8 | u32(b[i + 2]) << 16 | u32(b[i + 3]) << 24;
+  };
   for (size_t at = 4; at + 5 <= b.size();) {
     const u8 type = b[at];
     const u32 size = u32_at(at + 1);
@@ -53,7 +55,8 @@ class fixture_fonts : public shell_data_dir {
  protected:
   static void SetUpTestSuite() {
     for (const char* n : {"HeiSei", "Kakou-TitleNormal", "Kakou-TitleSelected"}) fonts[0][n] = font_codes(n);
-    for (const char* n : {"EnGothic", "EnGothic-TitleNormal", "EnGothic-TitleSelected"}) fonts[1][n] = font_codes(n);
+    for (const char* n : {"EnGothic", "EnGothic-TitleNormal", "EnGothic-TitleSelected"})
+      fonts[1][n] = font_codes(n);
   }
 
   // Every character of text that a font of the language lacks, reported
@@ -65,7 +68,8 @@ class fixture_fonts : public shell_data_dir {
       ASSERT_FALSE(codes.empty()) << name;
       for (u32 c : cps) {
         if (c == '\n' || c == '\t') continue;
-        EXPECT_TRUE(codes.count(c)) << name << " lacks U+" << std::hex << c << " of " << where << ": " << text;
+        EXPECT_TRUE(codes.count(c)) << name << " lacks U+" << std::hex << c << " of " << where << ": "
+                                    << text;
       }
     }
   }
@@ -82,7 +86,8 @@ TEST_F(fixture_fonts, hold_every_text_of_the_game_tables_and_the_program) {
     u32 last;
     i32 language;  // -1: drawn in every language
   };
-  std::vector<table> tables = {{"licence_line", 56, -1}, {"company_page", 0, -1}, {"achievement_text", 34, -1}};
+  std::vector<table> tables = {
+      {"licence_line", 56, -1}, {"company_page", 0, -1}, {"achievement_text", 34, -1}};
   for (i32 l = 0; l < 6; ++l) {
     tables.push_back({std::string("ui_text_") + suffix[l], 129, l});
     tables.push_back({std::string("terms_") + suffix[l], 63, l});
@@ -98,8 +103,8 @@ TEST_F(fixture_fonts, hold_every_text_of_the_game_tables_and_the_program) {
       }
   EXPECT_GT(rows, 500u);
   // Shop texts, keyed language * 32 + index.
-  for (const char* name : {"shop_boss_name", "shop_music_title", "shop_special_item", "shop_special_text",
-                           "shop_voice_text"})
+  for (const char* name :
+       {"shop_boss_name", "shop_music_title", "shop_special_item", "shop_special_text", "shop_voice_text"})
     for (u32 key = 0; key < 192; ++key)
       if (const game_table_row* r = game_table_find(name, key))
         expect_covered(static_cast<i32>(key / 32), r->text, std::string(name) + " " + std::to_string(key));
@@ -111,8 +116,10 @@ TEST_F(fixture_fonts, hold_every_text_of_the_game_tables_and_the_program) {
   for (i32 l = 0; l < 6; ++l) {
     for (ui_text_id id = 0; id < ui_text_rows; ++id)
       expect_covered(l, ui_text_in(id, l), "UI text " + std::to_string(id) + " " + suffix[l]);
-    for (const std::string& s : opening_text_lines(l)) expect_covered(l, s, std::string("opening ") + suffix[l]);
-    for (const std::string& s : credits_roll_lines(l)) expect_covered(l, s, std::string("credits ") + suffix[l]);
+    for (const std::string& s : opening_text_lines(l))
+      expect_covered(l, s, std::string("opening ") + suffix[l]);
+    for (const std::string& s : credits_roll_lines(l))
+      expect_covered(l, s, std::string("credits ") + suffix[l]);
     // The shop's arrows between a stat now and after a purchase: same, up, down.
     expect_covered(l, "\xE2\x86\x92\xE2\x86\x97\xE2\x86\x98", "the shop's stat arrows");
   }

@@ -171,7 +171,7 @@ TEST(HudTouchMask, FixtureMaskFollowsTheControls) {
   const struct {
     i32 x, y;
     bool hit;
-  } rows[] = {{0, 160, false},  {32, 192, true},   {6, 166, false},  {256, 160, true}, {200, 104, false},
+  } rows[] = {{0, 160, false},   {32, 192, true},  {6, 166, false}, {256, 160, true}, {200, 104, false},
               {527, 479, false}, {390, 40, false}, {528, 0, false}, {-1, 0, false}};
   for (const auto& r : rows) EXPECT_EQ(hud_mask_hit(r.x, r.y), r.hit) << r.x << "," << r.y;
   hud_set_mask_query(nullptr);

@@ -21,11 +21,11 @@
 #include "shell/play/play_events.h"
 #include "shell/player.h"
 #include "shell/viewport.h"
+#include "support/test_images.h"
 #include "ui/fake_gl.h"
 #include "ui/image.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
-#include "support/test_images.h"
 #include "ui/widgets/core.h"
 
 namespace {

@@ -44,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "app/boot.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
@@ -53,13 +54,12 @@
 #include "screens/pause_menu/pause_menu.h"
 #include "screens/pause_menu/pause_state.h"
 #include "screens/screen_fixture.h"
-#include "app/boot.h"
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/player.h"
 #include "shell/saves/snapshot.h"
-#include "text/text_codes.h"
 #include "support/gl_screen.h"
+#include "text/text_codes.h"
 #include "ui/nav_input.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
@@ -108,7 +108,8 @@ class pause_fixture : public ::testing::Test {
   static void TearDownTestSuite() { menu_runner_stop(); }
 
   bool start(i32 language = en, i32 pad = 0, bool snapshot = false) {
-    if (!menu_runner_start(fixture_run(run_w, run_h, language, 0, pad, snapshot), ui_screen_game)) return false;
+    if (!menu_runner_start(fixture_run(run_w, run_h, language, 0, pad, snapshot), ui_screen_game))
+      return false;
     init_game();
     booted_ = true;
     if (mips_faulted()) {

@@ -86,7 +86,8 @@ TEST_F(screens_1280x720, GoldenSaveSlotsAndNameEntry) {
     const char* name;
     i32 saves;
     bool typed;
-  } rows[] = {{"menu_save_slots_0", 0, false}, {"menu_save_slots_15", 15, false}, {"menu_name_entry_en", 6, true}};
+  } rows[] = {
+      {"menu_save_slots_0", 0, false}, {"menu_save_slots_15", 15, false}, {"menu_name_entry_en", 6, true}};
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     save_slot_text_scale() = {1, 0.0f, -1};

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "support/files.h"
 #include "klvr/types.h"
 #include "platform/desktop.h"
 #include "shell/paths.h"
+#include "support/files.h"
 
 class shell_data_dir : public testing::Test {
  protected:

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "klvr/types.h"
-#include "ui/gl.h"
-#include "ui/screen_manager.h"
 #include "support/golden.h"
 #include "support/test_images.h"
+#include "ui/gl.h"
+#include "ui/screen_manager.h"
 
 // A hidden OpenGL ES 2 window on SDL's offscreen driver for a test suite.
 // It lives as long as the process: tearing it down unloads the GL driver,

@@ -27,7 +27,7 @@ struct tolerance {
   int channels = 4;
 };
 constexpr tolerance k_exact{0, 0, 4};
-constexpr tolerance k_window{3, 0, 3};   // a GL window read back in-process
+constexpr tolerance k_window{3, 0, 3};      // a GL window read back in-process
 constexpr tolerance k_screenshot{8, 1, 4};  // a run's screenshot file
 
 inline std::string golden_path(const std::string& name) {
@@ -91,8 +91,9 @@ inline void expect_matches(const std::string& name, std::vector<u8> rgba, int w,
   if (off > static_cast<u64>(w) * h * tol.per_thousand / 1000) {
     const std::string actual = std::string(KLVR_BINARY_DIR) + "/" + name + ".actual.png";
     write_png(actual, rgba, w, h);
-    ADD_FAILURE() << name << ": " << off << " channels off by more than " << tol.channel << " (worst " << worst
-                  << ", first at (" << first % w << ", " << first / w << ")); the picture is in " << actual;
+    ADD_FAILURE() << name << ": " << off << " channels off by more than " << tol.channel << " (worst "
+                  << worst << ", first at (" << first % w << ", " << first / w << ")); the picture is in "
+                  << actual;
   }
 }
 

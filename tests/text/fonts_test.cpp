@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "klvr/base_dir.h"
+#include "support/files.h"
 #include "text/fonts.h"
 #include "text/text_layout.h"
 #include "ui/fake_gl.h"
 #include "ui/texture.h"
 #include "ui/texture_bucket.h"
-#include "support/files.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ TEST_F(font_files, a_missing_folder_loads_nothing_and_names_each_font) {
   load_fonts();
   std::string want;
   for (const font_list_entry& e : font_list)
-    want += std::string("WARNING: Font ") + e.name + ": \"" + k_damaged + "nowhere/assets/ui/game/fonts/" + e.name +
-            ".fnt\" cannot be opened\n";
+    want += std::string("WARNING: Font ") + e.name + ": \"" + k_damaged + "nowhere/assets/ui/game/fonts/" +
+            e.name + ".fnt\" cannot be opened\n";
   EXPECT_EQ(testing::internal::GetCapturedStdout(), want);
   EXPECT_TRUE(loaded_fonts().empty());
   EXPECT_EQ(font_select("EnGothic", text_units_pixels), 0);

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "klvr/base_dir.h"
+#include "support/gl_screen.h"
+#include "support/test_images.h"
 #include "text/fonts.h"
 #include "text/text_layout.h"
 #include "ui/gl.h"
-#include "support/gl_screen.h"
 #include "ui/image.h"
 #include "ui/screen_manager.h"
-#include "support/test_images.h"
 #include "ui/texture.h"
 #include "ui/texture_bucket.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/gl.h"
 #include "support/test_images.h"
+#include "ui/gl.h"
 #include "ui/texture.h"
 
 using namespace test_images;

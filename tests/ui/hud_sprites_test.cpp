@@ -4,12 +4,12 @@
 
 #include <cmath>
 
+#include "support/test_images.h"
 #include "ui/fake_gl.h"
 #include "ui/hud_sprites.h"
-#include "support/test_images.h"
 #include "ui/texture_bucket.h"
-#include "ui/widgets/core.h"
 #include "ui/ui_frame_fixture.h"
+#include "ui/widgets/core.h"
 
 using namespace test_images;
 using rec = gui_frame::record;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <random>
 
+#include "support/test_images.h"
 #include "ui/image.h"
 #include "ui/image_decode.h"
-#include "support/test_images.h"
 
 using namespace test_images;
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "klvr/base_dir.h"
+#include "support/test_images.h"
 #include "ui/fake_gl.h"
 #include "ui/fixture_sprites.h"
 #include "ui/sprite.h"
-#include "support/test_images.h"
 
 namespace {
 
@@ -197,7 +197,9 @@ TEST_F(sprites, a_failed_picture_is_resolved_once_until_unloaded) {
     SCOPED_TRACE(r.name);
     const auto warnings = [](const std::string& out) {
       std::size_t n = 0;
-      for (std::size_t at = out.find("WARNING: "); at != std::string::npos; at = out.find("WARNING: ", at + 1)) ++n;
+      for (std::size_t at = out.find("WARNING: "); at != std::string::npos;
+           at = out.find("WARNING: ", at + 1))
+        ++n;
       return n;
     };
     testing::internal::CaptureStdout();

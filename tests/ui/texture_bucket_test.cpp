@@ -3,8 +3,8 @@
 // past the entries, an empty stack), against the recording GL.
 #include <gtest/gtest.h>
 
-#include "ui/fake_gl.h"
 #include "support/test_images.h"
+#include "ui/fake_gl.h"
 #include "ui/texture_bucket.h"
 
 using namespace test_images;

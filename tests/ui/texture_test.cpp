@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "klvr/base_dir.h"
-#include "ui/fake_gl.h"
 #include "support/test_images.h"
+#include "ui/fake_gl.h"
 #include "ui/texture.h"
 
 using namespace test_images;

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/gl.h"
 #include "support/gl_screen.h"
+#include "support/test_images.h"
+#include "ui/gl.h"
 #include "ui/image.h"
 #include "ui/screen_manager.h"
-#include "support/test_images.h"
 #include "ui/texture.h"
 
 namespace {

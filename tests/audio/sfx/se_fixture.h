@@ -20,8 +20,8 @@
 #include "emu/hle/game_tables.h"
 #include "emu/services/audio_calls.h"
 #include "klvr/base_dir.h"
-#include "tools/spk-make/spk_make.h"
 #include "support/files.h"
+#include "tools/spk-make/spk_make.h"
 
 inline constexpr se_bank_key k_sd_x = 0x73645F7800000000ull;
 inline constexpr se_bank_key k_sd_y = 0x73645F7900000000ull;

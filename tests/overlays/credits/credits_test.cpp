@@ -55,7 +55,7 @@ u64 lines_hash(const std::vector<std::string>& lines) {
 }
 
 TEST_F(credits, ListContents) {
-  const u64 opening[6] = {10986978112794778336ull, 7167020378501925806ull, 12628056474634246936ull,
+  const u64 opening[6] = {10986978112794778336ull, 7167020378501925806ull,  12628056474634246936ull,
                           13730191899772873242ull, 15263955834927495654ull, 15969192152245063342ull};
   for (i32 l = 0; l < 6; ++l) EXPECT_EQ(lines_hash(opening_text_lines(l)), opening[l]) << l;
   EXPECT_EQ(lines_hash(credits_roll_lines(0)), 3820446470323670427ull);

@@ -48,7 +48,7 @@ inline void put_save(i32 slot, const char* name, i32 level) {
 }
 
 inline const char* const k_names[15] = {"anna", "bert",  "cara", "dino", "emma", "fritz", "gina", "hugo",
-                           "ines", "jonas", "kim",  "lena", "milo", "nora",  "otto"};
+                                        "ines", "jonas", "kim",  "lena", "milo", "nora",  "otto"};
 
 inline void put_saves(i32 n) {
   std::memset(card_image(), 0, card_image_size);

@@ -84,7 +84,8 @@ class settings_screen : public menu_screen_test {
   // The runner on the main menu with the settings pushed over it.
   bool open(i32 setting, bool snapshot = false, f32 music = 1.0f, f32 se = 1.0f, i32 under = -1) {
     g_steps_run.clear();
-    if (!menu_runner_start(fixture_run(k_w, k_h, setting, 0x3F, 0, snapshot), ui_screen_main_menu)) return false;
+    if (!menu_runner_start(fixture_run(k_w, k_h, setting, 0x3F, 0, snapshot), ui_screen_main_menu))
+      return false;
     menu_runner_frames(2);
     set_music_volume(music);
     set_se_volume(se);

@@ -20,11 +20,11 @@
 #include "shell/hud/hud_draw.h"
 #include "shell/shell_fixture.h"
 #include "shell/viewport.h"
-#include "ui/gl.h"
 #include "support/gl_screen.h"
+#include "support/test_images.h"
+#include "ui/gl.h"
 #include "ui/image.h"
 #include "ui/screen_manager.h"
-#include "support/test_images.h"
 #include "ui/texture.h"
 #include "ui/texture_bucket.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/boot.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
@@ -16,7 +17,6 @@
 #include "emu/gpu/vram.h"
 #include "emu/hle/overlay.h"
 #include "emu/services/play_hooks.h"
-#include "app/boot.h"
 #include "shell/language.h"
 #include "shell/play/play_events.h"
 #include "shell/player.h"

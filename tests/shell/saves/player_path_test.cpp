@@ -7,9 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/boot.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "app/boot.h"
 #include "shell/language.h"
 #include "shell/saves/saves.h"
 #include "shell/shell_fixture.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "klvr/base_dir.h"
+#include "support/gl_screen.h"
 #include "text/fonts.h"
 #include "text/label_services.h"
 #include "text/text_layout.h"
 #include "ui/gl.h"
-#include "support/gl_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/widgets/glyphs.h"

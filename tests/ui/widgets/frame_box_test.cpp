@@ -189,9 +189,10 @@ void expect_frame_joins(const frame_style_sprites& s, const std::string& name) {
 }
 
 TEST_F(frame_pictures, pieces_meet_edge_to_edge_in_every_style) {
-  const char* names[frame_style_count] = {"window", "open bottom", "header", "middle",
-                                          "footer", "separator", "selector"};
-  for (i32 s = 0; s < frame_style_count; ++s) expect_frame_joins(frame_style_table(static_cast<frame_style>(s)), names[s]);
+  const char* names[frame_style_count] = {"window", "open bottom", "header",  "middle",
+                                          "footer", "separator",   "selector"};
+  for (i32 s = 0; s < frame_style_count; ++s)
+    expect_frame_joins(frame_style_table(static_cast<frame_style>(s)), names[s]);
   expect_frame_joins(main_btn_frame(), "menu button");
   expect_frame_joins(valid_btn_frame(), "confirm button");
 }

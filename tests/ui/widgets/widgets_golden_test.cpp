@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "klvr/base_dir.h"
-#include "ui/gl.h"
 #include "support/gl_screen.h"
+#include "support/test_images.h"
+#include "ui/gl.h"
 #include "ui/image.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
-#include "support/test_images.h"
 #include "ui/widgets/box.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/group_scroll.h"
