@@ -16,6 +16,7 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/render_replace.h"
+#include "emu/hle/overlay.h"
 #include "screens/settings/settings_screen.h"
 #include "shell/achievements/achievements.h"
 #include "shell/controls/touch_controls.h"
@@ -263,6 +264,16 @@ TEST_F(fixture_boot, ThePerPlayResetsLeaveEveryUnitAsTheBootDid) {
   reset_play_state();
   for (size_t i = 0; i < std::size(k_per_play_cases); ++i)
     EXPECT_EQ(k_per_play_cases[i].look(), booted[i]) << k_per_play_cases[i].unit;
+}
+
+// Stage 0's module, once loaded and patched, clears the stage-0 flag that
+// an earlier pass through it set (the touch layout reads it).
+TEST_F(fixture_boot, StageZerosPatchesClearTheStageZeroFlag) {
+  set_language(1);
+  init_game();
+  st0_done_set();
+  patch_st0(2);
+  EXPECT_FALSE(st0_done());
 }
 
 // The random-number patch against a 64-bit reference; the state block's
