@@ -49,6 +49,18 @@ inline void expect_golden_screen(const std::string& name, const std::vector<u8>&
   golden::expect_matches(name, top, w, h, golden::k_window);
 }
 
+// Spot checks on a picture read back (RGBA rows from the top, w wide):
+// a pixel, and whether its colour is within `tol` of r, g, b.
+struct screen_pixels {
+  const std::vector<u8>& top;
+  int w;
+  const u8* at(int x, int y) const { return &top[(static_cast<std::size_t>(y) * w + x) * 4]; }
+  bool near(int x, int y, int r, int g, int b, int tol = 8) const {
+    const u8* p = at(x, y);
+    return std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol;
+  }
+};
+
 // Draws `frames` UI frames over a dark grey screen of w x h and returns the
 // last one as RGBA rows from the top.
 inline std::vector<u8> draw_ui_frames(int frames, int w, int h) {

@@ -82,13 +82,13 @@ void text_golden::check(const paragraph& p) {
   texture_cache_clear();
   set_base_dir("");
 
-  const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
+  const screen_pixels shot{top, screen_w};
 
   // Text lies inside the wrap width; the clipped line only inside its clip.
   int lit_inside = 0, lit_right = 0, lit_clip_out = 0;
   for (int y = 0; y < screen_h; ++y)
     for (int x = 0; x < screen_w; ++x) {
-      const bool lit = at(x, y)[0] > 60 || at(x, y)[2] > 60;
+      const bool lit = shot.at(x, y)[0] > 60 || shot.at(x, y)[2] > 60;
       if (!lit) continue;
       if (y < 118)
         (x < 10 + wrap_width + 4 ? lit_inside : lit_right)++;

@@ -175,22 +175,18 @@ TEST_F(ui_golden, test_screen_matches_the_golden_image) {
   ui_shutdown();
   ui_set_screen_handler(0, nullptr);
   ui_delete_texture(checker);
-  const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
+  const screen_pixels shot{top, screen_w};
 
   // Spot checks that hold whatever the golden file says.
-  const auto near = [&](int x, int y, int r, int g, int b) {
-    const u8* p = at(x, y);
-    return std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8;
-  };
-  EXPECT_TRUE(near(12, 12, 220, 40, 40)) << "filled rectangle";
-  EXPECT_TRUE(near(32, 24, 130, 40, 130)) << "half-transparent fill blended over it";
-  EXPECT_TRUE(near(95, 20, 40, 220, 40)) << "outline edge";
-  EXPECT_TRUE(near(76, 20, 0, 0, 0)) << "inside the outline";
-  EXPECT_TRUE(near(20, 60, 230, 200, 30)) << "inside the clip region";
-  EXPECT_TRUE(near(52, 60, 0, 0, 0)) << "right of the clip region";
-  EXPECT_TRUE(near(106, 10, 200, 30, 200)) << "image texel (0, 0)";
-  EXPECT_TRUE(near(118, 10, 250, 250, 250)) << "image texel (1, 0)";
-  EXPECT_TRUE(near(2, 2, 0, 0, 0)) << "window background";
+  EXPECT_TRUE(shot.near(12, 12, 220, 40, 40)) << "filled rectangle";
+  EXPECT_TRUE(shot.near(32, 24, 130, 40, 130)) << "half-transparent fill blended over it";
+  EXPECT_TRUE(shot.near(95, 20, 40, 220, 40)) << "outline edge";
+  EXPECT_TRUE(shot.near(76, 20, 0, 0, 0)) << "inside the outline";
+  EXPECT_TRUE(shot.near(20, 60, 230, 200, 30)) << "inside the clip region";
+  EXPECT_TRUE(shot.near(52, 60, 0, 0, 0)) << "right of the clip region";
+  EXPECT_TRUE(shot.near(106, 10, 200, 30, 200)) << "image texel (0, 0)";
+  EXPECT_TRUE(shot.near(118, 10, 250, 250, 250)) << "image texel (1, 0)";
+  EXPECT_TRUE(shot.near(2, 2, 0, 0, 0)) << "window background";
 
   expect_golden_screen("ui_test_screen.png", top, screen_w, screen_h);
 }

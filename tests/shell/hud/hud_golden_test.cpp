@@ -80,10 +80,10 @@ TEST_F(hud_golden, ControlsFromTheFixtureSheets) {
   texture_cache_clear();
   hud_reset_elements();
 
-  const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
+  const screen_pixels shot{top, screen_w};
   // The jump button's centre shows the controls sheet's jump button: its
   // green face under a white chevron, so green leads and the texel is lit.
-  const u8* jump = at(288, 200);
+  const u8* jump = shot.at(288, 200);
   EXPECT_GE(jump[1], jump[0]) << "green tells the jump button";
   EXPECT_GE(jump[1], jump[2]);
   EXPECT_GT(jump[1], 150);

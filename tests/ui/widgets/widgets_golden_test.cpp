@@ -137,18 +137,14 @@ TEST_F(widgets_golden, core_widgets_screen_matches_the_golden_image) {
   texture_cache_clear();
   set_base_dir("");
 
-  const auto at = [&](int x, int y) { return &top[(static_cast<std::size_t>(y) * screen_w + x) * 4]; };
-  const auto near = [&](int x, int y, int r, int g, int b) {
-    const u8* p = at(x, y);
-    return std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8;
-  };
-  EXPECT_TRUE(near(12, 12, 220, 40, 40)) << "filled rectangle";
-  EXPECT_TRUE(near(95, 20, 40, 220, 40)) << "outline edge";
-  EXPECT_TRUE(near(124, 20, 40, 40, 220)) << "composite fill";
-  EXPECT_TRUE(near(164, 28, 230, 200, 30)) << "polygon";
-  EXPECT_TRUE(near(280, 20, 200, 120, 30)) << "inside the clip";
-  EXPECT_TRUE(near(200, 110, 120, 60, 160)) << "button background";
-  EXPECT_TRUE(near(2, 236, 0, 0, 0)) << "window background";
+  const screen_pixels shot{top, screen_w};
+  EXPECT_TRUE(shot.near(12, 12, 220, 40, 40)) << "filled rectangle";
+  EXPECT_TRUE(shot.near(95, 20, 40, 220, 40)) << "outline edge";
+  EXPECT_TRUE(shot.near(124, 20, 40, 40, 220)) << "composite fill";
+  EXPECT_TRUE(shot.near(164, 28, 230, 200, 30)) << "polygon";
+  EXPECT_TRUE(shot.near(280, 20, 200, 120, 30)) << "inside the clip";
+  EXPECT_TRUE(shot.near(200, 110, 120, 60, 160)) << "button background";
+  EXPECT_TRUE(shot.near(2, 236, 0, 0, 0)) << "window background";
 
   expect_golden_screen("ui_widgets_screen.png", top, screen_w, screen_h);
 }
