@@ -30,6 +30,16 @@ enum : i32 { all = 0, fists = 2, short_swords = 3, clubs = 4, swords = 5, two_ha
 
 class equip_tab : public pause_fixture {
  protected:
+  // What the golden pictures show: a short sword in the right hand, leather
+  // armour and a ring worn, and three weapons to choose from.
+  static void dress_for_pictures() {
+    hold(short_sword, empty_hand);
+    wear(body, leather);
+    wear(3, ring);
+    own_item(long_sword, 2);
+    own_item(claymore, 1);
+    own_item(dagger, 3);
+  }
   // The fixture's start, with the entries for nothing worn of each
   // slot's own category (head 26, body 0).
   bool start(i32 language = en, i32 pad = 0) {
@@ -718,12 +728,7 @@ TEST_F(equip_tab, TheFilterLabelPulsesWhileAFilterIsOn) {
 
 TEST_F(equip_tab, GoldenPictures) {
   START_PAUSE_OR_SKIP(en);
-  hold(short_sword, empty_hand);
-  wear(body, leather);
-  wear(3, ring);
-  own_item(long_sword, 2);
-  own_item(claymore, 1);
-  own_item(dagger, 3);
+  dress_for_pictures();
   open_equip();
   menu_runner_frames(2);
   shot("pause_equip_en.png");
@@ -747,12 +752,7 @@ TEST_F(equip_tab, GoldenPicturesOnWideWindows) {
     const std::string suffix = "_" + std::to_string(run_w) + "x" + std::to_string(run_h) + ".png";
     SCOPED_TRACE(suffix);
     START_PAUSE_OR_SKIP(en);
-    hold(short_sword, empty_hand);
-    wear(body, leather);
-    wear(3, ring);
-    own_item(long_sword, 2);
-    own_item(claymore, 1);
-    own_item(dagger, 3);
+    dress_for_pictures();
     open_equip();
     menu_runner_frames(2);
     shot("pause_equip_en" + suffix);
