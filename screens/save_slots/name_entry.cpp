@@ -1,6 +1,7 @@
 // The name entry of the save slots screen: an on-screen keyboard for a
 // name of at most 8 characters, for a new game (the name also picks the
 // playable character) or to rename the selected save.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "screens/ui_text.h"
 #include "shell/play/play_events.h"
 #include "shell/saves/memory_card.h"
+#include "text/fonts.h"
+#include "text/text_layout.h"
 #include "ui/screen_manager.h"
 
 namespace {
@@ -29,6 +32,26 @@ constexpr f32 k_key_w = 112.5f, k_key_h = 70.0f;
 std::string g_entered_name;
 u8 g_name_entry_mode = 0;
 i32 g_blink = -10;
+
+// How far the ink of `code` hangs below the baseline in `font_name`, as a
+// part of the line height (0 when it does not, or the font is not loaded).
+f32 drop_below_baseline(const std::string& font_name, u32 code) {
+  if (!font_select(font_name.c_str(), 0)) return 0;
+  const font* f = font_current();
+  const glyph* g = f ? font_find_glyph(*f, code) : nullptr;
+  if (!g || f->line_height == 0) return 0;
+  const i32 below = g->yoffset + g->height - f->base;
+  return below > 0 ? static_cast<f32>(below) / f->line_height : 0;
+}
+
+// The key labels fill their rows, so an underscore that hangs in the
+// descender zone lies right on top of "del" under it: the space key's
+// label is lifted until its underscore stands on the row's baseline.
+void lift_space_key(ui_label_btn_widget* key) {
+  ui_label_widget* label = key->label;
+  const f32 line = std::min(label->font_size, k_key_h);  // the fitted line height
+  label->rect.y = -drop_below_baseline(key->normal_font, '_') * line;
+}
 
 void show_name() {
   if (g_slots.name_label) g_slots.name_label->set_text(g_entered_name.empty() ? " " : g_entered_name);
@@ -123,6 +146,7 @@ void init_name_menu() {
     key->on_click = [k] { key_press(k); };
     g_slots.keys[k] = key;
   }
+  lift_space_key(g_slots.keys[k_key_space]);
   ui_widget* holder = ui_widget::create();
   holder->rect = {0, 0, keys->rect.w + 20, keys->rect.h + 20};
   keys->color_flags = 0;

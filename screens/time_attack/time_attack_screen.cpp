@@ -1,10 +1,13 @@
 #include "screens/time_attack/time_attack_screen.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "klvr/string_format.h"
 #include "screens/ui_text.h"
 #include "shell/menu_model/game_state_model.h"
+#include "text/text_layout.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_scale.h"
 #include "ui/widgets/containers.h"
@@ -51,12 +54,26 @@ ui_label_widget* cell(const std::string& text, f32 w) {
   return label;
 }
 
+// The rank is right-aligned in three characters by spaces, and in a font
+// whose space is narrower than a digit that leaves the names of ranks 1-9
+// left of those of 10-99: such a row moves right by what its padding
+// spaces lack against digits, so that every name starts at one place.
+f32 rank_padding_shift(const ui_label_widget* label, i32 rank) {
+  const i32 digits = rank >= 100 ? 3 : rank >= 10 ? 2 : 1;
+  if (rank < 1 || digits >= 3 || !font_select(label->font_name.c_str(), label->unit_mode)) return 0;
+  font_set_size(label->font_size);
+  const std::string zeros(static_cast<size_t>(3 - digits), '0'), spaces(zeros.size(), ' ');
+  return std::max(0.0f, text_width_utf8(zeros.c_str()) - text_width_utf8(spaces.c_str()));
+}
+
 // One row: the rank and name on the left, the time right-aligned.
 ui_widget_two_columns_container* make_row(i32 rank, const time_attack_record& record) {
   ui_widget_two_columns_container* row = ui_widget_two_columns_container::create(10, 0);
   row->left_column->default_point = {0.0f, 0.0f};
   row->right_column->default_point = {1.0f, 0.0f};
-  row->set_column(true, cell(time_attack_row_text(rank, record.name), k_name_w));
+  ui_label_widget* name = cell(time_attack_row_text(rank, record.name), k_name_w);
+  row->set_column(true, name);
+  name->rect.x = rank_padding_shift(name, rank);
   row->set_column(false, cell(record.time_text, k_time_w));
   return row;
 }

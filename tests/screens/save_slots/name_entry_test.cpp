@@ -9,6 +9,7 @@
 
 #include "screens/save_slots/save_slots_fixture.h"
 #include "ui/widgets/glyphs.h"
+#include "ui/widgets/label_buttons.h"
 
 namespace {
 
@@ -159,6 +160,45 @@ TEST_F(save_slots, NameEntryPadLinksReturnWhereTheyCameFrom) {
   }
   EXPECT_EQ(k[39]->up, k[31]);
   EXPECT_EQ(k[31]->down, k[39]);
+}
+
+// The drawn ink of a key's label: its glyph quads that have a size, in
+// window pixels.
+std::vector<struct nk_rect> key_ink(const ui_btn_widget* key) {
+  std::vector<struct nk_rect> ink;
+  for (const ui_widget* g : static_cast<const ui_label_btn_widget*>(key)->label->glyphs.children)
+    if (g->rect.w > 0 && g->rect.h > 0) ink.push_back(g->rect);
+  return ink;
+}
+
+// The keys fill their rows, so the underscore of the space key must not
+// hang down onto "del" under it (it would read as a mark over the word):
+// it stands on its row's baseline, with the letters of that row.
+TEST_F(save_slots, SpaceKeyUnderscoreStandsOnItsRowAboveDel) {
+  const i32 sizes[][2] = {{1280, 720}, {2400, 1080}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size[0]);
+    run_w = size[0];
+    run_h = size[1];
+    OPEN_OR_SKIP(0);
+    menu_runner_frames(1);
+    const save_slots_widgets w = save_slots_parts();
+    const std::vector<struct nk_rect> underscore = key_ink(w.keys[31]);
+    const std::vector<struct nk_rect> y = key_ink(w.keys[24]);  // "Y" beside it
+    const std::vector<struct nk_rect> x = key_ink(w.keys[23]);  // "X" above "_"
+    const std::vector<struct nk_rect> del = key_ink(w.keys[39]);
+    ASSERT_EQ(underscore.size(), 1u);
+    ASSERT_EQ(y.size(), 1u);
+    ASSERT_EQ(x.size(), 1u);
+    ASSERT_EQ(del.size(), 3u);
+    const f32 bottom = underscore[0].y + underscore[0].h, y_bottom = y[0].y + y[0].h;
+    EXPECT_LE(bottom, y_bottom + 1) << "below the foot of the Y beside it";
+    EXPECT_GE(bottom, y_bottom - underscore[0].h - 1) << "above the row's baseline";
+    // About as far from "del" as the foot of a letter is from the row under
+    // it ("d" and "l" rise above the capitals).
+    const f32 del_top = std::min({del[0].y, del[1].y, del[2].y});
+    EXPECT_GE(del_top - bottom, 0.8f * (y[0].y - (x[0].y + x[0].h)));
+  }
 }
 
 }  // namespace

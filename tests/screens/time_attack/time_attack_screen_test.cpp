@@ -60,6 +60,41 @@ TEST_F(pause_records_screens, RankIsRightAlignedInThreeCharacters) {
   for (const row& r : rows) EXPECT_EQ(time_attack_row_text(r.rank, r.name), r.want) << r.rank;
 }
 
+// The rank takes three places (padded with spaces, which in a proportional
+// font are narrower than digits), and every name starts at one x: ranks
+// 1-9 and 10-27 alike (the unbeaten rows' names all start with one glyph).
+TEST_F(pause_records_screens, NamesStartInOneColumnWhateverTheRanksDigits) {
+  const i32 sizes[][2] = {{1280, 720}, {2400, 1080}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size[0]);
+    run_w = size[0];
+    run_h = size[1];
+    START_OR_SKIP(ui_screen_main_menu, en);
+    time_attack_records() = unbeaten(27);
+    push_over(ui_screen_time_attack);
+    menu_runner_frames(1);
+    const time_attack_widgets t = time_attack_parts();
+    ASSERT_NE(t.rows, nullptr);
+    f32 first = -1;
+    i32 checked[2] = {0, 0};  // rows of one digit and of two
+    for (size_t i = 0; i < 27; ++i) {
+      // The drawn glyphs: the rank's digits, the point, then the name
+      // (rows scrolled out of the list are not laid out).
+      std::vector<f32> ink;
+      for (const ui_widget* g : cell(t, i, true)->glyphs.children)
+        if (g->rect.w > 0) ink.push_back(g->rect.x);
+      if (ink.empty()) continue;
+      const size_t digits = i + 1 < 10 ? 1 : 2;
+      ASSERT_GT(ink.size(), digits + 1) << i;
+      if (first < 0) first = ink[digits + 1];
+      EXPECT_NEAR(ink[digits + 1], first, 1.0f) << "rank " << i + 1;
+      ++checked[digits - 1];
+    }
+    EXPECT_EQ(checked[0], 9);
+    EXPECT_GT(checked[1], 0);
+  }
+}
+
 TEST_F(pause_records_screens, RecordsCloseAndBackReturnWithTheCancelSound) {
   struct row {
     const char* name;
