@@ -114,7 +114,8 @@ u32 page_crc(u32 crc, const u8* p, u64 n) {
 // one keeps its size. The stream ends after a page with the end-of-stream
 // flag that checks, unless a page that checks follows it at once (the next
 // link of a chain). A byte that does not begin a page, a page cut short by
-// the end of the source, or a last page whose CRC fails is damage, which
+// the end of the source, or an end-of-stream page whose CRC fails is
+// damage, which
 // vorbisfile passes over: the walk goes on at the next page that checks
 // within one largest page's length of it, and where there is none the
 // stream ends with the page before the damage. So a damaged page inside a
@@ -165,7 +166,7 @@ u64 stream_extent(u64 size, ReadAt read_at) {
     u8 window[4096 + 3];
     int candidates = 0;
     for (u64 at = from; at < to; at += 4096) {
-      const u64 n = read_at(at, window, sizeof window);
+      const u64 n = read_at(at, window, to - at + 3 < sizeof window ? to - at + 3 : sizeof window);
       for (u64 i = 0; i + 4 <= n && i < 4096 && at + i < to; ++i) {
         if (std::memcmp(window + i, "OggS", 4) != 0) continue;
         if (page_checks(at + i)) return at + i;

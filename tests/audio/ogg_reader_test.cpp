@@ -172,6 +172,21 @@ std::vector<size_t> page_offsets(const std::vector<u8>& s) {
   return pages;
 }
 
+// The stream with another serial number (the next link of a chain holds
+// another logical stream), its pages' CRCs set again.
+std::vector<u8> with_serial(std::vector<u8> s, u32 serial) {
+  for (const size_t at : page_offsets(s)) {
+    ogg_page page{};
+    page.header = &s[at];
+    page.header_len = 27 + s[at + 26];
+    page.body = &s[at] + page.header_len;
+    for (size_t i = 0; i < s[at + 26]; ++i) page.body_len += s[at + 27 + i];
+    for (int i = 0; i < 4; ++i) s[at + 14 + i] = static_cast<u8>(serial >> (8 * i));
+    ogg_page_checksum_set(&page);
+  }
+  return s;
+}
+
 // A 20 s track of our encoder, a new pitch every 2 s; made once.
 const std::vector<u8>& long_track() {
   static const std::vector<u8> bytes = [] {
@@ -198,6 +213,7 @@ TEST(OggReader, DamagedTrackPlaysAsVorbisfilePlaysTheWholeFile) {
   const size_t last = pages.back();
   const u8 lacing = static_cast<u8>(track[mid + 27] ^ 0x11);
   constexpr size_t k_largest_page = 27 + 255 + 255 * 255;
+  constexpr size_t k_mb = 1u << 20;
   std::vector<u8> junk_before(200, 0);
   std::memcpy(junk_before.data(), "OggS", 5);  // a capture pattern and version 0 at byte 0
   for (size_t i = 5; i < junk_before.size(); ++i) junk_before[i] = static_cast<u8>(i * 37 + 11);
@@ -205,22 +221,32 @@ TEST(OggReader, DamagedTrackPlaysAsVorbisfilePlaysTheWholeFile) {
     const char* what;
     std::vector<std::pair<size_t, u8>> bytes;  // (offset, new value)
     const std::vector<u8>* before;             // inserted before the stream
+    const std::vector<u8>* link;               // a second link of a chain
     size_t cut;                                // bytes cut off the end
     size_t junk_after;                         // zero bytes appended
     size_t may_read_past;                      // of them, at most, by the open
   };
+  std::vector<u8> link_damaged = with_serial(track, 2);
+  link_damaged[mid + 4] = 1;
   const damage cases[] = {
-      {"intact", {}, nullptr, 0, 0, 0},
-      {"a middle page's capture pattern", {{mid, 'o'}}, nullptr, 0, 0, 0},
-      {"a middle page's lacing value", {{mid + 27, lacing}}, nullptr, 0, 0, 0},
-      {"a middle page's version byte", {{mid + 4, 1}}, nullptr, 0, 0, 0},
-      {"the fourth page's capture pattern", {{pages[3], 'o'}}, nullptr, 0, 0, 0},
-      {"two pages in a row", {{mid, 'o'}, {next + 1, 'h'}}, nullptr, 0, 0, 0},
-      {"the last page's capture pattern", {{last, 'o'}}, nullptr, 0, 0, 0},
-      {"200 junk bytes before the stream, a page header at byte 0", {}, &junk_before, 0, 0, 0},
-      {"the last page cut short", {}, nullptr, 100, 0, 0},
-      {"a middle page damaged, 1 MB of zeros after the stream", {{mid, 'o'}}, nullptr, 0, 1u << 20, 0},
-      {"the last page damaged, 1 MB of zeros after it", {{last, 'o'}}, nullptr, 0, 1u << 20, k_largest_page},
+      {"intact", {}, nullptr, nullptr, 0, 0, 0},
+      {"a middle page's capture pattern", {{mid, 'o'}}, nullptr, nullptr, 0, 0, 0},
+      {"a middle page's lacing value", {{mid + 27, lacing}}, nullptr, nullptr, 0, 0, 0},
+      {"a middle page's version byte", {{mid + 4, 1}}, nullptr, nullptr, 0, 0, 0},
+      {"the fourth page's capture pattern", {{pages[3], 'o'}}, nullptr, nullptr, 0, 0, 0},
+      {"two pages in a row", {{mid, 'o'}, {next + 1, 'h'}}, nullptr, nullptr, 0, 0, 0},
+      {"the last page's capture pattern", {{last, 'o'}}, nullptr, nullptr, 0, 0, 0},
+      {"200 junk bytes before the stream, a page header at byte 0", {}, &junk_before, nullptr, 0, 0, 0},
+      {"two links of a chain, the second damaged", {{mid, 'o'}}, nullptr, &link_damaged, 0, 0, 0},
+      {"the last page cut short", {}, nullptr, nullptr, 100, 0, 0},
+      {"a middle page damaged, 1 MB of zeros after", {{mid, 'o'}}, nullptr, nullptr, 0, k_mb, 0},
+      {"the last page damaged, 1 MB of zeros after",
+       {{last, 'o'}},
+       nullptr,
+       nullptr,
+       0,
+       k_mb,
+       k_largest_page},
   };
   char dir[] = "/tmp/klvr-ogg-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
@@ -231,6 +257,7 @@ TEST(OggReader, DamagedTrackPlaysAsVorbisfilePlaysTheWholeFile) {
     std::vector<u8> bytes = track;
     for (const auto& [at, value] : d.bytes) bytes[at] = value;
     if (d.before) bytes.insert(bytes.begin(), d.before->begin(), d.before->end());
+    if (d.link) bytes.insert(bytes.end(), d.link->begin(), d.link->end());
     bytes.resize(bytes.size() - d.cut);
     const size_t stream_size = bytes.size();
     bytes.resize(stream_size + d.junk_after, 0);
