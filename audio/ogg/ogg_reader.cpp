@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,50 +84,123 @@ ogg_reader* new_reader() {
   return r;
 }
 
-// Where the Ogg stream that begins a source ends: its pages are walked by
-// their headers (capture pattern, version 0, segment table), and the first
-// byte that does not begin a page ends the stream. The decoder is shown
-// only that much, so data after the last page (junk appended to a file or
-// to a block) is never read: vorbisfile's open searches backwards from the
-// end of its source for the last page, and through megabytes of junk that
-// search takes seconds. A source that does not begin with a page within
-// the first 64 KiB (as far as vorbisfile looks for one) keeps its size.
+// The CRC of Ogg pages: polynomial 0x04C11DB7, most significant bit
+// first, no initial or final inversion.
+constexpr std::array<u32, 256> make_page_crc_table() {
+  std::array<u32, 256> t{};
+  for (u32 i = 0; i < 256; ++i) {
+    u32 r = i << 24;
+    for (int b = 0; b < 8; ++b) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+    t[i] = r;
+  }
+  return t;
+}
+constexpr std::array<u32, 256> k_page_crc_table = make_page_crc_table();
+
+u32 page_crc(u32 crc, const u8* p, u64 n) {
+  for (u64 i = 0; i < n; ++i) crc = (crc << 8) ^ k_page_crc_table[((crc >> 24) ^ p[i]) & 0xFF];
+  return crc;
+}
+
+// Where the Ogg stream in a source ends. The decoder is shown only that
+// much, so data after the last page (junk appended to a file or to a
+// block) is never read: vorbisfile's open searches backwards from the end
+// of its source for the last page, and through megabytes of junk that
+// search takes seconds.
+//
+// The pages are walked by their headers (capture pattern, version 0,
+// segment table) from the first page that checks (header and CRC) within
+// the first 64 KiB, as far as vorbisfile looks for one; a source without
+// one keeps its size. The stream ends after a page with the end-of-stream
+// flag that checks, unless a page that checks follows it at once (the next
+// link of a chain). A byte that does not begin a page, a page cut short by
+// the end of the source, or an end-of-stream page whose CRC fails is
+// damage, which
+// vorbisfile passes over: the walk goes on at the next page that checks
+// within one largest page's length of it, and where there is none the
+// stream ends with the page before the damage. So a damaged page inside a
+// stream costs only its own sound.
 // read_at(offset, dst, n) reads up to n bytes at offset and gives the
 // count.
 template <typename ReadAt>
 u64 stream_extent(u64 size, ReadAt read_at) {
   constexpr u64 k_header = 27;  // the fixed part of a page header
+  constexpr u64 k_max_page = k_header + 255 + 255 * 255;
   constexpr u64 k_first_page_search = 65536;
+  constexpr int k_candidates_checked = 8;  // per search, so junk full of headers costs little
+  constexpr u8 k_end_of_stream = 4;
   u8 head[k_header + 255];
-  const auto page_at = [&](u64 at) {
-    return at + k_header <= size && read_at(at, head, k_header) == k_header &&
-           std::memcmp(head, "OggS", 4) == 0 && head[4] == 0;
-  };
-  // The first page.
-  u64 pos = 0;
-  {
-    u8 window[4096 + 3];
-    bool found = false;
-    for (u64 at = 0; at < k_first_page_search && at < size && !found; at += 4096) {
-      const u64 n = read_at(at, window, sizeof window);
-      for (u64 i = 0; i + 4 <= n && i < 4096; ++i)
-        if (std::memcmp(window + i, "OggS", 4) == 0 && page_at(at + i)) {
-          pos = at + i;
-          found = true;
-          break;
-        }
-    }
-    if (!found) return size;
-  }
-  while (page_at(pos)) {
+  // The page header at `at`: its whole length and flags.
+  const auto header_at = [&](u64 at, u64& length, u8& flags) {
+    if (at + k_header > size || read_at(at, head, k_header) != k_header ||
+        std::memcmp(head, "OggS", 4) != 0 || head[4] != 0)
+      return false;
     const u64 segments = head[26];
-    if (read_at(pos + k_header, head + k_header, segments) != segments) return size;  // cut in its header
-    u64 body = 0;
-    for (u64 i = 0; i < segments; ++i) body += head[k_header + i];
-    pos += k_header + segments + body;
-    if (pos >= size) return size;  // the last page, whole or cut short
+    if (read_at(at + k_header, head + k_header, segments) != segments) return false;
+    length = k_header + segments;
+    for (u64 i = 0; i < segments; ++i) length += head[k_header + i];
+    flags = head[5];
+    return true;
+  };
+  // Whether the page at `at` is whole and its CRC matches.
+  const auto page_checks = [&](u64 at) {
+    u64 length = 0;
+    u8 flags = 0;
+    if (!header_at(at, length, flags) || at + length > size) return false;
+    const u64 header_length = k_header + head[26];
+    const u32 stored = u32{head[22]} | u32{head[23]} << 8 | u32{head[24]} << 16 | u32{head[25]} << 24;
+    std::memset(head + 22, 0, 4);
+    u32 crc = page_crc(0, head, header_length);
+    u8 chunk[4096];
+    for (u64 done = header_length; done < length;) {
+      const u64 want = length - done < sizeof chunk ? length - done : sizeof chunk;
+      if (read_at(at + done, chunk, want) != want) return false;
+      crc = page_crc(crc, chunk, want);
+      done += want;
+    }
+    return crc == stored;
+  };
+  // The first page that checks beginning in [from, to), or size.
+  const auto next_page = [&](u64 from, u64 to) {
+    if (to > size) to = size;
+    u8 window[4096 + 3];
+    int candidates = 0;
+    for (u64 at = from; at < to; at += 4096) {
+      const u64 n = read_at(at, window, to - at + 3 < sizeof window ? to - at + 3 : sizeof window);
+      for (u64 i = 0; i + 4 <= n && i < 4096 && at + i < to; ++i) {
+        if (std::memcmp(window + i, "OggS", 4) != 0) continue;
+        if (page_checks(at + i)) return at + i;
+        if (++candidates == k_candidates_checked) return size;
+      }
+    }
+    return size;
+  };
+
+  u64 pos = next_page(0, k_first_page_search);
+  if (pos >= size) return size;
+  u64 end = pos;  // the end of the pages walked so far
+  while (pos < size) {
+    u64 length = 0;
+    u8 flags = 0;
+    if (header_at(pos, length, flags) && pos + length <= size) {
+      if (!(flags & k_end_of_stream)) {
+        pos += length;
+        end = pos;
+        continue;
+      }
+      if (page_checks(pos)) {
+        end = pos + length;
+        if (end >= size || !page_checks(end)) return end;
+        pos = end;
+        continue;
+      }
+    }
+    // Damage at pos.
+    const u64 next = next_page(pos + 1, pos + 1 + k_max_page);
+    if (next >= size) return end;
+    pos = next;
   }
-  return pos;
+  return end;
 }
 
 u64 memory_extent(const u8* data, u64 size) {

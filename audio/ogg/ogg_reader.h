@@ -13,8 +13,9 @@
 struct ogg_reader;
 
 // Both sources show the decoder only the Ogg stream itself: from the start
-// of the source up to the end of the last of the pages that follow one
-// another there, so data after the stream is never read.
+// of the source up to the end of its last page, so data after the stream
+// is never read. A damaged page inside the stream does not end it: the
+// decoder passes over it and plays on.
 //
 // Opens the file and the decoder on it. Null (with error = 1) when the file
 // is missing, is not a Vorbis stream or memory runs out; else error = 0.

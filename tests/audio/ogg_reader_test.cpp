@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "ogg_test_util.h"
@@ -18,14 +20,7 @@
 namespace {
 
 std::vector<i16> read_all(ogg_reader* r, i32 chunk) {
-  std::vector<i16> out;
-  std::vector<i16> buf(static_cast<size_t>(chunk) * 2);
-  for (;;) {
-    const i32 n = ogg_reader_read(r, buf.data(), chunk);
-    if (n <= 0) break;
-    out.insert(out.end(), buf.begin(), buf.begin() + n * 2);
-  }
-  return out;
+  return read_until_empty([&](i16* buf, i32 frames) { return ogg_reader_read(r, buf, frames); }, chunk);
 }
 
 const std::string k_church = "sound/ps_bgm/ps_church.ogg";
@@ -159,6 +154,144 @@ TEST(OggReader, DataAfterTheLastPageIsNeverRead) {
     EXPECT_EQ(read_all(r, 1024), reference_decode(fixture_asset(k_church), 0.5));
     EXPECT_LE(ogg_reader_bytes_read(r), 3 * track.size() + 65536);
     ogg_reader_close(r);
+  }
+  std::remove(path.c_str());
+  rmdir(dir);
+}
+
+// Where the pages of an intact stream begin.
+std::vector<size_t> page_offsets(const std::vector<u8>& s) {
+  std::vector<size_t> pages;
+  size_t at = 0;
+  while (at + 27 <= s.size() && std::memcmp(&s[at], "OggS", 4) == 0) {
+    pages.push_back(at);
+    size_t body = 0;
+    for (size_t i = 0; i < s[at + 26]; ++i) body += s[at + 27 + i];
+    at += 27 + s[at + 26] + body;
+  }
+  return pages;
+}
+
+// The stream with another serial number (the next link of a chain holds
+// another logical stream), its pages' CRCs set again.
+std::vector<u8> with_serial(std::vector<u8> s, u32 serial) {
+  for (const size_t at : page_offsets(s)) {
+    ogg_page page{};
+    page.header = &s[at];
+    page.header_len = 27 + s[at + 26];
+    page.body = &s[at] + page.header_len;
+    for (size_t i = 0; i < s[at + 26]; ++i) page.body_len += s[at + 27 + i];
+    for (int i = 0; i < 4; ++i) s[at + 14 + i] = static_cast<u8>(serial >> (8 * i));
+    ogg_page_checksum_set(&page);
+  }
+  return s;
+}
+
+// A 20 s track of our encoder, a new pitch every 2 s; made once.
+const std::vector<u8>& long_track() {
+  static const std::vector<u8> bytes = [] {
+    std::vector<tone_segment> segments;
+    for (int i = 0; i < 10; ++i) segments.push_back({2.0, 300.0 + 60.0 * i});
+    std::vector<u8> out;
+    if (!ogg_encode_stereo(tone_pcm(segments), out)) out.clear();
+    return out;
+  }();
+  return bytes;
+}
+
+// A music track with a damaged stretch (one byte of a page, a page cut off,
+// junk before or after the stream) plays what vorbisfile plays from the
+// whole file, read 1024 frames at a time as the music thread reads, and
+// loops as it does: damaged pages inside the stream are passed over, not
+// taken for its end. Junk after the last page is still not read.
+TEST(OggReader, DamagedTrackPlaysAsVorbisfilePlaysTheWholeFile) {
+  const std::vector<u8>& track = long_track();
+  const std::vector<size_t> pages = page_offsets(track);
+  ASSERT_GE(pages.size(), 12u);
+  const size_t mid = pages[pages.size() / 2];
+  const size_t next = pages[pages.size() / 2 + 1];
+  const size_t last = pages.back();
+  const u8 lacing = static_cast<u8>(track[mid + 27] ^ 0x11);
+  constexpr size_t k_largest_page = 27 + 255 + 255 * 255;
+  constexpr size_t k_mb = 1u << 20;
+  std::vector<u8> junk_before(200, 0);
+  std::memcpy(junk_before.data(), "OggS", 5);  // a capture pattern and version 0 at byte 0
+  for (size_t i = 5; i < junk_before.size(); ++i) junk_before[i] = static_cast<u8>(i * 37 + 11);
+  struct damage {
+    const char* what;
+    std::vector<std::pair<size_t, u8>> bytes;  // (offset, new value)
+    const std::vector<u8>* before;             // inserted before the stream
+    const std::vector<u8>* link;               // a second link of a chain
+    size_t cut;                                // bytes cut off the end
+    size_t junk_after;                         // zero bytes appended
+    size_t may_read_past;                      // of them, at most, by the open
+  };
+  std::vector<u8> link_damaged = with_serial(track, 2);
+  link_damaged[mid + 4] = 1;
+  const damage cases[] = {
+      {"intact", {}, nullptr, nullptr, 0, 0, 0},
+      {"a middle page's capture pattern", {{mid, 'o'}}, nullptr, nullptr, 0, 0, 0},
+      {"a middle page's lacing value", {{mid + 27, lacing}}, nullptr, nullptr, 0, 0, 0},
+      {"a middle page's version byte", {{mid + 4, 1}}, nullptr, nullptr, 0, 0, 0},
+      {"the fourth page's capture pattern", {{pages[3], 'o'}}, nullptr, nullptr, 0, 0, 0},
+      {"two pages in a row", {{mid, 'o'}, {next + 1, 'h'}}, nullptr, nullptr, 0, 0, 0},
+      {"the last page's capture pattern", {{last, 'o'}}, nullptr, nullptr, 0, 0, 0},
+      {"200 junk bytes before the stream, a page header at byte 0", {}, &junk_before, nullptr, 0, 0, 0},
+      {"two links of a chain, the second damaged", {{mid, 'o'}}, nullptr, &link_damaged, 0, 0, 0},
+      {"the last page cut short", {}, nullptr, nullptr, 100, 0, 0},
+      {"a middle page damaged, 1 MB of zeros after", {{mid, 'o'}}, nullptr, nullptr, 0, k_mb, 0},
+      {"the last page damaged, 1 MB of zeros after",
+       {{last, 'o'}},
+       nullptr,
+       nullptr,
+       0,
+       k_mb,
+       k_largest_page},
+  };
+  char dir[] = "/tmp/klvr-ogg-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/damaged.ogg";
+  constexpr double k_loop_start = 2.5;
+  for (const damage& d : cases) {
+    SCOPED_TRACE(d.what);
+    std::vector<u8> bytes = track;
+    for (const auto& [at, value] : d.bytes) bytes[at] = value;
+    if (d.before) bytes.insert(bytes.begin(), d.before->begin(), d.before->end());
+    if (d.link) bytes.insert(bytes.end(), d.link->begin(), d.link->end());
+    bytes.resize(bytes.size() - d.cut);
+    const size_t stream_size = bytes.size();
+    bytes.resize(stream_size + d.junk_after, 0);
+    test_files::write_file(path, bytes);
+
+    // The judge: vorbisfile on the whole file, then a loop back.
+    OggVorbis_File vf;
+    ASSERT_EQ(ov_fopen(path.c_str(), &vf), 0);
+    const auto ref_read = [&](i16* buf, i32 frames) { return vorbisfile_read_frames(&vf, buf, frames); };
+    const std::vector<i16> ref = read_until_empty(ref_read, 1024);
+    const bool ref_looped = ov_time_seek(&vf, k_loop_start) == 0;
+    const std::vector<i16> ref_loop = read_until_empty(ref_read, 1024);
+    ov_clear(&vf);
+
+    for (const bool from_file : {true, false}) {
+      SCOPED_TRACE(from_file ? "file" : "memory");
+      ogg_reader* r = from_file
+                          ? ogg_reader_open_file(path.c_str(), nullptr)
+                          : ogg_reader_open_memory(bytes.data(), static_cast<i64>(bytes.size()), nullptr);
+      ASSERT_NE(r, nullptr);
+      if (d.junk_after) {
+        // What vorbisfile's open reads of the stream, and of the junk no
+        // more than the search past a damaged last page.
+        EXPECT_LE(ogg_reader_bytes_read(r), stream_size + 65536 + d.may_read_past);
+      }
+      const std::vector<i16> got = read_all(r, 1024);
+      EXPECT_EQ(got.size() / 2, ref.size() / 2);
+      EXPECT_TRUE(got == ref);
+      EXPECT_EQ(ogg_reader_seek_time(r, k_loop_start), ref_looped);
+      const std::vector<i16> loop = read_all(r, 1024);
+      EXPECT_EQ(loop.size() / 2, ref_loop.size() / 2);
+      EXPECT_TRUE(loop == ref_loop);
+      ogg_reader_close(r);
+    }
   }
   std::remove(path.c_str());
   rmdir(dir);

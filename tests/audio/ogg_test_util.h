@@ -35,6 +35,37 @@ inline std::vector<i16> reference_decode(const std::string& path, double seek_se
   return out;
 }
 
+// What a reader delivers when it is read as the music thread reads it:
+// calls of chunk frames until one gives none. read(buffer, frames) gives
+// the frames it delivered.
+template <typename Read>
+std::vector<i16> read_until_empty(Read read, i32 chunk) {
+  std::vector<i16> out;
+  std::vector<i16> buf(static_cast<size_t>(chunk) * 2);
+  for (;;) {
+    const i32 n = read(buf.data(), chunk);
+    if (n <= 0) break;
+    out.insert(out.end(), buf.begin(), buf.begin() + n * 2);
+  }
+  return out;
+}
+
+// One call of that reading on vorbisfile's own handle: the request is
+// filled by ov_read until it is full or ov_read gives 0 or an error (a
+// hole in a damaged stream ends the call, not the stream).
+inline i32 vorbisfile_read_frames(OggVorbis_File* vf, i16* buffer, i32 frames) {
+  char* out = reinterpret_cast<char*>(buffer);
+  const long wanted = static_cast<long>(frames) * 4;
+  long done = 0;
+  int section = 0;
+  while (done < wanted) {
+    const long n = ov_read(vf, out + done, static_cast<int>(wanted - done), 0, 2, 1, &section);
+    if (n <= 0) break;
+    done += n;
+  }
+  return static_cast<i32>(done / 4);
+}
+
 // The frequency of the left channel over frames [first, first + count), from
 // its rising zero crossings.
 inline double left_pitch(const std::vector<i16>& s, size_t first, size_t count) {
