@@ -1,9 +1,11 @@
 // The main menu: Continue and the snapshot, the focus links, the menu
 // switched to while it is shown, the confirm buttons' shared text scale it
-// measures, and the focus mark with a controller on a 1280 x 720 window.
+// measures, the focus mark with a controller on a 1280 x 720 window, and
+// the logo's picture against the size it is shown at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "screens/main_menu.h"
@@ -12,6 +14,7 @@
 #include "screens/ui_text.h"
 #include "shell/language.h"
 #include "shell/play/play_events.h"
+#include "ui/widgets/glyphs.h"
 #include "ui/widgets/menu_button.h"
 
 namespace {
@@ -150,6 +153,39 @@ TEST_F(phone_screens, MainMenuShowsTheFocusMarkWithAController) {
   menu_runner_frames(2);
   ASSERT_NE(ui_current_screen(), nullptr);
   EXPECT_EQ(ui_current_screen()->screen_id, ui_screen_save_slots);
+}
+
+// The first logo in the tree under `w`.
+const ui_logo_image* find_logo(const ui_widget* w) {
+  if (const auto* logo = dynamic_cast<const ui_logo_image*>(w)) return logo;
+  for (const ui_widget* c : w->children)
+    if (const ui_logo_image* logo = find_logo(c)) return logo;
+  return nullptr;
+}
+
+// On the 1920 x 1080 reference window the main menu and the save slots
+// show the logo (both languages' pictures) texel for pixel: the picture
+// is drawn at the size it is shown, so it is neither shrunk (jagged edges,
+// a tiny subtitle) nor stretched.
+TEST_F(phone_screens, TheLogoIsShownTexelForPixelOnTheReferenceWindow) {
+  const i32 screens[] = {ui_screen_main_menu, ui_screen_save_slots};
+  for (const i32 language : {en, ja})
+    for (const i32 screen : screens) {
+      SCOPED_TRACE(std::to_string(language) + " screen " + std::to_string(screen));
+      if (!menu_runner_start(fixture_run(1920, 1080, language, 0x3F), ui_screen_main_menu))
+        GTEST_SKIP() << "no OpenGL ES context";
+      menu_runner_frames(2);
+      if (screen != ui_screen_main_menu) {
+        ui_push_screen(screen);
+        menu_runner_frames(3);
+      }
+      ASSERT_EQ(current_id(), screen);
+      const ui_logo_image* logo = find_logo(ui_current_screen());
+      ASSERT_NE(logo, nullptr);
+      ASSERT_NE(logo->image, nullptr);
+      EXPECT_NEAR(logo->bounds.w, logo->image->region.w, 0.5);
+      EXPECT_NEAR(logo->bounds.h, logo->image->region.h, 0.5);
+    }
 }
 
 }  // namespace

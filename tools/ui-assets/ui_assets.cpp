@@ -172,13 +172,13 @@ picture dark_fill(rgba top, rgba bottom) {
   return p;
 }
 
-void castle_silhouette(picture& p, int ground, double scale, rgba c, unsigned seed) {
+// Hills along the whole width and a castle centred on column `cx`.
+void castle_silhouette(picture& p, int cx, int ground, double scale, rgba c, unsigned seed) {
   const int w = p.w;
   for (int x = 0; x < w; ++x) {
     const double hill = 18 * scale * (1 + std::sin(x * 0.011 + seed) * 0.6 + std::sin(x * 0.037 + seed * 2) * 0.25);
     p.fill(x, ground - static_cast<int>(hill), 1, p.h - ground + static_cast<int>(hill), c);
   }
-  const int cx = w * 2 / 3;
   const int tw = static_cast<int>(30 * scale), th = static_cast<int>(120 * scale);
   for (int k = -2; k <= 2; ++k) {
     const int x = cx + k * static_cast<int>(46 * scale), h = th - std::abs(k) * static_cast<int>(28 * scale);
@@ -191,19 +191,28 @@ void castle_silhouette(picture& p, int ground, double scale, rgba c, unsigned se
          static_cast<int>(50 * scale), c);
 }
 
+// The start and main-menu backgrounds are scaled to the viewport's height
+// alone (the start one from the left edge, the main menu's centred), so
+// they are drawn 5:2 (1280 x 512): they reach the window's edges up to
+// 2.5 times as wide as high, beyond the 20:9 and 21:9 of phones. What a
+// 16:9 window shows of them (the left 910 texels of the start picture, the
+// middle 910 of the main menu's) is laid out as in a 1024 x 512 picture:
+// features stand at fixed texel positions, not at fractions of the width.
 picture background(int w, int h, rgba top, rgba bottom, int kind) {
   picture p(w, h);
   p.vgradient(0, 0, w, h, top, bottom);
+  const double u = h / 512.0;  // texels per unit of the 1024 x 512 layout
   if (kind == 0) {  // start screen: a night sky over a castle
-    for (int k = 0; k < 90; ++k) {
+    const int stars = 90 * w / (2 * h);
+    for (int k = 0; k < stars; ++k) {
       const unsigned v = static_cast<unsigned>(k) * 2654435761u;
       p.circle(v % static_cast<unsigned>(w), (v >> 12) % static_cast<unsigned>(h / 2), 0.6 + (v >> 28) % 3 * 0.4,
                {220, 220, 255, 90 + static_cast<int>((v >> 20) % 100)});
     }
-    p.circle(w * 0.18, h * 0.22, h * 0.08, {235, 230, 210, 200});
-    castle_silhouette(p, h - h / 8, h / 512.0, {12, 8, 18, 255}, 1);
-  } else if (kind == 1) {  // a quiet pattern of arches
-    for (int x = 0; x < w; x += 64)
+    p.circle(184 * u, h * 0.22, h * 0.08, {235, 230, 210, 200});
+    castle_silhouette(p, static_cast<int>(std::lround(683 * u)), h - h / 8, u, {12, 8, 18, 255}, 1);
+  } else if (kind == 1) {  // a quiet pattern of arches, two meeting in the middle
+    for (int x = (w / 2) % 64 - 64; x < w; x += 64)
       p.shape(x, h * 0.35, 64, h * 0.65, [&](double px, double py) {
         const double cx = x + 32, d = std::hypot(px - cx, py - h * 0.45);
         return (py > h * 0.45 ? std::fabs(px - cx) > 24 && std::fabs(px - cx) < 28 : d > 24 && d < 28);
@@ -216,17 +225,48 @@ picture background(int w, int h, rgba top, rgba bottom, int kind) {
   return p;
 }
 
+// The largest pixel height up to `size` at which `text` is at most `width`
+// texels wide (its outline included); at least 8.
+int fitting_size(const char* font, const std::string& text, int size, int width, int outline) {
+  FT_Library lib;
+  if (FT_Init_FreeType(&lib)) return size;
+  FT_Face face;
+  if (FT_New_Face(lib, font, 0, &face)) {
+    FT_Done_FreeType(lib);
+    return size;
+  }
+  const auto points = utf8_points(text);
+  for (; size > 8; --size) {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+    int pen = 0;
+    for (unsigned cp : points)
+      if (!FT_Load_Char(face, cp, FT_LOAD_DEFAULT)) pen += static_cast<int>(face->glyph->advance.x >> 6);
+    if (pen + 2 * outline + 4 <= width) break;
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+  return size;
+}
+
+// The logo is drawn at the size the main menu and the save slots show it
+// at the 1920 x 1080 reference: 400 units wide (their scale is 400 over
+// the picture's width), 100 high; the start screen shows it at 926. A
+// crescent on the left, the title in gold with a dark rim over the
+// subtitle, both as large as the picture allows.
 picture logo(const char* font, const std::string& subtitle) {
-  picture p(1024, 256);
-  // A crescent beside the title, the title in gold with a dark rim.
-  p.circle(96, 118, 70, {240, 210, 130, 255});
-  p.circle(122, 100, 64, {0, 0, 0, 0});
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < 200; ++x)
-      if (std::hypot(x - 122, y - 100) < 64) p.set(x, y, {0, 0, 0, 0});
-  draw_text(p, g_latin_font, "Umbravale KLVR", 80, 600, 112, {255, 236, 170, 255}, {200, 130, 50, 255},
-            {30, 12, 10, 255}, 5);
-  draw_text(p, font, subtitle, 40, 600, 205, {240, 240, 250, 255}, {190, 190, 210, 255}, {20, 10, 12, 255}, 3);
+  picture p(400, 100);
+  // The crescent: a disc less a disc shifted up and right, edges smoothed.
+  p.shape(
+      8, 14, 72, 72,
+      [](double x, double y) { return std::hypot(x - 44, y - 50) <= 36 && std::hypot(x - 58, y - 40) >= 32; },
+      {240, 210, 130, 255});
+  const std::string title = "Umbravale KLVR";
+  const int text_w = 400 - 92, title_size = fitting_size(g_latin_font, title, 40, text_w, 2);
+  const int sub_size = fitting_size(font, subtitle, 24, text_w, 2);
+  draw_text(p, g_latin_font, title, title_size, 92 + text_w / 2.0, 36, {255, 236, 170, 255},
+            {200, 130, 50, 255}, {30, 12, 10, 255}, 2);
+  draw_text(p, font, subtitle, sub_size, 92 + text_w / 2.0, 76, {240, 240, 250, 255}, {190, 190, 210, 255},
+            {20, 10, 12, 255}, 2);
   return p;
 }
 
@@ -287,8 +327,8 @@ picture single_image(int id) {
     case 1: return splash();
     case 2: return figure(300, 400);
     case 3: return portrait(256, 320);
-    case 4: return background(1024, 512, {14, 16, 48, 255}, {52, 20, 44, 255}, 0);
-    case 5: return background(1024, 512, {44, 30, 100, 255}, {14, 10, 66, 255}, 1);
+    case 4: return background(1280, 512, {14, 16, 48, 255}, {52, 20, 44, 255}, 0);
+    case 5: return background(1280, 512, {44, 30, 100, 255}, {14, 10, 66, 255}, 1);
     case 6: return background(1024, 512, {34, 28, 80, 255}, {12, 10, 58, 255}, 2);
     // The pause menus' bottom band: scaled by the cover scale of the 1920
     // reference width alone, so it spans the window only when it is at

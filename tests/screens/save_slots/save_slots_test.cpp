@@ -388,19 +388,35 @@ TEST_F(save_slots, GoldenScreens) {
   }
 }
 
-// Six saves on a 16:9 window and on the 2400 x 1080 of most phones.
-TEST_F(save_slots, GoldenSavesOnWideWindows) {
-  const i32 sizes[][2] = {{1280, 720}, {2400, 1080}};
-  for (const auto& size : sizes) {
-    run_w = size[0];
-    run_h = size[1];
+// Six saves, and the name entry after New Game with a name typed, on a
+// 16:9 window and on the 20:9 and 21:9 windows of phones. The name
+// entry's hint fades in over 60 frames: its pictures are taken once it is
+// at full strength.
+TEST_F(save_slots, GoldenSavesAndNameEntryOnWideWindows) {
+  struct row {
+    const char* base;
+    i32 w, h;
+    bool name_entry;
+  } rows[] = {
+      {"menu_save_slots_6", 1280, 720, false},  {"menu_save_slots_6", 2400, 1080, false},
+      {"menu_save_slots_6", 2560, 1080, false}, {"menu_name_entry_en", 2400, 1080, true},
+      {"menu_name_entry_en", 2560, 1080, true},
+  };
+  for (const row& r : rows) {
+    run_w = r.w;
+    run_h = r.h;
     const std::string name =
-        "menu_save_slots_6_" + std::to_string(run_w) + "x" + std::to_string(run_h) + ".png";
+        std::string(r.base) + "_" + std::to_string(r.w) + "x" + std::to_string(r.h) + ".png";
     SCOPED_TRACE(name);
     save_slot_text_scale() = {1, 0.0f, -1};
     OPEN_OR_SKIP(6, en, false, 0);
-    menu_runner_frames(3);
-    expect_golden_screen(name, menu_runner_pixels(), run_w, run_h);
+    if (r.name_entry) {
+      click(save_slots_parts().new_game);
+      static const std::string table = "ABCDEFGHIJKLMNOPQRSTUVWXYZ&!-.'_";
+      for (char c : std::string("MIRA")) click(save_slots_parts().keys[table.find(c)]);
+    }
+    menu_runner_frames(r.name_entry ? 64 : 3);
+    expect_golden_screen(name, menu_runner_pixels(), r.w, r.h);
   }
 }
 
