@@ -39,16 +39,25 @@ class player_queries : public testing::TestWithParam<u8> {
     test_set_slot_overlay(2, -1);
     st0_done_clear();
   }
-  void TearDown() override { is_jp_edition = 0; }
-  static void on_game_screen() {
-    if (!ui_in_menus()) return;
+  void TearDown() override {
+    if (ui_started) {
+      fake_gl::scope gl;
+      ui_shutdown();
+    }
+    is_jp_edition = 0;
+  }
+  // The UI on the game screen, for this test only (the tear-down ends it).
+  void on_game_screen() {
     fake_gl::scope gl;
     ui_init(nullptr);
+    ui_started = true;
     screens_init();
     ui_start(nullptr);
     ui_switch_screen(10);
     ui_frame();  // the game screen becomes current here
+    ASSERT_FALSE(ui_in_menus());
   }
+  bool ui_started = false;
   static void put(guest_addr a, i32 v) { guest_write32(a, static_cast<u32>(v)); }
 };
 
