@@ -86,31 +86,39 @@ const play_host_service k_play_host = {
 // Loading and patching stage 0's module clears the shell's stage-0 flag.
 [[maybe_unused]] const bool k_st0_clear_installed = (set_st0_done_clear(st0_done_clear), true);
 
-// Every unit that keeps state over a play: each one's per-play reset, its
-// hooks into the booted game and its end of a run (null where it has none),
-// walked in this order. The resets run at every boot and when a menu queues
-// a play command; state that outlives a play (the window and its viewport,
-// the configuration, the loaded fonts and textures, the installed service
+// Every unit that keeps state over a play: each one's per-play reset, what
+// only a boot resets, its hooks into the booted game and its end of a run
+// (null where it has none), walked in this order. The per-play resets run
+// at every boot and when a menu queues a play command. A boot also forgets
+// what a unit remembers of the guest run it replaces: the palette hook's
+// last player state (else the next run's first state 1 on the selection
+// screen would go without its palette shift when the last run ended in it)
+// and the input macros still queued (else a held form or spell macro would
+// press its buttons into the new game's first frames). The active form and
+// spell outlive a play: a continue or the game's own load sets them from
+// the save. State that outlives a play (the window and its viewport, the
+// configuration, the loaded fonts and textures, the installed service
 // tables, the menus' own records) has its owner elsewhere and is not here.
 struct play_unit {
   void (*reset)();
+  void (*boot_reset)();
   void (*install)();
   void (*shutdown)();
 };
 constexpr play_unit k_play_units[] = {
-    {reset_game_events, install_game_event_hooks, nullptr},
-    {corner_message_reset, corner_message_init, nullptr},
-    {save_prompt_reset, save_prompt_install_hooks, save_prompt_shutdown},
-    {credits_reset, credits_install_hooks, credits_shutdown},
-    {dialogue_reset, dialogue_install_hooks, nullptr},
-    {caption_reset, caption_install_hooks, nullptr},
-    {item_popup_reset, item_popup_install_hooks, item_popup_shutdown},
-    {reset_spell_requests, install_spell_hooks, nullptr},
-    {oyaji_reset, oyaji_install_hooks, oyaji_shutdown},
-    {load_achievements, install_achievement_hooks, term_achievements},
-    {reset_touch_controls, nullptr, nullptr},
-    {reset_input_macros, nullptr, nullptr},
-    {reset_player_state, nullptr, nullptr},
+    // reset, boot_reset, install, shutdown
+    {nullptr, reset_game_events, install_game_event_hooks, nullptr},
+    {corner_message_reset, nullptr, corner_message_init, nullptr},
+    {save_prompt_reset, nullptr, save_prompt_install_hooks, save_prompt_shutdown},
+    {credits_reset, nullptr, credits_install_hooks, credits_shutdown},
+    {dialogue_reset, nullptr, dialogue_install_hooks, nullptr},
+    {caption_reset, nullptr, caption_install_hooks, nullptr},
+    {item_popup_reset, nullptr, item_popup_install_hooks, item_popup_shutdown},
+    {reset_spell_requests, nullptr, install_spell_hooks, nullptr},
+    {oyaji_reset, nullptr, oyaji_install_hooks, oyaji_shutdown},
+    {load_achievements, nullptr, install_achievement_hooks, term_achievements},
+    {reset_touch_controls, nullptr, nullptr, nullptr},
+    {nullptr, reset_input_macros, nullptr, nullptr},
 };
 
 }  // namespace
@@ -158,6 +166,8 @@ void init_game() {
   load_file_to_guest("f_map.bin", game_addr(game::field_map), 0, game::field_map_max);
   write_boot_code_patches();
   reset_play_state();
+  for (const play_unit& u : k_play_units)
+    if (u.boot_reset) u.boot_reset();
 
   // The game's start-up code, from its title entry up to the boot stop.
   const guest_addr stop = game_addr(game::boot_stop);

@@ -139,12 +139,6 @@ i32 get_touch_layout(bool compute) {
   return g_touch_layout;
 }
 
-void reset_player_state() {
-  g_active_form = 3;
-  g_active_spell = 3;
-  g_st0_done = false;
-}
-
 void st0_done_clear() { g_st0_done = false; }
 void st0_done_set() { g_st0_done = true; }
 bool st0_done() { return g_st0_done; }

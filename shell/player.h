@@ -39,8 +39,3 @@ i32 get_touch_layout(bool compute);
 void st0_done_clear();
 void st0_done_set();
 bool st0_done();
-
-// Back to a fresh play: active form and spell 3, stage 0 not done. The
-// boot's per-play resets call it; the touch layout is the frame loop's and
-// stays.
-void reset_player_state();

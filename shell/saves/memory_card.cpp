@@ -20,6 +20,15 @@ namespace {
 // replace it.
 bool g_card_file_held = false;
 
+// The card as it stood when the game was left without a successful write
+// of it, and the card file it belongs to: the next boot takes it in place
+// of the file, so that the card the save list showed is the card played.
+struct unsaved_card {
+  std::string path;
+  std::vector<u8> image;
+};
+unsaved_card g_unsaved;
+
 u8* name_at(u32 index) { return card_image() + card_name_size * index; }
 u8* block_at(u32 index) { return card_image() + card_blocks_offset + card_block_size * index; }
 
@@ -171,7 +180,15 @@ void format_memory_card() {
   set_link(card_no_link);
 }
 
-void term_memory_card() { ProcSaveLoad(3); }
+void term_memory_card() {
+  if (ProcSaveLoad(3) == 1) {
+    g_unsaved = {};
+    return;
+  }
+  // Guest memory goes with the game: the card stays on the host until a
+  // boot takes it back (there is none before the first boot).
+  if (guest_bases[0] != 0) g_unsaved = {card_file_path(), image_copy()};
+}
 
 namespace {
 
@@ -213,9 +230,19 @@ u32 salvage_card(const std::vector<u8>& file) {
 }  // namespace
 
 void load_memory_card() {
-  g_card_file_held = false;
-  format_memory_card();
   const std::string path = card_file_path();
+  if (!g_unsaved.image.empty() && g_unsaved.path == path) {
+    // The card file is older than the card (its last write failed): the
+    // card is taken as it was, and the file stays as it is (and held, when
+    // it was) until a write succeeds.
+    std::memcpy(card_image(), g_unsaved.image.data(), card_image_size);
+    g_unsaved = {};
+    return;
+  }
+  g_unsaved = {};
+  g_card_file_held = false;
+  // Without a file the card is all zero (the area-save link reads 0).
+  std::memset(card_image(), 0, card_image_size);
   std::error_code ec;
   const u64 size = std::filesystem::file_size(path, ec);
   if (ec) return;  // no card file yet: an empty card

@@ -53,14 +53,18 @@ i32 ProcSaveLoad(i32 mode);
 i32 find_free_card_file();
 // The whole image zero, the area-save link -2.
 void format_memory_card();
-// ProcSaveLoad(3): the first step of leaving the game.
+// ProcSaveLoad(3): the first step of leaving the game. When the card file
+// cannot be written, the card is kept on the host for the next boot.
 void term_memory_card();
 // The card half of the boot: the image from "klvr.sav" when the file is one
-// whole image; without a file, a formatted card. A file of another size (or
+// whole image; without a file, an all-zero card (link 0). A file of another size (or
 // one that cannot be read) is never lost: it is renamed to
 // "klvr.sav.damaged" (".damaged.2" and on when that exists) with an
 // "ERROR: " line, and the new card keeps what can be read of it (every save
 // file whose data block is whole; all of a longer file's first image) and
 // is written at once. When the file cannot be renamed, the card is not
 // saved in this run (mode 3 fails), so that nothing replaces it.
+// A card that the last leave of the game could not write to this card file
+// is taken in place of the file: the edits the save list showed stay the
+// card the game loads from.
 void load_memory_card();

@@ -139,9 +139,11 @@ bool covers(std::vector<std::pair<u64, u64>> ranges, u64 begin, u64 end) {
 }
 
 // The blocks of a whole file image, or false when the file is not a
-// complete snapshot: every length within the file, every block at address
-// 0 (the sound blob) or inside the scratchpad or the RAM, nothing left
-// over, and the scratchpad and the RAM each read whole.
+// complete snapshot: every length within the file, nothing left over, and
+// the scratchpad and the RAM each read whole. A block that lies wholly
+// inside the scratchpad or the RAM goes there; every other block (this
+// program writes the sound blob at address 0) is the sound blob, the last
+// one read replacing any before it: the sound-bank loader checks it.
 bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out) {
   u64 remaining = f.size() - snapshot_header_size;
   u64 pos = snapshot_header_size;
@@ -156,18 +158,12 @@ bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out) {
     if (length > remaining) return false;
     const u64 end = u64{address} + length;
     file_block b{block_dest::blob, address, pos, length};
-    if (address == 0) {
-      b.dest = block_dest::blob;
-    } else if (address >= guest_scratchpad_start && end <= guest_scratchpad_end) {
+    if (address >= guest_scratchpad_start && end <= guest_scratchpad_end) {
       b.dest = block_dest::scratch;
       scratch.emplace_back(address, end);
     } else if (address >= guest_ram_start && end <= guest_ram_end) {
       b.dest = block_dest::ram;
       ram.emplace_back(address, end);
-    } else {
-      // Only a block at address 0 is the sound blob; any other that does
-      // not lie inside guest memory is damage.
-      return false;
     }
     out.push_back(b);
     pos += length;
@@ -258,6 +254,9 @@ bool snapshot_valid() {
 void take_snapshot() {
   set_header_word(snapshot_field::magic, snapshot_magic);
   set_header_word(snapshot_field::version, snapshot_version);
+  // The snapshot is of the language of the boot it is taken in, also after
+  // a discard in this boot (a card save's load discards once it plays).
+  set_header_word(snapshot_field::language, static_cast<u32>(get_language()));
   for (u32 k = 1; k <= overlay_slot_count; ++k) {
     u8* r = header() + snapshot_field::slots + snapshot_field::slot_record_size * (k - 1);
     overlay_slot_info info{};
@@ -302,8 +301,8 @@ bool restore_snapshot() {
   if (header_word(snapshot_field::magic) != snapshot_magic) return false;
   if (static_cast<i32>(header_word(snapshot_field::language)) != get_language()) return false;
 
-  // The live card came from "klvr.sav", which is never older than the
-  // snapshot's copy of it: it stays.
+  // The live card (from "klvr.sav", or the one a failed write kept) is
+  // never older than the snapshot's copy of it: it stays.
   std::vector<u8> card(card_image(), card_image() + card_image_size);
   std::memcpy(guest_ptr(guest_scratchpad_start), scratch_copy(), guest_scratchpad_size);
   std::memcpy(guest_ptr(guest_ram_start), ram_copy(), guest_ram_size);

@@ -46,6 +46,7 @@ struct snapshot_bgm {
   u32 size;
 };
 
+// From the running guest, in the current language.
 void take_snapshot();
 // True when the file is complete; false (the previous file kept) when the
 // write failed. A snapshot that is not held removes the file and gives

@@ -17,6 +17,9 @@
 #include "emu/game/game_addresses.h"
 #include "emu/game/render_replace.h"
 #include "emu/hle/overlay.h"
+#include "emu/services/play_hooks.h"
+#include "klvr/le.h"
+#include "screens/save_slots/save_slots.h"
 #include "screens/settings/settings_screen.h"
 #include "shell/achievements/achievements.h"
 #include "shell/controls/touch_controls.h"
@@ -26,13 +29,16 @@
 #include "shell/paths.h"
 #include "shell/play/play_events.h"
 #include "shell/player.h"
+#include "shell/saves/saves.h"
 #include "shell/shell_fixture.h"
+#include "ui/widgets/slot_buttons.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr guest_addr k_status = 0x090FF000u;  // the fixture game's status block
+constexpr guest_addr k_status = 0x090FF000u;       // the fixture game's status block
+constexpr guest_addr k_play_status = 0x090FF100u;  // its menu status: the loaded save at +8
 
 class fixture_boot : public shell_data_dir {
  protected:
@@ -42,7 +48,10 @@ class fixture_boot : public shell_data_dir {
   }
   void TearDown() override {
     if (root.empty()) return;
+    while (queued_play_commands() > 0) run_play_commands();
     leave_game();
+    while (consume_skip_frame(true)) {
+    }
     set_language(-1);
     shell_data_dir::TearDown();
   }
@@ -135,6 +144,23 @@ class fixture_boot : public shell_data_dir {
     EXPECT_TRUE(in_play());
   }
 
+  // A save of the fixture game in card slot n, as the save list shows it
+  // (the player's name at its header) and the game loads it (its marker
+  // word first); the card file is not written.
+  static void put_fixture_save(u32 n, const char* player) {
+    u8* card = card_image();
+    const std::string file = card_slot_file_name(static_cast<i32>(n));
+    std::memcpy(card + n * card_name_size, file.c_str(), file.size() + 1);
+    u8* block = card + card_blocks_offset + n * card_block_size;
+    std::memset(block, 0, card_block_size);
+    klvr::store_le32(block, 0x45564153u);  // "SAVE"
+    std::strncpy(reinterpret_cast<char*>(block + save_header_offset), player, save_name_size - 1);
+  }
+  static std::string save_name(u32 n) {
+    const u8* block = card_image() + card_blocks_offset + n * card_block_size;
+    return std::string(reinterpret_cast<const char*>(block + save_header_offset));
+  }
+
   // Runs frames from the boot stop: one guest frame per run.
   static void run_frames(u32 n) {
     const u32 before = guest_read32(k_status + 16);
@@ -203,10 +229,13 @@ TEST_F(fixture_boot, ABootDropsTheQueuedMacros) {
 }
 
 // The per-play units' state as each one's interface shows it, what a play
-// leaves in it, and the look after the per-play resets (which every boot
-// and every queued play command runs): the look the boot gave.
+// leaves in it, and what resets it: the per-play resets (which every boot
+// and every queued play command runs), a boot alone (what a unit remembers
+// of the guest run the boot replaces), or nothing (it outlives a play).
+enum class reset_by { per_play, boot, nothing };
 struct per_play_case {
   const char* unit;
+  reset_by by;
   void (*dirty)();
   std::string (*look)();
 };
@@ -225,7 +254,9 @@ std::string palette_hook_look() {
 }
 
 const per_play_case k_per_play_cases[] = {
-    {"player: form, spell, stage 0 done",
+    // A continue and the game's own load set them; stage 0's module clears
+    // the flag when it is loaded.
+    {"player: form, spell, stage 0 done", reset_by::nothing,
      [] {
        set_active_form(1);
        set_active_spell(5);
@@ -235,35 +266,124 @@ const per_play_case k_per_play_cases[] = {
        return "form " + std::to_string(get_active_form()) + ", spell " + std::to_string(get_active_spell(0)) +
               (st0_done() ? ", stage 0 done" : "");
      }},
-    {"game events: the palette hook's last state", [] { palette_hook_look(); }, palette_hook_look},
-    {"input macros: the queue",
+    {"game events: the palette hook's last state", reset_by::boot, [] { palette_hook_look(); },
+     palette_hook_look},
+    {"input macros: the queue", reset_by::boot,
      [] {
        macro_queue().push_back({"pad-up", {{0x10, nullptr}}, 1});
      },
      [] { return std::to_string(macro_queue().size()) + " queued"; }},
-    {"touch controls: the HUD fades",
+    {"touch controls: the HUD fades", reset_by::per_play,
      [] {
        std::vector<i32> shown;
        for (int i = 0; i < 4; ++i) hud_update_visibility(4, shown);
      },
      [] { return "d-pad fade " + std::to_string(hud_element_fade(hud_dpad)); }},
-    {"achievements: the mask in memory", [] { set_achievement_mask(0x5); },
+    {"achievements: the mask in memory", reset_by::per_play, [] { set_achievement_mask(0x5); },
      [] { return "mask " + std::to_string(achievement_mask()); }},
 };
 
-TEST_F(fixture_boot, ThePerPlayResetsLeaveEveryUnitAsTheBootDid) {
+TEST_F(fixture_boot, ThePerPlayResetsAndTheBootResetWhatAPlayLeaves) {
   set_language(1);
   init_game();
-  std::vector<std::string> booted;
+  std::vector<std::string> booted, played;
   for (const per_play_case& c : k_per_play_cases) booted.push_back(c.look());
   for (size_t i = 0; i < std::size(k_per_play_cases); ++i) {
     const per_play_case& c = k_per_play_cases[i];
     c.dirty();
-    EXPECT_NE(c.look(), booted[i]) << c.unit << ": the play left nothing to reset";
+    played.push_back(c.look());
+    EXPECT_NE(played[i], booted[i]) << c.unit << ": the play left nothing to reset";
   }
+  // A queued play command.
   reset_play_state();
-  for (size_t i = 0; i < std::size(k_per_play_cases); ++i)
-    EXPECT_EQ(k_per_play_cases[i].look(), booted[i]) << k_per_play_cases[i].unit;
+  for (size_t i = 0; i < std::size(k_per_play_cases); ++i) {
+    const per_play_case& c = k_per_play_cases[i];
+    EXPECT_EQ(c.look(), c.by == reset_by::per_play ? booted[i] : played[i]) << c.unit;
+  }
+  // The boot that carries it out (the achievements come back from their
+  // file, which the leave wrote).
+  leave_game();
+  init_game();
+  for (size_t i = 0; i < std::size(k_per_play_cases); ++i) {
+    const per_play_case& c = k_per_play_cases[i];
+    if (c.by == reset_by::per_play) continue;
+    EXPECT_EQ(c.look(), c.by == reset_by::boot ? booted[i] : played[i]) << c.unit;
+  }
+}
+
+// Loading a card save and continuing the snapshot go on with the form and
+// spell shortcut the game had: the fixture game's load sets none of them,
+// so the ones chosen before stay; a continue takes the snapshot's.
+TEST_F(fixture_boot, LoadingASaveAndContinuingKeepTheGamesFormAndSpell) {
+  set_language(1);
+  init_game();
+  put_fixture_save(0, "anna");
+  ASSERT_EQ(ProcSaveLoad(3), 1);
+
+  set_active_form(2);
+  set_active_spell(5);
+  queue_load_game(0);
+  EXPECT_EQ(run_play_commands(), 1);
+  ASSERT_TRUE(in_play());
+  EXPECT_EQ(static_cast<i32>(guest_read32(k_play_status + 8)), 0);  // the save in slot 0 plays
+  EXPECT_EQ(get_active_form(), 2);
+  EXPECT_EQ(get_active_spell(0), 5);
+
+  // The snapshot of this play, then other choices before the continue.
+  set_active_form(1);
+  set_active_spell(6);
+  take_snapshot();
+  ASSERT_TRUE(write_snapshot());
+  set_active_form(2);
+  set_active_spell(4);
+  queue_continue();
+  EXPECT_EQ(run_play_commands(), 1);
+  ASSERT_TRUE(in_play());
+  EXPECT_EQ(get_active_form(), 1);
+  EXPECT_EQ(get_active_spell(0), 6);
+}
+
+// A card file seven bytes too long that cannot be moved aside (every name
+// it could be kept under is taken) is never written over, so the save
+// list's delete stays in memory only: the load that follows plays the save
+// the list showed in that slot, from the card as the list left it.
+TEST_F(fixture_boot, AfterAFailedCardWriteTheLoadPlaysTheSaveTheListShows) {
+  set_language(1);
+  init_game();
+  put_fixture_save(0, "anna");
+  put_fixture_save(1, "bert");
+  std::vector<u8> damaged(card_image(), card_image() + card_image_size);
+  damaged.resize(card_image_size + 7, 0);
+  leave_game();
+  const std::string path = card_file_path();
+  write_file(path, damaged);
+  write_file(path + ".damaged", {});
+  for (int n = 2; n < 1000; ++n) write_file(path + ".damaged." + std::to_string(n), {});
+  testing::internal::CaptureStdout();
+  init_game();
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("cannot be moved aside"), std::string::npos);
+  ASSERT_EQ(save_name(0), "anna");
+
+  testing::internal::CaptureStdout();
+  delete_card_save(0);
+  EXPECT_FALSE(persist_card_change());
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(save_name(0), "bert");
+  queue_load_game(0);
+  EXPECT_EQ(run_play_commands(), 1);
+  ASSERT_TRUE(in_play());
+  EXPECT_EQ(static_cast<i32>(guest_read32(k_play_status + 8)), 0);
+  EXPECT_EQ(save_name(0), "bert");
+  EXPECT_EQ(PsSearchCardFile(card_slot_file_name(1).c_str()), -1);
+  EXPECT_EQ(read_file(path), damaged);
+
+  // Still so after a reboot in the other edition, where the card lies
+  // elsewhere in guest memory.
+  leave_game();
+  set_language(0);
+  init_game();
+  EXPECT_EQ(save_name(0), "bert");
+  EXPECT_EQ(read_file(path), damaged);
 }
 
 // Stage 0's module, once loaded and patched, clears the stage-0 flag that

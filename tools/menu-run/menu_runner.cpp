@@ -12,6 +12,7 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_addresses.h"
 #include "emu/hle/game_tables.h"
 #include "klvr/base_dir.h"
 #include "platform/desktop.h"
@@ -122,7 +123,10 @@ void reset_run(const menu_runner_options& options, i32 screen) {
   if (snapshot_valid()) discard_snapshot();
   if (options.snapshot) {
     // A snapshot of an empty guest: enough for the menus to offer Continue.
+    // The game's sound state is idle in it, so that continuing it calls no
+    // guest routine.
     mips_reset(guest_static_scratchpad(), guest_static_ram());
+    if (u8* s = guest_span(game_addr(game::sound_state), 0x30)) std::memset(s, 0, 0x30);
     take_snapshot();
   }
   desktop_platform_clear_calls();

@@ -42,6 +42,8 @@ class memory_card : public shell_data_dir {
   std::vector<u8> card_file() const { return read_file(card_file_path()); }
   static std::string name(u32 k) { return reinterpret_cast<const char*>(card_image() + 21 * k); }
   static const u8* block(u32 k) { return card_image() + 315 + 8192 * k; }
+  // What the save list does on a delete: the image edited, no card call.
+  static void name_at_zero_cleared() { card_image()[0] = 0; }
 };
 
 TEST_F(memory_card, OperationsAgainstImageAndFile) {
@@ -208,7 +210,7 @@ TEST_F(memory_card, BootKeepsACardFileOfTheWrongSizeAsideAndWhatCanBeRead) {
   const size_t whole = card_image_size;
   const row rows[] = {
       {"whole", whole, {"ALPHA", "BETA"}, 1},
-      {"no file", ~size_t{0}, {"", ""}, -2},
+      {"no file: an all-zero card", ~size_t{0}, {"", ""}, 0},
       {"one byte short", whole - 1, {"ALPHA", "BETA"}, -2},
       {"half", whole / 2, {"ALPHA", "BETA"}, -2},
       {"empty", 0, {"", ""}, -2},
@@ -292,6 +294,47 @@ TEST_F(memory_card, ADamagedCardFileThatCannotBeMovedAsideIsNeverWrittenOver) {
   fs::remove(card_file_path());
   load_memory_card();
   EXPECT_EQ(PsWriteCardFile(data.data(), "NEWGAME", 10, 0), 10);
+}
+
+// A card that the game was left with unwritten is the next boot's card,
+// for that card file only; once a write succeeds the file is the card again.
+TEST_F(memory_card, TheNextBootTakesTheCardALeaveCouldNotWrite) {
+  make_card();
+  const std::vector<u8> file = card_file();
+  fs::create_directory(card_file_path() + ".tmp");  // every write fails
+  name_at_zero_cleared();
+  const std::vector<u8> edited = image();
+  term_memory_card();
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  load_memory_card();
+  EXPECT_EQ(image(), edited);
+  EXPECT_EQ(card_file(), file);
+
+  // Taken once: a boot without a leave in between reads the file.
+  load_memory_card();
+  EXPECT_EQ(image(), file);
+
+  // Not for the card file of another save folder.
+  std::memcpy(card_image(), edited.data(), card_image_size);
+  term_memory_card();
+  const std::string other = root + "/other";
+  fs::create_directories(other + "/snapshots");
+  use_storage(other);
+  load_memory_card();
+  EXPECT_EQ(PsGetCardFreeBlocks(), 15);
+  use_storage(data);
+
+  // Written at last: the file is the card.
+  std::memcpy(card_image(), edited.data(), card_image_size);
+  term_memory_card();
+  fs::remove(card_file_path() + ".tmp");
+  term_memory_card();
+  EXPECT_EQ(card_file(), edited);
+  std::vector<u8> changed = edited;
+  changed[5] ^= 1;
+  write_file(card_file_path(), changed);
+  load_memory_card();
+  EXPECT_EQ(image(), changed);
 }
 
 TEST_F(memory_card, AreaSaveKeepsFormAndSpell) {

@@ -125,6 +125,7 @@ class snapshot : public shell_data_dir {
 TEST_F(snapshot, RoundTripThroughTheFile) {
   fill_pattern(0xC0FFEE);
   format_memory_card();
+  ASSERT_EQ(ProcSaveLoad(3), 1);  // the live card, which the restore keeps, read back by the boot
   const std::vector<u8> pattern = guest_bytes();
   // Hooks planted over the pattern.
   for (const guest_addr a : {0x08A00000u, 0x08A00010u, 0x09000004u}) {
@@ -250,16 +251,8 @@ TEST_F(snapshot, DamagedFilesAreRefused) {
          g.insert(g.end(), f.begin() + blob_head, f.end());
          f = g;
        }},
-      {"a block that straddles the scratchpad's end",
+      {"the scratchpad's block moved to straddle its end: the scratchpad not read",
        [&](std::vector<u8>& f) { head(f, 424, snapshot_block_tag, 0x10100, 0x4000); }},
-      {"a stray block outside guest memory, as a fourth block",
-       [&](std::vector<u8>& f) {
-         std::vector<u8> extra(12 + 8, 0xEE);
-         head(extra, 0, snapshot_block_tag, 0x00020000u, 8);
-         f.insert(f.end(), extra.begin(), extra.end());
-       }},
-      {"a stray block at address 4 in place of the sound block",
-       [&](std::vector<u8>& f) { store_le32(f.data() + blob_head + 4, 4); }},
       {"a wrapping address",
        [&](std::vector<u8>& f) { head(f, ram_head, snapshot_block_tag, 0xFFFFF000u, 0xA00000); }},
       {"header only", [](std::vector<u8>& f) { f.resize(424); }},
@@ -285,16 +278,30 @@ TEST_F(snapshot, DamagedFilesAreRefused) {
   }
 }
 
+// Blocks go where their address says: inside the scratchpad or the RAM
+// there, any other (address 0 as this program writes it, or one that
+// straddles the scratchpad's end) to the sound blob, the last such block
+// read giving it. Such a file is a snapshot, and the next write keeps it.
 TEST_F(snapshot, OtherShapesAreReadByAddress) {
   const std::vector<u8> good = valid_file();
   constexpr u32 ram_head = 424 + 12 + 0x4000;
   constexpr u32 blob_head = ram_head + 12 + 0xA00000;
+  // A block of n bytes of `fill` at `address`, appended.
+  auto append = [](std::vector<u8>& f, u32 address, u32 n, u8 fill) {
+    std::vector<u8> extra(12 + n, fill);
+    store_le32(extra.data(), snapshot_block_tag);
+    store_le32(extra.data() + 4, address);
+    store_le32(extra.data() + 8, n);
+    f.insert(f.end(), extra.begin(), extra.end());
+  };
   struct row {
     const char* what;
     std::function<void(std::vector<u8>&)> shape;
+    std::vector<u8> blob;
+    bool over_ram = false;  // the RAM word at 0x08A00000 from a fourth block
   };
   const row rows[] = {
-      {"as written, an empty sound block", [](std::vector<u8>&) {}},
+      {"as written, an empty sound block", [](std::vector<u8>&) {}, {}},
       {"blocks in another order",
        [&](std::vector<u8>& f) {
          std::vector<u8> g(f.begin(), f.begin() + 424);
@@ -302,15 +309,29 @@ TEST_F(snapshot, OtherShapesAreReadByAddress) {
          g.insert(g.end(), f.begin() + ram_head, f.begin() + blob_head);
          g.insert(g.end(), f.begin() + 424, f.begin() + ram_head);
          f = g;
-       }},
+       },
+       {}},
       {"a fourth block over part of RAM",
+       [&](std::vector<u8>& f) { append(f, 0x08A00000u, 8, 0xEE); },
+       {},
+       true},
+      {"a fourth block straddling the scratchpad's end",
+       [&](std::vector<u8>& f) { append(f, 0x13F00u, 0x200, 0x5C); }, std::vector<u8>(0x200, 0x5C)},
+      {"a fourth block between the scratchpad and the RAM",
+       [&](std::vector<u8>& f) { append(f, 0x00020000u, 8, 0x3E); }, std::vector<u8>(8, 0x3E)},
+      {"a fourth block past the RAM's end", [&](std::vector<u8>& f) { append(f, 0x092FFFF0u, 0x20, 0x7A); },
+       std::vector<u8>(0x20, 0x7A)},
+      {"a fourth block whose range wraps past 4 GB",
+       [&](std::vector<u8>& f) { append(f, 0xFFFFFFF0u, 0x20, 0x2B); }, std::vector<u8>(0x20, 0x2B)},
+      {"the sound block at address 4, then a straddling block before it",
        [&](std::vector<u8>& f) {
-         std::vector<u8> extra(12 + 8, 0xEE);
-         store_le32(extra.data(), snapshot_block_tag);
-         store_le32(extra.data() + 4, 0x08A00000u);
-         store_le32(extra.data() + 8, 8);
-         f.insert(f.end(), extra.begin(), extra.end());
-       }},
+         store_le32(f.data() + blob_head + 4, 4);
+         std::vector<u8> g(f.begin(), f.begin() + blob_head);
+         append(g, 0x13F00u, 0x200, 0x5C);
+         g.insert(g.end(), f.begin() + blob_head, f.end());
+         f = g;
+       },
+       {}},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -320,11 +341,18 @@ TEST_F(snapshot, OtherShapesAreReadByAddress) {
     fill_pattern(0x7777);
     load_saves();
     EXPECT_TRUE(snapshot_valid());
+    EXPECT_EQ(snapshot_sound_blob(), r.blob);
+    EXPECT_TRUE(write_snapshot());
+    ASSERT_TRUE(fs::exists(snapshot_file_path()));
+    EXPECT_EQ(fs::file_size(snapshot_file_path()), good.size() + r.blob.size());
     EXPECT_TRUE(restore_snapshot());
     EXPECT_EQ(guest_read32(0x08A00100u), (0x100100u * 40503u + 0x9E3779B9u) ^ 0x1234u);
     EXPECT_EQ(guest_read32(0x00010010u), (0x10u * 2654435761u) ^ 0x1234u);
+    EXPECT_EQ(guest_read32(0x00013FF0u), (0x3FF0u * 2654435761u) ^ 0x1234u);
+    // A fourth block inside the RAM wins over the RAM block.
+    EXPECT_EQ(guest_read32(0x08A00000u),
+              r.over_ram ? 0xEEEEEEEEu : (0x100000u * 40503u + 0x9E3779B9u) ^ 0x1234u);
   }
-  EXPECT_EQ(guest_read32(0x08A00000u), 0xEEEEEEEEu);  // the fourth block wins over the RAM block
 }
 
 TEST_F(snapshot, RestoreDropsBadRecords) {
@@ -418,6 +446,25 @@ TEST_F(snapshot, DiscardForgetsAndRemoves) {
   EXPECT_FALSE(fs::exists(snapshot_file_path()));
   EXPECT_EQ(current_bgm(0).name[0], 0);
   EXPECT_FALSE(restore_snapshot());
+}
+
+// A snapshot taken after a discard in the same boot (as a card save's load
+// discards once play is reached) is of the current language: it is kept
+// and can be continued, in this run and after a boot.
+TEST_F(snapshot, ASnapshotTakenAfterADiscardCanBeContinued) {
+  valid_file();
+  discard_snapshot();
+  fill_pattern(0x4242);
+  take_snapshot();
+  ASSERT_TRUE(write_snapshot());
+  fill_pattern(0x1111);
+  EXPECT_TRUE(restore_snapshot());
+  EXPECT_EQ(guest_read32(0x08A00100u), (0x100100u * 40503u + 0x9E3779B9u) ^ 0x4242u);
+  load_saves();
+  EXPECT_TRUE(snapshot_valid());
+  fill_pattern(0x1111);
+  EXPECT_TRUE(restore_snapshot());
+  EXPECT_EQ(guest_read32(0x08A00100u), (0x100100u * 40503u + 0x9E3779B9u) ^ 0x4242u);
 }
 
 TEST_F(snapshot, MusicRecords) {
