@@ -2,10 +2,16 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "app/screenshot.h"
 #include "emu/cpu/guest_memory.h"
@@ -45,54 +51,101 @@ std::vector<SDL_Event> g_later;
 // Whether the scripted pointer is pressed (its finger is down).
 bool g_pointer_down = false;
 
-bool parse(const std::string& line, step& out) {
-  std::istringstream in(line);
-  std::string verb, word, rest;
-  in >> verb;
-  bool ok = false;
-  if (verb == "frames") {
-    out.kind = step_frames;
-    ok = static_cast<bool>(in >> out.a) && out.a >= 0;
-  } else if (verb == "wait") {
-    out.kind = step_wait;
-    ok = static_cast<bool>(in >> out.a) && out.a >= 0;
-  } else if (verb == "tap" || verb == "press" || verb == "release") {
-    out.kind = verb == "tap" ? step_tap : verb == "press" ? step_press : step_release;
-    ok = static_cast<bool>(in >> out.a >> out.b);
-  } else if (verb == "pad") {
-    out.kind = step_pad;
-    ok = (in >> out.a >> word) && out.a >= 0 && out.a < 256 && (word == "down" || word == "up");
-    out.b = word == "down";
-  } else if (verb == "quit") {
-    out.kind = step_quit;
-    ok = true;
-  } else if (verb == "key") {
-    out.kind = step_key;
-    ok = static_cast<bool>(in >> word);
-    out.a = ok ? static_cast<i32>(SDL_GetKeyFromName(word.c_str())) : 0;
-    ok = ok && out.a != SDLK_UNKNOWN;
-    out.b = key_tap;
-    if (ok && in >> word) {
-      ok = word == "down" || word == "up";
-      out.b = word == "down" ? key_down : key_up;
-    }
-  } else if (verb == "peek") {
-    out.kind = step_peek;
-    ok = static_cast<bool>(in >> word);
-    char* end = nullptr;
-    const unsigned long a = ok ? std::strtoul(word.c_str(), &end, 0) : 0;
-    ok = ok && end && *end == 0 && a <= 0xFFFFFFFFul;
-    out.a = static_cast<i32>(a);
-    out.b = 1;
-    if (ok && in >> out.b) ok = out.b >= 1 && out.b <= k_peek_words_max;
-  } else if (verb == "wheel") {
-    out.kind = step_wheel;
-    ok = static_cast<bool>(in >> out.a >> out.b >> out.c);
-  } else if (verb == "shot") {
-    out.kind = step_shot;
-    ok = static_cast<bool>(in >> out.file);
+// The ranges of the steps' numbers.
+constexpr i64 k_wait_ms_max = 60000;
+constexpr i64 k_point_max = 32767;
+constexpr i64 k_pad_button_max = 255;
+constexpr i64 k_wheel_notches_max = 10000;
+
+// Each step and what it takes, as its refusal names it.
+struct step_form {
+  const char* verb;
+  step_kind kind;
+  const char* takes;
+};
+const step_form k_forms[] = {
+    {"frames", step_frames, "frames N, N from 0 to 1000000"},
+    {"wait", step_wait, "wait MS, MS from 0 to 60000"},
+    {"tap", step_tap, "tap X Y, X and Y from 0 to 32767"},
+    {"press", step_press, "press X Y, X and Y from 0 to 32767"},
+    {"release", step_release, "release X Y, X and Y from 0 to 32767"},
+    {"pad", step_pad, "pad B down|up, B from 0 to 255"},
+    {"key", step_key, "key NAME [down|up], NAME a key name of SDL"},
+    {"peek", step_peek, "peek ADDR [N], ADDR from 0x0 to 0xFFFFFFFF, N from 1 to 64"},
+    {"wheel", step_wheel, "wheel X Y N, X and Y from 0 to 32767, N from -10000 to 10000"},
+    {"shot", step_shot, "shot FILE"},
+    {"quit", step_quit, "quit"},
+};
+
+const step_form* form_of(const std::string& verb) {
+  for (const step_form& f : k_forms)
+    if (verb == f.verb) return &f;
+  return nullptr;
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> out;
+  const char* space = " \t\r\n\v\f";
+  for (size_t at = line.find_first_not_of(space); at != std::string::npos;
+       at = line.find_first_not_of(space, at)) {
+    const size_t end = std::min(line.find_first_of(space, at), line.size());
+    out.push_back(line.substr(at, end - at));
+    at = end;
   }
-  return ok && !(in >> rest);
+  return out;
+}
+
+bool number(const std::string& word, i64 min, i64 max, i32& out) {
+  i64 v = 0;
+  if (!parse_number(word, min, max, v)) return false;
+  out = static_cast<i32>(v);
+  return true;
+}
+
+bool point(const std::vector<std::string>& w, step& out) {
+  return number(w[1], 0, k_point_max, out.a) && number(w[2], 0, k_point_max, out.b);
+}
+
+// The step of the line's words w (w[0] the verb, of the form f).
+bool parse(const step_form& f, const std::vector<std::string>& w, step& out) {
+  out.kind = f.kind;
+  const size_t n = w.size() - 1;
+  switch (f.kind) {
+    case step_frames: return n == 1 && number(w[1], 0, k_script_frames_max, out.a);
+    case step_wait: return n == 1 && number(w[1], 0, k_wait_ms_max, out.a);
+    case step_tap:
+    case step_press:
+    case step_release: return n == 2 && point(w, out);
+    case step_pad:
+      out.b = n == 2 && w[2] == "down";
+      return n == 2 && number(w[1], 0, k_pad_button_max, out.a) && (w[2] == "down" || w[2] == "up");
+    case step_key:
+      if (n < 1 || n > 2) return false;
+      out.a = static_cast<i32>(SDL_GetKeyFromName(w[1].c_str()));
+      // SDL reads a name up to its first NUL byte: the whole word or none.
+      if (out.a == SDLK_UNKNOWN || w[1].find('\0') != std::string::npos) return false;
+      out.b = key_tap;
+      if (n == 2) {
+        if (w[2] != "down" && w[2] != "up") return false;
+        out.b = w[2] == "down" ? key_down : key_up;
+      }
+      return true;
+    case step_peek: {
+      i64 a = 0;
+      if (n < 1 || n > 2 || !parse_hex_number(w[1], 0, 0xFFFFFFFF, a)) return false;
+      out.a = static_cast<i32>(static_cast<u32>(a));
+      out.b = 1;
+      return n == 1 || number(w[2], 1, k_peek_words_max, out.b);
+    }
+    case step_wheel:
+      return n == 3 && point(w, out) && number(w[3], -k_wheel_notches_max, k_wheel_notches_max, out.c);
+    case step_shot:
+      if (n != 1 || w[1].find('\0') != std::string::npos) return false;
+      out.file = w[1];
+      return true;
+    case step_quit: return n == 0;
+  }
+  return false;
 }
 
 void push(SDL_Event e) { SDL_PushEvent(&e); }
@@ -145,15 +198,55 @@ SDL_Event wheel_event(i32 n) {
 
 }  // namespace
 
+bool parse_number(std::string_view text, i64 min, i64 max, i64& out) {
+  i64 v = 0;
+  const char* end = text.data() + text.size();
+  const std::from_chars_result r = std::from_chars(text.data(), end, v, 10);
+  if (text.empty() || r.ec != std::errc{} || r.ptr != end || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+bool parse_hex_number(std::string_view text, i64 min, i64 max, i64& out) {
+  if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+  const std::string_view digits = text.substr(2);
+  // from_chars would take a sign after the prefix.
+  if (!std::isxdigit(static_cast<unsigned char>(digits[0]))) return false;
+  i64 v = 0;
+  const char* end = digits.data() + digits.size();
+  const std::from_chars_result r = std::from_chars(digits.data(), end, v, 16);
+  if (r.ec != std::errc{} || r.ptr != end || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+std::string printable_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '\\')
+      out += "\\\\";
+    else if (c < 0x20 || c > 0x7E)
+      out += string_format("\\x%02X", c);
+    else
+      out += ch;
+  }
+  return out;
+}
+
 bool set_input_script(const std::vector<std::string>& lines) {
   std::vector<step> steps;
   for (size_t n = 0; n < lines.size(); ++n) {
     const std::string& line = lines[n];
-    const size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos || line[first] == '#') continue;
+    const std::vector<std::string> words = words_of(line);
+    if (words.empty() || words[0][0] == '#') continue;
+    const step_form* form = form_of(words[0]);
     step s{};
-    if (!parse(line, s)) {
-      std::printf("ERROR: input script line %zu: cannot read \"%s\"\n", n + 1, line.c_str());
+    if (!form || !parse(*form, words, s)) {
+      const std::string why = form ? string_format("it takes %s", form->takes) : std::string("no such step");
+      std::printf("ERROR: input script line %zu: cannot read \"%s\" (%s)\n", n + 1,
+                  printable_text(line).c_str(), why.c_str());
       return false;
     }
     steps.push_back(s);
@@ -167,13 +260,44 @@ bool set_input_script(const std::vector<std::string>& lines) {
 }
 
 bool load_input_script(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) {
-    std::printf("ERROR: cannot read the input script \"%s\"\n", path.c_str());
+  const std::string shown = printable_text(path);
+  // Not blocking on a named pipe: only a regular file is read.
+  const int fd =
+      path.find('\0') == std::string::npos ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    std::printf("ERROR: cannot read the input script \"%s\": %s\n", shown.c_str(), std::strerror(errno));
     return false;
   }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    std::printf("ERROR: cannot read the input script \"%s\": not a regular file\n", shown.c_str());
+    return false;
+  }
+  std::string text;
+  char buf[4096];
+  for (;;) {
+    const ssize_t got = read(fd, buf, sizeof buf);
+    if (got > 0) {
+      text.append(buf, static_cast<size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      const int e = errno;
+      close(fd);
+      std::printf("ERROR: cannot read the input script \"%s\": %s\n", shown.c_str(), std::strerror(e));
+      return false;
+    }
+  }
+  close(fd);
+  // One step a line; a last line without its newline is a line too.
   std::vector<std::string> lines;
-  for (std::string line; std::getline(f, line);) lines.push_back(line);
+  for (size_t at = 0; at < text.size();) {
+    const size_t nl = text.find('\n', at);
+    const size_t end = nl == std::string::npos ? text.size() : nl;
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
   return set_input_script(lines);
 }
 
