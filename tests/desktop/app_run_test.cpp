@@ -205,7 +205,8 @@ TEST_F(app_run, AQuitDuringAMovieEndsTheRunCleanly) {
 // joined on the way out, instead of aborting.
 TEST_F(app_run, TheGuestsEndDuringAMovieEndsTheRunWithItsCode) {
   link_assets(data, 12);
-  const run_result r = run_klvr({"--data", data.string(), "--screen", "10", "--frames", "60"}, "offscreen", root);
+  const run_result r =
+      run_klvr({"--data", data.string(), "--screen", "10", "--frames", "60"}, "offscreen", root);
   EXPECT_EQ(r.status, 255) << r.out;
   EXPECT_EQ(r.out.find("PlayMovieFile("), std::string::npos) << "the movie did not start: " << r.out;
   EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
@@ -527,7 +528,7 @@ constexpr const char* k_dpad_right = "115 703";
 constexpr const char* k_tab_system = "858 20";
 constexpr const char* k_quit_game = "512 497";
 constexpr const char* k_continue = "512 294";
-constexpr const char* k_settings = "512 458";
+constexpr const char* k_settings = "512 430";
 
 // The main menu in the 1024 x 768 window: its background colour at the
 // right edge, above where the touch controls were.
@@ -538,6 +539,17 @@ bool main_menu_shown(const fs::path& shot) {
   const bool menu = p[2] > p[0] + 40 && p[2] > p[1] + 40;
   free_image(im);
   return menu;
+}
+
+// Settings in the 1024 x 768 window: its dark panel at the left of the
+// sliders, where the main menu shows its background.
+bool settings_shown(const fs::path& shot) {
+  image_data* im = load_image(shot.c_str(), 0);
+  if (!im) return false;
+  const u8* p = im->pixels + 4 * (static_cast<u64>(200) * im->width + 300);
+  const bool panel = p[0] < 40 && p[1] < 40 && p[2] < 40;
+  free_image(im);
+  return panel;
 }
 
 // Whether the touch d-pad is drawn at the bottom left of the 1024 x 768
@@ -691,9 +703,9 @@ TEST_F(app_run, EscapeIsTheBackKeyInTheMenus) {
   const fs::path settings = root / "settings.png", menu = root / "menu.png";
   {
     SCOPED_TRACE("start screen");
-    const fs::path script = write_script(
-        root, "start.txt",
-        {"frames 5", "key Escape", "frames 5", "key Right", "frames 3", "key W", "frames 10", "peek 0x090FF010"});
+    const fs::path script = write_script(root, "start.txt",
+                                         {"frames 5", "key Escape", "frames 5", "key Right", "frames 3",
+                                          "key W", "frames 10", "peek 0x090FF010"});
     const run_result r =
         run_klvr({"--data", data.string(), "--screen", "3", "--frames", "100", "--input", script.string()},
                  "offscreen", root);
@@ -703,23 +715,25 @@ TEST_F(app_run, EscapeIsTheBackKeyInTheMenus) {
   }
   {
     SCOPED_TRACE("settings");
-    const fs::path script = write_script(root, "settings.txt",
-                                         {"frames 10", std::string("tap ") + k_settings, "frames 10",
-                                          "shot " + settings.string(), "key Escape", "frames 10",
-                                          "shot " + menu.string()});
+    const fs::path script =
+        write_script(root, "settings.txt",
+                     {"frames 10", std::string("tap ") + k_settings, "frames 10", "shot " + settings.string(),
+                      "key Escape", "frames 10", "shot " + menu.string()});
     const run_result r =
         run_klvr({"--data", data.string(), "--screen", "4", "--frames", "40", "--input", script.string()},
                  "offscreen", root);
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_FALSE(main_menu_shown(settings)) << "Settings did not open";
+    EXPECT_TRUE(settings_shown(settings)) << "Settings did not open";
+    EXPECT_FALSE(settings_shown(menu));
     EXPECT_TRUE(main_menu_shown(menu));
   }
   {
     SCOPED_TRACE("pause menu");
-    const fs::path script = write_script(
-        root, "pause.txt",
-        {"frames 10", std::string("tap ") + k_create_load, "frames 10", std::string("tap ") + k_name_ok, "frames 30",
-         "key Escape", "frames 30", "peek 0x090FF200 9", "key Escape", "frames 30", "peek 0x090FF200 9"});
+    const fs::path script =
+        write_script(root, "pause.txt",
+                     {"frames 10", std::string("tap ") + k_create_load, "frames 10",
+                      std::string("tap ") + k_name_ok, "frames 30", "key Escape", "frames 30",
+                      "peek 0x090FF200 9", "key Escape", "frames 30", "peek 0x090FF200 9"});
     const run_result r =
         run_klvr({"--data", data.string(), "--screen", "4", "--frames", "150", "--input", script.string()},
                  "offscreen", root);
