@@ -59,5 +59,5 @@ i32 backend_current_language() {
   return jni_current_language();
 }
 
-bool backend_is_back_key(i32 keycode) { return keycode == SDLK_AC_BACK; }
+void backend_map_event(SDL_Event*) {}
 #endif

@@ -13,4 +13,5 @@ bool backend_open_scheme(const char* text);
 f32 backend_display_dpi();
 f32 backend_refresh_rate();
 i32 backend_current_language();
-bool backend_is_back_key(i32 keycode);
+union SDL_Event;
+void backend_map_event(SDL_Event* event);

@@ -109,5 +109,11 @@ i32 backend_current_language() {
   return default_language_index;
 }
 
-bool backend_is_back_key(i32 keycode) { return keycode == SDLK_AC_BACK || keycode == SDLK_ESCAPE; }
+// The desktop has no back key: Escape stands for it.
+void backend_map_event(SDL_Event* event) {
+  if (!event || (event->type != SDL_KEYDOWN && event->type != SDL_KEYUP)) return;
+  if (event->key.keysym.sym != SDLK_ESCAPE) return;
+  event->key.keysym.sym = SDLK_AC_BACK;
+  event->key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+}
 #endif

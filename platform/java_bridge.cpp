@@ -29,4 +29,4 @@ f32 java_display_dpi() { return backend_display_dpi(); }
 f32 java_refresh_rate() { return backend_refresh_rate(); }
 i32 java_current_language() { return backend_current_language(); }
 
-bool platform_is_back_key(i32 keycode) { return backend_is_back_key(keycode); }
+void platform_map_event(SDL_Event* event) { backend_map_event(event); }

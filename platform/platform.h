@@ -38,6 +38,10 @@ f32 java_refresh_rate();
 // it (before the shell's language map), or default_language_index.
 i32 java_current_language();
 
-// True for the key code (an SDL_Keycode) of the back key: the phone's back
-// key, and on the desktop also Escape.
-bool platform_is_back_key(i32 keycode);
+// Turns an event of the event pump into the phone's, before any reader
+// sees it: on the desktop a key event of Escape becomes one of the phone's
+// back key (SDLK_AC_BACK, SDL_SCANCODE_AC_BACK), so the menus and the touch
+// controls read the back key alone. Every other event, and every event on
+// the phone, stays as it is.
+union SDL_Event;
+void platform_map_event(SDL_Event* event);

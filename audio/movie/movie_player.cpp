@@ -25,7 +25,20 @@ constexpr const char* k_names_jp[4] = {"logo_jp.ogv", "clip_2.ogv", "clip_3.ogv"
 constexpr const char* k_names_other[4] = {"logo_en.ogv", "clip_2.ogv", "clip_3.ogv", "clip_4.ogv"};
 
 // Set and cleared only by the main thread, under the movie mutex.
-std::unique_ptr<movie_player> g_player;
+//
+// However the process ends, the decoder is joined before the player goes:
+// after an orderly shut-down movie_stop has released it, but an end of the
+// guest (BREAK 0) leaves through std::exit with a movie still playing. The
+// slot's destructor then releases it as movie_stop does, so the audio
+// callback never finds a player that is being destroyed.
+struct player_slot {
+  std::unique_ptr<movie_player> p;
+  movie_player* get() const { return p.get(); }
+  movie_player* operator->() const { return p.get(); }
+  explicit operator bool() const { return p != nullptr; }
+  ~player_slot();
+};
+player_slot g_player;
 u32 g_skip_mask = 0;
 u32 g_saved_ra = 0;
 bool g_loop_planted = false;
@@ -44,10 +57,12 @@ void release_player() {
   std::unique_ptr<movie_player> p;
   {
     std::lock_guard<std::mutex> guard(movie_mutex());
-    p = std::move(g_player);
+    p = std::move(g_player.p);
   }
   // The queues go with it.
 }
+
+player_slot::~player_slot() { release_player(); }
 
 // Puts the guest's stack and return address back: its PlayMovieFile call
 // returns.
@@ -87,7 +102,9 @@ const movie_service k_movies = {.PlayMovieFile = play_movie_call, .PlayingMovieF
 extern "C" const bool klvr_movie_service_link = k_installed;
 
 std::mutex& movie_mutex() {
-  static std::mutex m;
+  // Never destroyed: the player's slot and the audio callback take it
+  // while the process's static objects go at its end.
+  static std::mutex& m = *new std::mutex;
   return m;
 }
 
@@ -119,7 +136,7 @@ void PlayMovieFile(i32 index, u32 skip_mask) {
   p->file = f;
   {
     std::lock_guard<std::mutex> guard(movie_mutex());
-    g_player = std::move(owned);
+    g_player.p = std::move(owned);
   }
   p->decoder = std::thread(movie_decoder_thread, p);
 
@@ -225,7 +242,7 @@ void movie_stop() {
 
 void movie_set_first_frame_wait(i32 ms) { g_first_frame_wait_ms = ms > 0 ? ms : 100; }
 
-bool movie_playing() { return g_player != nullptr; }
+bool movie_playing() { return static_cast<bool>(g_player); }
 bool movie_decoder_ended() { return g_player && g_player->ended.load(); }
 
 i32 movie_queued_frames() {

@@ -47,6 +47,15 @@ struct movie_player {
   std::atomic<i32> frame_count{0};
   std::unique_ptr<movie_frame> frame_head;
   movie_frame* frame_tail = nullptr;
+
+  movie_player() = default;
+  movie_player(const movie_player&) = delete;
+  movie_player& operator=(const movie_player&) = delete;
+  // Whoever lets the player go, its decoder is stopped and joined first.
+  ~movie_player() {
+    quit.store(1);
+    if (decoder.joinable()) decoder.join();
+  }
 };
 
 // Guards the queues, the frame count, the audio clock and the global

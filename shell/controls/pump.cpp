@@ -2,6 +2,7 @@
 // the in-game handler's three steps.
 #include <SDL.h>
 
+#include "platform/platform.h"
 #include "shell/achievements/achievements.h"
 #include "shell/controls/controls_internal.h"
 #include "shell/controls/input.h"
@@ -47,6 +48,7 @@ i32 pump_input(const input_handler& handler, void* context) {
   if (g_pump_state != pump_quit) {
     SDL_Event ev;
     while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) >= 1) {
+      platform_map_event(&ev);
       switch (ev.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING: g_pump_state = pump_quit; break;

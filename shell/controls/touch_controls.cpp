@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "klvr/saturate.h"
-#include "platform/platform.h"
 #include "shell/controls/controls_internal.h"
 #include "shell/controls/input.h"
 #include "shell/controls/input_macros.h"
@@ -291,8 +290,8 @@ void touch_controls_event(const SDL_Event& ev) {
     case SDL_FINGERMOTION: finger_motion(ev.tfinger); break;
     case SDL_FINGERUP: finger_up(ev.tfinger); break;
     case SDL_KEYUP:
-      // The phone's back key (and Escape on the desktop).
-      if (platform_is_back_key(ev.key.keysym.sym) &&
+      // The phone's back key (the pump has made Escape one on the desktop).
+      if (ev.key.keysym.sym == SDLK_AC_BACK &&
           std::find(g_visible.begin(), g_visible.end(), hud_pause) != g_visible.end()) {
         touch_point p{};
         p.element = hud_pause;

@@ -383,3 +383,27 @@ TEST_F(TsanMovie, StoppingEndsAPlayingMovieAndForgetsItsGuestLoop) {
 }
 
 }  // namespace
+
+// The guest's end (BREAK 0 in memory no module filled) leaves through
+// std::exit while a movie plays: the decoder, just started or already
+// ended, is joined on the way out while the audio thread still mixes, and
+// the process ends with the guest's code instead of aborting.
+using MovieDeathTest = Movie;
+TEST_F(MovieDeathTest, AnExitDuringAMovieEndsWithItsCode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (bool wait_for_end : {false, true}) {
+    SCOPED_TRACE(wait_for_end ? "decoder ended" : "decoder running");
+    EXPECT_EXIT(
+        {
+          PlayMovieFile(0, k_start);
+          if (!movie_playing()) std::_Exit(3);
+          if (wait_for_end && !eventually(movie_decoder_ended)) std::_Exit(4);
+          std::thread([] {
+            std::array<i32, AUDIO_BLOCK_FRAMES * 2> acc{};
+            for (;;) movie_mix_audio(acc.data(), AUDIO_BLOCK_FRAMES);
+          }).detach();
+          std::exit(-1);
+        },
+        ::testing::ExitedWithCode(255), "");
+  }
+}

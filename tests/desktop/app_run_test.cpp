@@ -199,6 +199,20 @@ TEST_F(app_run, AQuitDuringAMovieEndsTheRunCleanly) {
   free_image(got);
 }
 
+// The guest's end while a movie plays: scene 12 starts the movie inside a
+// stage module's entry, goes on with it playing and then runs into memory
+// no module filled. The run ends with the guest's code (-1), its decoder
+// joined on the way out, instead of aborting.
+TEST_F(app_run, TheGuestsEndDuringAMovieEndsTheRunWithItsCode) {
+  link_assets(data, 12);
+  const run_result r =
+      run_klvr({"--data", data.string(), "--screen", "10", "--frames", "60"}, "offscreen", root);
+  EXPECT_EQ(r.status, 255) << r.out;
+  EXPECT_EQ(r.out.find("PlayMovieFile("), std::string::npos) << "the movie did not start: " << r.out;
+  EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
+  EXPECT_EQ(last_line(r.out), "INFO: Program ended with code -1.") << r.out;
+}
+
 TEST_F(app_run, StartUpFailureLogsAndEndsWithItsCodeWithoutFrames) {
   const fs::path shot = root / "frame.png";
   const run_result r = run_klvr({"--data", data.string(), "--frames", "3", "--screenshot", shot.string()},
@@ -514,6 +528,7 @@ constexpr const char* k_dpad_right = "115 703";
 constexpr const char* k_tab_system = "858 20";
 constexpr const char* k_quit_game = "512 497";
 constexpr const char* k_continue = "512 294";
+constexpr const char* k_settings = "512 430";
 
 // The main menu in the 1024 x 768 window: its background colour at the
 // right edge, above where the touch controls were.
@@ -524,6 +539,17 @@ bool main_menu_shown(const fs::path& shot) {
   const bool menu = p[2] > p[0] + 40 && p[2] > p[1] + 40;
   free_image(im);
   return menu;
+}
+
+// Settings in the 1024 x 768 window: its dark panel at the left of the
+// sliders, where the main menu shows its background.
+bool settings_shown(const fs::path& shot) {
+  image_data* im = load_image(shot.c_str(), 0);
+  if (!im) return false;
+  const u8* p = im->pixels + 4 * (static_cast<u64>(200) * im->width + 300);
+  const bool panel = p[0] < 40 && p[1] < 40 && p[2] < 40;
+  free_image(im);
+  return panel;
 }
 
 // Whether the touch d-pad is drawn at the bottom left of the 1024 x 768
@@ -667,6 +693,59 @@ TEST_F(app_run, PlayPauseEquipResumeQuitAndContinue) {
   EXPECT_EQ(again[st_x], 0u);
   EXPECT_EQ(again[st_pauses], 0u);
   EXPECT_EQ(dpad_drawn(back), 1) << "the touch controls are back in play";
+}
+
+// Escape is the back key in the menus as in play. On the start screen it
+// opens the exit dialog, whose Yes (Right, then W) ends the run before the
+// last step's peek; in Settings it goes back to the main menu; in the
+// pause menu it resumes the game.
+TEST_F(app_run, EscapeIsTheBackKeyInTheMenus) {
+  const fs::path settings = root / "settings.png", menu = root / "menu.png";
+  {
+    SCOPED_TRACE("start screen");
+    const fs::path script = write_script(root, "start.txt",
+                                         {"frames 5", "key Escape", "frames 5", "key Right", "frames 3",
+                                          "key W", "frames 10", "peek 0x090FF010"});
+    const run_result r =
+        run_klvr({"--data", data.string(), "--screen", "3", "--frames", "100", "--input", script.string()},
+                 "offscreen", root);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(peeked(r.out, k_frames, 0).empty()) << "the exit dialog's Yes did not end the run: " << r.out;
+    EXPECT_EQ(last_line(r.out), "INFO: Program ended.") << r.out;
+  }
+  {
+    SCOPED_TRACE("settings");
+    const fs::path script =
+        write_script(root, "settings.txt",
+                     {"frames 10", std::string("tap ") + k_settings, "frames 10", "shot " + settings.string(),
+                      "key Escape", "frames 10", "shot " + menu.string()});
+    const run_result r =
+        run_klvr({"--data", data.string(), "--screen", "4", "--frames", "40", "--input", script.string()},
+                 "offscreen", root);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(settings_shown(settings)) << "Settings did not open";
+    EXPECT_FALSE(settings_shown(menu));
+    EXPECT_TRUE(main_menu_shown(menu));
+  }
+  {
+    SCOPED_TRACE("pause menu");
+    const fs::path script =
+        write_script(root, "pause.txt",
+                     {"frames 10", std::string("tap ") + k_create_load, "frames 10",
+                      std::string("tap ") + k_name_ok, "frames 30", "key Escape", "frames 30",
+                      "peek 0x090FF200 9", "key Escape", "frames 30", "peek 0x090FF200 9"});
+    const run_result r =
+        run_klvr({"--data", data.string(), "--screen", "4", "--frames", "150", "--input", script.string()},
+                 "offscreen", root);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<u32> paused = peeked(r.out, k_stage, 0), resumed = peeked(r.out, k_stage, 1);
+    ASSERT_EQ(paused.size(), 9u) << r.out;
+    ASSERT_EQ(resumed.size(), 9u) << r.out;
+    EXPECT_EQ(paused[st_pauses], 1u);
+    EXPECT_EQ(paused[st_resumes], 0u);
+    EXPECT_EQ(resumed[st_resumes], 1u);
+    EXPECT_GT(resumed[st_play_frames], paused[st_play_frames]);
+  }
 }
 
 // Walking off the first room at the left is the game's way back to its

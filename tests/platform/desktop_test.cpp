@@ -129,11 +129,36 @@ TEST(DesktopPlatform, ActivityCallsAreLoggedAndRecorded) {
   EXPECT_EQ(desktop_platform_calls(), want);
 }
 
-TEST(DesktopPlatform, BackKeys) {
-  EXPECT_TRUE(platform_is_back_key(SDLK_AC_BACK));
-  EXPECT_TRUE(platform_is_back_key(SDLK_ESCAPE));
-  EXPECT_FALSE(platform_is_back_key(SDLK_x));
-  EXPECT_FALSE(platform_is_back_key(SDLK_BACKSPACE));
+// Escape, pressed or released, is the phone's back key to every reader
+// of the pump; the back key itself and every other key or event stay.
+TEST(DesktopPlatform, EscapeBecomesTheBackKey) {
+  struct row {
+    const char* what;
+    u32 type;
+    SDL_Keycode sym;
+    SDL_Keycode want_sym;
+    SDL_Scancode want_scancode;
+  };
+  const SDL_Scancode keep = SDL_SCANCODE_UNKNOWN;  // the event's own
+  for (const row& r : {
+           row{"Escape released", SDL_KEYUP, SDLK_ESCAPE, SDLK_AC_BACK, SDL_SCANCODE_AC_BACK},
+           row{"Escape pressed", SDL_KEYDOWN, SDLK_ESCAPE, SDLK_AC_BACK, SDL_SCANCODE_AC_BACK},
+           row{"the back key", SDL_KEYUP, SDLK_AC_BACK, SDLK_AC_BACK, keep},
+           row{"x", SDL_KEYUP, SDLK_x, SDLK_x, keep},
+           row{"Backspace", SDL_KEYUP, SDLK_BACKSPACE, SDLK_BACKSPACE, keep},
+           row{"not a key event", SDL_TEXTINPUT, SDLK_ESCAPE, SDLK_ESCAPE, keep},
+       }) {
+    SDL_Event e{};
+    e.type = r.type;
+    e.key.keysym.sym = r.sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(r.sym);
+    const SDL_Scancode own = e.key.keysym.scancode;
+    platform_map_event(&e);
+    EXPECT_EQ(e.type, r.type) << r.what;
+    EXPECT_EQ(e.key.keysym.sym, r.want_sym) << r.what;
+    EXPECT_EQ(e.key.keysym.scancode, r.want_scancode == keep ? own : r.want_scancode) << r.what;
+  }
+  platform_map_event(nullptr);  // nothing to map
 }
 
 }  // namespace

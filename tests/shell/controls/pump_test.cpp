@@ -2,6 +2,7 @@
 // hot-plugged controllers, and what reaches the handler.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "shell/controls/input_fixture.h"
 #include "shell/language.h"
@@ -106,6 +107,32 @@ TEST_F(pump, PassCountAndHandlerSteps) {
   EXPECT_EQ(pump_input(k_counting, nullptr), 0);
   EXPECT_EQ(g_events_seen, 2);
   EXPECT_EQ(input_frame(), before + 1);
+}
+
+// Every reader of the pump (the menus' navigation, the touch controls)
+// gets Escape as the phone's back key; other keys come as they are.
+std::vector<SDL_Keycode> g_keys_seen;
+i32 key_event(i32 state, const SDL_Event* e, void*) {
+  if (e->type == SDL_KEYDOWN || e->type == SDL_KEYUP) g_keys_seen.push_back(e->key.keysym.sym);
+  return state;
+}
+const input_handler k_keys = {counting_pre, key_event, counting_post};
+
+TEST_F(pump, EscapeReachesTheHandlerAsTheBackKey) {
+  struct row {
+    u32 type;
+    SDL_Keycode sym, seen;
+  };
+  for (const row& r : {row{SDL_KEYDOWN, SDLK_ESCAPE, SDLK_AC_BACK}, row{SDL_KEYUP, SDLK_ESCAPE, SDLK_AC_BACK},
+                       row{SDL_KEYUP, SDLK_AC_BACK, SDLK_AC_BACK}, row{SDL_KEYUP, SDLK_x, SDLK_x}}) {
+    g_keys_seen.clear();
+    SDL_Event e{};
+    e.type = r.type;
+    e.key.keysym.sym = r.sym;
+    push(e);
+    pump_input(k_keys, nullptr);
+    EXPECT_EQ(g_keys_seen, std::vector<SDL_Keycode>{r.seen}) << r.type << " " << r.sym;
+  }
 }
 
 // With the default calls, going to the background writes the snapshot
