@@ -121,9 +121,11 @@ void reset_run(const menu_runner_options& options, i32 screen) {
     if (options.accepted_terms & (1u << n)) config_set_flag(n);
   if (snapshot_valid()) discard_snapshot();
   if (options.snapshot) {
-    // A snapshot of an empty guest: enough for the menus to offer Continue.
+    // A snapshot of an empty guest, in its file: enough for the menus to
+    // offer Continue.
     mips_reset(guest_static_scratchpad(), guest_static_ram());
     take_snapshot();
+    write_snapshot();
   }
   desktop_platform_clear_calls();
   menu_force_joystick_mode(options.joystick);
