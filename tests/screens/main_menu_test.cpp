@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "screens/main_menu.h"
@@ -12,6 +14,7 @@
 #include "screens/ui_text.h"
 #include "shell/language.h"
 #include "shell/play/play_events.h"
+#include "shell/saves/snapshot.h"
 #include "ui/widgets/menu_button.h"
 
 namespace {
@@ -41,6 +44,43 @@ TEST_F(menu_screens, ContinueNeedsASnapshot) {
     const i32 opened = pending_id() != -1 ? pending_id() : current_id();
     EXPECT_EQ(opened, r.snapshot ? ui_screen_game : ui_screen_main_menu);
     EXPECT_EQ(menu_runner_sounds(), r.snapshot ? std::vector<i32>{1} : std::vector<i32>{});
+  }
+  while (queued_play_commands() > 0) run_play_commands();
+}
+
+// Continue boots from the snapshot's file: a snapshot held whose write
+// failed is not offered (the file holds an older one, or none), and is
+// again once it is written.
+TEST_F(menu_screens, ContinueNeedsTheSnapshotInItsFile) {
+  START_OR_SKIP(ui_screen_main_menu, en, 1u << en, 0, true);
+  menu_runner_frames(2);
+  ASSERT_EQ(main_menu_parts().continue_btn->enabled, 1);
+  const std::string blocker = snapshot_file_path() + ".tmp";
+  std::filesystem::create_directory(blocker);
+  take_snapshot();
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(write_snapshot());
+  EXPECT_NE(
+      testing::internal::GetCapturedStdout().find("ERROR: the snapshot \"" + snapshot_file_path() + "\""),
+      std::string::npos);
+  std::filesystem::remove(blocker);
+  struct row {
+    bool write;
+    i32 enabled;
+  } rows[] = {{false, 0}, {true, 1}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.write);
+    if (r.write) {
+      ASSERT_TRUE(write_snapshot());
+    }
+    ui_switch_screen(ui_screen_main_menu);
+    menu_runner_frames(2);
+    const main_menu_widgets m = main_menu_parts();
+    EXPECT_EQ(m.continue_btn->enabled, r.enabled);
+    const size_t queued = queued_play_commands();
+    menu_runner_action(ui_action_confirm);  // Continue has the focus
+    menu_runner_frames(1);
+    EXPECT_EQ(queued_play_commands(), queued + static_cast<size_t>(r.enabled));
   }
   while (queued_play_commands() > 0) run_play_commands();
 }
