@@ -16,7 +16,7 @@ const char* kind_of(mode_t mode) {
   if (S_ISSOCK(mode)) return "a socket";
   if (S_ISCHR(mode)) return "a character device";
   if (S_ISBLK(mode)) return "a block device";
-  return "of an unknown kind";
+  return "a file of an unknown kind";
 }
 
 user_file unreadable(std::string reason) {
@@ -43,7 +43,7 @@ user_file read_user_file(const std::string& path, size_t limit) {
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return unreadable(std::string("not a regular file (") + kind_of(st.st_mode) + ")");
+    return unreadable(std::string(kind_of(st.st_mode)) + ", not a regular file");
   }
   // Reads of a regular file block as they always do.
   const int flags = ::fcntl(fd, F_GETFL);

@@ -20,7 +20,7 @@ enum class user_file_state {
 struct user_file {
   user_file_state state = user_file_state::missing;
   // Why an existing file could not be read: the system's error text, or
-  // "not a regular file (a folder)" and the like.
+  // "a folder, not a regular file" and the like.
   std::string reason;
   u64 size = 0;           // the file's size (read only)
   std::vector<u8> bytes;  // its first min(size, limit) bytes (read only)

@@ -92,10 +92,10 @@ TEST_F(SafeRead, MissingAndUnreadableAreToldApart) {
   } rows[] = {
       {"nothing there", root + "/none", user_file_state::missing, ""},
       {"a link to nothing", dangling, user_file_state::missing, ""},
-      {"a named pipe", fifo, user_file_state::unreadable, "not a regular file (a named pipe)"},
-      {"a folder", dir, user_file_state::unreadable, "not a regular file (a folder)"},
+      {"a named pipe", fifo, user_file_state::unreadable, "a named pipe, not a regular file"},
+      {"a folder", dir, user_file_state::unreadable, "a folder, not a regular file"},
       {"a character device", "/dev/null", user_file_state::unreadable,
-       "not a regular file (a character device)"},
+       "a character device, not a regular file"},
       {"a socket", sock, user_file_state::unreadable, std::strerror(ENXIO)},
       {"a link to itself", loop, user_file_state::unreadable, std::strerror(ELOOP)},
       {"a path through a file", under_file, user_file_state::unreadable, std::strerror(ENOTDIR)},

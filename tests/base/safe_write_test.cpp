@@ -129,7 +129,7 @@ TEST_F(SafeWrite, KeepsAWholeCopyBesideTheFile) {
       {"within the limit", copy, 5000, true, ""},
       {"longer than the limit", copy, 4999, false, "too large to copy"},
       {"missing", data + "/none", 100, false, std::strerror(ENOENT)},
-      {"a folder", data + "/snapshots", 100, false, "not a regular file (a folder)"},
+      {"a folder", data + "/snapshots", 100, false, "a folder, not a regular file"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);

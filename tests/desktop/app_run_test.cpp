@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/klvr_process.h"
@@ -715,9 +716,14 @@ TEST_F(app_run, SpecialFilesInPlaceOfTheUserFilesAreReportedAndLeftAlone) {
   fs::create_directories(saves / "klvr.sav" / "inside");
   const run_result r = run_klvr({"--data", data.string(), "--frames", "5"}, "offscreen", root);
   ASSERT_EQ(r.status, 0) << r.out;
-  for (const char* n : {"klvr.cfg", "klvr_achievements.data", "klvr.sav"}) {
-    const std::string line = "\"" + (saves / n).string() + "\" cannot be read (not a regular file";
-    EXPECT_NE(r.out.find(line), std::string::npos) << n << "\n" << r.out;
+  const std::pair<const char*, const char*> files[] = {
+      {"klvr.cfg", "a named pipe"}, {"klvr_achievements.data", "a named pipe"}, {"klvr.sav", "a folder"}};
+  for (const auto& [n, kind] : files) {
+    const std::string line =
+        "\"" + (saves / n).string() + "\" cannot be read (" + kind + ", not a regular file)";
+    const size_t at = r.out.find(line);
+    ASSERT_NE(at, std::string::npos) << n << "\n" << r.out;
+    EXPECT_EQ(r.out.rfind("WARNING: ", at), r.out.rfind('\n', at) + 1) << n;
   }
   EXPECT_TRUE(fs::is_fifo(saves / "klvr.cfg"));
   EXPECT_TRUE(fs::is_fifo(saves / "klvr_achievements.data"));

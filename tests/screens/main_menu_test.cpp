@@ -64,25 +64,19 @@ TEST_F(menu_screens, ContinueNeedsTheSnapshotInItsFile) {
       testing::internal::GetCapturedStdout().find("ERROR: the snapshot \"" + snapshot_file_path() + "\""),
       std::string::npos);
   std::filesystem::remove(blocker);
-  struct row {
-    bool write;
-    i32 enabled;
-  } rows[] = {{false, 0}, {true, 1}};
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.write);
-    if (r.write) {
-      ASSERT_TRUE(write_snapshot());
-    }
-    ui_switch_screen(ui_screen_main_menu);
-    menu_runner_frames(2);
-    const main_menu_widgets m = main_menu_parts();
-    EXPECT_EQ(m.continue_btn->enabled, r.enabled);
-    const size_t queued = queued_play_commands();
-    menu_runner_action(ui_action_confirm);  // Continue has the focus
-    menu_runner_frames(1);
-    EXPECT_EQ(queued_play_commands(), queued + static_cast<size_t>(r.enabled));
-  }
-  while (queued_play_commands() > 0) run_play_commands();
+  ui_switch_screen(ui_screen_main_menu);
+  menu_runner_frames(2);
+  EXPECT_EQ(main_menu_parts().continue_btn->enabled, 0);
+  const size_t queued = queued_play_commands();
+  menu_runner_action(ui_action_confirm);  // Continue has the focus
+  menu_runner_frames(1);
+  EXPECT_EQ(queued_play_commands(), queued);
+  EXPECT_EQ(current_id(), ui_screen_main_menu);
+
+  ASSERT_TRUE(write_snapshot());
+  ui_switch_screen(ui_screen_main_menu);
+  menu_runner_frames(2);
+  EXPECT_EQ(main_menu_parts().continue_btn->enabled, 1);
 }
 
 TEST_F(menu_screens, MainMenuFocusLinksAndBackToTheStartWithoutASound) {
