@@ -1,11 +1,14 @@
 #include "klvr/safe_write.h"
 
+#include "klvr/safe_read.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -35,18 +38,61 @@ void sync_folder(const std::string& path) {
 
 }  // namespace
 
-bool safe_write_file(const std::string& path, const void* data, size_t size) {
-  if (path.empty() || (size > 0 && !data)) return false;
+bool safe_write_file(const std::string& path, const void* data, size_t size, std::string* reason) {
+  const auto fail = [reason](const char* why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  if (path.empty()) return fail("no path");
+  if (size > 0 && !data) return fail("no data");
   std::string tmp = path + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = write_all(fd, static_cast<const unsigned char*>(data), size) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
+  if (fd < 0) return fail(std::strerror(errno));
+  int error = 0;
+  if (!write_all(fd, static_cast<const unsigned char*>(data), size) || ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(tmp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
     ::unlink(tmp.c_str());
-    return false;
+    return fail(std::strerror(error));
   }
   sync_folder(path);
   return true;
+}
+
+bool write_user_file(const char* what, const std::string& path, const void* data, size_t size) {
+  std::string reason;
+  if (safe_write_file(path, data, size, &reason)) return true;
+  std::printf("ERROR: the %s \"%s\" could not be written: %s\n", what, path.c_str(), reason.c_str());
+  return false;
+}
+
+bool safe_copy_file(const std::string& path, const std::string& copy_path, size_t limit,
+                    std::string* reason) {
+  const user_file f = read_user_file(path, limit);
+  std::string why;
+  if (f.state == user_file_state::missing) {
+    why = std::strerror(ENOENT);
+  } else if (f.state == user_file_state::unreadable) {
+    why = f.reason;
+  } else if (f.size > limit) {
+    why = "too large to copy";
+  } else {
+    return safe_write_file(copy_path, f.bytes.data(), f.bytes.size(), reason);
+  }
+  if (reason) *reason = why;
+  return false;
+}
+
+bool safe_keep_copy(const std::string& path, const std::string& copy_path, size_t limit,
+                    std::string* reason) {
+  if (::link(path.c_str(), copy_path.c_str()) == 0) {
+    sync_folder(copy_path);
+    return true;
+  }
+  if (errno == EEXIST) {
+    if (reason) *reason = std::strerror(EEXIST);
+    return false;
+  }
+  return safe_copy_file(path, copy_path, limit, reason);
 }

@@ -139,7 +139,7 @@ ui_window_widget* main_menu_enter() {
 
   auto [cont, create, settings, achievements] = g_main.buttons;
   cont->on_click = [] {
-    if (!snapshot_valid()) return;
+    if (!snapshot_in_file()) return;
     queue_continue();
     ui_switch_screen(ui_screen_game);
     menu_sound(1);
@@ -161,7 +161,9 @@ ui_window_widget* main_menu_enter() {
     ui_push_screen(ui_screen_licences);
     menu_sound(1);
   };
-  cont->enabled = snapshot_valid() ? 1 : 0;
+  // Continue boots from the snapshot's file: offered only when the file
+  // holds the snapshot (not after its write failed).
+  cont->enabled = snapshot_in_file() ? 1 : 0;
   cont->down = create;
   create->up = cont;
   create->down = settings;

@@ -5,6 +5,7 @@
 
 #include "audio/audio_output.h"
 #include "klvr/le.h"
+#include "klvr/safe_read.h"
 #include "klvr/safe_write.h"
 #include "klvr/string_format.h"
 #include "shell/language.h"
@@ -13,6 +14,10 @@
 namespace {
 
 klvr_cfg g_cfg;
+// The file that was there but could not be read, and why: no write may
+// replace it (a file of another save folder is written as usual).
+std::string g_held_path;
+std::string g_held_reason;
 
 u32 f32_bits(f32 v) {
   u32 b;
@@ -55,15 +60,20 @@ bool decode_config(const u8* data, size_t size, klvr_cfg& out) {
 
 bool read_config() {
   const std::string path = config_path();
-  u8 buf[klvr_cfg_size];
-  size_t got = 0;
-  bool present = false;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    present = true;
-    got = std::fread(buf, klvr_cfg_size, 1, f) == 1 ? klvr_cfg_size : 0;
-    std::fclose(f);
+  const user_file file = read_user_file(path, klvr_cfg_size);
+  g_held_path.clear();
+  if (file.state == user_file_state::unreadable) {
+    // Its settings and accepted terms are not known, but they are not lost
+    // either: the file is left as it is.
+    g_held_path = path;
+    g_held_reason = file.reason;
+    std::printf(
+        "WARNING: the configuration file \"%s\" cannot be read (%s): using the defaults; it is not written "
+        "over in this run\n",
+        path.c_str(), file.reason.c_str());
   }
-  bool valid = decode_config(buf, got, g_cfg);
+  const bool present = file.state == user_file_state::read;
+  bool valid = present && decode_config(file.bytes.data(), file.bytes.size(), g_cfg);
   if (present && !valid)
     std::printf("WARNING: damaged configuration file \"%s\", using the defaults.\n", path.c_str());
   if (valid) {
@@ -85,9 +95,15 @@ bool save_config() {
   g_cfg.language = get_language_setting();
   g_cfg.music_volume = get_music_volume();
   g_cfg.se_volume = get_se_volume();
+  const std::string path = config_path();
+  if (path == g_held_path) {
+    std::printf("ERROR: the configuration file \"%s\" is not written: it could not be read (%s)\n",
+                path.c_str(), g_held_reason.c_str());
+    return false;
+  }
   u8 buf[klvr_cfg_size];
   encode_config(g_cfg, buf);
-  return safe_write_file(config_path(), buf, sizeof buf);
+  return write_user_file("configuration file", path, buf, sizeof buf);
 }
 
 bool config_flag_clear(u32 n) { return (g_cfg.flags & (1u << (n % 32))) == 0; }

@@ -24,14 +24,17 @@ std::string config_path();
 // The start-up read. A valid file (24 bytes or more, with the magic and the
 // version) gives the record and the language setting; a language field
 // outside -1 to 5 reads as -1. No file or an invalid one gives the defaults
-// and the setting -1 (an invalid file with a "WARNING: " line). Either way
-// the two volumes are then handed to the audio side (clamped to 0..1
-// there). Returns true for a valid file.
+// and the setting -1 (an invalid file with a "WARNING: " line). A file
+// that is there but cannot be read (not a regular file, no permission)
+// gives the defaults with a "WARNING: " line, and is not written over
+// until a later read succeeds. Either way the two volumes are then handed
+// to the audio side (clamped to 0..1 there). Returns true for a valid file.
 bool read_config();
 
 // Writes the record (language setting and the audio side's two volumes
-// taken afresh) through the safe-write helper. Returns false, without a
-// message, when the file cannot be written; the old file then stays.
+// taken afresh) through the safe-write helper. Returns false, with an
+// "ERROR: " line naming the file and the reason, when the file cannot be
+// written or must not be (see read_config); the old file then stays.
 bool save_config();
 
 // True when flag bit n (modulo 32) is not set.

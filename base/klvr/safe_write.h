@@ -7,6 +7,21 @@
 #include <string>
 
 // Replaces the file at path with size bytes of data. Returns false when any
-// step fails; the previous file is then left as it was and no temporary
-// file stays behind.
-bool safe_write_file(const std::string& path, const void* data, size_t size);
+// step fails; the previous file is then left as it was, no temporary file
+// stays behind, and reason (when given) says why: the system's error text
+// of the step that failed.
+bool safe_write_file(const std::string& path, const void* data, size_t size, std::string* reason = nullptr);
+
+// safe_write_file with a failure reported in one line naming the file and
+// the reason: "ERROR: the <what> \"<path>\" could not be written: <reason>".
+bool write_user_file(const char* what, const std::string& path, const void* data, size_t size);
+
+// Gives the file at path a second, whole copy at copy_path, so that it can
+// then be written over: a hard link where the file system has them (the
+// file need not be readable; an existing copy_path is never replaced),
+// else safe_copy_file. False, with the reason, when neither works.
+bool safe_keep_copy(const std::string& path, const std::string& copy_path, size_t limit, std::string* reason);
+
+// Copies the regular file at path (at most limit bytes long) to copy_path
+// as safe_write_file writes, so that copy_path is whole or absent.
+bool safe_copy_file(const std::string& path, const std::string& copy_path, size_t limit, std::string* reason);

@@ -12,6 +12,7 @@
 #include "emu/hle/game_tables.h"
 #include "emu/hle/overlay.h"
 #include "klvr/le.h"
+#include "klvr/safe_read.h"
 #include "klvr/safe_write.h"
 #include "platform/platform.h"
 #include "shell/menu_model/game_state_model.h"
@@ -72,6 +73,10 @@ u64 g_mask = 0;
 // The file the mask in memory was read from ("" after set_achievement_mask
 // and at program start).
 std::string g_mask_file;
+// The file that was there at the last load but could not be read, and why:
+// no write may replace it.
+std::string g_held_path;
+std::string g_held_reason;
 
 constexpr u32 k_object_state = 44;
 
@@ -235,12 +240,21 @@ void load_achievements() {
   const std::string path = achievements_file_path();
   if (path != g_mask_file) g_mask = 0;
   g_mask_file = path;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    u8 bytes[8] = {};
-    const size_t n = std::fread(bytes, 1, sizeof bytes, f);
-    std::fclose(f);
+  const user_file file = read_user_file(path, 8);
+  g_held_path.clear();
+  if (file.state == user_file_state::unreadable) {
+    // The unlocks it holds are not known: a write of this run's mask alone
+    // would lose them, so the file is left as it is.
+    g_held_path = path;
+    g_held_reason = file.reason;
+    std::printf(
+        "WARNING: the achievements file \"%s\" cannot be read (%s): the unlocks it holds are not shown; "
+        "it is not written over in this run\n",
+        path.c_str(), file.reason.c_str());
+  }
+  if (file.state == user_file_state::read) {
     u64 stored = 0;
-    for (size_t i = 0; i < n; ++i) stored |= u64{bytes[i]} << (8 * i);
+    for (size_t i = 0; i < file.bytes.size(); ++i) stored |= u64{file.bytes[i]} << (8 * i);
     if (stored & ~k_known_bits)
       std::printf("WARNING: achievements file: bits 0x%llX belong to no achievement; dropped\n",
                   static_cast<unsigned long long>(stored & ~k_known_bits));
@@ -256,11 +270,17 @@ void load_achievements() {
     if (unlocked(n)) post_achievement(n);
 }
 
-void save_achievements() {
+bool save_achievements() {
   u8 bytes[8];
   klvr::store_le32(bytes, static_cast<u32>(g_mask));
   klvr::store_le32(bytes + 4, static_cast<u32>(g_mask >> 32));
-  safe_write_file(achievements_file_path(), bytes, sizeof bytes);
+  const std::string path = achievements_file_path();
+  if (path == g_held_path) {
+    std::printf("ERROR: the achievements file \"%s\" is not written: it could not be read (%s)\n",
+                path.c_str(), g_held_reason.c_str());
+    return false;
+  }
+  return write_user_file("achievements file", path, bytes, sizeof bytes);
 }
 
 void term_achievements() { save_achievements(); }

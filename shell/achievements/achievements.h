@@ -31,9 +31,13 @@ const achievement_rule* find_achievement_rule(i32 id);
 // Reads the file and posts every unlocked achievement again. The file's
 // mask joins the one in memory when that was read from the same file (an
 // unlock is never lost to a reload); otherwise it replaces it (all locked
-// without a file).
+// without a file). A file that is there but cannot be read (not a regular
+// file, no permission) is reported with a "WARNING: " line and is not
+// written over until a later load reads it.
 void load_achievements();
-void save_achievements();
+// Writes the mask; false, with an "ERROR: " line naming the file and the
+// reason, when the write fails (or must not be made, see above).
+bool save_achievements();
 void term_achievements();
 // The per-frame checks; forced after a load or continue command.
 void check_achievements(u32 progress, bool forced);

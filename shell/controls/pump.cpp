@@ -16,7 +16,9 @@ namespace {
 
 i32 g_pump_state = pump_go_on;
 
-pump_services default_services() { return {write_snapshot, save_achievements, ui_reset_input, nullptr}; }
+pump_services default_services() {
+  return {write_snapshot, [] { save_achievements(); }, ui_reset_input, nullptr};
+}
 pump_services g_services = default_services();
 
 void reset_ui() {

@@ -9,6 +9,7 @@
 
 #include "emu/game/game_addresses.h"
 #include "emu/services/card.h"
+#include "klvr/safe_read.h"
 #include "klvr/safe_write.h"
 #include "shell/paths.h"
 #include "shell/player.h"
@@ -16,9 +17,10 @@
 
 namespace {
 
-// Set while a damaged card file could not be moved aside: no write may
-// replace it.
+// Set while the card file could not be read, or was damaged and could not
+// be kept aside: no write may replace it. Why, for the refused writes.
 bool g_card_file_held = false;
+std::string g_held_why;
 
 // The card as it stood when the game was left without a successful write
 // of it, and the card file it belongs to: the next boot takes it in place
@@ -154,8 +156,12 @@ i32 PsReadAreaSave(u8* dest, u32 length) {
 
 i32 ProcSaveLoad(i32 mode) {
   if (mode == 3) {
-    if (g_card_file_held) return 0;
-    if (!safe_write_file(card_file_path(), card_image(), card_image_size)) return 0;
+    if (g_card_file_held) {
+      std::printf("ERROR: the card file \"%s\" is not written: %s\n", card_file_path().c_str(),
+                  g_held_why.c_str());
+      return 0;
+    }
+    if (!write_user_file("card file", card_file_path(), card_image(), card_image_size)) return 0;
     // The snapshot's copy of guest memory takes the card just written, so
     // that continuing never brings back an older card than the file.
     sync_snapshot_card();
@@ -163,13 +169,9 @@ i32 ProcSaveLoad(i32 mode) {
     return 1;
   }
   if (mode == 4) {
-    std::vector<u8> file(card_image_size);
-    FILE* f = std::fopen(card_file_path().c_str(), "rb");
-    if (!f) return 0;
-    const bool whole = std::fread(file.data(), card_image_size, 1, f) == 1;
-    std::fclose(f);
-    if (!whole) return 0;
-    std::memcpy(card_image(), file.data(), card_image_size);
+    const user_file f = read_user_file(card_file_path(), card_image_size);
+    if (f.state != user_file_state::read || f.bytes.size() != card_image_size) return 0;
+    std::memcpy(card_image(), f.bytes.data(), card_image_size);
     return 1;
   }
   return 0;
@@ -191,6 +193,10 @@ void term_memory_card() {
 }
 
 namespace {
+
+// A damaged card file larger than this is kept aside only where the file
+// system can give it a second name (a copy would hold it all in memory).
+constexpr size_t k_max_damaged_copy = 64u << 20;
 
 // The first of "klvr.sav.damaged", "klvr.sav.damaged.2", ... that does not
 // exist, so that no earlier damaged card is ever replaced.
@@ -243,43 +249,43 @@ void load_memory_card() {
   g_card_file_held = false;
   // Without a file the card is all zero (the area-save link reads 0).
   std::memset(card_image(), 0, card_image_size);
-  std::error_code ec;
-  const u64 size = std::filesystem::file_size(path, ec);
-  if (ec) return;  // no card file yet: an empty card
-  std::vector<u8> file;
-  bool read = false;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    // A file longer than a card is read only as far as a card goes.
-    file.resize(static_cast<size_t>(std::min<u64>(size, card_image_size)));
-    read = std::fread(file.data(), 1, file.size(), f) == file.size();
-    std::fclose(f);
-  }
-  if (read && size == card_image_size) {
-    std::memcpy(card_image(), file.data(), card_image_size);
+  // A file longer than a card is read only as far as a card goes.
+  const user_file file = read_user_file(path, card_image_size);
+  if (file.state == user_file_state::missing) return;  // no card file yet: an empty card
+  if (file.state == user_file_state::unreadable) {
+    // What it holds is not known: it stays as it is, and this run plays
+    // with an empty card that is not saved.
+    g_card_file_held = true;
+    g_held_why = "it could not be read (" + file.reason + ")";
+    std::printf(
+        "WARNING: the card file \"%s\" cannot be read (%s): the card is empty and not saved in this run\n",
+        path.c_str(), file.reason.c_str());
     return;
   }
-  // The card file is not whole: it is kept aside under a name of its own
-  // before anything could write over it, and the card keeps what could be
-  // read of it, written back at once so that the next boot finds it.
-  if (!read) file.clear();
-  const u32 kept = salvage_card(file);
+  if (file.size == card_image_size) {
+    std::memcpy(card_image(), file.bytes.data(), card_image_size);
+    return;
+  }
+  // The card file is not whole. A whole copy of it is kept aside under a
+  // name of its own first; only then does the new card, with what could be
+  // read of it, take its place, so that an end at any moment leaves the
+  // damaged file in place (to be handled again) or both files.
+  const u32 kept = salvage_card(file.bytes);
   char what[96];
-  if (read)
-    std::snprintf(what, sizeof what, "has %llu bytes, a card has %u", static_cast<unsigned long long>(size),
-                  card_image_size);
-  else
-    std::snprintf(what, sizeof what, "cannot be read");
+  std::snprintf(what, sizeof what, "has %llu bytes, a card has %u",
+                static_cast<unsigned long long>(file.size), card_image_size);
   const std::string aside = damaged_card_path();
-  if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0) {
+  std::string reason = "no free name to keep it under";
+  if (aside.empty() || !safe_keep_copy(path, aside, k_max_damaged_copy, &reason)) {
     // Nothing may replace the player's file now: the card is not saved in
     // this run.
     g_card_file_held = true;
+    g_held_why = "it is damaged and could not be kept aside (" + reason + ")";
     std::printf("ERROR: the card file \"%s\" %s and cannot be moved aside: the card is not saved\n",
                 path.c_str(), what);
     return;
   }
   std::printf("ERROR: the card file \"%s\" %s: kept as \"%s\"; %u save files read from it into a new card\n",
               path.c_str(), what, aside.c_str(), kept);
-  if (!safe_write_file(path, card_image(), card_image_size))
-    std::printf("ERROR: the new card file \"%s\" cannot be written\n", path.c_str());
+  write_user_file("new card file", path, card_image(), card_image_size);
 }

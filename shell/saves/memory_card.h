@@ -44,7 +44,8 @@ void PsRestoreAreaSave(i32 link);
 i32 PsWriteAreaSave(const u8* data, u32 length, i32 link);
 i32 PsReadAreaSave(u8* dest, u32 length);
 // Mode 3 writes the image to the file (then syncs the snapshot's card copy
-// and writes the snapshot); mode 4 reads a whole file over the image (a
+// and writes the snapshot); a failed write gives an "ERROR: " line naming
+// the file and the reason. Mode 4 reads a whole file over the image (a
 // short or missing file leaves the image as it was). 1 on success, else 0;
 // any other mode gives 0 and touches no file.
 i32 ProcSaveLoad(i32 mode);
@@ -57,13 +58,15 @@ void format_memory_card();
 // cannot be written, the card is kept on the host for the next boot.
 void term_memory_card();
 // The card half of the boot: the image from "klvr.sav" when the file is one
-// whole image; without a file, an all-zero card (link 0). A file of another size (or
-// one that cannot be read) is never lost: it is renamed to
-// "klvr.sav.damaged" (".damaged.2" and on when that exists) with an
-// "ERROR: " line, and the new card keeps what can be read of it (every save
-// file whose data block is whole; all of a longer file's first image) and
-// is written at once. When the file cannot be renamed, the card is not
-// saved in this run (mode 3 fails), so that nothing replaces it.
+// whole image; without a file, an all-zero card (link 0). A file of another
+// size is never lost: a whole copy of it is kept as "klvr.sav.damaged"
+// (".damaged.2" and on when that exists) with an "ERROR: " line, and only
+// then the new card, which keeps what can be read of it (every save file
+// whose data block is whole; all of a longer file's first image), is
+// written over it. When no copy can be kept, the card is not saved in this
+// run (mode 3 fails with an "ERROR: " line), so that nothing replaces it;
+// so too, after a "WARNING: " line, when something is there that cannot be
+// read (not a regular file, no permission): the card is then empty.
 // A card that the last leave of the game could not write to this card file
 // is taken in place of the file: the edits the save list showed stay the
 // card the game loads from.

@@ -14,6 +14,7 @@
 #include "emu/gpu/gpu.h"
 #include "emu/hle/overlay.h"
 #include "emu/services/audio_calls.h"
+#include "klvr/safe_read.h"
 #include "klvr/safe_write.h"
 #include "klvr/string_format.h"
 #include "shell/language.h"
@@ -174,16 +175,29 @@ bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out) {
          covers(ram, guest_ram_start, guest_ram_end);
 }
 
+// The file that was there at the last boot but could not be read, and
+// why: no write (and no removal) may replace it.
+std::string g_held_path;
+std::string g_held_reason;
+// True while the file holds the snapshot in memory: read from it, or
+// written to it since the last take.
+bool g_in_file = false;
+
 bool read_whole_file(const std::string& path, std::vector<u8>& out) {
-  std::error_code ec;
-  const u64 size = std::filesystem::file_size(path, ec);
-  if (ec || size < 1 || size > k_max_file_size) return false;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  out.resize(size);
-  const bool whole = std::fread(out.data(), 1, size, f) == size && std::fgetc(f) == EOF;
-  std::fclose(f);
-  return whole;
+  g_held_path.clear();
+  user_file f = read_user_file(path, k_max_file_size);
+  if (f.state == user_file_state::unreadable) {
+    g_held_path = path;
+    g_held_reason = f.reason;
+    std::printf(
+        "WARNING: the snapshot \"%s\" cannot be read (%s): there is nothing to continue; it is not "
+        "written over in this run\n",
+        path.c_str(), f.reason.c_str());
+    return false;
+  }
+  if (f.state != user_file_state::read || f.size < 1 || f.size > k_max_file_size) return false;
+  out = std::move(f.bytes);
+  return true;
 }
 
 // A header and its blocks that have been checked, taken over whole.
@@ -251,7 +265,10 @@ bool snapshot_valid() {
          header_word(snapshot_field::version) == snapshot_version;
 }
 
+bool snapshot_in_file() { return snapshot_valid() && g_in_file; }
+
 void take_snapshot() {
+  g_in_file = false;
   set_header_word(snapshot_field::magic, snapshot_magic);
   set_header_word(snapshot_field::version, snapshot_version);
   // The snapshot is of the language of the boot it is taken in, also after
@@ -288,13 +305,22 @@ void take_snapshot() {
 
 bool write_snapshot() {
   const std::string path = snapshot_file_path();
+  const bool held = path == g_held_path;
   if (header_word(snapshot_field::magic) != snapshot_magic) {
+    if (held) return false;
     return std::remove(path.c_str()) == 0 || errno == ENOENT;
+  }
+  if (held) {
+    g_in_file = false;
+    std::printf("ERROR: the snapshot \"%s\" is not written: it could not be read (%s)\n", path.c_str(),
+                g_held_reason.c_str());
+    return false;
   }
   put_block_head(k_scratch_head, guest_scratchpad_start, guest_scratchpad_size);
   put_block_head(k_ram_head, guest_ram_start, guest_ram_size);
   put_block_head(k_blob_head, 0, static_cast<u32>(g_file.size() - k_blob_data));
-  return safe_write_file(path, g_file.data(), g_file.size());
+  g_in_file = write_user_file("snapshot", path, g_file.data(), g_file.size());
+  return g_in_file;
 }
 
 bool restore_snapshot() {
@@ -360,7 +386,8 @@ void sync_snapshot_card() {
 
 void load_snapshot() {
   file();
-  if (!load_file(snapshot_file_path())) make_invalid();
+  g_in_file = load_file(snapshot_file_path());
+  if (!g_in_file) make_invalid();
 }
 
 void snapshot_set_bgm(i32 channel, const char* name, i32 loop, guest_addr address, u32 size) {

@@ -48,9 +48,11 @@ struct snapshot_bgm {
 
 // From the running guest, in the current language.
 void take_snapshot();
-// True when the file is complete; false (the previous file kept) when the
-// write failed. A snapshot that is not held removes the file and gives
-// true when no file is left.
+// True when the file is complete; false (the previous file kept, an
+// "ERROR: " line naming the file and the reason) when the write failed. A
+// snapshot that is not held removes the file and gives true when no file
+// is left. A file that the boot found but could not read is neither
+// written over nor removed.
 bool write_snapshot();
 // Puts a valid snapshot of the current language back into the running
 // guest; returns false and changes nothing otherwise.
@@ -59,11 +61,16 @@ bool restore_snapshot();
 void discard_snapshot();
 // True when the header holds the magic and the version.
 bool snapshot_valid();
+// True when a valid snapshot is held and the file holds it (read from it,
+// or written since it was taken): what continuing boots from is there.
+bool snapshot_in_file();
 // When a snapshot is held, copies the live card image over the same
 // addresses of the snapshot's RAM copy.
 void sync_snapshot_card();
 // The snapshot half of the boot: reads "%sauto.sav" when it is whole and of
-// the current language, else the snapshot is invalid.
+// the current language, else the snapshot is invalid. A file that is there
+// but cannot be read (not a regular file, no permission) gives a
+// "WARNING: " line and is kept: no write replaces it until a boot reads it.
 void load_snapshot();
 
 // The music now playing on channel 0 or 1, as the music player records it:

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,6 +50,9 @@ TEST_F(SafeWrite, ReplacesTheFileWhole) {
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(write_user_file("test file", path, next.data(), next.size()));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(SafeWrite, FailureKeepsTheOldFileAndReports) {
@@ -57,19 +63,28 @@ TEST_F(SafeWrite, FailureKeepsTheOldFileAndReports) {
     const char* name;
     std::string target;
     void (*arrange)(const std::string& target);
+    std::string reason;
   } rows[] = {
       {"temporary file cannot be made", path,
-       [](const std::string& t) { std::filesystem::create_directory(t + ".tmp"); }},
+       [](const std::string& t) { std::filesystem::create_directory(t + ".tmp"); }, std::strerror(EISDIR)},
       {"target is a folder", data + "/snapshots/dir",
-       [](const std::string& t) { std::filesystem::create_directories(t + "/inside"); }},
-      {"missing folder", data + "/missing/f.bin", [](const std::string&) {}},
-      {"empty path", "", [](const std::string&) {}},
+       [](const std::string& t) { std::filesystem::create_directories(t + "/inside"); },
+       std::strerror(EISDIR)},
+      {"missing folder", data + "/missing/f.bin", [](const std::string&) {}, std::strerror(ENOENT)},
+      {"empty path", "", [](const std::string&) {}, "no path"},
   };
   write_file(path, old);
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     r.arrange(r.target);
-    EXPECT_FALSE(safe_write_file(r.target, next.data(), next.size()));
+    std::string reason;
+    EXPECT_FALSE(safe_write_file(r.target, next.data(), next.size(), &reason));
+    EXPECT_EQ(reason, r.reason);
+    // The reporting form names the file and the reason in one line.
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(write_user_file("test file", r.target, next.data(), next.size()));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR: the test file \"" + r.target + "\" could not be written: " + r.reason + "\n");
   }
   EXPECT_EQ(read_file(path), old);
   EXPECT_TRUE(std::filesystem::is_directory(data + "/snapshots/dir/inside"));
@@ -81,8 +96,54 @@ TEST_F(SafeWrite, FailureKeepsTheOldFileAndReports) {
 TEST_F(SafeWrite, NullDataWithASizeIsRefused) {
   const std::string path = data + "/snapshots/f.bin";
   write_file(path, {1});
-  EXPECT_FALSE(safe_write_file(path, nullptr, 4));
+  std::string reason;
+  EXPECT_FALSE(safe_write_file(path, nullptr, 4, &reason));
+  EXPECT_EQ(reason, "no data");
   EXPECT_EQ(read_file(path), std::vector<u8>{1});
+}
+
+// A second, whole copy of a file, as the damaged card is kept aside
+// before the new card replaces it: a hard link, or a copy written as the
+// safe-write helper writes; an existing copy is never replaced.
+TEST_F(SafeWrite, KeepsAWholeCopyBesideTheFile) {
+  const std::string path = data + "/snapshots/f.bin", copy = path + ".kept";
+  const std::vector<u8> bytes(5000, 0x5A);
+  write_file(path, bytes);
+  std::string reason;
+  ASSERT_TRUE(safe_keep_copy(path, copy, 100, &reason)) << reason;
+  EXPECT_EQ(read_file(copy), bytes);
+  // The file written over afterwards leaves the copy as it was.
+  ASSERT_TRUE(safe_write_file(path, "new", 3));
+  EXPECT_EQ(read_file(copy), bytes);
+  EXPECT_FALSE(safe_keep_copy(path, copy, 100, &reason));
+  EXPECT_EQ(reason, std::strerror(EEXIST));
+  EXPECT_EQ(read_file(copy), bytes);
+
+  struct row {
+    const char* name;
+    std::string from;
+    size_t limit;
+    bool copied;
+    std::string reason;
+  } rows[] = {
+      {"within the limit", copy, 5000, true, ""},
+      {"longer than the limit", copy, 4999, false, "too large to copy"},
+      {"missing", data + "/none", 100, false, std::strerror(ENOENT)},
+      {"a folder", data + "/snapshots", 100, false, "a folder, not a regular file"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string to = data + "/copy.bin";
+    std::filesystem::remove(to);
+    reason.clear();
+    EXPECT_EQ(safe_copy_file(r.from, to, r.limit, &reason), r.copied);
+    EXPECT_EQ(reason, r.reason);
+    EXPECT_EQ(std::filesystem::exists(to), r.copied);
+    if (r.copied) {
+      EXPECT_EQ(read_file(to), bytes);
+    }
+    EXPECT_FALSE(std::filesystem::exists(to + ".tmp"));
+  }
 }
 
 }  // namespace

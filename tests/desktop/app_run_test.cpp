@@ -4,13 +4,17 @@
 // rewrites the golden image instead of comparing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/klvr_process.h"
@@ -746,6 +750,63 @@ TEST_F(app_run, EscapeIsTheBackKeyInTheMenus) {
     EXPECT_EQ(resumed[st_resumes], 1u);
     EXPECT_GT(resumed[st_play_frames], paused[st_play_frames]);
   }
+}
+
+// A save folder where nothing can be written (a folder sits where each
+// file's temporary file would go, which stops root too): play, pause,
+// System, Quit Game. Each failed write says which file and why, and the
+// main menu does not offer to continue from a snapshot that is not in
+// its file: a tap on Continue leaves the main menu shown.
+TEST_F(app_run, QuitGameWithAnUnwritableSaveFolderSaysSoAndOffersNoContinue) {
+  const fs::path saves = data / "snapshots";
+  for (const char* n : {"klvr.sav.tmp", "auto.sav.tmp", "klvr.cfg.tmp", "klvr_achievements.data.tmp"})
+    fs::create_directory(saves / n);
+  const fs::path menu = root / "menu.png", after = root / "after.png";
+  const fs::path script = write_script(
+      root, "quit.txt",
+      {"frames 10", std::string("tap ") + k_create_load, "frames 10", std::string("tap ") + k_name_ok,
+       "frames 30", "key Escape", "frames 10", std::string("tap ") + k_tab_system, "frames 5",
+       std::string("tap ") + k_quit_game, "frames 30", "shot " + menu.string(),
+       std::string("tap ") + k_continue, "frames 30", "shot " + after.string()});
+  const run_result r =
+      run_klvr({"--data", data.string(), "--screen", "4", "--frames", "200", "--input", script.string()},
+               "offscreen", root);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string reason = std::string(": ") + std::strerror(EISDIR) + "\n";
+  for (const char* n : {"auto.sav", "klvr_achievements.data"}) {
+    const std::string line = "\"" + (saves / n).string() + "\" could not be written" + reason;
+    const size_t at = r.out.find(line);
+    ASSERT_NE(at, std::string::npos) << n << "\n" << r.out;
+    EXPECT_EQ(r.out.rfind("ERROR: ", at), r.out.rfind('\n', at) + 1) << n;
+  }
+  EXPECT_TRUE(main_menu_shown(menu));
+  EXPECT_TRUE(main_menu_shown(after)) << "Continue was offered";
+  EXPECT_FALSE(fs::exists(saves / "auto.sav"));
+}
+
+// Special files in the place of the user's files: named pipes for the
+// configuration and the achievements (which an ordinary open waits on for
+// ever) and a folder for the card. The start-up goes on past each with a
+// "WARNING: " line naming it, and leaves all three as they were.
+TEST_F(app_run, SpecialFilesInPlaceOfTheUserFilesAreReportedAndLeftAlone) {
+  const fs::path saves = data / "snapshots";
+  ASSERT_EQ(mkfifo((saves / "klvr.cfg").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo((saves / "klvr_achievements.data").c_str(), 0644), 0);
+  fs::create_directories(saves / "klvr.sav" / "inside");
+  const run_result r = run_klvr({"--data", data.string(), "--frames", "5"}, "offscreen", root);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::pair<const char*, const char*> files[] = {
+      {"klvr.cfg", "a named pipe"}, {"klvr_achievements.data", "a named pipe"}, {"klvr.sav", "a folder"}};
+  for (const auto& [n, kind] : files) {
+    const std::string line =
+        "\"" + (saves / n).string() + "\" cannot be read (" + kind + ", not a regular file)";
+    const size_t at = r.out.find(line);
+    ASSERT_NE(at, std::string::npos) << n << "\n" << r.out;
+    EXPECT_EQ(r.out.rfind("WARNING: ", at), r.out.rfind('\n', at) + 1) << n;
+  }
+  EXPECT_TRUE(fs::is_fifo(saves / "klvr.cfg"));
+  EXPECT_TRUE(fs::is_fifo(saves / "klvr_achievements.data"));
+  EXPECT_TRUE(fs::is_directory(saves / "klvr.sav" / "inside"));
 }
 
 // Walking off the first room at the left is the game's way back to its

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "screens/ui_text.h"
 #include "shell/language.h"
 #include "shell/play/play_events.h"
+#include "shell/saves/snapshot.h"
 #include "ui/widgets/glyphs.h"
 #include "ui/widgets/menu_button.h"
 
@@ -46,6 +48,37 @@ TEST_F(menu_screens, ContinueNeedsASnapshot) {
     EXPECT_EQ(menu_runner_sounds(), r.snapshot ? std::vector<i32>{1} : std::vector<i32>{});
   }
   while (queued_play_commands() > 0) run_play_commands();
+}
+
+// Continue boots from the snapshot's file: a snapshot held whose write
+// failed is not offered (the file holds an older one, or none), and is
+// again once it is written.
+TEST_F(menu_screens, ContinueNeedsTheSnapshotInItsFile) {
+  START_OR_SKIP(ui_screen_main_menu, en, 1u << en, 0, true);
+  menu_runner_frames(2);
+  ASSERT_EQ(main_menu_parts().continue_btn->enabled, 1);
+  const std::string blocker = snapshot_file_path() + ".tmp";
+  std::filesystem::create_directory(blocker);
+  take_snapshot();
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(write_snapshot());
+  EXPECT_NE(
+      testing::internal::GetCapturedStdout().find("ERROR: the snapshot \"" + snapshot_file_path() + "\""),
+      std::string::npos);
+  std::filesystem::remove(blocker);
+  ui_switch_screen(ui_screen_main_menu);
+  menu_runner_frames(2);
+  EXPECT_EQ(main_menu_parts().continue_btn->enabled, 0);
+  const size_t queued = queued_play_commands();
+  menu_runner_action(ui_action_confirm);  // Continue has the focus
+  menu_runner_frames(1);
+  EXPECT_EQ(queued_play_commands(), queued);
+  EXPECT_EQ(current_id(), ui_screen_main_menu);
+
+  ASSERT_TRUE(write_snapshot());
+  ui_switch_screen(ui_screen_main_menu);
+  menu_runner_frames(2);
+  EXPECT_EQ(main_menu_parts().continue_btn->enabled, 1);
 }
 
 TEST_F(menu_screens, MainMenuFocusLinksAndBackToTheStartWithoutASound) {

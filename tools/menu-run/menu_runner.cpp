@@ -122,12 +122,13 @@ void reset_run(const menu_runner_options& options, i32 screen) {
     if (options.accepted_terms & (1u << n)) config_set_flag(n);
   if (snapshot_valid()) discard_snapshot();
   if (options.snapshot) {
-    // A snapshot of an empty guest: enough for the menus to offer Continue.
-    // The game's sound state is idle in it, so that continuing it calls no
-    // guest routine.
+    // A snapshot of an empty guest, in its file: enough for the menus to
+    // offer Continue. The game's sound state is idle in it, so that
+    // continuing it calls no guest routine.
     mips_reset(guest_static_scratchpad(), guest_static_ram());
     if (u8* s = guest_span(game_addr(game::sound_state), 0x30)) std::memset(s, 0, 0x30);
     take_snapshot();
+    write_snapshot();
   }
   desktop_platform_clear_calls();
   menu_force_joystick_mode(options.joystick);

@@ -16,7 +16,7 @@ struct menu_runner_options {
   i32 language_setting = 1;  // -1 follows the system language
   u32 accepted_terms = 0;    // bit n: the terms accepted in language n
   i32 joystick = 0;          // 1: a controller is the active input
-  bool snapshot = false;     // a valid suspend snapshot is held
+  bool snapshot = false;     // a valid suspend snapshot is held and in its file
 };
 
 // Starts everything and opens `screen` (0 = the splash, as at start-up).

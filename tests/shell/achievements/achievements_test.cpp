@@ -327,12 +327,14 @@ TEST_F(achievements, DamagedOrMissingFiles) {
   EXPECT_EQ(achievement_mask(), 0u);
   EXPECT_TRUE(desktop_platform_calls().empty());
 
-  // A file that cannot be written is skipped without a word.
+  // A file that cannot be written is reported, with the reason.
   std::filesystem::remove_all(data + "/snapshots");
   set_achievement_mask(7);
   testing::internal::CaptureStdout();
-  save_achievements();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_FALSE(save_achievements());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR: the achievements file \"" + achievements_file_path() +
+                "\" could not be written: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(achievements_file_path()));
 }
 

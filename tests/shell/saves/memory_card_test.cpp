@@ -2,6 +2,7 @@
 // area save, ProcSaveLoad's modes, a failed write, and the boot's card half.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -10,9 +11,11 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
+#include "klvr/safe_write.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"
 #include "shell/shell_fixture.h"
+#include "support/killed_writer.h"
 
 namespace {
 
@@ -335,6 +338,52 @@ TEST_F(memory_card, TheNextBootTakesTheCardALeaveCouldNotWrite) {
   write_file(card_file_path(), changed);
   load_memory_card();
   EXPECT_EQ(image(), changed);
+}
+
+// The boot's mend of a damaged card killed at any moment: the damaged file
+// is still in place (to be mended at the next boot), or the new card is in
+// place and a whole copy of the damaged file is kept aside; never a boot
+// without the card file.
+TEST_F(memory_card, KilledDamagedCardMendLeavesTheDamagedCardOrBothFiles) {
+  format_memory_card();
+  const std::vector<u8> a(8192, 0xA1), b(8192, 0xB2);
+  ASSERT_EQ(PsWriteCardFile(a.data(), "ALPHA", 8192, 0), 8192);
+  ASSERT_EQ(PsWriteCardFile(b.data(), "BETA", 8192, 0), 8192);
+  const std::string path = card_file_path();
+  const std::vector<u8> whole = card_file();
+  const std::vector<u8> damaged(whole.begin(), whole.begin() + 315 + 2 * 8192 + 50);
+  const auto put_damaged = [&] {
+    safe_write_file(path, damaged.data(), damaged.size());
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(data + "/snapshots", ec))
+      if (e.path().filename().string().rfind("klvr.sav.damaged", 0) == 0) fs::remove(e.path(), ec);
+  };
+  put_damaged();
+  testing::internal::CaptureStdout();
+  load_memory_card();
+  testing::internal::GetCapturedStdout();
+  const std::vector<u8> mended = card_file();
+  ASSERT_EQ(mended.size(), card_image_size);
+  ASSERT_EQ(PsSearchCardFile("BETA"), 1);
+  killed_writer::kill_rounds(
+      58, 200, 20,
+      [&](u32 n) {
+        if (n == 0) (void)std::freopen("/dev/null", "w", stdout);  // the child's lines are not the test's
+        put_damaged();
+        load_memory_card();
+      },
+      [&](int round) {
+        const std::vector<u8> c = card_file();
+        if (c == damaged) return;
+        ASSERT_EQ(c, mended) << "round " << round << ", " << c.size() << " bytes";
+        bool kept = false;
+        for (const auto& e : fs::directory_iterator(data + "/snapshots")) {
+          const std::string n = e.path().filename().string();
+          kept |= n.rfind("klvr.sav.damaged", 0) == 0 && e.path().extension() != ".tmp" &&
+                  read_file(e.path()) == damaged;
+        }
+        ASSERT_TRUE(kept) << "round " << round << ": the new card without the damaged one kept aside";
+      });
 }
 
 TEST_F(memory_card, AreaSaveKeepsFormAndSpell) {

@@ -27,6 +27,7 @@
 #include "shell/player.h"
 #include "shell/saves/saves.h"
 #include "shell/shell_fixture.h"
+#include "support/killed_writer.h"
 
 namespace {
 
@@ -491,14 +492,6 @@ TEST_F(snapshot, MusicRecords) {
   EXPECT_EQ(current_bgm(1).name[0], 0);
 }
 
-// How long the kill rounds may take in all: KLVR_KILL_SECONDS, unset or 0
-// for no bound. Each round waits for the killed writer, which a slow disk's
-// fsync holds up, so CI bounds the rounds by time.
-double kill_seconds() {
-  const char* s = std::getenv("KLVR_KILL_SECONDS");
-  return s ? std::atof(s) : 0;
-}
-
 // A writer killed at any moment leaves each file whole: the old one or the
 // new one (200 rounds, or as many as KLVR_KILL_SECONDS allows, never fewer
 // than 20).
@@ -522,30 +515,18 @@ TEST_F(snapshot, KilledWriterLeavesOldOrNew) {
   }
   ASSERT_NE(snap[0], snap[1]);
   ASSERT_NE(card[0], card[1]);
-  std::mt19937 rng(21);
-  const double bound = kill_seconds();
-  const auto start = std::chrono::steady_clock::now();
-  const auto out_of_time = [&] {
-    return bound > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > bound;
-  };
-  for (int round = 0; round < 200 && (round < 20 || !out_of_time()); ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (u32 v = 0;; v ^= 1) {
-        prepare(v);
+  killed_writer::kill_rounds(
+      21, 200, 20,
+      [&](u32 n) {
+        prepare(n & 1);
         write_snapshot();
         ProcSaveLoad(3);
-      }
-    }
-    usleep(rng() % 60000);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    const std::vector<u8> s = read_file(snapshot_file_path()), c = read_file(card_file_path());
-    ASSERT_TRUE(s == snap[0] || s == snap[1]) << "round " << round << ", " << s.size() << " bytes";
-    ASSERT_TRUE(c == card[0] || c == card[1]) << "round " << round << ", " << c.size() << " bytes";
-  }
+      },
+      [&](int round) {
+        const std::vector<u8> s = read_file(snapshot_file_path()), c = read_file(card_file_path());
+        ASSERT_TRUE(s == snap[0] || s == snap[1]) << "round " << round << ", " << s.size() << " bytes";
+        ASSERT_TRUE(c == card[0] || c == card[1]) << "round " << round << ", " << c.size() << " bytes";
+      });
 }
 
 }  // namespace

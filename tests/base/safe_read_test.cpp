@@ -1,0 +1,135 @@
+// The one reader of the user's files: what it tells apart and that it
+// never waits on or reads something that is not a regular file.
+#include "klvr/safe_read.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "klvr/types.h"
+#include "support/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SafeRead : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/klvr-base-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  std::string root;
+};
+
+const std::vector<u8> k_bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+TEST_F(SafeRead, RegularFilesAreReadUpToTheLimit) {
+  const std::string path = root + "/f.bin";
+  test_files::write_file(path, k_bytes);
+  const std::string link = root + "/link.bin";
+  fs::create_symlink(path, link);
+  test_files::write_file(root + "/empty.bin", {});
+  struct row {
+    const char* name;
+    std::string path;
+    size_t limit;
+    u64 size;
+    std::vector<u8> bytes;
+  } rows[] = {
+      {"whole", path, 100, 10, k_bytes},
+      {"exactly the limit", path, 10, 10, k_bytes},
+      {"longer than the limit", path, 4, 10, {1, 2, 3, 4}},
+      {"through a symbolic link", link, 100, 10, k_bytes},
+      {"empty", root + "/empty.bin", 100, 0, {}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const user_file f = read_user_file(r.path, r.limit);
+    ASSERT_EQ(f.state, user_file_state::read) << f.reason;
+    EXPECT_EQ(f.size, r.size);
+    EXPECT_EQ(f.bytes, r.bytes);
+    EXPECT_EQ(f.reason, "");
+  }
+}
+
+// Nothing there is "missing"; anything there that is not a regular file
+// it can read is "unreadable", with the reason, and is never read or
+// waited on (a named pipe without a writer would block an ordinary open
+// for ever).
+TEST_F(SafeRead, MissingAndUnreadableAreToldApart) {
+  const std::string fifo = root + "/pipe", dir = root + "/dir", loop = root + "/loop",
+                    dangling = root + "/dangling", sock = root + "/sock", under_file = root + "/plain/inside";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  fs::create_directory(dir);
+  fs::create_symlink(loop, loop);
+  fs::create_symlink(root + "/nothing", dangling);
+  test_files::write_file(root + "/plain", k_bytes);
+  const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, sock.c_str(), sizeof addr.sun_path - 1);
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  struct row {
+    const char* name;
+    std::string path;
+    user_file_state state;
+    std::string reason;
+  } rows[] = {
+      {"nothing there", root + "/none", user_file_state::missing, ""},
+      {"a link to nothing", dangling, user_file_state::missing, ""},
+      {"a named pipe", fifo, user_file_state::unreadable, "a named pipe, not a regular file"},
+      {"a folder", dir, user_file_state::unreadable, "a folder, not a regular file"},
+      {"a character device", "/dev/null", user_file_state::unreadable,
+       "a character device, not a regular file"},
+      {"a socket", sock, user_file_state::unreadable, std::strerror(ENXIO)},
+      {"a link to itself", loop, user_file_state::unreadable, std::strerror(ELOOP)},
+      {"a path through a file", under_file, user_file_state::unreadable, std::strerror(ENOTDIR)},
+      {"no path", "", user_file_state::unreadable, "no path"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const user_file f = read_user_file(r.path, 100);
+    EXPECT_EQ(f.state, r.state);
+    EXPECT_EQ(f.reason, r.reason);
+    EXPECT_TRUE(f.bytes.empty());
+  }
+  close(s);
+}
+
+// A file its user may not read (mode 000). The tests run as root, whom
+// the mode does not stop: a child process that has given up root reads.
+TEST_F(SafeRead, AFileWithoutReadPermissionIsUnreadable) {
+  const std::string path = root + "/locked.bin";
+  test_files::write_file(path, k_bytes);
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    const user_file f = read_user_file(path, 100);
+    _exit(f.state == user_file_state::unreadable && f.reason == std::strerror(EACCES) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot give up root here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
