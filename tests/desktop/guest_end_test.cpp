@@ -144,6 +144,26 @@ TEST_F(guest_end, AGuestThatNeverEndsItsFrameOrFaultsEndsTheRunWithMinusOne) {
   }
 }
 
+// A step limit that is not a number of instructions from 1 to 2^63 ends
+// the start-up at once, with nothing run.
+TEST_F(guest_end, AStepLimitThatIsNoNumberEndsTheStartUp) {
+  link_assets(data, 0);
+  for (const char* v : {"0", "ten", "-5", "12x", "9223372036854775809", "99999999999999999999999"}) {
+    SCOPED_TRACE(v);
+    const run_result r = run_klvr({"--data", data.string(), "--screen", "10", "--frames", "3"}, "offscreen",
+                                  root, {std::string("KLVR_GUEST_STEP_LIMIT=") + v});
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_TRUE(has(r.out,
+                    "ERROR: KLVR_GUEST_STEP_LIMIT must be a number of guest instructions from 1 to "
+                    "9223372036854775808\n"))
+        << r.out;
+    EXPECT_EQ(last_line(r.out), "INFO: Program ended with code 2.") << r.out;
+  }
+  const run_result top = run_klvr({"--data", data.string(), "--screen", "10", "--frames", "3"}, "offscreen",
+                                  root, {"KLVR_GUEST_STEP_LIMIT=9223372036854775808"});
+  EXPECT_EQ(top.status, 0) << top.out;
+}
+
 // Continue from a snapshot that loops: the run ends with the line that
 // names the snapshot, and the file is kept aside beside an earlier one, so
 // that the next start offers no Continue and plays as usual.
@@ -165,10 +185,10 @@ TEST_F(guest_end, ASnapshotThatLoopsEndsItsContinueAndIsKeptAside) {
   EXPECT_EQ(last_line(first.out), "INFO: Program ended with code -1.") << first.out;
   EXPECT_FALSE(fs::exists(saves() / "auto.sav"));
   EXPECT_EQ(test_files::read_text(saves() / "auto.sav.damaged"), "an earlier one");
+  // The file as Continue wrote it again (with the live card in its RAM).
   const std::string aside = test_files::read_text(saves() / "auto.sav.damaged.2");
-  EXPECT_TRUE(aside.size() == snapshot.size() &&
-              std::memcmp(aside.data(), snapshot.data(), aside.size()) == 0)
-      << "the snapshot kept whole";
+  ASSERT_EQ(aside.size(), snapshot.size());
+  EXPECT_EQ(std::memcmp(aside.data(), snapshot.data(), 424), 0) << "the same header";
 
   const run_result second = run_klvr(args, "offscreen", root, {k_small_limit});
   EXPECT_EQ(second.status, 0) << second.out;
