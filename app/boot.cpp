@@ -71,11 +71,24 @@ void write_boot_block(i32 language) {
 
 namespace {
 
+bool g_continue_ahead = false;
+bool g_play_from_snapshot = false;
+
+// The boot of a play command: a continue that follows puts the snapshot
+// into the guest just booted, so that its code comes from the snapshot.
+void init_game_for_play() {
+  init_game();
+  if (g_continue_ahead && snapshot_valid()) {
+    g_play_from_snapshot = true;
+    mips_set_origin("the snapshot \"" + snapshot_file_path() + "\"");
+  }
+}
+
 // The play commands reboot the guest through this layer and hide the text
 // overlays through it.
 const play_host_service k_play_host = {
     .leave_game = leave_game,
-    .init_game = init_game,
+    .init_game = init_game_for_play,
     .reset_play_state = reset_play_state,
     .caption_hide = caption_hide,
     .item_popup_hide = item_popup_hide,
@@ -128,6 +141,13 @@ int boot_stop_hook() {
   return 1;
 }
 
+std::string main_program_path() {
+  return get_base_dir() + "assets/pspbin/" + (is_jp_edition ? "jp" : "eu") + "/qor.bin";
+}
+
+void set_continue_ahead(bool ahead) { g_continue_ahead = ahead; }
+bool play_from_snapshot() { return g_play_from_snapshot; }
+
 void reset_play_state() {
   for (const play_unit& u : k_play_units)
     if (u.reset) u.reset();
@@ -138,6 +158,8 @@ void init_game() {
   update_edition();
   ui_text_set_language(language);
   mips_reset(guest_static_scratchpad(), guest_static_ram());
+  g_play_from_snapshot = false;
+  mips_set_origin("the program \"" + main_program_path() + "\"");
   fill(game_addr(game::work_area), 0, game_value(game::work_area_size));
 
   write_boot_block(language);

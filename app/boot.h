@@ -2,6 +2,8 @@
 // Boot of the guest game and its counterpart: init_game brings the game
 // from nothing to the point after its title entry where the frame loop
 // takes over; leave_game runs before every reboot.
+#include <string>
+
 #include "emu/cpu/guest_memory.h"
 
 // The 21 words of the initial settings block.
@@ -13,3 +15,14 @@ void leave_game();
 void reset_play_state();
 // Hook callback of the boot-stop address: PC := 0, returns 1.
 int boot_stop_hook();
+
+// The edition's main program under the data folder, the file the boot
+// loads as overlay 0.
+std::string main_program_path();
+// Where the guest's code came from, for the end of a guest that faults
+// or never gives the frame back: every boot names the main program; the
+// boot of a play command run while a continue is ahead (set by the frame
+// loop around the guest's frame) names the snapshot when one is held.
+void set_continue_ahead(bool ahead);
+// True after a boot whose play came from the snapshot.
+bool play_from_snapshot();

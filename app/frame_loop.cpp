@@ -61,8 +61,10 @@ i32 run_frame_loop(const frame_loop_ops& ops) {
           break;
         }
         ops.guest_run();
-        // A guest fault ("ERROR: " line already printed) ends the run at
-        // once: nothing more is run or written. A program that has just
+        // A guest fault ("ERROR: " line already printed), a guest that
+        // ran past its step limit, or a quit request that stopped the
+        // guest in its frame ends the run at once: nothing more is run or
+        // written. A program that has just
         // ended (pc 0) finishes its frame and ends at the next pc check.
         if (ops.guest_faulted()) {
           r = 1;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -144,7 +145,56 @@ void host_display_size(i32* w, i32* h) {
 }
 
 u32 real_guest_pc() { return mips_get_reg(MIPS_PC); }
-bool real_guest_faulted() { return mips_faulted(); }
+// A fault, a guest that never gave the frame back, or a quit request that
+// ended the guest's run: the frame loop ends.
+bool real_guest_faulted() { return mips_faulted() || mips_stopped(); }
+
+// The play command that the guest's frame carries out (the first queued
+// one) tells the boot whether a continue is ahead.
+void real_guest_run() {
+  const play_command* next = queued_play_command(0);
+  set_continue_ahead(next && next->kind == play_continue);
+  mips_run();
+  set_continue_ahead(false);
+}
+
+// A quit request (the window's close, SIGTERM, which SDL turns into a quit
+// event) while the guest has run long without giving the frame back: the
+// events are looked at, and left for the pump.
+bool quit_requested() {
+  SDL_PumpEvents();
+  return SDL_HasEvents(SDL_QUIT, SDL_APP_TERMINATING) == SDL_TRUE;
+}
+
+// In the application, execution that reaches memory no module filled ends
+// the run as a guest fault ("ERROR: " line printed), and the application
+// shuts down as after any other fault.
+void break0_is_a_fault() {}
+
+// KLVR_GUEST_STEP_LIMIT: the step limit of the guest in instructions (1
+// to 2^63), for tests; unset or empty: the default. False after an
+// "ERROR: " line for a value that is not such a number.
+bool read_step_limit() {
+  const char* v = std::getenv("KLVR_GUEST_STEP_LIMIT");
+  if (!v || !*v) {
+    mips_set_step_limit(0);
+    return true;
+  }
+  u64 n = 0;
+  const char* p = v;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    const u64 d = static_cast<u64>(*p - '0');
+    if (n > (u64{1} << 63) / 10 || n * 10 > (u64{1} << 63) - d) break;
+    n = n * 10 + d;
+  }
+  if (*p || n == 0) {
+    std::printf("ERROR: KLVR_GUEST_STEP_LIMIT must be a number of guest instructions from 1 to %llu\n",
+                static_cast<unsigned long long>(u64{1} << 63));
+    return false;
+  }
+  mips_set_step_limit(n);
+  return true;
+}
 
 void real_after_guest_run() {
   check_achievements(guest_read32(game_addr(game::progress)), false);
@@ -196,8 +246,8 @@ void real_save_state() {
 }
 
 const frame_loop_ops real_ops = {
-    ui_in_menus,     real_guest_pc,       mips_run, real_guest_faulted, real_after_guest_run,
-    pump_game_input, real_pace_and_clear, ui_frame, real_swap,          real_save_state};
+    ui_in_menus,     real_guest_pc,       real_guest_run, real_guest_faulted, real_after_guest_run,
+    pump_game_input, real_pace_and_clear, ui_frame,       real_swap,          real_save_state};
 
 // --- what the shell gives the UI framework ---
 
@@ -251,7 +301,7 @@ int check_game_data() {
     std::printf("ERROR: the data folder \"%s\" does not exist\n", base.c_str());
     return -1;
   }
-  const std::string main_program = base + "assets/pspbin/" + (is_jp_edition ? "jp" : "eu") + "/qor.bin";
+  const std::string main_program = main_program_path();
   if (!fs::is_regular_file(main_program, ec)) {
     std::printf("ERROR: the main program \"%s\" is missing\n", main_program.c_str());
     return -1;
@@ -313,6 +363,10 @@ f32 refresh_rate_at_least_60(f32 rate) { return rate > 60.0f ? rate : 60.0f; }
 f32 get_refresh_rate() { return refresh_rate_at_least_60(java_refresh_rate()); }
 
 int run_app() {
+  if (!read_step_limit()) {
+    std::printf("INFO: Program ended with code %d.\n", 2);
+    return 2;
+  }
   // The viewport is the window's, not a play's: it starts with the window,
   // empty until the first fit, and each frame fits it again after the
   // guest's run; a reboot of the guest leaves it as it is.
@@ -344,14 +398,23 @@ int run_app() {
     const movie_host movies_host = {set_touch_layout};
     movie_set_host(&movies_host);
     ui_init(main_window);
+    mips_set_break0_handler(break0_is_a_fault);
+    mips_set_stop_check(quit_requested);
     init_game();
     load_fonts();
     screens_init();
     ui_start(main_window);
     if (g_first_screen > 0) app_open_first_screen(g_first_screen);
     game_ui_assets(0);
-    run_frame_loop(real_ops);
+    // A boot that faulted, never reached the title or was stopped by a
+    // quit request runs no frame.
+    if (!real_guest_faulted()) run_frame_loop(real_ops);
   }
+  // A guest fault ends the run as a failure; a snapshot it came from is
+  // not offered again. Nothing else is written.
+  const bool guest_failed = mips_faulted();
+  if (guest_failed && play_from_snapshot()) set_snapshot_aside();
+  if (mips_stopped()) std::puts("INFO: a quit request stopped the game while it ran.");
 
   free_fonts();
   game_ui_assets(1);
@@ -364,8 +427,8 @@ int run_app() {
     SDL_CloseAudioDevice(audio_device_id);
     audio_device_id = 0;
   }
-  if (failure != 0 || data_failure != 0) {
-    const int code = failure != 0 ? failure : data_failure;
+  if (failure != 0 || data_failure != 0 || guest_failed) {
+    const int code = failure != 0 ? failure : data_failure != 0 ? data_failure : -1;
     std::printf("INFO: Program ended with code %d.\n", code);
     return code;
   }

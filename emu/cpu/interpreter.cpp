@@ -129,7 +129,7 @@ namespace {
 template <bool Checked>
 void execute(MIPS_machine& c) {
   c.reached_zero = 0;
-  if (c.fault) return;
+  if (c.fault | c.stopped) return;
   if (c.pc == 0) {
     c.reached_zero = 1;
     return;
@@ -139,6 +139,8 @@ void execute(MIPS_machine& c) {
   u32* const R = c.gpr;
   u32* const F = c.fpr;
   u64 count = 0;
+  // Instructions of this run left before the next watch point.
+  u64 watch_left = 0;
 
   auto guest_of = [ram](const u8* p) -> u32 { return static_cast<u32>(p - ram) + guest_ram_start; };
 
@@ -181,6 +183,16 @@ void execute(MIPS_machine& c) {
       }                                                                             \
     }                                                                               \
   }
+
+// The instructions left before the watch point, after native code (which
+// may have run the guest itself) has had the CPU.
+#define REFRESH_WATCH() watch_left = c.watch_at > c.insn_count ? c.watch_at - c.insn_count : 0
+
+// At a taken branch or jump, and after a system call or hook: the watch
+// point once this run's count reaches it (a loop that never gives the
+// frame back passes here at every turn).
+#define WATCH_POINT() \
+  if (__builtin_expect(count >= watch_left, 0)) goto watch
 
 // Set the next-next instruction to guest address t (0 ends the run after
 // the delay slot).
@@ -241,6 +253,7 @@ void execute(MIPS_machine& c) {
     goto* k_op_table[op_of(w)]; \
   } while (0)
 
+  REFRESH_WATCH();
   NEXT();
   {
   do_special:
@@ -263,10 +276,14 @@ void execute(MIPS_machine& c) {
       case funct_srav:
         R[rd_of(w)] = static_cast<u32>(static_cast<i32>(R[rt_of(w)]) >> (R[rs_of(w)] & 31));
         break;
-      case funct_jr: BRANCH_TO(R[rs_of(w)]); break;
+      case funct_jr:
+        BRANCH_TO(R[rs_of(w)]);
+        WATCH_POINT();
+        break;
       case funct_jalr: {
         R[rd_of(w)] = guest_of(ip) + 8;
         BRANCH_TO(R[rs_of(w)]);
+        WATCH_POINT();
         break;
       }
       case funct_syscall: {
@@ -282,7 +299,7 @@ void execute(MIPS_machine& c) {
         }
         int r = h(c, code_of(w));
         c.reached_zero = 0;  // a run nested in the handler may have set it
-        if (c.fault) return;
+        if (c.fault | c.stopped) return;
         u32 ra = R[31];
         if ((r & 1) || ra == 0) {
           c.pc = ra;
@@ -291,6 +308,8 @@ void execute(MIPS_machine& c) {
         BRANCH_TO(ra);
         pc = npc;
         npc = pc + 4;
+        REFRESH_WATCH();
+        WATCH_POINT();
         break;
       }
       case funct_break: {
@@ -298,10 +317,11 @@ void execute(MIPS_machine& c) {
         c.insn_count += count;
         count = 0;
         if (code == 0) {
+          // The line comes first: the process exit does not return.
           c.pc = guest_of(ip);
+          mips_fault(c.pc, c.pc, "execution went to memory no module filled");
           mips_break0();
-          // A replacement action that returns ends the run.
-          mips_fault(c.pc, c.pc, "BREAK 0");
+          // A replacement action that returns ends the run as the fault.
           return;
         }
         // Binary search by hook index (the list is kept ascending).
@@ -323,12 +343,14 @@ void execute(MIPS_machine& c) {
         const hook_callback cb = c.hooks[lo].callback;
         int r = cb ? cb() : 0;
         c.reached_zero = 0;  // a run nested in the callback may have set it
-        if (c.fault) return;
+        if (c.fault | c.stopped) return;
+        REFRESH_WATCH();
         if (r & 1) {
           if (c.pc == 0) return;
           BRANCH_TO(c.pc);
           pc = npc;
           npc = pc + 4;
+          WATCH_POINT();
           break;
         }
         // Run the displaced word as a delay slot whose branch target is
@@ -339,6 +361,9 @@ void execute(MIPS_machine& c) {
         npc = pc + 4;
         ip = ram + (haddr - guest_ram_start);
         w = hsaved;
+        // The watch point before the displaced word, as after a system
+        // call.
+        if (__builtin_expect(count >= watch_left, 0)) goto watch_then_hooked_word;
         ++count;
         goto* k_op_table[op_of(w)];
       }
@@ -403,6 +428,7 @@ void execute(MIPS_machine& c) {
     if (cond) {
       if (rt_of(w) & regimm_link_bit) R[31] = guest_of(ip) + 8;
       BRANCH_TO(branch_target(guest_of(ip), w));
+      WATCH_POINT();
     } else if (rt_of(w) & regimm_likely_bit) {
       SKIP_DELAY_SLOT();
     }
@@ -410,10 +436,12 @@ void execute(MIPS_machine& c) {
   }
   do_j:
     BRANCH_TO(jump_target(guest_of(ip) + 4, w));
+    WATCH_POINT();
     NEXT();
   do_jal:
     R[31] = guest_of(ip) + 8;
     BRANCH_TO(jump_target(guest_of(ip) + 4, w));
+    WATCH_POINT();
     NEXT();
   do_branch : {  // the eight of the branch row and the branch-likely row
     bool cond;
@@ -425,6 +453,7 @@ void execute(MIPS_machine& c) {
     }
     if (cond) {
       BRANCH_TO(branch_target(guest_of(ip), w));
+      WATCH_POINT();
     } else if (w & op_field(op_likely_bit)) {  // likely: skip the delay slot
       SKIP_DELAY_SLOT();
     }
@@ -618,6 +647,22 @@ void execute(MIPS_machine& c) {
   }
   do_nop:
     NEXT();
+  // The watch point: the count handed over, the limit and the stop check
+  // asked; the run goes on where it stood (a branch's delay slot next).
+  watch:
+    c.insn_count += count;
+    count = 0;
+    c.pc = guest_of(ip);
+    if (mips_watch_point(c)) return;
+    REFRESH_WATCH();
+    NEXT();
+  watch_then_hooked_word:
+    c.insn_count += count;
+    count = 0;
+    if (mips_watch_point(c)) return;  // pc is the hooked address
+    REFRESH_WATCH();
+    ++count;
+    goto* k_op_table[op_of(w)];
   }
   c.insn_count += count;
   return;
@@ -627,6 +672,8 @@ fault:
   mips_fault(bad_addr, ip ? guest_of(ip) : c.pc, bad_what);
   c.pc = ip ? guest_of(ip) : c.pc;
 #undef DATA_PTR
+#undef REFRESH_WATCH
+#undef WATCH_POINT
 #undef BRANCH_TO
 #undef SKIP_DELAY_SLOT
 #undef NEXT

@@ -14,6 +14,15 @@ MIPS_machine mips_cpu;
 
 namespace {
 mips_syscall_handler g_syscall_handler = nullptr;
+u64 g_step_limit = mips_default_step_limit;
+std::string g_origin;
+mips_stop_check g_stop_check = nullptr;
+
+// A new span of guest code: the step limit counts from here.
+void start_span(MIPS_machine& c) {
+  c.steps_start = c.insn_count;
+  c.watch_at = c.insn_count + std::min(mips_watch_interval, g_step_limit);
+}
 // Execution reached memory no module filled: the process ends, with the
 // line every other end of the program prints.
 void default_break0() {
@@ -46,6 +55,7 @@ void mips_reset(u8* scratchpad, u8* ram) {
   c.pad_state = 0;
   c.fault = 0;
   c.insn_count = 0;
+  start_span(c);
   guest_bases[0] = reinterpret_cast<uintptr_t>(ram) - guest_ram_start;
   guest_bases[1] = reinterpret_cast<uintptr_t>(scratchpad) - guest_scratchpad_start;
   // Every RAM word starts as BREAK 0.
@@ -63,18 +73,20 @@ void mips_reset(u8* scratchpad, u8* ram) {
 void mips_term() {}
 
 void mips_run() {
-  if (mips_cpu.fault) return;
+  if (mips_cpu.fault | mips_cpu.stopped) return;
+  start_span(mips_cpu);
   mips_execute(mips_cpu);
 }
 
 bool mips_call(guest_addr func) {
   MIPS_machine& c = mips_cpu;
   u32 ra = c.gpr[MIPS_RA];
+  if (c.run_depth == 0) start_span(c);  // native code enters the guest
   c.pc = func;
   c.gpr[MIPS_RA] = 0;
-  if (!c.fault) mips_execute(c);
+  if (!c.fault && !c.stopped) mips_execute(c);
   c.gpr[MIPS_RA] = ra;
-  return !c.fault;
+  return !c.fault && !c.stopped;
 }
 
 u32 mips_get_reg(u32 i) {
@@ -172,3 +184,36 @@ void mips_fault(guest_addr address, guest_addr pc, const char* what) {
 }
 
 bool mips_faulted() { return mips_cpu.fault != 0; }
+
+void mips_set_step_limit(u64 instructions) {
+  g_step_limit = instructions ? instructions : mips_default_step_limit;
+  start_span(mips_cpu);
+}
+u64 mips_step_limit() { return g_step_limit; }
+void mips_set_origin(const std::string& text) { g_origin = text; }
+const std::string& mips_origin() { return g_origin; }
+void mips_set_stop_check(mips_stop_check check) {
+  g_stop_check = check;
+  mips_cpu.stopped = 0;
+}
+bool mips_stopped() { return mips_cpu.stopped != 0; }
+
+bool mips_watch_point(MIPS_machine& c) {
+  if (g_stop_check && g_stop_check()) {
+    c.stopped = 1;
+    return true;
+  }
+  const u64 ran = c.insn_count - c.steps_start;
+  if (ran >= g_step_limit) {
+    if (!c.fault) {
+      std::printf("ERROR: the guest ran %llu instructions without reaching its frame step (pc %08X)%s%s\n",
+                  static_cast<unsigned long long>(ran), c.pc, g_origin.empty() ? "" : "; it came from ",
+                  g_origin.c_str());
+      std::fflush(stdout);
+    }
+    c.fault = 1;
+    return true;
+  }
+  c.watch_at = c.insn_count + std::min(mips_watch_interval, g_step_limit - ran);
+  return false;
+}

@@ -39,6 +39,15 @@ struct MIPS_machine {
   u32 run_depth = 0;
   // Guest instructions executed since the last reset.
   u64 insn_count = 0;
+  // The watch (see mips_set_step_limit): insn_count when the current span
+  // of guest code began, and the insn_count at which the interpreter next
+  // looks at the step limit and asks whether the run is to stop.
+  u64 steps_start = 0;
+  u64 watch_at = 0;
+  // Set when a stop request ended a run: every later run returns at once
+  // until mips_set_stop_check is called again. A reset keeps it, so that
+  // a reboot inside the stopped run does not run the guest again.
+  u8 stopped = 0;
 
   // Disassembly of one coprocessor instruction word, appended to out.
   virtual void disassemble_cop0(std::string& out, u32 word, guest_addr addr);
@@ -54,8 +63,9 @@ extern MIPS_machine mips_cpu;
 void mips_set_syscall_handler(mips_syscall_handler h);
 mips_syscall_handler mips_get_syscall_handler();
 
-// BREAK 0 ends the process with exit status -1, after the line "INFO:
-// Program ended with code -1.". Tests and tools may replace
+// BREAK 0 (execution in memory no module filled) prints an "ERROR: " line
+// naming its address and then ends the process with exit status -1, after
+// the line "INFO: Program ended with code -1.". Tests and tools may replace
 // the action; a replacement that returns ends the current run as a fault.
 using break0_handler = void (*)();
 void mips_set_break0_handler(break0_handler h);
@@ -82,6 +92,36 @@ void mips_stack_free(u32 n);
 void set_pad_state(u32 pad);
 u32 get_pad_state();
 bool mips_set_reg_by_name(const char* name, u32 value);
+
+// The watch over a guest that never gives the frame back. A span of guest
+// code begins at each mips_run and at each run entered from native code
+// outside any run; a span that runs more than the step limit of guest
+// instructions ends as a guest fault with an "ERROR: " line that names the
+// count, the program counter and the origin (mips_set_origin). The
+// interpreter looks at the limit, and asks the stop check (when one is
+// set) whether the run is to end, once every mips_watch_interval
+// instructions of a span, at a taken branch, jump, system call or hook; a
+// frame of the game never lasts that long, so its frames are not watched.
+inline constexpr u64 mips_watch_interval = u64{1} << 24;
+// About 30 seconds of interpretation on the desktop machine.
+inline constexpr u64 mips_default_step_limit = u64{12000000000};
+// 0 gives the default.
+void mips_set_step_limit(u64 instructions);
+u64 mips_step_limit();
+// Where the guest's code came from, for the step limit's line ("the
+// program "..."", "the snapshot "...""); empty: not named.
+void mips_set_origin(const std::string& text);
+const std::string& mips_origin();
+// A stop check returns true when the application is to end (a quit
+// request): the run, and every enclosing one, ends without a fault and
+// mips_stopped() holds from then on. Setting a check (or null) clears it.
+using mips_stop_check = bool (*)();
+void mips_set_stop_check(mips_stop_check check);
+bool mips_stopped();
+// Called by the interpreter at a watch point, with insn_count up to date:
+// true ends the run (step limit or stop request); else the next watch
+// point is set.
+bool mips_watch_point(MIPS_machine& cpu);
 
 // Ends the current run (and every enclosing one) as a guest fault with an
 // "ERROR: " line naming the address and the program counter.

@@ -415,3 +415,29 @@ void load_saves() {
   load_memory_card();
   load_snapshot();
 }
+
+std::string set_snapshot_aside() {
+  make_invalid();
+  const std::string path = snapshot_file_path();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return {};
+  // The first of ".damaged", ".damaged.2", ... that does not exist: an
+  // earlier damaged snapshot is never replaced.
+  std::string aside = path + ".damaged";
+  for (u32 n = 2; std::filesystem::exists(aside, ec) || ec; ++n) {
+    if (n >= 1000) {
+      aside.clear();
+      break;
+    }
+    aside = path + ".damaged." + std::to_string(n);
+  }
+  if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0) {
+    std::printf(
+        "ERROR: the snapshot \"%s\" cannot be moved aside (%s): it is offered again at the next start\n",
+        path.c_str(), aside.empty() ? "no free name" : std::strerror(errno));
+    return {};
+  }
+  std::printf("WARNING: the snapshot \"%s\" is kept as \"%s\" and no longer offered to continue\n",
+              path.c_str(), aside.c_str());
+  return aside;
+}

@@ -86,3 +86,11 @@ const u8* snapshot_header_bytes();
 snapshot_bgm current_bgm(i32 channel);
 std::string snapshot_file_path();
 std::vector<u8> snapshot_sound_blob();
+
+// A snapshot that led the guest into a fault, or into a loop that never
+// gave the frame back, is no longer held, and its file is renamed to
+// "auto.sav.damaged" (".damaged.2", ... when that exists; never over an
+// earlier one) with a "WARNING: " line, so that the next start offers no
+// continue. Returns the new name; empty when there was no file, or when it
+// could not be renamed (an "ERROR: " line then).
+std::string set_snapshot_aside();

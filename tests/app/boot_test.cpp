@@ -182,6 +182,52 @@ TEST_F(fixture_boot, BothEditionsAndARebootInTheOther) {
   }
 }
 
+// Every boot names the edition's main program as where the guest's code
+// came from; the boot of a play command with a continue ahead names the
+// snapshot, but only when one is held (a continue without one runs the
+// booted program).
+TEST_F(fixture_boot, EachBootNamesWhereTheGuestsCodeCameFrom) {
+  set_language(1);
+  init_game();
+  const std::string program = "the program \"" + data + "/assets/pspbin/eu/qor.bin\"";
+  EXPECT_EQ(main_program_path(), data + "/assets/pspbin/eu/qor.bin");
+  EXPECT_EQ(mips_origin(), program);
+  const play_host_service* host = installed_play_host_service();
+  ASSERT_NE(host, nullptr);
+  struct boot_case {
+    const char* name;
+    bool continue_ahead;
+    bool snapshot_held;
+    bool from_snapshot;
+  };
+  const boot_case cases[] = {
+      {"a play command", false, true, false},
+      {"a continue without a snapshot", true, false, false},
+      {"a continue", true, true, true},
+  };
+  for (const boot_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.snapshot_held) {
+      take_snapshot();
+      ASSERT_TRUE(write_snapshot());
+    } else {
+      discard_snapshot();
+    }
+    set_continue_ahead(c.continue_ahead);
+    host->leave_game();
+    host->init_game();
+    set_continue_ahead(false);
+    EXPECT_EQ(play_from_snapshot(), c.from_snapshot);
+    EXPECT_EQ(mips_origin(), c.from_snapshot ? "the snapshot \"" + snapshot_file_path() + "\"" : program);
+  }
+  // The next boot of its own names the program again.
+  leave_game();
+  init_game();
+  EXPECT_FALSE(play_from_snapshot());
+  EXPECT_EQ(mips_origin(), program);
+  discard_snapshot();
+}
+
 // The settings screen's language change reaches this layer's boot through
 // the play host: the guest leaves and boots again in the new edition, and
 // the model's names are marked for decoding again.

@@ -31,11 +31,17 @@ struct run_result {
   std::string out;  // stdout and stderr
 };
 
-// Runs klvr with the arguments given on SDL's video driver `video` (and
+// klvr started and not yet waited for: its process and its log file.
+struct klvr_child {
+  pid_t pid = 0;  // 0 when it could not be started
+  std::string log;
+};
+
+// Starts klvr with the arguments given on SDL's video driver `video` (and
 // the dummy audio), HOME in dir, and more_env besides; stdout and stderr
-// go to dir/klvr.log, which is read back.
-inline run_result run_klvr(const std::vector<std::string>& args, const std::string& video,
-                           const fs::path& dir, const std::vector<std::string>& more_env = {}) {
+// go to dir/klvr.log.
+inline klvr_child start_klvr(const std::vector<std::string>& args, const std::string& video,
+                             const fs::path& dir, const std::vector<std::string>& more_env = {}) {
   const std::string exe = std::string(KLVR_BINARY_DIR) + "/desktop/klvr";
   // Under the sanitizer build, leaks of the system libraries are not ours.
   std::vector<std::string> env_text = {
@@ -49,21 +55,33 @@ inline run_result run_klvr(const std::vector<std::string>& args, const std::stri
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  const std::string log = (dir / "klvr.log").string();
+  klvr_child child;
+  child.log = (dir / "klvr.log").string();
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 1, child.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  pid_t pid = 0;
+  if (posix_spawn(&child.pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()) != 0) child.pid = 0;
+  posix_spawn_file_actions_destroy(&fa);
+  return child;
+}
+
+// Waits for a started klvr to end; its exit status and what it printed.
+inline run_result wait_klvr(const klvr_child& child) {
   run_result r;
-  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()) == 0) {
+  if (child.pid > 0) {
     int st = 0;
-    waitpid(pid, &st, 0);
+    waitpid(child.pid, &st, 0);
     if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
   }
-  posix_spawn_file_actions_destroy(&fa);
-  r.out = test_files::read_text(log);
+  r.out = test_files::read_text(child.log);
   return r;
+}
+
+// Runs klvr as start_klvr starts it, to its end.
+inline run_result run_klvr(const std::vector<std::string>& args, const std::string& video,
+                           const fs::path& dir, const std::vector<std::string>& more_env = {}) {
+  return wait_klvr(start_klvr(args, video, dir, more_env));
 }
 
 // An X server of its own (Xvfb) with one screen of the given size, for as
