@@ -62,6 +62,33 @@ function(klvr_standin unit)
   set_property(GLOBAL APPEND PROPERTY KLVR_STANDINS standin_${unit})
 endfunction()
 
+# Test files that compile alone (see klvr_test_suite).
+set(KLVR_UNITY_ALONE
+  audio/ogg_reader_test.cpp
+  desktop/desktop_options_test.cpp
+  desktop/guest_end_test.cpp
+  desktop/overlays_1280x720_test.cpp
+  emu/cpu/control_edges_test.cpp
+  emu/cpu/disassembler_test.cpp
+  emu/cpu/interpreter_test.cpp
+  emu/game/fixture_frame_test.cpp
+  emu/game/fixture_game_test.cpp
+  emu/hle/library_calls_test.cpp
+  emu/hle/packs_test.cpp
+  gui/convert_test.cpp
+  gui/input_style_test.cpp
+  gui/popup_combo_test.cpp
+  gui/text_fuzz_test.cpp
+  overlays/credits/credits_test.cpp
+  overlays/dialogue/dialogue_test.cpp
+  overlays/shop/shop_windows_test.cpp
+  shell/play/play_hooks_test.cpp
+  shell/saves/memory_card_test.cpp
+  shell/saves/snapshot_test.cpp
+  ui/widgets/confirm_dialog_golden_test.cpp
+  ui/widgets/wrap_label_test.cpp
+)
+
 # klvr_test_suite(NAME [DEPS ...]): one GoogleTest program from every test
 # source of a folder under tests/.
 function(klvr_test_suite name)
@@ -81,6 +108,17 @@ function(klvr_test_suite name)
   # under test, which keep their flags. GoogleTest and the common standard headers
   # come precompiled.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+  # Most of a test file's compile time goes to the project headers it
+  # includes: the files of a program compile eight to a unit, which halves
+  # the build of the tests. A file whose file-local names clash with
+  # another's stands in KLVR_UNITY_ALONE (paths under tests/) and compiles
+  # alone.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(f ${KLVR_UNITY_ALONE})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${f})
+      set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   target_precompile_headers(${name} PRIVATE
     <gtest/gtest.h> <string> <vector> <cstring> <cstdlib> <cstdio> <algorithm> <filesystem> <functional>)
   include(GoogleTest)
