@@ -1,8 +1,17 @@
 #pragma once
 // Every fixed guest address of this game that native code uses, as the pair
-// of its two editions: the Japanese edition's program and the other one's.
-// `game_addr` picks the one of the edition in use. Grouped by the part of
-// the system that uses them.
+// of its two editions: the Japanese edition's program and the other one's,
+// always written {.jp = ..., .other = ...}. `game_addr` picks the one of
+// the edition in use. Grouped by the part of the system that uses them.
+//
+// The long per-module tables of the text overlays (the caption's, the item
+// popup's, the dialogue's and the credits' hook sites and the dialogue
+// windows) are in emu/game/text_overlay_addresses.h. Addresses that belong
+// to one row of a table of other things stay in that row, in the same pair
+// type: the system calls' entries (emu/hle/syscall_table.cpp), the modules'
+// entry functions (emu/hle/overlay.cpp), the shop windows' hooks
+// (overlays/shop/shop_windows.cpp) and the code patches' instructions
+// (boot_patches.cpp, overlay_patches.cpp).
 #include "emu/cpu/guest_memory.h"
 
 inline guest_addr game_addr(edition_addr a) { return by_edition(a); }
@@ -365,7 +374,8 @@ inline constexpr edition_addr hook_touch_layout_at{.jp = 0x091D04B0u, .other = 0
 inline constexpr edition_addr hook_post_game_at{.jp = 0x090D80A0u, .other = 0x090E9018u};
 inline constexpr edition_addr hook_saved_shortcuts_at{.jp = 0x0911B448u, .other = 0x0913E220u};
 
-// Achievements: the two flag bytes, the room counter and the four hooks.
+// Achievements: the two flag bytes, the room counter, the four hooks and
+// the words of the per-achievement checks.
 inline constexpr edition_addr flag_byte_f{.jp = 0x09160CB8u, .other = 0x091CEFC8u};
 inline constexpr edition_addr flag_byte_b{.jp = 0x091C64E3u, .other = 0x092347F3u};
 inline constexpr edition_addr room_counter{.jp = 0x091603A8u, .other = 0x091CE6B8u};  // i32
@@ -373,5 +383,28 @@ inline constexpr edition_addr achievement_hook_0{.jp = 0x091CEFC8u, .other = 0x0
 inline constexpr edition_addr achievement_hook_23{.jp = 0x091D0D88u, .other = 0x092412B8u};
 inline constexpr edition_addr achievement_hook_24{.jp = 0x091E63C8u, .other = 0x09261EC0u};
 inline constexpr edition_addr achievement_hook_4{.jp = 0x091D2990u, .other = 0x09245E98u};
+// The words the achievement checks compare with the value that unlocks
+// each, by achievement number.
+inline constexpr edition_addr achievement_word_1{.jp = 0x09212888u, .other = 0x092907A0u};
+inline constexpr edition_addr achievement_word_2{.jp = 0x091F2170u, .other = 0x0926BB08u};
+inline constexpr edition_addr achievement_word_3{.jp = 0x091F4340u, .other = 0x092686D8u};
+inline constexpr edition_addr achievement_word_6{.jp = 0x09210590u, .other = 0x0928B810u};
+inline constexpr edition_addr achievement_word_7{.jp = 0x091F3E78u, .other = 0x0926EA10u};
+inline constexpr edition_addr achievement_word_8{.jp = 0x091E3430u, .other = 0x09256DC8u};
+inline constexpr edition_addr achievement_word_9{.jp = 0x091E99C8u, .other = 0x09261798u};
+inline constexpr edition_addr achievement_word_10{.jp = 0x092078C8u, .other = 0x09281460u};
+inline constexpr edition_addr achievement_word_11{.jp = 0x091ECF58u, .other = 0x09263158u};
+inline constexpr edition_addr achievement_word_12{.jp = 0x091EFE30u, .other = 0x09265CC8u};
+inline constexpr edition_addr achievement_word_13{.jp = 0x091E4008u, .other = 0x092579A0u};
+inline constexpr edition_addr achievement_word_14{.jp = 0x091FC9D0u, .other = 0x0927C388u};
+inline constexpr edition_addr achievement_word_15{.jp = 0x091E1A70u, .other = 0x09254D08u};
+inline constexpr edition_addr achievement_word_16{.jp = 0x091E68F0u, .other = 0x09259B08u};
+inline constexpr edition_addr achievement_word_17{.jp = 0x0921B750u, .other = 0x092A5700u};
+inline constexpr edition_addr achievement_word_18{.jp = 0x091F2D38u, .other = 0x0926CCD0u};
+inline constexpr edition_addr achievement_word_19{.jp = 0x091E2170u, .other = 0x09255808u};
+inline constexpr edition_addr achievement_word_20{.jp = 0x09204408u, .other = 0x0927C1A0u};
+inline constexpr edition_addr achievement_word_21{.jp = 0x091E7388u, .other = 0x0925BAA0u};
+inline constexpr edition_addr achievement_word_27{.jp = 0x091F25E0u, .other = 0x09269D18u};
+inline constexpr edition_addr achievement_word_28{.jp = 0x091F3FC8u, .other = 0x0926C060u};
 
 }  // namespace game
