@@ -35,6 +35,23 @@ constexpr T by_edition(T jp, T other) {
   return is_jp_edition ? jp : other;
 }
 
+// A value of each edition, for tables of per-edition addresses and values.
+// Rows name the members, {.jp = ..., .other = ...} ({} for none in
+// either): the compiler refuses the names in the other order, so a row
+// cannot swap them unseen.
+template <typename T>
+struct edition_pair {
+  T jp;
+  T other;
+};
+using edition_addr = edition_pair<guest_addr>;
+
+// The pair's value in the edition in use.
+template <typename T>
+constexpr T by_edition(const edition_pair<T>& p) {
+  return by_edition(p.jp, p.other);
+}
+
 // The static block behind both regions (scratchpad then RAM), with a guard
 // word after the end of RAM that the interpreter recognises.
 u8* guest_static_scratchpad();

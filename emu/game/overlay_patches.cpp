@@ -55,19 +55,19 @@ void patch_main_program(i32) {
 
 void patch_sel(i32) {
   static constexpr code_patch k[] = {
-      {{0x091D4DC0u, 0x09247B6Cu}, "noop"},
-      {{0x091D52BCu, 0x09248094u}, "noop"},
-      {{0x091D231Cu, 0x09243EC0u}, "slti R1, R3, -$10"},
-      {{0x091D26E4u, 0x0924430Cu}, "slti R1, R3, -$10"},
-      {{0x091D28CCu, 0x09244550u}, "slti R3, R3, -$10"},
+      {{.jp = 0x091D4DC0u, .other = 0x09247B6Cu}, "noop"},
+      {{.jp = 0x091D52BCu, .other = 0x09248094u}, "noop"},
+      {{.jp = 0x091D231Cu, .other = 0x09243EC0u}, "slti R1, R3, -$10"},
+      {{.jp = 0x091D26E4u, .other = 0x0924430Cu}, "slti R1, R3, -$10"},
+      {{.jp = 0x091D28CCu, .other = 0x09244550u}, "slti R3, R3, -$10"},
   };
   for (const code_patch& p : k) assemble(p);
 }
 
 void patch_st0(i32) {
   static constexpr code_patch k[] = {
-      {{0x091D19A0u, 0x092432B4u}, "noop"},
-      {{0x091D1D58u, 0x09243748u}, "noop"},
+      {{.jp = 0x091D19A0u, .other = 0x092432B4u}, "noop"},
+      {{.jp = 0x091D1D58u, .other = 0x09243748u}, "noop"},
   };
   for (const code_patch& p : k) assemble(p);
   if (g_st0_done_clear) g_st0_done_clear();
@@ -79,11 +79,11 @@ void patch_lib(i32) {
   u8* table = guest_ptr(game_addr(game::lib_shift_table));
   std::rotate(table + 14, table + 16, table + 62);
   static constexpr code_patch_pair k[] = {
-      {{0x091ED008u, 0x0926C634u}, "slti    R1, R2, $16", "slti    R1, R3, $16"},
-      {{0x091ED0C4u, 0x0926C760u}, "slti    R1, R2, $16", "slti    R1, R3, $16"},
-      {{0x091ED0F0u, 0x0926C7A0u}, "slti    R1, R2, $17", "slti    R1, R3, $17"},
-      {{0x091ED0FCu, 0x0926C7ACu}, "addiu   R2, R0, $16", "addiu   R4, R0, $16"},
-      {{0x091ED264u, 0x0926C9E4u}, "slti    R1, R2, $16", "slti    R1, R3, $16"},
+      {{.jp = 0x091ED008u, .other = 0x0926C634u}, "slti    R1, R2, $16", "slti    R1, R3, $16"},
+      {{.jp = 0x091ED0C4u, .other = 0x0926C760u}, "slti    R1, R2, $16", "slti    R1, R3, $16"},
+      {{.jp = 0x091ED0F0u, .other = 0x0926C7A0u}, "slti    R1, R2, $17", "slti    R1, R3, $17"},
+      {{.jp = 0x091ED0FCu, .other = 0x0926C7ACu}, "addiu   R2, R0, $16", "addiu   R4, R0, $16"},
+      {{.jp = 0x091ED264u, .other = 0x0926C9E4u}, "slti    R1, R2, $16", "slti    R1, R3, $16"},
   };
   for (const code_patch_pair& p : k) assemble(p);
 }

@@ -24,17 +24,17 @@ struct table_schema {
 
 bool builtin_syscall(u32 key, u32 values[2]) {
   const syscall_entry& e = syscall_row(key);
-  if (!e.jp && !e.other) return false;
-  values[0] = e.jp;
-  values[1] = e.other;
+  if (!e.entry.jp && !e.entry.other) return false;
+  values[0] = e.entry.jp;
+  values[1] = e.entry.other;
   return true;
 }
 
 bool builtin_overlay_entry(u32 key, u32 values[2]) {
   const overlay_entry& e = overlay_table[key];
-  if (!e.entry_jp && !e.entry_other) return false;
-  values[0] = e.entry_jp;
-  values[1] = e.entry_other;
+  if (!e.entry.jp && !e.entry.other) return false;
+  values[0] = e.entry.jp;
+  values[1] = e.entry.other;
   return true;
 }
 

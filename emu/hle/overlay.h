@@ -24,8 +24,7 @@ struct overlay_entry {
   u64 index;
   const char* name;
   overlay_patch_fn patch;  // run right after each load, or nullptr
-  guest_addr entry_other;  // entry function, other edition (0: none)
-  guest_addr entry_jp;     // entry function, Japanese edition (0: none)
+  edition_addr entry;      // entry function in each edition (0: none)
 };
 
 // Records 0 to 180. The entry addresses the program knows itself are in

@@ -126,8 +126,8 @@ void store_result(syscall_result rule, u32 r) {
 guest_addr syscall_entry_address(u32 n) {
   if (n < 1 || n > syscall_count) return 0;
   const syscall_entry& e = syscall_row(n);
-  if (e.jp || e.other) {
-    return by_edition(e.jp, e.other);  // a row that disagrees was reported as the file was read
+  if (e.entry.jp || e.entry.other) {
+    return by_edition(e.entry);  // a row that disagrees was reported as the file was read
   }
   const game_table_row* row = game_table_find("syscall", n);
   if (!row) return 0;

@@ -80,10 +80,9 @@ enum syscall_flag : u8 {
 
 // One call, all that the layer knows of it.
 struct syscall_entry {
-  i32 number;        // 1 to 240, the SYSCALL code
-  guest_addr jp;     // entry in the Japanese edition's program (0: none)
-  guest_addr other;  // entry in the other edition's program (0: none)
-  const char* name;  // the replaced function's name
+  i32 number;          // 1 to 240, the SYSCALL code
+  edition_addr entry;  // entry in each edition's program (0: none)
+  const char* name;    // the replaced function's name
   syscall_handler handler;
   syscall_form form = syscall_form::ints;
   syscall_result result = syscall_result::none;
@@ -91,7 +90,7 @@ struct syscall_entry {
   u8 flags = 0;  // syscall_flag bits
 };
 
-// 240 rows in number order, then {0, 0, 0, "<error>"}. The entry addresses
+// 240 rows in number order, then {0, {}, "<error>"}. The entry addresses
 // are the ones the program knows itself; the others come from the game
 // tables ("syscall N JP OTHER").
 extern const syscall_entry syscall_table[syscall_count + 1];

@@ -14,44 +14,6 @@
 #include "text/text_codes.h"
 #include "text/text_layout.h"
 
-const overlay_hook_site caption_hook_sites[caption_site_count] = {
-    {3, 0x09252DA8, 0x091DB8D0},  {4, 0x09248228, 0x091D4130},  {5, 0x0925B940, 0x091E1FD8},
-    {6, 0x09243B50, 0x091D1408},  {7, 0x09242128, 0x091D0180},  {8, 0x0923FE50, 0},
-    {9, 0x09247360, 0x091D3930},  {10, 0x0924BA00, 0x091D6590}, {11, 0x092459E8, 0x091D2878},
-    {12, 0x09243150, 0x091D0CA8}, {13, 0x092581B8, 0x091DFE40}, {14, 0x0924F8D8, 0x091D97D8},
-    {15, 0x0924E658, 0x091D95A0}, {16, 0x0924B268, 0x091D6988}, {17, 0x092452F8, 0x091D21D0},
-    {18, 0x09242200, 0x091D0098}, {21, 0x09242208, 0x091D01A8}, {22, 0x0923FDD0, 0},
-    {23, 0x092431A0, 0x091D0B20}, {24, 0x092458A0, 0x091D2790}, {25, 0x0923FDD0, 0x091CE880},
-    {26, 0x0924AD30, 0x091D63A8}, {27, 0x09241078, 0x091CF518}, {28, 0x0924B9C0, 0x091D6A60},
-    {29, 0x09248178, 0},          {31, 0x092493A0, 0x091D4E10}, {32, 0x09243240, 0x091D0C58},
-    {33, 0x09241578, 0x091CF880}, {35, 0x092415D0, 0},          {36, 0x09244AB0, 0},
-    {37, 0x09240A48, 0},          {38, 0x09240A48, 0},          {39, 0x09240A50, 0},
-    {41, 0x09240A48, 0},          {42, 0x0923FDC8, 0},          {43, 0x09240A48, 0},
-    {46, 0x09240A48, 0x091CF100}, {47, 0x09240A48, 0x091CF100}, {48, 0x09240A48, 0x091CF100},
-    {49, 0x09240A48, 0},          {50, 0x0923FDC8, 0},          {51, 0x09240A48, 0x091CF100},
-    {52, 0x09240A48, 0},
-};
-
-const overlay_hook_site item_popup_hook_sites[item_popup_site_count] = {
-    {3, 0x09251AA0, 0x091DAC88},  {4, 0x09246F20, 0x091D34E8},  {5, 0x0925A638, 0x091E1390},
-    {6, 0x09242848, 0x091D07C0},  {7, 0x09240E20, 0x091CF538},  {8, 0x0923EB48, 0},
-    {9, 0x09246058, 0x091D2CE8},  {10, 0x0924A700, 0x091D5958}, {11, 0x092446E0, 0x091D1C30},
-    {12, 0x09241E48, 0x091D0060}, {13, 0x09256EB0, 0x091DF1F8}, {14, 0x0924E5D0, 0x091D8B90},
-    {15, 0x0924D350, 0x091D8958}, {16, 0x09249F60, 0x091D5D40}, {17, 0x09243FF0, 0x091D1588},
-    {18, 0x09240EF8, 0x091CF450}, {19, 0x0923EAC8, 0x091CDC38}, {20, 0x09243C38, 0},
-    {21, 0x09240F00, 0x091CF560}, {22, 0x0923EAC8, 0},          {23, 0x09241E98, 0x091CFED8},
-    {24, 0x09244598, 0x091D1B48}, {25, 0x0923EAC8, 0x091CDC38}, {26, 0x09249A28, 0x091D5760},
-    {27, 0x0923FD70, 0x091CE8D0}, {28, 0x0924A6B8, 0x091D5E18}, {29, 0x09246E70, 0},
-    {30, 0x09246CA8, 0x091D3428}, {31, 0x09248098, 0x091D41C8}, {32, 0x09241F38, 0x091D0010},
-    {33, 0x09240270, 0},          {34, 0x0923EAC8, 0x091CDC38}, {35, 0x092402D0, 0},
-    {36, 0x092437B0, 0},          {37, 0x0923F748, 0},          {38, 0x0923F748, 0},
-    {39, 0x0923F748, 0},          {40, 0x0923F748, 0},          {41, 0x0923F748, 0},
-    {42, 0x0923EAC8, 0},          {43, 0x0923F748, 0},          {44, 0x09249798, 0},
-    {45, 0x0923F748, 0},          {46, 0x0923F748, 0x091CE4C8}, {47, 0x0923F748, 0x091CE4C8},
-    {48, 0x0923F748, 0x091CE4C8}, {49, 0x0923F748, 0},          {50, 0x0923EAC8, 0},
-    {51, 0x0923F748, 0x091CE4C8}, {52, 0x0923F748, 0},
-};
-
 namespace {
 
 // Fields of the hooked functions' records.
@@ -106,7 +68,7 @@ caption_view caption_state() {
   return {g_caption.captured, g_caption.shown, g_caption.x, g_caption.y, g_caption.lines};
 }
 
-void caption_install_hooks() { install_hook_sites(caption_hook_sites, caption_on_show); }
+void caption_install_hooks() { install_hook_sites(game::caption_hook_sites, caption_on_show); }
 
 void caption_reset() { g_caption = caption_state_t{}; }
 
@@ -320,7 +282,7 @@ std::string item_popup_message(i32 language, const std::string& name) {
   return string_format(k_item_messages[l], name.c_str());
 }
 
-void item_popup_install_hooks() { install_hook_sites(item_popup_hook_sites, item_popup_on_show); }
+void item_popup_install_hooks() { install_hook_sites(game::item_popup_hook_sites, item_popup_on_show); }
 
 void item_popup_reset() { g_item.visible = g_item.shown = false; }
 void item_popup_shutdown() {}

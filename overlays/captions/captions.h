@@ -3,6 +3,7 @@
 // two-line window text such as an area name), the corner message (the
 // boxed text at the bottom of the picture) and the item popup (the text
 // shown when the player picks an item up).
+#include <iterator>
 #include <string>
 
 #include "emu/game/game_addresses.h"
@@ -11,10 +12,9 @@
 
 struct ui_widget;
 
-inline constexpr u32 caption_site_count = 43;
-inline constexpr u32 item_popup_site_count = 50;
-extern const overlay_hook_site caption_hook_sites[caption_site_count];
-extern const overlay_hook_site item_popup_hook_sites[item_popup_site_count];
+// The hook sites: game::caption_hook_sites and game::item_popup_hook_sites.
+inline constexpr u32 caption_site_count = std::size(game::caption_hook_sites);
+inline constexpr u32 item_popup_site_count = std::size(game::item_popup_hook_sites);
 
 // Caption.
 struct caption_view {

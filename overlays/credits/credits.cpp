@@ -8,11 +8,6 @@
 #include "text/text_codes.h"
 #include "text/text_layout.h"
 
-const overlay_hook_site credits_hook_sites[2] = {
-    {2, 0x09242FF8, 0x091D0BC8},  // the opening text
-    {1, 0x09247958, 0x091D4C28},  // the credits roll
-};
-
 namespace {
 
 struct scroll_state {
@@ -37,7 +32,7 @@ credits_view credits_state() { return {g.y, g.pitch, g.speed}; }
 
 void credits_install_hooks() {
   init_credits_texts();
-  install_hook_sites(credits_hook_sites, credits_on_frame);
+  install_hook_sites(game::credits_hook_sites, credits_on_frame);
 }
 void credits_reset() {}
 void credits_shutdown() {}

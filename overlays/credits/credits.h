@@ -10,7 +10,7 @@
 
 struct ui_widget;
 
-extern const overlay_hook_site credits_hook_sites[2];
+// The hook sites: game::credits_hook_sites.
 
 // The opening text of a language (0 to 5) and the credits roll of a
 // language (0 its own, 1 to 5 one list).

@@ -17,39 +17,11 @@
 #include "text/text_codes.h"
 #include "text/text_layout.h"
 
-const dialogue_window_row dialogue_window_table[dialogue_window_rows] = {
-    {1, 0x09286C50, 0x091E7FA0, 0x09286C10, 0x091E7F60},
-    {2, 0x0927BAA0, 0x092019E8, 0x0927BA58, 0x092019A0},
-    {5, 0x09296930, 0x09218A78, 0x092968F0, 0x09218A38},
-    {7, 0x09297880, 0x0921CEA8, 0x09297840, 0x0921CE68},
-    {8, 0x09261778, 0x091E99C0, 0x09261738, 0x091E9980},
-    {9, 0x092A5D20, 0x0921B7D0, 0x092A5CE0, 0x0921B790},
-    {13, 0x09299860, 0x0921D540, 0x09299820, 0x0921D500},
-    {14, 0x092A0CC8, 0x09224888, 0x092A0C88, 0x09224848},
-    {16, 0x0928BE38, 0x09210618, 0x0928BDF8, 0x092105D8},
-    {18, 0x09277298, 0x091FF3E0, 0x09277258, 0x091FF3A0},
-    {22, 0x09269D08, 0x091F25D0, 0x09269CC8, 0x091F2590},
-    {35, 0x09255718, 0x091E0C60, 0x092556D8, 0x091E0C20},
-    {38, 0x0926F828, 0x091F88F0, 0x0926F7E8, 0x091F88B0},
-    {41, 0x0926F018, 0x091F3EE0, 0x0926EFD8, 0x091F3EA0},
-    {42, 0x0927C140, 0x091FC788, 0x0927C100, 0x091FC748},
-    {46, 0x092662E8, 0x091EFEB0, 0x092662A8, 0x091EFE70},
-    {50, 0x0926C6B0, 0x091F4078, 0x0926C670, 0x091F4038},
-};
-
-const overlay_hook_site dialogue_hook_sites[dialogue_window_rows] = {
-    {1, 0x09245A10, 0x091D3928},  {2, 0x092396A0, 0x091CADE0},  {5, 0x092644D8, 0x091E7FB8},
-    {7, 0x092545E0, 0x091DCA60},  {8, 0x09245D80, 0x091D2860},  {9, 0x0925B470, 0x091E1CA8},
-    {13, 0x09243838, 0x091D27C0}, {14, 0x0925E548, 0x091E38B0}, {16, 0x0923E810, 0x091CE5B0},
-    {18, 0x0924CC10, 0x091D7630}, {22, 0x09246800, 0x091D3048}, {35, 0x09247B18, 0x091D3FC8},
-    {38, 0x0924A3C0, 0x091D59A0}, {41, 0x0924DCD8, 0x091D82E0}, {42, 0x092457E8, 0x091D2460},
-    {46, 0x0924CB78, 0x091D7688}, {50, 0x0924DC10, 0x091D8180},
-};
-
 const dialogue_window_row* dialogue_row_of(i32 overlay) {
-  const dialogue_window_row* end = dialogue_window_table + dialogue_window_rows;
-  const dialogue_window_row* r = std::lower_bound(
-      dialogue_window_table, end, overlay, [](const dialogue_window_row& a, i32 v) { return a.overlay < v; });
+  const dialogue_window_row* end = game::dialogue_window_table + dialogue_window_rows;
+  const dialogue_window_row* r =
+      std::lower_bound(game::dialogue_window_table, end, overlay,
+                       [](const dialogue_window_row& a, i32 v) { return a.overlay < v; });
   return r != end && r->overlay == overlay ? r : nullptr;
 }
 
@@ -87,8 +59,8 @@ struct dialogue_state_t {
 };
 dialogue_state_t g;
 
-guest_addr block_of(const dialogue_window_row& r) { return by_edition(r.block_jp, r.block_other); }
-guest_addr suppress_of(const dialogue_window_row& r) { return by_edition(r.suppress_jp, r.suppress_other); }
+guest_addr block_of(const dialogue_window_row& r) { return by_edition(r.block); }
+guest_addr suppress_of(const dialogue_window_row& r) { return by_edition(r.suppress); }
 const block_layout& layout_of(const dialogue_window_row& r) { return r.overlay == 14 ? k_block_14 : k_block; }
 
 void clear_texts() {
@@ -162,7 +134,7 @@ u32 dialogue_control_length(u8 byte) { return byte <= 24 ? k_control_lengths[byt
 
 dialogue_view dialogue_state() { return {g.active, g.visible, &g.title, g.lines, g.line_index}; }
 
-void dialogue_install_hooks() { install_hook_sites(dialogue_hook_sites, dialogue_on_message); }
+void dialogue_install_hooks() { install_hook_sites(game::dialogue_hook_sites, dialogue_on_message); }
 
 void dialogue_reset() { g = dialogue_state_t{}; }
 

@@ -2,6 +2,7 @@
 // Dialogue: the speaker's name and up to three lines that the game prints
 // from a byte script into its dialogue window, followed as the game
 // consumes the script and drawn in high resolution.
+#include <iterator>
 #include <string>
 
 #include "klvr/types.h"
@@ -9,16 +10,10 @@
 
 struct ui_widget;
 
-// One row of the window table: the stage module, its suppress word and its
-// state block (other edition, Japanese edition).
-struct dialogue_window_row {
-  i32 overlay;
-  u32 suppress_other, suppress_jp;
-  u32 block_other, block_jp;
-};
-inline constexpr u32 dialogue_window_rows = 17;
-extern const dialogue_window_row dialogue_window_table[dialogue_window_rows];
-extern const overlay_hook_site dialogue_hook_sites[dialogue_window_rows];
+// The window table and the hook sites: game::dialogue_window_table and
+// game::dialogue_hook_sites, one row per stage module each.
+inline constexpr u32 dialogue_window_rows = std::size(game::dialogue_window_table);
+static_assert(std::size(game::dialogue_hook_sites) == dialogue_window_rows);
 // The row of a stage module, or null.
 const dialogue_window_row* dialogue_row_of(i32 overlay);
 

@@ -10,20 +10,13 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_types.h"
+#include "emu/game/text_overlay_addresses.h"
 #include "gui/nk.h"
 #include "klvr/types.h"
 
-// One hook site: the game module that must be loaded for the hook to apply
-// (0 the main program) and the hooked function's address in the other and
-// in the Japanese edition; 0 means no such site in that edition.
-struct overlay_hook_site {
-  i32 overlay;
-  u32 other;
-  u32 jp;
-};
-
-// The site's address in the running edition.
-inline guest_addr hook_site_address(const overlay_hook_site& s) { return by_edition(s.jp, s.other); }
+// The site's address in the running edition (overlay_hook_site and the
+// sites' tables are in emu/game/text_overlay_addresses.h).
+inline guest_addr hook_site_address(const overlay_hook_site& s) { return by_edition(s.at); }
 // Adds `callback` at every site whose address in the running edition is not
 // 0; returns the count added.
 u32 install_hook_sites(const overlay_hook_site* sites, std::size_t count, hook_callback callback);

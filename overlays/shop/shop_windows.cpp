@@ -27,7 +27,7 @@ constexpr i32 k_chain_limit = 64;   // a chain longer than this is taken as brok
 constexpr const char* k_bucket = "librarian_bucket";
 
 struct window_row {
-  u32 hook_jp, hook_other;
+  edition_addr hook;
   u32 syscall;
   i32 kind;  // window kind set by the hook (0: none)
   i32 effect;
@@ -39,19 +39,21 @@ constexpr u32 bits(i32 lo, i32 hi) {
   return m;
 }
 const window_row k_windows[oyaji_window_count] = {
-    {0x091E4150u, 0x0925F068u, 231, 0, oyaji_effect_morph, bits(3, 12)},
-    {0x091E5968u, 0x09261718u, 234, 1, oyaji_effect_book, bits(1, 8)},
-    {0x091E7658u, 0x092644E0u, 232, 2, oyaji_effect_book, bits(2, 4) | bits(8, 8)},
-    {0x091E8088u, 0x09265608u, 233, 3, oyaji_effect_card, bits(3, 4) | bits(7, 7)},
-    {0x091E95C8u, 0x09267400u, 235, 5, oyaji_effect_book, bits(2, 4) | bits(7, 8)},
-    {0x091EA1D0u, 0x09268528u, 239, 6, oyaji_effect_book, bits(2, 5) | bits(7, 8)},
-    {0x091EB5E8u, 0x0926A238u, 236, 7, oyaji_effect_book, bits(1, 5) | bits(7, 8)},
-    {0x091EBF20u, 0, 237, 4, oyaji_effect_book, bits(1, 9)},
-    {0x091ECA60u, 0x0926BE68u, 238, 8, oyaji_effect_book, bits(1, 9)},
+    {{.jp = 0x091E4150u, .other = 0x0925F068u}, 231, 0, oyaji_effect_morph, bits(3, 12)},
+    {{.jp = 0x091E5968u, .other = 0x09261718u}, 234, 1, oyaji_effect_book, bits(1, 8)},
+    {{.jp = 0x091E7658u, .other = 0x092644E0u}, 232, 2, oyaji_effect_book, bits(2, 4) | bits(8, 8)},
+    {{.jp = 0x091E8088u, .other = 0x09265608u}, 233, 3, oyaji_effect_card, bits(3, 4) | bits(7, 7)},
+    {{.jp = 0x091E95C8u, .other = 0x09267400u}, 235, 5, oyaji_effect_book, bits(2, 4) | bits(7, 8)},
+    {{.jp = 0x091EA1D0u, .other = 0x09268528u}, 239, 6, oyaji_effect_book, bits(2, 5) | bits(7, 8)},
+    {{.jp = 0x091EB5E8u, .other = 0x0926A238u}, 236, 7, oyaji_effect_book, bits(1, 5) | bits(7, 8)},
+    {{.jp = 0x091EBF20u, .other = 0}, 237, 4, oyaji_effect_book, bits(1, 9)},
+    {{.jp = 0x091ECA60u, .other = 0x0926BE68u}, 238, 8, oyaji_effect_book, bits(1, 9)},
 };
 
-// Main-menu entry rows of touch elements 23-29: other edition, Japanese.
-const i32 k_entry_rows[7][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {-1, 4}, {4, 5}, {5, 6}};
+// Main-menu entry rows of touch elements 23-29 (-1: none).
+const edition_pair<i32> k_entry_rows[7] = {
+    {.jp = 0, .other = 0},  {.jp = 1, .other = 1}, {.jp = 2, .other = 2}, {.jp = 3, .other = 3},
+    {.jp = 4, .other = -1}, {.jp = 5, .other = 4}, {.jp = 6, .other = 5}};
 
 oyaji_state g_state;
 
@@ -182,7 +184,7 @@ void oyaji_hide_game_windows(i32 number, i32 limit) {
 
 i32 oyaji_entry_row(i32 element) {
   if (element < 23 || element > 29) return -1;
-  return k_entry_rows[element - 23][is_jp_edition ? 1 : 0];
+  return by_edition(k_entry_rows[element - 23]);
 }
 
 bool oyaji_list_table(i32 list_kind, i32* max_scroll, i32* row_count, bool* two_columns) {
@@ -214,7 +216,7 @@ void oyaji_install_hooks() {
   bucket_create_default(k_bucket);
   g_state.picture_slot = bucket_add_slot(k_bucket);
   for (i32 w = 0; w < oyaji_window_count; ++w) {
-    const guest_addr a = by_edition(k_windows[w].hook_jp, k_windows[w].hook_other);
+    const guest_addr a = by_edition(k_windows[w].hook);
     if (w == oyaji_voice_list && get_language() != 0) continue;
     if (a) mips_add_hook(a, k_window_hooks[w], k_stage_overlay);
   }

@@ -23,42 +23,42 @@
 
 namespace {
 
-// Addresses are the other edition's, then the Japanese edition's.
+// The words compared are game::achievement_word_N ({}: none).
 constexpr achievement_rule k_rules[achievement_rule_count] = {
-    {0, -1, 0, 0, -1, 0, "ACHIEVEMENT: Dorwin defeats Morvath.\n"},
-    {1, -1, 0x092907A0u, 0x09212888u, 1, 0, "ACHIEVEMENT: %s defeats Brennik.\n"},
-    {2, -1, 0x0926BB08u, 0x091F2170u, 6, 0, nullptr},
-    {3, -1, 0x092686D8u, 0x091F4340u, 17, 0, nullptr},
-    {4, -1, 0, 0, -1, 0, nullptr},
-    {5, -1, 0, 0, -1, 0, nullptr},
-    {6, -1, 0x0928B810u, 0x09210590u, 29, 0, "ACHIEVEMENT: %s defeats Tzerak and Vumbel.\n"},
-    {7, -1, 0x0926EA10u, 0x091F3E78u, 2, 0, nullptr},
-    {8, -1, 0x09256DC8u, 0x091E3430u, 15, 0, nullptr},
-    {9, -1, 0x09261798u, 0x091E99C8u, 2, 0, nullptr},
-    {10, -1, 0x09281460u, 0x092078C8u, 3, 0, nullptr},
-    {11, -1, 0x09263158u, 0x091ECF58u, 7, 0, nullptr},
-    {12, -1, 0x09265CC8u, 0x091EFE30u, 123, 0, nullptr},
-    {13, -1, 0x092579A0u, 0x091E4008u, 7, 0, nullptr},
-    {14, -1, 0x0927C388u, 0x091FC9D0u, 2, 0, nullptr},
-    {15, -1, 0x09254D08u, 0x091E1A70u, 3, 0, nullptr},
-    {16, -1, 0x09259B08u, 0x091E68F0u, 3, 0, nullptr},
-    {17, -1, 0x092A5700u, 0x0921B750u, 6, 0, nullptr},
-    {18, -1, 0x0926CCD0u, 0x091F2D38u, 2, 0, nullptr},
-    {19, -1, 0x09255808u, 0x091E2170u, 3, 0, nullptr},
-    {20, -1, 0x0927C1A0u, 0x09204408u, 3, 0, nullptr},
-    {21, -1, 0x0925BAA0u, 0x091E7388u, 3, 0, nullptr},
-    {23, -1, 0, 0, -1, 0, nullptr},
-    {24, -1, 0, 0, -1, 0, nullptr},
-    {25, -1, 0, 0, -1, 0, nullptr},
-    {26, -1, 0, 0, -1, 0, nullptr},
-    {27, 22, 0x09269D18u, 0x091F25E0u, 7, 0, "ACHIEVEMENT: Tavrel defeats Corvell.\n"},
-    {28, 50, 0x0926C060u, 0x091F3FC8u, 3, 0, "ACHIEVEMENT: Tavrel defeats Morvath.\n"},
-    {29, -1, 0, 0, -1, 0, nullptr},
-    {30, -1, 0, 0, -1, 0, nullptr},
-    {31, -1, 0, 0, -1, 0, nullptr},
-    {32, -1, 0, 0, -1, 0, nullptr},
-    {33, -1, 0, 0, -1, 0, nullptr},
-    {34, -1, 0, 0, -1, 0, nullptr},
+    {0, -1, {}, -1, 0, "ACHIEVEMENT: Dorwin defeats Morvath.\n"},
+    {1, -1, game::achievement_word_1, 1, 0, "ACHIEVEMENT: %s defeats Brennik.\n"},
+    {2, -1, game::achievement_word_2, 6, 0, nullptr},
+    {3, -1, game::achievement_word_3, 17, 0, nullptr},
+    {4, -1, {}, -1, 0, nullptr},
+    {5, -1, {}, -1, 0, nullptr},
+    {6, -1, game::achievement_word_6, 29, 0, "ACHIEVEMENT: %s defeats Tzerak and Vumbel.\n"},
+    {7, -1, game::achievement_word_7, 2, 0, nullptr},
+    {8, -1, game::achievement_word_8, 15, 0, nullptr},
+    {9, -1, game::achievement_word_9, 2, 0, nullptr},
+    {10, -1, game::achievement_word_10, 3, 0, nullptr},
+    {11, -1, game::achievement_word_11, 7, 0, nullptr},
+    {12, -1, game::achievement_word_12, 123, 0, nullptr},
+    {13, -1, game::achievement_word_13, 7, 0, nullptr},
+    {14, -1, game::achievement_word_14, 2, 0, nullptr},
+    {15, -1, game::achievement_word_15, 3, 0, nullptr},
+    {16, -1, game::achievement_word_16, 3, 0, nullptr},
+    {17, -1, game::achievement_word_17, 6, 0, nullptr},
+    {18, -1, game::achievement_word_18, 2, 0, nullptr},
+    {19, -1, game::achievement_word_19, 3, 0, nullptr},
+    {20, -1, game::achievement_word_20, 3, 0, nullptr},
+    {21, -1, game::achievement_word_21, 3, 0, nullptr},
+    {23, -1, {}, -1, 0, nullptr},
+    {24, -1, {}, -1, 0, nullptr},
+    {25, -1, {}, -1, 0, nullptr},
+    {26, -1, {}, -1, 0, nullptr},
+    {27, 22, game::achievement_word_27, 7, 0, "ACHIEVEMENT: Tavrel defeats Corvell.\n"},
+    {28, 50, game::achievement_word_28, 3, 0, "ACHIEVEMENT: Tavrel defeats Morvath.\n"},
+    {29, -1, {}, -1, 0, nullptr},
+    {30, -1, {}, -1, 0, nullptr},
+    {31, -1, {}, -1, 0, nullptr},
+    {32, -1, {}, -1, 0, nullptr},
+    {33, -1, {}, -1, 0, nullptr},
+    {34, -1, {}, -1, 0, nullptr},
 };
 
 // The rules in a vector built once at program start.
@@ -174,7 +174,7 @@ bool unlock_achievement(i32 id, bool forced) {
   i32 v = 0;
   if (forced) {
     v = r->expected;
-  } else if (const guest_addr a = by_edition(r->addr_jp, r->addr_other); a != 0) {
+  } else if (const guest_addr a = by_edition(r->addr); a != 0) {
     bool ok = false;
     v = static_cast<i32>(guest_read32(a, &ok));
     if (!ok) return false;

@@ -10,6 +10,7 @@
 // the safe-write helper.
 #include <string>
 
+#include "emu/cpu/guest_memory.h"
 #include "klvr/types.h"
 
 inline constexpr i32 achievement_count = 35;  // numbers 0 to 34
@@ -17,12 +18,11 @@ inline constexpr i32 achievement_rule_count = 34;
 
 struct achievement_rule {
   i32 id;
-  i32 stage;         // the overlay slot 2 must hold, -1 = any
-  u32 addr_other;    // guest address of the value in the other edition (0 = none)
-  u32 addr_jp;       // in the Japanese edition (0 = none)
-  i32 expected;      // the value that unlocks
-  i32 zero;          // always 0
-  const char* text;  // the built-in text with at most one "%s" (the character's name), or null
+  i32 stage;          // the overlay slot 2 must hold, -1 = any
+  edition_addr addr;  // guest address of the value in each edition (0 = none)
+  i32 expected;       // the value that unlocks
+  i32 zero;           // always 0
+  const char* text;   // the built-in text with at most one "%s" (the character's name), or null
 };
 
 // The 34 rules, sorted by id.

@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   for (u32 n = 1; n <= syscall_count; ++n) {
     const syscall_entry& e = syscall_table[n - 1];
     if (n == 14 || n >= 226) continue;  // no entry: written at run time
-    stub s{n, e.name, e.jp, e.other};
+    stub s{n, e.name, e.entry.jp, e.entry.other};
     if (!s.jp) {
       if (n <= 10) {
         s.jp = s.eu = k_string_stubs + 16 * (n - 1);

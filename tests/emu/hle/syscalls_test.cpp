@@ -35,7 +35,7 @@ using Install = syscalls_fixture;
 std::string table_text() {
   std::string t = "# test rows\n";
   for (u32 n = 2; n <= 240; ++n) {
-    if (syscall_table[n - 1].jp) continue;
+    if (syscall_table[n - 1].entry.jp) continue;
     char line[64];
     std::snprintf(line, sizeof line, "syscall %u 0x%08X 0x%08X\n", n, 0x08A00000u + 8 * n,
                   0x08A10000u + 8 * n);
@@ -56,7 +56,7 @@ TEST_F(Install, WritesSyscallWordsAtTheEditionsEntries) {
     for (u32 n = 1; n <= 240; ++n) {
       const syscall_entry& e = syscall_table[n - 1];
       ASSERT_EQ(e.number, static_cast<i32>(n));
-      guest_addr a = e.jp ? (jp ? e.jp : e.other) : (jp ? 0x08A00000u : 0x08A10000u) + 8 * n;
+      guest_addr a = e.entry.jp ? by_edition(e.entry) : (jp ? 0x08A00000u : 0x08A10000u) + 8 * n;
       if (n == 14 || n >= 226) {
         EXPECT_EQ(syscall_entry_address(n), 0u) << n;
         EXPECT_EQ(guest_read32(a), 0x0000000Du) << n;

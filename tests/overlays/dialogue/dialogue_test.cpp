@@ -29,13 +29,13 @@ class dialogue : public overlay_test {
     dialogue_reset();
     set_slot_overlay(2, 2);
     win = dialogue_row_of(2);
-    block = win->block_other;
+    block = win->block.other;
     guest_write32(block, k_script);
     guest_write16(block + 4, 40);   // x
     guest_write16(block + 8, 150);  // y
     guest_write32(block + 48, 0xFFFFFFFFu);
-    guest_write32(win->suppress_other, 0);
-    guest_write32(win->suppress_jp, 0);
+    guest_write32(win->suppress.other, 0);
+    guest_write32(win->suppress.jp, 0);
     for (u32 k = 0; k < 4; ++k)
       guest_write32(block + 24 + 4 * k, game_window_record(20 + static_cast<i32>(k)));
   }
@@ -66,7 +66,7 @@ class dialogue : public overlay_test {
     const dialogue_view v = dialogue_state();
     return {v.lines[0], v.lines[1], v.lines[2], v.lines[3]};
   }
-  guest_addr block_now() const { return is_jp_edition ? win->block_jp : block; }
+  guest_addr block_now() const { return is_jp_edition ? win->block.jp : block; }
   const dialogue_window_row* win = nullptr;
   guest_addr block = 0;
 };
@@ -209,10 +209,10 @@ TEST_F(dialogue, CommandsHideEndAndSuppress) {
   pass(5, 1, 0);                          // sub-state not 0: nothing
   EXPECT_FALSE(dialogue_state().visible);
   pass(5, 0, 0);
-  guest_write32(win->suppress_other, 1);
+  guest_write32(win->suppress.other, 1);
   pass(4, 0, 0);
   EXPECT_FALSE(dialogue_state().visible);
-  guest_write32(win->suppress_other, 0);
+  guest_write32(win->suppress.other, 0);
   pass(7, 0, 0);
   EXPECT_FALSE(dialogue_state().active || dialogue_state().visible);
 }
@@ -256,9 +256,9 @@ TEST_F(dialogue, StageFiveCopiesItsTextureBlockFromItsFile) {
     is_jp_edition = r.jp ? 1 : 0;
     set_slot_overlay(2, r.module);
     win = dialogue_row_of(r.module);
-    block = win->block_other;
-    guest_write32(win->suppress_other, 0);
-    guest_write32(win->suppress_jp, 0);
+    block = win->block.other;
+    guest_write32(win->suppress.other, 0);
+    guest_write32(win->suppress.jp, 0);
     for (i32 y = 255; y <= 328; ++y)
       for (i32 x = 31; x <= 64; ++x) *vram_pixel_ptr(x, y) = k_mark;
 
@@ -339,7 +339,7 @@ TEST_F(dialogue, DrawPlacesLinesAndHidesTheWindows) {
   // step higher.
   for (const row& r : {row{0, 4, 4, 0, 168}, row{1, 4, 4, 0, 171}, row{0, 2, 2, 4, 168 - 8.5f}}) {
     is_jp_edition = r.jp;
-    if (r.jp) std::memcpy(guest_ptr(win->block_jp), guest_ptr(block), 64);
+    if (r.jp) std::memcpy(guest_ptr(win->block.jp), guest_ptr(block), 64);
     pass(r.command, 0, 4, r.scroll, r.scroll, r.command_now);
     overlay_kit::quads.clear();
     ui_widget t;

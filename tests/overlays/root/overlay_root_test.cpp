@@ -88,7 +88,9 @@ TEST_F(overlay_root, SpriteTextStopsAtBadOrLoopingChains) {
 int count_hook() { return 0; }
 
 TEST_F(overlay_root, HookSitesWithoutAnAddressAddNoHook) {
-  const overlay_hook_site sites[] = {{3, 0x08A10000u, 0}, {4, 0, 0x08A10010u}, {5, 0x08A10020u, 0x08A10030u}};
+  const overlay_hook_site sites[] = {{3, {.jp = 0, .other = 0x08A10000u}},
+                                     {4, {.jp = 0x08A10010u, .other = 0}},
+                                     {5, {.jp = 0x08A10030u, .other = 0x08A10020u}}};
   struct row {
     u8 jp;
     std::vector<u32> addresses;
@@ -108,8 +110,8 @@ TEST_F(overlay_root, HookSitesWithoutAnAddressAddNoHook) {
   }
 }
 
-// The tables give the other edition's address first, the save prompt's
-// the Japanese one first; a few pairs of each, read off the tables.
+// A few pairs of each table, read off the tables: each edition's member
+// holds that edition's address.
 TEST_F(overlay_root, PinnedHookSitePairs) {
   struct row {
     const char* table;
@@ -119,32 +121,32 @@ TEST_F(overlay_root, PinnedHookSitePairs) {
     u32 other, jp;
   };
   const row rows[] = {
-      {"dialogue", dialogue_hook_sites, dialogue_window_rows, 1, 0x09245A10, 0x091D3928},
-      {"dialogue", dialogue_hook_sites, dialogue_window_rows, 14, 0x0925E548, 0x091E38B0},
-      {"dialogue", dialogue_hook_sites, dialogue_window_rows, 50, 0x0924DC10, 0x091D8180},
-      {"caption", caption_hook_sites, caption_site_count, 3, 0x09252DA8, 0x091DB8D0},
-      {"caption", caption_hook_sites, caption_site_count, 8, 0x0923FE50, 0},
-      {"caption", caption_hook_sites, caption_site_count, 52, 0x09240A48, 0},
-      {"item popup", item_popup_hook_sites, item_popup_site_count, 3, 0x09251AA0, 0x091DAC88},
-      {"item popup", item_popup_hook_sites, item_popup_site_count, 19, 0x0923EAC8, 0x091CDC38},
-      {"item popup", item_popup_hook_sites, item_popup_site_count, 51, 0x0923F748, 0x091CE4C8},
-      {"credits", credits_hook_sites, 2, 2, 0x09242FF8, 0x091D0BC8},
-      {"credits", credits_hook_sites, 2, 1, 0x09247958, 0x091D4C28},
+      {"dialogue", game::dialogue_hook_sites, dialogue_window_rows, 1, 0x09245A10, 0x091D3928},
+      {"dialogue", game::dialogue_hook_sites, dialogue_window_rows, 14, 0x0925E548, 0x091E38B0},
+      {"dialogue", game::dialogue_hook_sites, dialogue_window_rows, 50, 0x0924DC10, 0x091D8180},
+      {"caption", game::caption_hook_sites, caption_site_count, 3, 0x09252DA8, 0x091DB8D0},
+      {"caption", game::caption_hook_sites, caption_site_count, 8, 0x0923FE50, 0},
+      {"caption", game::caption_hook_sites, caption_site_count, 52, 0x09240A48, 0},
+      {"item popup", game::item_popup_hook_sites, item_popup_site_count, 3, 0x09251AA0, 0x091DAC88},
+      {"item popup", game::item_popup_hook_sites, item_popup_site_count, 19, 0x0923EAC8, 0x091CDC38},
+      {"item popup", game::item_popup_hook_sites, item_popup_site_count, 51, 0x0923F748, 0x091CE4C8},
+      {"credits", game::credits_hook_sites, 2, 2, 0x09242FF8, 0x091D0BC8},
+      {"credits", game::credits_hook_sites, 2, 1, 0x09247958, 0x091D4C28},
   };
   for (const row& r : rows) {
     const overlay_hook_site* end = r.sites + r.count;
     const overlay_hook_site* s =
         std::find_if(r.sites, end, [&](const overlay_hook_site& x) { return x.overlay == r.overlay; });
     ASSERT_NE(s, end) << r.table << " " << r.overlay;
-    EXPECT_EQ(s->other, r.other) << r.table << " " << r.overlay;
-    EXPECT_EQ(s->jp, r.jp) << r.table << " " << r.overlay;
+    EXPECT_EQ(s->at.other, r.other) << r.table << " " << r.overlay;
+    EXPECT_EQ(s->at.jp, r.jp) << r.table << " " << r.overlay;
     is_jp_edition = 1;
     EXPECT_EQ(hook_site_address(*s), r.jp);
     is_jp_edition = 0;
     EXPECT_EQ(hook_site_address(*s), r.other);
   }
-  EXPECT_EQ(std::size(caption_hook_sites), 43u);
-  EXPECT_EQ(std::size(item_popup_hook_sites), 50u);
+  EXPECT_EQ(std::size(game::caption_hook_sites), 43u);
+  EXPECT_EQ(std::size(game::item_popup_hook_sites), 50u);
 
   struct window_row {
     i32 overlay;
@@ -155,10 +157,10 @@ TEST_F(overlay_root, PinnedHookSitePairs) {
                               window_row{50, 0x0926C6B0, 0x091F4078, 0x0926C670, 0x091F4038}}) {
     const dialogue_window_row* d = dialogue_row_of(w.overlay);
     ASSERT_NE(d, nullptr) << w.overlay;
-    EXPECT_EQ(d->suppress_other, w.suppress_other);
-    EXPECT_EQ(d->suppress_jp, w.suppress_jp);
-    EXPECT_EQ(d->block_other, w.block_other);
-    EXPECT_EQ(d->block_jp, w.block_jp);
+    EXPECT_EQ(d->suppress.other, w.suppress_other);
+    EXPECT_EQ(d->suppress.jp, w.suppress_jp);
+    EXPECT_EQ(d->block.other, w.block_other);
+    EXPECT_EQ(d->block.jp, w.block_jp);
   }
   for (i32 missing : {0, 3, 15, 51}) EXPECT_EQ(dialogue_row_of(missing), nullptr) << missing;
 

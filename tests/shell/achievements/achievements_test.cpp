@@ -66,7 +66,7 @@ class achievements : public shell_data_dir {
   }
   static guest_addr rule_addr(i32 id) {
     const achievement_rule* r = find_achievement_rule(id);
-    return by_edition(r->addr_jp, r->addr_other);
+    return by_edition(r->addr);
   }
   static guest_addr record() { return game_addr(game::player_record); }
   const play_host_service* saved_host = nullptr;
