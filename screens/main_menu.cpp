@@ -142,24 +142,24 @@ ui_window_widget* main_menu_enter() {
     if (!snapshot_valid()) return;
     queue_continue();
     ui_switch_screen(ui_screen_game);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   create->on_click = [] {
     ui_push_screen(ui_screen_save_slots);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   settings->on_click = [] {
     ui_push_screen(ui_screen_settings);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   achievements->on_click = [] { show_achievements(); };
   terms->on_click = [] {
     ui_push_screen(ui_screen_terms);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   licences->on_click = [] {
     ui_push_screen(ui_screen_licences);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   cont->enabled = snapshot_valid() ? 1 : 0;
   cont->down = create;

@@ -90,7 +90,7 @@ void (*g_sound_player)(i32) = nullptr;
 u32 menu_ticks() { return g_clock ? g_clock() : SDL_GetTicks(); }
 void menu_set_clock(u32 (*clock)()) { g_clock = clock; }
 
-void menu_sound(i32 effect) {
+void menu_sound(menu_sound_id effect) {
   if (g_sound_player)
     g_sound_player(effect);
   else

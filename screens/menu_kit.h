@@ -87,10 +87,17 @@ void menu_force_joystick_mode(i32 mode);
 u32 menu_ticks();
 void menu_set_clock(u32 (*clock)());
 
-// Plays menu sound `effect` on slot 0 (0 start, 1 confirm, 2 cancel and
-// close, 3 text, 4 selecting an entry). A player given here takes the
+// The menu sounds, by effect number.
+enum menu_sound_id : i32 {
+  menu_sound_start = 0,    // leaving the title
+  menu_sound_confirm = 1,  // a confirm button or a menu entry
+  menu_sound_cancel = 2,   // cancel and close
+  menu_sound_text = 3,     // a typed character
+  menu_sound_select = 4,   // selecting an entry of a list
+};
+// Plays menu sound `effect` on slot 0. A player given here takes the
 // sounds instead (null puts the stream player back).
-void menu_sound(i32 effect);
+void menu_sound(menu_sound_id effect);
 void menu_set_sound_player(void (*player)(i32 effect));
 
 // The viewport as a widget rectangle.

@@ -104,7 +104,7 @@ void init_exit_menu() {
 
   no->on_click = [] {
     g_menu.deferred.add(close_dialog);
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
   };
   yes->on_click = [] { ui_request_exit(1); };
   yes->left = no;
@@ -183,15 +183,15 @@ ui_window_widget* start_menu_enter() {
 
   start->on_click = [] {
     ui_switch_screen(ui_screen_main_menu);
-    menu_sound(0);
+    menu_sound(menu_sound_start);
   };
   terms->on_click = [] {
     ui_push_screen(ui_screen_terms);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   licences->on_click = [] {
     ui_push_screen(ui_screen_licences);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
 
   g_start.window = window;

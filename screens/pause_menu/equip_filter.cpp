@@ -123,7 +123,7 @@ void open_equip_filter() {
   if (group) group->nk_flags |= NK_WINDOW_NO_INPUT;
   pause_shared.input_page = pause_shared.pages[pause_page_filter];
   pause_equip().filter_on_open = pause_shared.equip_item_filter;
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 void close_equip_filter() {

@@ -124,7 +124,7 @@ void open_chooser(ui_item_slot_btn_widget* b, i32 slot) {
   unequip_item(pause_menu_model(), *b->entry, slot);
   pause_shared.page_glyphs[pause_page_chooser].clear();
   refresh_equip_sub();
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 // The other hand's slot button of a hand slot button.
@@ -152,7 +152,7 @@ void equip_selected(ui_item_slot_btn_widget* b) {
   pause_shared.equip_edit_slot = -1;
   if (e->kind == model_kind_item && e->id == relic_conflict_item) relic_conflict_rule();
   refresh_stats_panel();
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 // A tap on a list entry: the first highlights and previews it, the
@@ -165,7 +165,7 @@ void list_click(ui_item_slot_btn_widget* b) {
     show_preview(b->entry);
     refresh_equip_compare();
     if (g_equip.confirm) g_equip.confirm->enabled = b->usable;
-    menu_sound(4);
+    menu_sound(menu_sound_select);
     return;
   }
   if (!b->usable) return;

@@ -123,7 +123,7 @@ void familiar_action(ui_familiar_slot_btn_widget* b) {
   if (b != pause_shared.selected_familiar_button) {
     select(b);
     show_description(b);
-    menu_sound(4);
+    menu_sound(menu_sound_select);
     return;
   }
   const i32 relic = relic_of(m, b).id;
@@ -142,7 +142,7 @@ void familiar_action(ui_familiar_slot_btn_widget* b) {
     if (relic == rule.relic) rule.action();
   }
   refresh_stats_panel();
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ void relic_action(ui_relic_slot_btn_widget* b) {
     toggle_relic(m, relic);
     b->marker_shown = (m.relics[std::clamp(relic, 0, model_relic_count - 1)].state & relic_on) ? 1 : 0;
     refresh_stats_panel();
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
     return;
   }
   if (auto* old = static_cast<ui_relic_slot_btn_widget*>(pause_shared.selected_relic_button))
@@ -78,7 +78,7 @@ void relic_action(ui_relic_slot_btn_widget* b) {
   pause_shared.selected_relic_button = b;
   b->selected = 1;
   if (g.text && b->entry) g.text->set_text(b->entry->description);
-  menu_sound(4);
+  menu_sound(menu_sound_select);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ void select_row(ui_select_widget* row, i32 slot) {
   if (g_selected && g_selected->select_box) g_selected->select_box->visible = 0;
   g_selected = row;
   if (row->select_box) row->select_box->visible = 1;
-  if (!g_silent) menu_sound(4);
+  if (!g_silent) menu_sound(menu_sound_select);
 }
 
 void select_silently(ui_select_widget* row, i32 slot) {

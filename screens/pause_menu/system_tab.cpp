@@ -212,11 +212,11 @@ void init_cloak_menu() {
 
   cancel->on_click = [] {
     pause_shared.deferred.add(cancel_cloak_editor);
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
   };
   apply->on_click = [] {
     pause_shared.deferred.add(apply_cloak_editor);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
 }
 
@@ -255,21 +255,21 @@ void init_system_menu() {
   if (g_sys.cloak)
     g_sys.cloak->on_click = [] {
       pause_shared.deferred.add(open_cloak_editor);
-      menu_sound(1);
+      menu_sound(menu_sound_confirm);
     };
   g_sys.time_attack->on_click = [] {
     pause_shared.deferred.add([] { ui_push_screen(ui_screen_time_attack); });
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   g_sys.settings->on_click = [] {
     pause_shared.deferred.add([] { ui_push_screen(ui_screen_settings); });
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   g_sys.quit->on_click = [] {
     write_snapshot();
     save_achievements();
     ui_switch_screen(ui_screen_main_menu);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
 }
 

@@ -70,7 +70,7 @@ void key_press(i32 k) {
     if (!g_entered_name.empty()) g_entered_name.pop_back();
   } else if (g_entered_name.size() < name_max_length) {
     g_entered_name += key == "_" ? " " : key;
-    menu_sound(3);
+    menu_sound(menu_sound_text);
   }
   show_name();
 }
@@ -111,7 +111,7 @@ void ok_click() {
   } else {
     g_slots_menu.deferred.add(rename_commit);
   }
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 bool is_footer(const ui_btn_widget* b) {
@@ -220,7 +220,7 @@ void init_name_menu() {
   g_slots_menu.focus.set(3, key[k_key_a]);
   ok->on_click = ok_click;
   reset->on_click = [] {
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
     g_slots_menu.deferred.add([] {
       g_entered_name.clear();
       show_name();
@@ -267,7 +267,7 @@ void name_entry_cancel_click() {
     ui_pop_screen();
   }
   if (g_slots.hints) g_slots.hints->restart();
-  menu_sound(2);
+  menu_sound(menu_sound_cancel);
 }
 
 void name_entry_frame() {

@@ -119,7 +119,7 @@ void load_click() {
   if (s < 0) return;
   queue_load_game(s);
   ui_switch_screen(ui_screen_game);
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 void open_delete_panel() {
@@ -150,7 +150,7 @@ void slot_click(ui_save_slot_btn_widget* b) {
     select_button(b);
     b->right = g_slots.menu_buttons[1];
     if (g_slots_menu.actions[3]) g_slots_menu.actions[3]();
-    menu_sound(4);
+    menu_sound(menu_sound_select);
   } else {
     click(g_slots.menu_buttons[1]);
   }
@@ -448,27 +448,27 @@ void init_load_menu() {
   auto [new_game, load, copy, rename, erase] = g_slots.menu_buttons;
   new_game->on_click = [] {
     g_slots_menu.deferred.add(open_name_entry_new_game);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   load->on_click = load_click;
   copy->on_click = [] {
     if (selected_slot() < 0) return;
     g_slots_menu.deferred.add(run_copy);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   rename->on_click = [] {
     if (selected_slot() < 0) return;
     g_slots_menu.deferred.add(open_name_entry_rename);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   erase->on_click = [] {
     if (selected_slot() < 0) return;
     g_slots_menu.deferred.add(open_delete_panel);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   back->on_click = [] {
     ui_pop_screen();
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
   };
   ui_btn_widget* chosen = g_slots.selected;
   new_game->set_neighbours(nullptr, load, chosen, nullptr);
@@ -578,14 +578,14 @@ void init_delete_menu() {
   ok->left = cancel;
   cancel->right = ok;
   ok->on_click = [] {
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
     g_slots_menu.deferred.add([] {
       close_delete_panel();
       run_delete();
     });
   };
   cancel->on_click = [] {
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
     g_slots_menu.deferred.add(close_delete_panel);
   };
 

@@ -152,7 +152,7 @@ void click(ui_btn_widget* b) {
 // The dialog's Apply, also run straight from the page's Apply when the
 // language in effect stays.
 void dialog_apply_click() {
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
   g_menu.deferred.add([] {
     if (g_settings.leaving) return;
     g_settings.leaving = true;
@@ -184,12 +184,12 @@ void page_apply_click() {
     }
     show_panel(1);
     if (g_settings.dialog_note) g_settings.dialog_note->visible = 1;
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   });
 }
 
 void page_cancel_click() {
-  menu_sound(2);
+  menu_sound(menu_sound_cancel);
   g_menu.deferred.add([] {
     if (g_settings.leaving) return;
     g_settings.leaving = true;
@@ -204,7 +204,7 @@ void page_cancel_click() {
 void dialog_cancel_click() {
   g_menu.deferred.add([] {
     show_panel(0);
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
   });
 }
 

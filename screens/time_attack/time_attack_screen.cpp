@@ -129,7 +129,7 @@ ui_window_widget* time_attack_menu_enter() {
 
   close->on_click = [] {
     ui_pop_screen();
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
   };
 
   g_screen.window = window;
