@@ -50,7 +50,7 @@ void update_valid_btn_text_scale() {
   shared_text_scale& record = valid_btn_text_scale();
   const i32 language = get_language();
   if (record.language == language) return;
-  ui_valid_btn_widget* probe = make_valid_btn("", 0, 0, 196, 55);
+  ui_valid_btn_widget* probe = make_valid_btn("", 0, 0, valid_btn_w, valid_btn_h);
   ui_label_widget* label = probe->label;
   f32 scale = label->font_size;
   for (ui_text_id id : k_valid_btn_texts) {

@@ -110,6 +110,9 @@ struct nk_rect menu_screen_rect(f32 scale);
 // `scale` (not inheriting).
 void menu_layout_frame(ui_widget* window, ui_widget* layout_space, f32 scale);
 
+// The size of every confirm button (make_valid_btn) of the menus.
+inline constexpr f32 valid_btn_w = 196, valid_btn_h = 55;
+
 // The widgets every menu screen is built from.
 // The window of a menu: opaque black, `screen_id`, `on_frame`. Its close
 // callback runs `on_close` only while `*shown` is still this window: a

@@ -83,10 +83,10 @@ void init_exit_menu() {
   ui_widget::add_child(menu_box_content(box->top_box), question, ui_child_retain);
 
   const f32 scale = valid_btn_text_scale().scale;
-  ui_valid_btn_widget* yes = make_valid_btn(ui_text(txt_yes), 0, 0, 196, 55);
+  ui_valid_btn_widget* yes = make_valid_btn(ui_text(txt_yes), 0, 0, valid_btn_w, valid_btn_h);
   yes->rect.x -= 50;
   yes->anchor = yes->pivot = {1.0f, 0.5f};
-  ui_valid_btn_widget* no = make_valid_btn(ui_text(txt_no), 0, 0, 196, 55);
+  ui_valid_btn_widget* no = make_valid_btn(ui_text(txt_no), 0, 0, valid_btn_w, valid_btn_h);
   no->rect.x += 50;
   no->anchor = no->pivot = {0.0f, 0.5f};
   ui_widget* footer = menu_box_content(box->footer_box);
@@ -147,7 +147,7 @@ ui_window_widget* start_menu_enter() {
   notice->rect.y -= 40;
   ui_widget::add_child(content, notice, ui_child_retain);
 
-  ui_valid_btn_widget* start = make_valid_btn(ui_text(txt_start), 0, 0, 196, 55);
+  ui_valid_btn_widget* start = make_valid_btn(ui_text(txt_start), 0, 0, valid_btn_w, valid_btn_h);
   start->scale = 1.5f;
   start->anchor = {1.0f, 0.5f};
   start->pivot = {0.5f, 0.0f};

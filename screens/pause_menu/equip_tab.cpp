@@ -425,10 +425,10 @@ void refresh_equip_sub() {
   list->rect.h = (rows + 1) * k_list_gap + rows * cell_h;
   space->rect = {0, 0, group->rect.w, list->rect.h};
 
-  ui_valid_btn_widget* confirm = make_valid_btn(ui_text(txt_equip), 0, 0, 196, 55);
+  ui_valid_btn_widget* confirm = make_valid_btn(ui_text(txt_equip), 0, 0, valid_btn_w, valid_btn_h);
   confirm->rect.x = -20;
   confirm->anchor = confirm->pivot = {1, 0.5f};
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, valid_btn_w, valid_btn_h);
   cancel->rect.x = 20;
   cancel->anchor = cancel->pivot = {0, 0.5f};
   for (ui_valid_btn_widget* b : {confirm, cancel}) {
@@ -453,7 +453,7 @@ void refresh_equip_sub() {
   ui_widget* footer = nullptr;
   ui_widget* box = nullptr;
   if (shown && shown->kind == model_kind_item) {
-    ui_valid_btn_widget* filter = make_valid_btn(ui_text(txt_filter), 0, 0, 196, 55);
+    ui_valid_btn_widget* filter = make_valid_btn(ui_text(txt_filter), 0, 0, valid_btn_w, valid_btn_h);
     filter->rect.x = -20;
     filter->anchor = filter->pivot = {1, 0.5f};
     filter->label->set_font_scale(valid_btn_text_scale().scale);

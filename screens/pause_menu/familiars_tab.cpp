@@ -83,7 +83,7 @@ void measure(const game_state_model& m) {
     familiar_level_scale().dirty = 0;
   }
   if (familiar_text_scale().dirty) {
-    ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, pause_toggle_w, pause_toggle_h);
+    ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, valid_btn_w, valid_btn_h);
     ui_familiar_slot_btn_widget* probe = ui_familiar_slot_btn_widget::create(&m.familiars[0]);
     pause_shared.familiar_cell_size = {probe->rect.w * probe->scale, probe->rect.h * probe->scale};
     ui_label_widget* label = ui_label_widget::create("");

@@ -43,7 +43,7 @@ void measure(const game_state_model& m) {
     ui_label_widget* label = ui_label_widget::create("");
     label->position_flags = 0;
     label->inherit_scale = 0;
-    ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, pause_toggle_w, pause_toggle_h);
+    ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, valid_btn_w, valid_btn_h);
     label->max_size = {k_text_w - confirm->rect.w * confirm->scale, slot_tab_footer_h};
     f32 scale = label->font_size;
     for (const model_entry& r : m.relics)

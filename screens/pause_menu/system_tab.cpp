@@ -159,10 +159,10 @@ void init_cloak_menu() {
     column->add(g_sys.reverse_cloak_checkbox);
   }
 
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, valid_btn_w, valid_btn_h);
   cancel->rect.x += 20;
   cancel->anchor = cancel->pivot = {0, 0.5f};
-  ui_valid_btn_widget* apply = make_valid_btn(ui_text(txt_apply), 0, 0, 196, 55);
+  ui_valid_btn_widget* apply = make_valid_btn(ui_text(txt_apply), 0, 0, valid_btn_w, valid_btn_h);
   apply->rect.x -= 20;
   apply->anchor = apply->pivot = {1, 0.5f};
   for (ui_valid_btn_widget* b : {cancel, apply}) {

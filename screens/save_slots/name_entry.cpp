@@ -178,12 +178,12 @@ void init_name_menu() {
   caret->pivot = {0.0f, 1.0f};
   ui_widget::add_child(name, caret, ui_child_retain);
 
-  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, 196, 55);
+  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, valid_btn_w, valid_btn_h);
   ok->anchor = ok->pivot = {1.0f, 0.5f};
   ok->rect.x -= 50;
-  ui_valid_btn_widget* reset = make_valid_btn(ui_text(txt_reset), 0, 0, 196, 55);
+  ui_valid_btn_widget* reset = make_valid_btn(ui_text(txt_reset), 0, 0, valid_btn_w, valid_btn_h);
   reset->anchor = reset->pivot = {0.5f, 0.5f};
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, valid_btn_w, valid_btn_h);
   cancel->anchor = cancel->pivot = {0.0f, 0.5f};
   cancel->rect.x += 50;
   for (ui_valid_btn_widget* b : {ok, reset, cancel}) {

@@ -412,7 +412,7 @@ void init_load_menu() {
     panel->push_item(b);
     g_slots.menu_buttons[k] = b;
   }
-  ui_valid_btn_widget* back = make_valid_btn(ui_text(txt_back), 0, 0, 196, 55);
+  ui_valid_btn_widget* back = make_valid_btn(ui_text(txt_back), 0, 0, valid_btn_w, valid_btn_h);
   back->anchor = back->pivot = {0.5f, 0.0f};
   back->label->set_font_scale(valid_btn_text_scale().scale);
   ui_widget::add_child(column, back, ui_child_retain);
@@ -563,10 +563,10 @@ void init_delete_menu() {
   ui_label_widget* title = ui_label_widget::create(ui_text(txt_delete_title));
   title->anchor = title->pivot = {0.5f, 0.5f};
   ui_widget::add_child(box_content(box->top_box), title, ui_child_retain);
-  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, 196, 55);
+  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, valid_btn_w, valid_btn_h);
   ok->anchor = ok->pivot = {1.0f, 0.5f};
   ok->rect.x -= 50;
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, valid_btn_w, valid_btn_h);
   cancel->anchor = cancel->pivot = {0.0f, 0.5f};
   cancel->rect.x += 50;
   ui_widget* footer = box_content(box->footer_box);

@@ -96,7 +96,7 @@ f32 scaled_w(const ui_widget* w) { return w->rect.w * w->scale; }
 f32 scaled_h(const ui_widget* w) { return w->rect.h * w->scale; }
 
 ui_valid_btn_widget* make_footer_button(ui_text_id text, bool left) {
-  ui_valid_btn_widget* b = make_valid_btn(ui_text(text), 0, 0, 196, 55);
+  ui_valid_btn_widget* b = make_valid_btn(ui_text(text), 0, 0, valid_btn_w, valid_btn_h);
   b->anchor = b->pivot = {left ? 0.0f : 1.0f, 0.5f};
   b->rect.x += left ? 30.0f : -30.0f;
   b->label->set_font_scale(valid_btn_text_scale().scale);
