@@ -162,12 +162,7 @@ ui_window_widget* main_menu_enter() {
     menu_sound(menu_sound_confirm);
   };
   cont->enabled = snapshot_valid() ? 1 : 0;
-  cont->down = create;
-  create->up = cont;
-  create->down = settings;
-  settings->up = create;
-  settings->down = achievements;
-  achievements->up = settings;
+  link_focus_column({cont, create, settings, achievements});
 
   g_main.window = window;
   g_main.space = space;

@@ -54,6 +54,43 @@ void menu_click(ui_btn_widget* button) {
   if (button && button->enabled && button->on_click) button->on_click();
 }
 
+void link_focus_grid(const std::vector<ui_btn_widget*>& cells, size_t columns) {
+  if (columns == 0) return;
+  const size_t n = cells.size();
+  const auto at = [&](bool inside, size_t i) { return inside ? cells[i] : nullptr; };
+  for (size_t i = 0; i < n; ++i) {
+    if (!cells[i]) continue;
+    const size_t column = i % columns;
+    cells[i]->set_neighbours(at(i >= columns, i - columns), at(i + columns < n, i + columns),
+                             at(column > 0, i - 1), at(column + 1 < columns && i + 1 < n, i + 1));
+  }
+}
+
+namespace {
+// The links between neighbours of `line` (nulls passed over): `forward` of
+// each toward the next, `back` of the next toward it.
+void link_line(std::initializer_list<ui_btn_widget*> line, ui_btn_widget* ui_nav::*forward,
+               ui_btn_widget* ui_nav::*back) {
+  ui_btn_widget* previous = nullptr;
+  for (ui_btn_widget* b : line) {
+    if (!b) continue;
+    if (previous) {
+      previous->*forward = b;
+      b->*back = previous;
+    }
+    previous = b;
+  }
+}
+}  // namespace
+
+void link_focus_row(std::initializer_list<ui_btn_widget*> left_to_right) {
+  link_line(left_to_right, &ui_nav::right, &ui_nav::left);
+}
+
+void link_focus_column(std::initializer_list<ui_btn_widget*> top_to_bottom) {
+  link_line(top_to_bottom, &ui_nav::down, &ui_nav::up);
+}
+
 void screen_focus::clear() {
   focused = {};
   current_layer = nullptr;

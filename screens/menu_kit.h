@@ -6,6 +6,7 @@
 // of one kind.
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "klvr/types.h"
@@ -47,6 +48,21 @@ struct screen_focus {
   void confirm() const;
   void clear();
 };
+
+// Focus links written once. A grid filled row by row, `columns` to a row
+// (1: a column): every link of every button leads to its neighbour in the
+// grid, none past the grid's edges or the last button; a null cell is a
+// hole (no button, and its neighbours' links toward it are none).
+void link_focus_grid(const std::vector<ui_btn_widget*>& cells, size_t columns);
+template <class Button>
+void link_focus_grid(const std::vector<Button*>& cells, size_t columns) {
+  link_focus_grid(std::vector<ui_btn_widget*>(cells.begin(), cells.end()), columns);
+}
+// Buttons side by side, left to right, and one above the other, top to
+// bottom: the links between each two neighbours, both ways. Null entries
+// are passed over; the links at the ends and across are left as they are.
+void link_focus_row(std::initializer_list<ui_btn_widget*> left_to_right);
+void link_focus_column(std::initializer_list<ui_btn_widget*> top_to_bottom);
 
 // Clicks `button` when it is enabled and has a click callback (null: nothing).
 void menu_click(ui_btn_widget* button);

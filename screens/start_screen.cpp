@@ -107,8 +107,7 @@ void init_exit_menu() {
     menu_sound(menu_sound_cancel);
   };
   yes->on_click = [] { ui_request_exit(1); };
-  yes->left = no;
-  no->right = yes;
+  link_focus_row({no, yes});
 
   g_start.dialog_layer = dialog;
   g_start.dim = dim;

@@ -181,18 +181,6 @@ void cancel_chooser() {
   close_chooser();
 }
 
-// Sets the list buttons' pad links: two columns, row by row.
-void link_list(const std::vector<ui_item_slot_btn_widget*>& list) {
-  const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    ui_item_slot_btn_widget* up = i >= 2 ? list[i - 2] : nullptr;
-    ui_item_slot_btn_widget* down = i + 2 < n ? list[i + 2] : nullptr;
-    ui_item_slot_btn_widget* left = i % 2 == 1 ? list[i - 1] : nullptr;
-    ui_item_slot_btn_widget* right = i % 2 == 0 && i + 1 < n ? list[i + 1] : nullptr;
-    list[i]->set_neighbours(up, down, left, right);
-  }
-}
-
 void measure_name_scale() {
   shared_text_scale& record = item_slot_text_scale();
   const game_state_model& m = pause_menu_model();
@@ -313,11 +301,13 @@ void init_equip_menu() {
   ui_widget::add_child(area, grid, ui_child_retain);
 
   i32 n = 0;
+  std::vector<ui_btn_widget*> cells;  // the grid's cells row by row, null for the empty one
   for (size_t c = 0; c < std::size(k_slot_layout); ++c) {
     const slot_cell& cell = k_slot_layout[c];
     const i32 column = static_cast<i32>(c % 2);
     if (cell.label == 0) {
       grid->add_space(column, {0, 1.5f * h, 0}, true);
+      cells.push_back(nullptr);
       continue;
     }
     ui_label_widget* caption = ui_label_widget::create(ui_text(cell.label));
@@ -330,6 +320,7 @@ void init_equip_menu() {
     if (b->name_label) b->name_label->set_font_scale(item_slot_text_scale().scale);
     grid->add(column, b, {0, 0, 0}, ui_col_align_default);
     pause_shared.equip_slot_buttons[n] = b;
+    cells.push_back(b);
     page->push_item(b);
     const i32 slot = cell.slot;
     b->on_click = [b, slot] { pause_shared.deferred.add([b, slot] { open_chooser(b, slot); }); };
@@ -343,15 +334,8 @@ void init_equip_menu() {
     grid->rect.h = std::max(grid->rect.h, col->rect.h * col->scale);
   }
 
-  auto& s = pause_shared.equip_slot_buttons;
-  s[head]->set_neighbours(nullptr, s[cloak], nullptr, nullptr);
-  s[body]->set_neighbours(nullptr, s[right_hand], nullptr, s[cloak]);
-  s[cloak]->set_neighbours(s[head], s[left_hand], s[body], nullptr);
-  s[right_hand]->set_neighbours(s[body], s[other_1], nullptr, s[left_hand]);
-  s[left_hand]->set_neighbours(s[cloak], s[other_2], s[right_hand], nullptr);
-  s[other_1]->set_neighbours(s[right_hand], nullptr, nullptr, s[other_2]);
-  s[other_2]->set_neighbours(s[left_hand], nullptr, s[other_1], nullptr);
-  pause_shared.page_focus[pause_page_equip] = s[head];
+  link_focus_grid(cells, 2);
+  pause_shared.page_focus[pause_page_equip] = pause_shared.equip_slot_buttons[head];
 
   refresh_stats_panel();
 }
@@ -492,7 +476,7 @@ void refresh_equip_sub() {
   separator->anchor = separator->pivot = {0.5f, 1};
   ui_widget::add_child(footer, separator, ui_child_retain);
 
-  link_list(g_equip.list_buttons);
+  link_focus_grid(g_equip.list_buttons, 2);
   pause_shared.page_focus[pause_page_chooser] = pause_shared.equip_list_selection;
 }
 

@@ -248,5 +248,5 @@ void init_familiars_menu() {
   grid->rect.h = slot_tab_body_h;
   add_slot_tab_box(panel, grid, toggle, g.text, familiar_text_scale().scale);
 
-  link_slot_columns(g.buttons);
+  link_focus_grid(g.buttons, 2);
 }

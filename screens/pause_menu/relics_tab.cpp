@@ -155,7 +155,7 @@ void init_relics_menu() {
 
   add_slot_tab_box(panel, group, toggle, g.text, relic_text_scale().scale);
 
-  link_slot_columns(g.buttons);
+  link_focus_grid(g.buttons, 2);
 }
 
 void relics_frame() {

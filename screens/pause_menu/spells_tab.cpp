@@ -100,12 +100,7 @@ void init_spells_menu() {
     g_row_slots.push_back({row, slot});
   }
 
-  for (size_t i = 0; i < g_row_slots.size(); ++i) {
-    ui_select_widget* r = g_row_slots[i].row;
-    r->up = i > 0 ? g_row_slots[i - 1].row : nullptr;
-    r->down = i + 1 < g_row_slots.size() ? g_row_slots[i + 1].row : nullptr;
-    r->left = r->right = nullptr;
-  }
+  link_focus_grid(spells_rows(), 1);
   pause_shared.page_focus[pause_page_spells] = g_row_slots.empty() ? nullptr : g_row_slots.front().row;
 
   const f32 w = g_rows->rect.w * g_rows->scale + 50;

@@ -135,14 +135,6 @@ ui_labelled_widget* slider_group(i32 first_colour, const sprite_id (&view)[3], u
   return ui_labelled_widget::create(ui_text(caption), columns, 60, 1.2f, 20);
 }
 
-void link_vertically(const std::vector<ui_btn_widget*>& chain) {
-  for (size_t i = 0; i < chain.size(); ++i) {
-    chain[i]->up = i > 0 ? chain[i - 1] : nullptr;
-    chain[i]->down = i + 1 < chain.size() ? chain[i + 1] : nullptr;
-    chain[i]->left = chain[i]->right = nullptr;
-  }
-}
-
 void init_cloak_menu() {
   game_state_model& m = pause_menu_model();
   ui_layer_widget* page = add_pause_page(pause_page_cloak);
@@ -151,7 +143,7 @@ void init_cloak_menu() {
   if (g_sys.colour_enabled) {
     column->add(slider_group(k_lining, k_front_view, txt_lining, 0));
     column->add(slider_group(k_exterior, k_back_view, txt_exterior, 1));
-    link_vertically({g_sys.sliders.begin(), g_sys.sliders.end()});
+    link_focus_grid({g_sys.sliders.begin(), g_sys.sliders.end()}, 1);
   }
   if (g_sys.reverse_enabled) {
     g_sys.reverse_cloak_checkbox =
@@ -190,20 +182,12 @@ void init_cloak_menu() {
     if (s) page->push_item(s);
   if (g_sys.reverse_cloak_checkbox) page->push_item(g_sys.reverse_cloak_checkbox);
 
+  // The sliders, the checkbox and Apply in a column; Cancel goes up where
+  // Apply does.
   ui_btn_widget* last_slider = g_sys.colour_enabled ? g_sys.sliders.back() : nullptr;
-  ui_btn_widget* above_buttons = g_sys.reverse_cloak_checkbox ? g_sys.reverse_cloak_checkbox : last_slider;
-  if (last_slider)
-    last_slider->down = g_sys.reverse_cloak_checkbox
-                            ? static_cast<ui_btn_widget*>(g_sys.reverse_cloak_checkbox)
-                            : static_cast<ui_btn_widget*>(apply);
-  if (ui_checkbox_widget* box = g_sys.reverse_cloak_checkbox) {
-    box->up = last_slider;
-    box->down = apply;
-  }
-  apply->up = above_buttons;
-  apply->left = cancel;
-  cancel->up = above_buttons;
-  cancel->right = apply;
+  link_focus_column({last_slider, g_sys.reverse_cloak_checkbox, apply});
+  link_focus_row({cancel, apply});
+  cancel->up = apply->up;
 
   if (g_sys.colour_enabled || g_sys.reverse_enabled)
     pause_shared.page_focus[pause_page_cloak] =
@@ -250,7 +234,7 @@ void init_system_menu() {
   pause_set_page_visible(pause_page_cloak, false);
 
   pause_shared.page_focus[pause_page_system] = g_sys.button_list.front();
-  link_vertically({g_sys.button_list.begin(), g_sys.button_list.end()});
+  link_focus_grid(g_sys.button_list, 1);
 
   if (g_sys.cloak)
     g_sys.cloak->on_click = [] {

@@ -118,8 +118,7 @@ ui_window_widget* pause_other_enter() {
     ui_switch_screen(ui_screen_main_menu);
     menu_sound(menu_sound_confirm);
   };
-  settings->down = quit;
-  quit->up = settings;
+  link_focus_column({settings, quit});
 
   g_pause.window = window;
   g_pause.space = space;

@@ -203,19 +203,11 @@ void init_name_menu() {
   // Links: the keys by rows and columns, "del" under "_", the footer under
   // the last row.
   ui_label_btn_widget** key = g_slots.keys;
-  for (i32 j = 0; j < 32; ++j) {
-    key[j]->up = j >= 8 ? key[j - 8] : nullptr;
-    key[j]->down = j < 24 ? static_cast<ui_btn_widget*>(key[j + 8]) : ok;
-    key[j]->left = j % 8 ? key[j - 1] : nullptr;
-    key[j]->right = j % 8 != 7 ? key[j + 1] : nullptr;
-  }
-  key[k_key_del]->set_neighbours(key[k_key_space], ok, nullptr, nullptr);
-  key[k_key_space]->down = key[k_key_del];
-  ok->up = reset->up = cancel->up = key[k_key_del];
-  ok->left = reset;
-  reset->left = cancel;
-  reset->right = ok;
-  cancel->right = reset;
+  link_focus_grid({key, key + k_key_space + 1}, 8);
+  for (i32 j = k_key_space - 7; j < k_key_space; ++j) key[j]->down = ok;
+  link_focus_column({key[k_key_space], key[k_key_del], ok});
+  link_focus_row({cancel, reset, ok});
+  reset->up = cancel->up = key[k_key_del];
 
   g_slots_menu.focus.set(3, key[k_key_a]);
   ok->on_click = ok_click;

@@ -575,8 +575,7 @@ void init_delete_menu() {
     ui_widget::add_child(footer, b, ui_child_retain);
     panel->push_item(b);
   }
-  ok->left = cancel;
-  cancel->right = ok;
+  link_focus_row({cancel, ok});
   ok->on_click = [] {
     menu_sound(menu_sound_confirm);
     g_slots_menu.deferred.add([] {

@@ -395,8 +395,7 @@ void init_apply_menu() {
 
   cancel->on_click = dialog_cancel_click;
   apply->on_click = dialog_apply_click;
-  apply->left = cancel;
-  cancel->right = apply;
+  link_focus_row({cancel, apply});
   g_menu.focus.set(1, apply);
 
   s.panels[1] = dialog;
