@@ -15,6 +15,8 @@
 #include "ui/sprite.h"
 #include "ui/widgets/box.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/menu_button.h"
 
 // Structural changes of a screen asked for inside a click: appended to the
 // collecting vector, run at the start of the screen's next per-frame
@@ -128,6 +130,18 @@ void menu_layout_frame(ui_widget* window, ui_widget* layout_space, f32 scale);
 
 // The size of every confirm button (make_valid_btn) of the menus.
 inline constexpr f32 valid_btn_w = 196, valid_btn_h = 55;
+
+// What the title and the main menu share: the rights notice at the bottom
+// centre of `parent`, and the Terms and Licenses buttons at its top right
+// corner (Licenses under Terms), listed in `items` for the pad, their
+// pad-button glyphs L and R in `glyphs`; a click on one pushes its screen.
+ui_label_widget* add_rights_notice(ui_widget* parent);
+struct menu_corner_buttons {
+  ui_main_btn_thin_widget* terms = nullptr;
+  ui_main_btn_thin_widget* licences = nullptr;
+};
+menu_corner_buttons add_menu_corner_buttons(ui_widget* parent, ui_layer_widget* items,
+                                            pad_glyph_list& glyphs);
 
 // The widgets every menu screen is built from.
 // The window of a menu: opaque black, `screen_id`, `on_frame`. Its close
