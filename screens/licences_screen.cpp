@@ -14,7 +14,7 @@ text_list_screen g_licences;
 void close_licences() {
   ui_back_screen(ui_screen_start);
   if (!save_config()) std::printf("WARNING: the configuration could not be saved\n");
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 }  // namespace

@@ -40,17 +40,13 @@ main_state g_main;
 menu_screen_state g_menu;
 i32 g_last_language = -1;
 
-void click(ui_btn_widget* b) {
-  if (b && b->enabled && b->on_click) b->on_click();
-}
-
 }  // namespace
 
 void update_valid_btn_text_scale() {
   shared_text_scale& record = valid_btn_text_scale();
   const i32 language = get_language();
   if (record.language == language) return;
-  ui_valid_btn_widget* probe = make_valid_btn("", 0, 0, 196, 55);
+  ui_valid_btn_widget* probe = make_valid_btn("", 0, 0, valid_btn_w, valid_btn_h);
   ui_label_widget* label = probe->label;
   f32 scale = label->font_size;
   for (ui_text_id id : k_valid_btn_texts) {
@@ -94,11 +90,7 @@ ui_window_widget* main_menu_enter() {
   logo->scale = region_w > 0 ? 400.0f / region_w : 1.0f;
   ui_widget::add_child(content, logo, ui_child_retain);
 
-  ui_label_widget* notice = ui_label_widget::create(ui_text(txt_rights_notice));
-  notice->anchor = notice->pivot = {0.5f, 1.0f};
-  notice->max_size = {800, 40};
-  notice->rect.y -= 40;
-  ui_widget::add_child(content, notice, ui_child_retain);
+  ui_label_widget* notice = add_rights_notice(content);
 
   ui_widget* column = ui_widget::create();
   column->anchor = {0.5f, 0.0f};
@@ -122,54 +114,28 @@ ui_window_widget* main_menu_enter() {
   column->rect.w = g_main.buttons[0]->rect.w * 1.1f;
   column->rect.h = height + 3 * 20;
 
-  ui_main_btn_thin_widget* terms = make_main_btn_thin(ui_text(txt_terms));
-  terms->anchor = terms->pivot = {1.0f, 0.0f};
-  terms->rect.x -= 5;
-  terms->rect.y += 5;
-  ui_main_btn_thin_widget* licences = make_main_btn_thin(ui_text(txt_licenses));
-  licences->anchor = licences->pivot = {1.0f, 0.0f};
-  licences->rect.x -= 5;
-  licences->rect.y += terms->rect.h * terms->scale + 10;
-  for (ui_main_btn_thin_widget* b : {terms, licences}) {
-    ui_widget::add_child(content, b, ui_child_retain);
-    layer->push_item(b);
-  }
-  add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, g_menu.glyphs, 0, 0);
-  add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, g_menu.glyphs, 0, 0);
+  const auto [terms, licences] = add_menu_corner_buttons(content, layer, g_menu.glyphs);
 
   auto [cont, create, settings, achievements] = g_main.buttons;
   cont->on_click = [] {
     if (!snapshot_in_file()) return;
     queue_continue();
     ui_switch_screen(ui_screen_game);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   create->on_click = [] {
     ui_push_screen(ui_screen_save_slots);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   settings->on_click = [] {
     ui_push_screen(ui_screen_settings);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   achievements->on_click = [] { show_achievements(); };
-  terms->on_click = [] {
-    ui_push_screen(ui_screen_terms);
-    menu_sound(1);
-  };
-  licences->on_click = [] {
-    ui_push_screen(ui_screen_licences);
-    menu_sound(1);
-  };
   // Continue boots from the snapshot's file: offered only when the file
   // holds the snapshot (not after its write failed).
   cont->enabled = snapshot_in_file() ? 1 : 0;
-  cont->down = create;
-  create->up = cont;
-  create->down = settings;
-  settings->up = create;
-  settings->down = achievements;
-  achievements->up = settings;
+  link_focus_column({cont, create, settings, achievements});
 
   g_main.window = window;
   g_main.space = space;
@@ -186,8 +152,8 @@ ui_window_widget* main_menu_enter() {
   g_menu.focus.set(0, cont);
   bind_focus_actions(g_menu.actions, g_menu.focus);
   g_menu.actions[ui_action_back] = [] { ui_switch_screen(ui_screen_start); };
-  g_menu.actions[ui_action_page_left] = [] { click(g_main.terms); };
-  g_menu.actions[ui_action_page_right] = [] { click(g_main.licences); };
+  g_menu.actions[ui_action_page_left] = [] { menu_click(g_main.terms); };
+  g_menu.actions[ui_action_page_right] = [] { menu_click(g_main.licences); };
   return window;
 }
 

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include "audio/stream/stream_player.h"
+#include "screens/ui_text.h"
 #include "shell/controls/input.h"
 #include "shell/viewport.h"
 #include "ui/ui_scale.h"
+#include "ui/widgets/glyphs.h"
 
 void deferred_actions::add(std::function<void()> action) { queues[collecting].push_back(std::move(action)); }
 
@@ -54,6 +56,43 @@ void menu_click(ui_btn_widget* button) {
   if (button && button->enabled && button->on_click) button->on_click();
 }
 
+void link_focus_grid(const std::vector<ui_btn_widget*>& cells, size_t columns) {
+  if (columns == 0) return;
+  const size_t n = cells.size();
+  const auto at = [&](bool inside, size_t i) { return inside ? cells[i] : nullptr; };
+  for (size_t i = 0; i < n; ++i) {
+    if (!cells[i]) continue;
+    const size_t column = i % columns;
+    cells[i]->set_neighbours(at(i >= columns, i - columns), at(i + columns < n, i + columns),
+                             at(column > 0, i - 1), at(column + 1 < columns && i + 1 < n, i + 1));
+  }
+}
+
+namespace {
+// The links between neighbours of `line` (nulls passed over): `forward` of
+// each toward the next, `back` of the next toward it.
+void link_line(std::initializer_list<ui_btn_widget*> line, ui_btn_widget* ui_nav::*forward,
+               ui_btn_widget* ui_nav::*back) {
+  ui_btn_widget* previous = nullptr;
+  for (ui_btn_widget* b : line) {
+    if (!b) continue;
+    if (previous) {
+      previous->*forward = b;
+      b->*back = previous;
+    }
+    previous = b;
+  }
+}
+}  // namespace
+
+void link_focus_row(std::initializer_list<ui_btn_widget*> left_to_right) {
+  link_line(left_to_right, &ui_nav::right, &ui_nav::left);
+}
+
+void link_focus_column(std::initializer_list<ui_btn_widget*> top_to_bottom) {
+  link_line(top_to_bottom, &ui_nav::down, &ui_nav::up);
+}
+
 void screen_focus::clear() {
   focused = {};
   current_layer = nullptr;
@@ -90,7 +129,7 @@ void (*g_sound_player)(i32) = nullptr;
 u32 menu_ticks() { return g_clock ? g_clock() : SDL_GetTicks(); }
 void menu_set_clock(u32 (*clock)()) { g_clock = clock; }
 
-void menu_sound(i32 effect) {
+void menu_sound(menu_sound_id effect) {
   if (g_sound_player)
     g_sound_player(effect);
   else
@@ -188,4 +227,40 @@ void menu_cover_background(ui_image_widget* background, bool height_only) {
 
 ui_widget* menu_box_content(ui_box_widget* box) {
   return box && !box->content_layer.children.empty() ? box->content_layer.children.front() : box;
+}
+
+ui_label_widget* add_rights_notice(ui_widget* parent) {
+  ui_label_widget* notice = ui_label_widget::create(ui_text(txt_rights_notice));
+  notice->anchor = notice->pivot = {0.5f, 1.0f};
+  notice->max_size = {800, 40};
+  notice->rect.y -= 40;
+  ui_widget::add_child(parent, notice, ui_child_retain);
+  return notice;
+}
+
+menu_corner_buttons add_menu_corner_buttons(ui_widget* parent, ui_layer_widget* items,
+                                            pad_glyph_list& glyphs) {
+  ui_main_btn_thin_widget* terms = make_main_btn_thin(ui_text(txt_terms));
+  terms->anchor = terms->pivot = {1.0f, 0.0f};
+  terms->rect.x -= 5;
+  terms->rect.y += 5;
+  ui_main_btn_thin_widget* licences = make_main_btn_thin(ui_text(txt_licenses));
+  licences->anchor = licences->pivot = {1.0f, 0.0f};
+  licences->rect.x -= 5;
+  licences->rect.y += terms->rect.h * terms->scale + 10;
+  for (ui_main_btn_thin_widget* b : {terms, licences}) {
+    ui_widget::add_child(parent, b, ui_child_retain);
+    items->push_item(b);
+  }
+  add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, glyphs, 0, 0);
+  terms->on_click = [] {
+    ui_push_screen(ui_screen_terms);
+    menu_sound(menu_sound_confirm);
+  };
+  licences->on_click = [] {
+    ui_push_screen(ui_screen_licences);
+    menu_sound(menu_sound_confirm);
+  };
+  return {terms, licences};
 }

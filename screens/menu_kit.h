@@ -6,6 +6,7 @@
 // of one kind.
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "klvr/types.h"
@@ -14,6 +15,8 @@
 #include "ui/sprite.h"
 #include "ui/widgets/box.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/menu_button.h"
 
 // Structural changes of a screen asked for inside a click: appended to the
 // collecting vector, run at the start of the screen's next per-frame
@@ -47,6 +50,21 @@ struct screen_focus {
   void confirm() const;
   void clear();
 };
+
+// Focus links written once. A grid filled row by row, `columns` to a row
+// (1: a column): every link of every button leads to its neighbour in the
+// grid, none past the grid's edges or the last button; a null cell is a
+// hole (no button, and its neighbours' links toward it are none).
+void link_focus_grid(const std::vector<ui_btn_widget*>& cells, size_t columns);
+template <class Button>
+void link_focus_grid(const std::vector<Button*>& cells, size_t columns) {
+  link_focus_grid(std::vector<ui_btn_widget*>(cells.begin(), cells.end()), columns);
+}
+// Buttons side by side, left to right, and one above the other, top to
+// bottom: the links between each two neighbours, both ways. Null entries
+// are passed over; the links at the ends and across are left as they are.
+void link_focus_row(std::initializer_list<ui_btn_widget*> left_to_right);
+void link_focus_column(std::initializer_list<ui_btn_widget*> top_to_bottom);
 
 // Clicks `button` when it is enabled and has a click callback (null: nothing).
 void menu_click(ui_btn_widget* button);
@@ -87,10 +105,17 @@ void menu_force_joystick_mode(i32 mode);
 u32 menu_ticks();
 void menu_set_clock(u32 (*clock)());
 
-// Plays menu sound `effect` on slot 0 (0 start, 1 confirm, 2 cancel and
-// close, 3 text, 4 selecting an entry). A player given here takes the
+// The menu sounds, by effect number.
+enum menu_sound_id : i32 {
+  menu_sound_start = 0,    // leaving the title
+  menu_sound_confirm = 1,  // a confirm button or a menu entry
+  menu_sound_cancel = 2,   // cancel and close
+  menu_sound_text = 3,     // a typed character
+  menu_sound_select = 4,   // selecting an entry of a list
+};
+// Plays menu sound `effect` on slot 0. A player given here takes the
 // sounds instead (null puts the stream player back).
-void menu_sound(i32 effect);
+void menu_sound(menu_sound_id effect);
 void menu_set_sound_player(void (*player)(i32 effect));
 
 // The viewport as a widget rectangle.
@@ -102,6 +127,21 @@ struct nk_rect menu_screen_rect(f32 scale);
 // layout space over the layout space, and each of its children scaled by
 // `scale` (not inheriting).
 void menu_layout_frame(ui_widget* window, ui_widget* layout_space, f32 scale);
+
+// The size of every confirm button (make_valid_btn) of the menus.
+inline constexpr f32 valid_btn_w = 196, valid_btn_h = 55;
+
+// What the title and the main menu share: the rights notice at the bottom
+// centre of `parent`, and the Terms and Licenses buttons at its top right
+// corner (Licenses under Terms), listed in `items` for the pad, their
+// pad-button glyphs L and R in `glyphs`; a click on one pushes its screen.
+ui_label_widget* add_rights_notice(ui_widget* parent);
+struct menu_corner_buttons {
+  ui_main_btn_thin_widget* terms = nullptr;
+  ui_main_btn_thin_widget* licences = nullptr;
+};
+menu_corner_buttons add_menu_corner_buttons(ui_widget* parent, ui_layer_widget* items,
+                                            pad_glyph_list& glyphs);
 
 // The widgets every menu screen is built from.
 // The window of a menu: opaque black, `screen_id`, `on_frame`. Its close

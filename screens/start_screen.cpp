@@ -83,10 +83,10 @@ void init_exit_menu() {
   ui_widget::add_child(menu_box_content(box->top_box), question, ui_child_retain);
 
   const f32 scale = valid_btn_text_scale().scale;
-  ui_valid_btn_widget* yes = make_valid_btn(ui_text(txt_yes), 0, 0, 196, 55);
+  ui_valid_btn_widget* yes = make_valid_btn(ui_text(txt_yes), 0, 0, valid_btn_w, valid_btn_h);
   yes->rect.x -= 50;
   yes->anchor = yes->pivot = {1.0f, 0.5f};
-  ui_valid_btn_widget* no = make_valid_btn(ui_text(txt_no), 0, 0, 196, 55);
+  ui_valid_btn_widget* no = make_valid_btn(ui_text(txt_no), 0, 0, valid_btn_w, valid_btn_h);
   no->rect.x += 50;
   no->anchor = no->pivot = {0.0f, 0.5f};
   ui_widget* footer = menu_box_content(box->footer_box);
@@ -104,11 +104,10 @@ void init_exit_menu() {
 
   no->on_click = [] {
     g_menu.deferred.add(close_dialog);
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
   };
   yes->on_click = [] { ui_request_exit(1); };
-  yes->left = no;
-  no->right = yes;
+  link_focus_row({no, yes});
 
   g_start.dialog_layer = dialog;
   g_start.dim = dim;
@@ -141,13 +140,9 @@ ui_window_widget* start_menu_enter() {
   logo->rect.x -= logo->rect.w / 10;
   ui_widget::add_child(content, logo, ui_child_retain);
 
-  ui_label_widget* notice = ui_label_widget::create(ui_text(txt_rights_notice));
-  notice->anchor = notice->pivot = {0.5f, 1.0f};
-  notice->max_size = {800, 40};
-  notice->rect.y -= 40;
-  ui_widget::add_child(content, notice, ui_child_retain);
+  add_rights_notice(content);
 
-  ui_valid_btn_widget* start = make_valid_btn(ui_text(txt_start), 0, 0, 196, 55);
+  ui_valid_btn_widget* start = make_valid_btn(ui_text(txt_start), 0, 0, valid_btn_w, valid_btn_h);
   start->scale = 1.5f;
   start->anchor = {1.0f, 0.5f};
   start->pivot = {0.5f, 0.0f};
@@ -156,19 +151,7 @@ ui_window_widget* start_menu_enter() {
   start->label->set_font_scale(valid_btn_text_scale().scale);
   content->add_item(start);
 
-  ui_main_btn_thin_widget* terms = make_main_btn_thin(ui_text(txt_terms));
-  terms->anchor = terms->pivot = {1.0f, 0.0f};
-  terms->rect.x -= 5;
-  terms->rect.y += 5;
-  content->add_item(terms);
-  add_pad_btn_glyph(glyph_sprite_l, terms, glyph_left, g_menu.glyphs, 0, 0);
-
-  ui_main_btn_thin_widget* licences = make_main_btn_thin(ui_text(txt_licenses));
-  licences->anchor = licences->pivot = {1.0f, 0.0f};
-  licences->rect.x -= 5;
-  licences->rect.y += terms->rect.h * terms->scale + 10;
-  content->add_item(licences);
-  add_pad_btn_glyph(glyph_sprite_r, licences, glyph_left, g_menu.glyphs, 0, 0);
+  const auto [terms, licences] = add_menu_corner_buttons(content, content, g_menu.glyphs);
 
   if (get_language() == 0) {
     ui_main_btn_thin_widget* company = make_main_btn_thin(ui_text(txt_company_link));
@@ -183,15 +166,7 @@ ui_window_widget* start_menu_enter() {
 
   start->on_click = [] {
     ui_switch_screen(ui_screen_main_menu);
-    menu_sound(0);
-  };
-  terms->on_click = [] {
-    ui_push_screen(ui_screen_terms);
-    menu_sound(1);
-  };
-  licences->on_click = [] {
-    ui_push_screen(ui_screen_licences);
-    menu_sound(1);
+    menu_sound(menu_sound_start);
   };
 
   g_start.window = window;

@@ -17,7 +17,7 @@ void accept() {
   ui_back_screen(ui_screen_start);
   config_set_flag(static_cast<u32>(get_language()));
   if (!save_config()) std::printf("WARNING: the configuration could not be saved\n");
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void text_list_build(text_list_screen& s, const text_list_spec& desc) {
   title->max_size = {box->rect.w, 105};
   ui_widget::add_child(box, title, ui_child_retain);
 
-  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, 196, 55);
+  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, valid_btn_w, valid_btn_h);
   ok->anchor = ok->pivot = {0.5f, 0.5f};
   ok->label->set_font_scale(valid_btn_text_scale().scale);
   ui_widget::add_child(menu_box_content(box->footer_box), ok, ui_child_retain);

@@ -89,7 +89,7 @@ void init_equip_filter_menu() {
   container->rect.h = k_rows * sh + 140;
   pause_shared.page_focus[pause_page_filter] = st.filter_boxes[k_all];
 
-  ui_valid_btn_widget* back = make_valid_btn(ui_text(txt_back), 0, 0, 196, 55);
+  ui_valid_btn_widget* back = make_valid_btn(ui_text(txt_back), 0, 0, valid_btn_w, valid_btn_h);
   back->anchor = back->pivot = {0.5f, 0.5f};
   back->label->set_font_scale(valid_btn_text_scale().scale);
   page->push_item(back);
@@ -123,7 +123,7 @@ void open_equip_filter() {
   if (group) group->nk_flags |= NK_WINDOW_NO_INPUT;
   pause_shared.input_page = pause_shared.pages[pause_page_filter];
   pause_equip().filter_on_open = pause_shared.equip_item_filter;
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 void close_equip_filter() {

@@ -124,7 +124,7 @@ void open_chooser(ui_item_slot_btn_widget* b, i32 slot) {
   unequip_item(pause_menu_model(), *b->entry, slot);
   pause_shared.page_glyphs[pause_page_chooser].clear();
   refresh_equip_sub();
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 // The other hand's slot button of a hand slot button.
@@ -152,7 +152,7 @@ void equip_selected(ui_item_slot_btn_widget* b) {
   pause_shared.equip_edit_slot = -1;
   if (e->kind == model_kind_item && e->id == relic_conflict_item) relic_conflict_rule();
   refresh_stats_panel();
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 // A tap on a list entry: the first highlights and previews it, the
@@ -165,7 +165,7 @@ void list_click(ui_item_slot_btn_widget* b) {
     show_preview(b->entry);
     refresh_equip_compare();
     if (g_equip.confirm) g_equip.confirm->enabled = b->usable;
-    menu_sound(4);
+    menu_sound(menu_sound_select);
     return;
   }
   if (!b->usable) return;
@@ -179,18 +179,6 @@ void cancel_chooser() {
   pause_shared.equip_edit_button = nullptr;
   pause_shared.equip_edit_slot = -1;
   close_chooser();
-}
-
-// Sets the list buttons' pad links: two columns, row by row.
-void link_list(const std::vector<ui_item_slot_btn_widget*>& list) {
-  const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    ui_item_slot_btn_widget* up = i >= 2 ? list[i - 2] : nullptr;
-    ui_item_slot_btn_widget* down = i + 2 < n ? list[i + 2] : nullptr;
-    ui_item_slot_btn_widget* left = i % 2 == 1 ? list[i - 1] : nullptr;
-    ui_item_slot_btn_widget* right = i % 2 == 0 && i + 1 < n ? list[i + 1] : nullptr;
-    list[i]->set_neighbours(up, down, left, right);
-  }
 }
 
 void measure_name_scale() {
@@ -255,6 +243,176 @@ std::vector<const model_entry*> candidates(const model_entry& shown) {
   return out;
 }
 
+// ---- The chooser's content, rebuilt by refresh_equip_sub in this order ----
+
+// Empties page 8's items and takes the previous content out of the panel.
+void clear_chooser(ui_layer_widget* page, ui_widget* panel) {
+  page->clear_items();
+  if (g_equip.box) ui_widget::remove_child(panel, g_equip.box);
+  g_equip.box = nullptr;
+  g_equip.list_buttons.clear();
+  g_equip.confirm = nullptr;
+  pause_shared.equip_filter_button = nullptr;
+  pause_shared.equip_cancel_button = nullptr;
+}
+
+// The highlighted entry's picture and description (placed in the footer by
+// lay_out_chooser_box).
+void make_chooser_preview() {
+  ui_image_widget* icon = ui_image_widget::create(ui_empty_sprite());
+  icon->anchor = icon->pivot = {0, 0.5f};
+  ui_label_widget* text = ui_label_widget::create("");
+  text->anchor = text->pivot = {0, 0.5f};
+  g_equip.preview_icon = icon;
+  g_equip.preview_text = text;
+}
+
+// The scroll group and the list widget inside it; returns the group's
+// layout space, which fill_chooser_list sizes.
+ui_layout_space_widget* make_chooser_list() {
+  ui_layout_space_widget* space = ui_layout_space_widget::create();
+  space->free_mode = pause_shared.content_area ? pause_shared.content_area->free_mode : 1;
+  auto* group = ui_main_scroll_group_widget::create("GROUP EQUIP SUB", space);
+  group->rect = {0, 0, 950, 600};
+  group->anchor = group->pivot = {1, 0.5f};
+  ui_widget* list = ui_widget::create();
+  list->anchor = list->pivot = {0.5f, 0};
+  ui_widget::add_child(space, list, ui_child_retain);
+  g_equip.list_group = group;
+  g_equip.list = list;
+  return space;
+}
+
+// A button for each candidate of the entry the edited slot showed, two to a
+// row; the empty hand or the shown entry is highlighted, previewed and
+// scrolled to.
+void fill_chooser_list(ui_layer_widget* page, ui_layout_space_widget* space, const model_entry* shown) {
+  ui_main_scroll_group_widget* group = g_equip.list_group;
+  ui_widget* list = g_equip.list;
+  pause_shared.equip_list_selection = nullptr;
+  (void)equip_block_rules();
+
+  const std::vector<const model_entry*> entries =
+      shown ? candidates(*shown) : std::vector<const model_entry*>();
+  f32 cell_w = 0, cell_h = 0;
+  for (size_t n = 0; n < entries.size(); ++n) {
+    const model_entry& e = *entries[n];
+    const f32 c = static_cast<f32>(n % 2), r = static_cast<f32>(n / 2);
+    ui_item_slot_btn_widget* b = ui_item_slot_btn_widget::create(&e, true);
+    if (b->name_label) b->name_label->set_font_scale(item_slot_text_scale().scale);
+    b->usable = equip_entry_usable(e) ? 1 : 0;
+    if (n == 0) {
+      cell_w = b->rect.w * b->scale;
+      cell_h = b->rect.h * b->scale;
+    }
+    b->rect.x = c * cell_w + k_list_gap * (c + 1);
+    b->rect.y = r * cell_h + k_list_gap * (r + 1);
+    b->anchor = b->pivot = {0, 0};
+    ui_widget::add_child(list, b, ui_child_retain);
+    page->push_item(b);
+    g_equip.list_buttons.push_back(b);
+    if ((e.kind == model_kind_item && e.id == 0) || e.id == shown->id) {
+      select_button(b);
+      group->scroll_request[0] = 0;
+      group->scroll_request[1] = static_cast<u32>(std::max(b->rect.y - k_list_gap, 0.0f));
+      show_preview(&e);
+      refresh_equip_compare();
+    }
+    b->on_click = [b] { pause_shared.deferred.add([b] { list_click(b); }); };
+  }
+  const f32 rows = static_cast<f32>((entries.size() + 1) / 2);
+  list->rect.w = 2 * cell_w + 60;
+  list->rect.h = (rows + 1) * k_list_gap + rows * cell_h;
+  space->rect = {0, 0, group->rect.w, list->rect.h};
+}
+
+// Equip (enabled only for a usable highlighted entry) and Cancel.
+void make_chooser_buttons(ui_layer_widget* page) {
+  ui_valid_btn_widget* confirm = make_valid_btn(ui_text(txt_equip), 0, 0, valid_btn_w, valid_btn_h);
+  confirm->rect.x = -20;
+  confirm->anchor = confirm->pivot = {1, 0.5f};
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, valid_btn_w, valid_btn_h);
+  cancel->rect.x = 20;
+  cancel->anchor = cancel->pivot = {0, 0.5f};
+  for (ui_valid_btn_widget* b : {confirm, cancel}) {
+    b->label->set_font_scale(valid_btn_text_scale().scale);
+    page->push_item(b);
+  }
+  add_pad_btn_glyph(glyph_sprite_b, cancel, glyph_right, pause_shared.page_glyphs[pause_page_chooser], 0, 0);
+  add_pad_btn_glyph(glyph_sprite_a, confirm, glyph_left, pause_shared.page_glyphs[pause_page_chooser], 0, 0);
+  confirm->on_click = [] {
+    if (pause_shared.equip_list_selection && pause_shared.equip_list_selection->on_click)
+      pause_shared.equip_list_selection->on_click();
+  };
+  cancel->on_click = [] { pause_shared.deferred.add(cancel_chooser); };
+  // A highlighted entry that the rules keep out cannot be equipped from
+  // the start either.
+  if (pause_shared.equip_list_selection) confirm->enabled = pause_shared.equip_list_selection->usable;
+  g_equip.confirm = confirm;
+  pause_shared.equip_cancel_button = cancel;
+}
+
+// The parts of the chooser's window box that take its content.
+struct chooser_box {
+  ui_widget* body = nullptr;
+  ui_widget* footer = nullptr;
+};
+
+// The window box in the panel: for a hand slot with a middle bar that holds
+// the Filter button, for the others without.
+chooser_box add_chooser_box(ui_layer_widget* page, ui_widget* panel, const model_entry* shown) {
+  const f32 gw = g_equip.list_group->rect.w, gh = g_equip.list_group->rect.h;
+  chooser_box parts;
+  ui_widget* box = nullptr;
+  if (shown && shown->kind == model_kind_item) {
+    ui_valid_btn_widget* filter = make_valid_btn(ui_text(txt_filter), 0, 0, valid_btn_w, valid_btn_h);
+    filter->rect.x = -20;
+    filter->anchor = filter->pivot = {1, 0.5f};
+    filter->label->set_font_scale(valid_btn_text_scale().scale);
+    page->push_item(filter);
+    add_pad_btn_glyph(glyph_sprite_y, filter, glyph_left, pause_shared.page_glyphs[pause_page_chooser], 0, 0);
+    filter->on_click = [] { pause_shared.deferred.add(open_equip_filter); };
+    pause_shared.equip_filter_button = filter;
+    auto* full = ui_full_window_box_widget::create({0, 0, gw, gh}, {0, 0, gw, 105}, {0, 0, gw, 224});
+    ui_widget::add_child(menu_box_content(full->header_box), filter, ui_child_retain);
+    parts = {menu_box_content(full->middle_box), menu_box_content(full->footer_box)};
+    box = full;
+  } else {
+    auto* plain = ui_footer_window_box_widget::create({0, 0, gw, gh}, {0, 0, gw, 224});
+    parts = {menu_box_content(plain->top_box), menu_box_content(plain->footer_box)};
+    box = plain;
+  }
+  box->anchor = box->pivot = {1, 0.5f};
+  box->rect.x += 80;
+  ui_widget::add_child(panel, box, ui_child_retain);
+  g_equip.box = box;
+  return parts;
+}
+
+// The list group in the body; the preview over Equip and Cancel in the
+// footer, under its separator.
+void lay_out_chooser_box(const chooser_box& parts) {
+  ui_image_widget* icon = g_equip.preview_icon;
+  ui_label_widget* text = g_equip.preview_text;
+  ui_valid_btn_widget* confirm = g_equip.confirm;
+  ui_valid_btn_widget* cancel = pause_shared.equip_cancel_button;
+  ui_widget* footer = parts.footer;
+  ui_widget::add_child(parts.body, g_equip.list_group, ui_child_retain);
+  for (ui_widget* w : {static_cast<ui_widget*>(icon), static_cast<ui_widget*>(text),
+                       static_cast<ui_widget*>(confirm), static_cast<ui_widget*>(cancel)})
+    ui_widget::add_child(footer, w, ui_child_retain);
+  const f32 fw = footer->rect.w, fh = footer->rect.h;
+  icon->rect.x = 10;
+  text->rect.x = 110;
+  icon->rect.y = text->rect.y = -(fh / 4) - 3.5f;
+  confirm->rect.y = cancel->rect.y = fh / 4 + 3.5f;
+  text->max_size = {fw - 130, fh / 2};
+  text->set_font_scale(item_text_scale().scale);
+  auto* separator = ui_top_separator_window_box_widget::create({0, 0, g_equip.list_group->rect.w, 105});
+  separator->anchor = separator->pivot = {0.5f, 1};
+  ui_widget::add_child(footer, separator, ui_child_retain);
+}
+
 }  // namespace
 
 pause_equip_state& pause_equip() { return g_equip; }
@@ -313,11 +471,13 @@ void init_equip_menu() {
   ui_widget::add_child(area, grid, ui_child_retain);
 
   i32 n = 0;
+  std::vector<ui_btn_widget*> cells;  // the grid's cells row by row, null for the empty one
   for (size_t c = 0; c < std::size(k_slot_layout); ++c) {
     const slot_cell& cell = k_slot_layout[c];
     const i32 column = static_cast<i32>(c % 2);
     if (cell.label == 0) {
       grid->add_space(column, {0, 1.5f * h, 0}, true);
+      cells.push_back(nullptr);
       continue;
     }
     ui_label_widget* caption = ui_label_widget::create(ui_text(cell.label));
@@ -330,6 +490,7 @@ void init_equip_menu() {
     if (b->name_label) b->name_label->set_font_scale(item_slot_text_scale().scale);
     grid->add(column, b, {0, 0, 0}, ui_col_align_default);
     pause_shared.equip_slot_buttons[n] = b;
+    cells.push_back(b);
     page->push_item(b);
     const i32 slot = cell.slot;
     b->on_click = [b, slot] { pause_shared.deferred.add([b, slot] { open_chooser(b, slot); }); };
@@ -343,15 +504,8 @@ void init_equip_menu() {
     grid->rect.h = std::max(grid->rect.h, col->rect.h * col->scale);
   }
 
-  auto& s = pause_shared.equip_slot_buttons;
-  s[head]->set_neighbours(nullptr, s[cloak], nullptr, nullptr);
-  s[body]->set_neighbours(nullptr, s[right_hand], nullptr, s[cloak]);
-  s[cloak]->set_neighbours(s[head], s[left_hand], s[body], nullptr);
-  s[right_hand]->set_neighbours(s[body], s[other_1], nullptr, s[left_hand]);
-  s[left_hand]->set_neighbours(s[cloak], s[other_2], s[right_hand], nullptr);
-  s[other_1]->set_neighbours(s[right_hand], nullptr, nullptr, s[other_2]);
-  s[other_2]->set_neighbours(s[left_hand], nullptr, s[other_1], nullptr);
-  pause_shared.page_focus[pause_page_equip] = s[head];
+  link_focus_grid(cells, 2);
+  pause_shared.page_focus[pause_page_equip] = pause_shared.equip_slot_buttons[head];
 
   refresh_stats_panel();
 }
@@ -363,136 +517,15 @@ void refresh_equip_sub() {
   ui_widget* panel = pause_shared.equip_chooser_panel;
   if (!page || !panel) return;
 
-  page->clear_items();
-  if (g_equip.box) ui_widget::remove_child(panel, g_equip.box);
-  g_equip.box = nullptr;
-  g_equip.list_buttons.clear();
-  g_equip.confirm = nullptr;
-  pause_shared.equip_filter_button = nullptr;
-  pause_shared.equip_cancel_button = nullptr;
-
-  ui_image_widget* icon = ui_image_widget::create(ui_empty_sprite());
-  icon->anchor = icon->pivot = {0, 0.5f};
-  ui_label_widget* text = ui_label_widget::create("");
-  text->anchor = text->pivot = {0, 0.5f};
-  g_equip.preview_icon = icon;
-  g_equip.preview_text = text;
-
-  ui_layout_space_widget* space = ui_layout_space_widget::create();
-  space->free_mode = pause_shared.content_area ? pause_shared.content_area->free_mode : 1;
-  auto* group = ui_main_scroll_group_widget::create("GROUP EQUIP SUB", space);
-  group->rect = {0, 0, 950, 600};
-  group->anchor = group->pivot = {1, 0.5f};
-  ui_widget* list = ui_widget::create();
-  list->anchor = list->pivot = {0.5f, 0};
-  ui_widget::add_child(space, list, ui_child_retain);
-  g_equip.list_group = group;
-  g_equip.list = list;
-  pause_shared.equip_list_selection = nullptr;
-  (void)equip_block_rules();
-
+  clear_chooser(page, panel);
+  make_chooser_preview();
+  ui_layout_space_widget* space = make_chooser_list();
   const model_entry* shown = pause_shared.equip_edit_button ? pause_shared.equip_edit_button->entry : nullptr;
-  const std::vector<const model_entry*> entries =
-      shown ? candidates(*shown) : std::vector<const model_entry*>();
-  f32 cell_w = 0, cell_h = 0;
-  for (size_t n = 0; n < entries.size(); ++n) {
-    const model_entry& e = *entries[n];
-    const f32 c = static_cast<f32>(n % 2), r = static_cast<f32>(n / 2);
-    ui_item_slot_btn_widget* b = ui_item_slot_btn_widget::create(&e, true);
-    if (b->name_label) b->name_label->set_font_scale(item_slot_text_scale().scale);
-    b->usable = equip_entry_usable(e) ? 1 : 0;
-    if (n == 0) {
-      cell_w = b->rect.w * b->scale;
-      cell_h = b->rect.h * b->scale;
-    }
-    b->rect.x = c * cell_w + k_list_gap * (c + 1);
-    b->rect.y = r * cell_h + k_list_gap * (r + 1);
-    b->anchor = b->pivot = {0, 0};
-    ui_widget::add_child(list, b, ui_child_retain);
-    page->push_item(b);
-    g_equip.list_buttons.push_back(b);
-    if ((e.kind == model_kind_item && e.id == 0) || e.id == shown->id) {
-      select_button(b);
-      group->scroll_request[0] = 0;
-      group->scroll_request[1] = static_cast<u32>(std::max(b->rect.y - k_list_gap, 0.0f));
-      show_preview(&e);
-      refresh_equip_compare();
-    }
-    b->on_click = [b] { pause_shared.deferred.add([b] { list_click(b); }); };
-  }
-  const f32 rows = static_cast<f32>((entries.size() + 1) / 2);
-  list->rect.w = 2 * cell_w + 60;
-  list->rect.h = (rows + 1) * k_list_gap + rows * cell_h;
-  space->rect = {0, 0, group->rect.w, list->rect.h};
+  fill_chooser_list(page, space, shown);
+  make_chooser_buttons(page);
+  lay_out_chooser_box(add_chooser_box(page, panel, shown));
 
-  ui_valid_btn_widget* confirm = make_valid_btn(ui_text(txt_equip), 0, 0, 196, 55);
-  confirm->rect.x = -20;
-  confirm->anchor = confirm->pivot = {1, 0.5f};
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
-  cancel->rect.x = 20;
-  cancel->anchor = cancel->pivot = {0, 0.5f};
-  for (ui_valid_btn_widget* b : {confirm, cancel}) {
-    b->label->set_font_scale(valid_btn_text_scale().scale);
-    page->push_item(b);
-  }
-  add_pad_btn_glyph(glyph_sprite_b, cancel, glyph_right, pause_shared.page_glyphs[pause_page_chooser], 0, 0);
-  add_pad_btn_glyph(glyph_sprite_a, confirm, glyph_left, pause_shared.page_glyphs[pause_page_chooser], 0, 0);
-  confirm->on_click = [] {
-    if (pause_shared.equip_list_selection && pause_shared.equip_list_selection->on_click)
-      pause_shared.equip_list_selection->on_click();
-  };
-  cancel->on_click = [] { pause_shared.deferred.add(cancel_chooser); };
-  // A highlighted entry that the rules keep out cannot be equipped from
-  // the start either.
-  if (pause_shared.equip_list_selection) confirm->enabled = pause_shared.equip_list_selection->usable;
-  g_equip.confirm = confirm;
-  pause_shared.equip_cancel_button = cancel;
-
-  const f32 gw = group->rect.w, gh = group->rect.h;
-  ui_widget* body = nullptr;
-  ui_widget* footer = nullptr;
-  ui_widget* box = nullptr;
-  if (shown && shown->kind == model_kind_item) {
-    ui_valid_btn_widget* filter = make_valid_btn(ui_text(txt_filter), 0, 0, 196, 55);
-    filter->rect.x = -20;
-    filter->anchor = filter->pivot = {1, 0.5f};
-    filter->label->set_font_scale(valid_btn_text_scale().scale);
-    page->push_item(filter);
-    add_pad_btn_glyph(glyph_sprite_y, filter, glyph_left, pause_shared.page_glyphs[pause_page_chooser], 0, 0);
-    filter->on_click = [] { pause_shared.deferred.add(open_equip_filter); };
-    pause_shared.equip_filter_button = filter;
-    auto* full = ui_full_window_box_widget::create({0, 0, gw, gh}, {0, 0, gw, 105}, {0, 0, gw, 224});
-    ui_widget::add_child(menu_box_content(full->header_box), filter, ui_child_retain);
-    body = menu_box_content(full->middle_box);
-    footer = menu_box_content(full->footer_box);
-    box = full;
-  } else {
-    auto* plain = ui_footer_window_box_widget::create({0, 0, gw, gh}, {0, 0, gw, 224});
-    body = menu_box_content(plain->top_box);
-    footer = menu_box_content(plain->footer_box);
-    box = plain;
-  }
-  box->anchor = box->pivot = {1, 0.5f};
-  box->rect.x += 80;
-  ui_widget::add_child(panel, box, ui_child_retain);
-  g_equip.box = box;
-
-  ui_widget::add_child(body, group, ui_child_retain);
-  for (ui_widget* w : {static_cast<ui_widget*>(icon), static_cast<ui_widget*>(text),
-                       static_cast<ui_widget*>(confirm), static_cast<ui_widget*>(cancel)})
-    ui_widget::add_child(footer, w, ui_child_retain);
-  const f32 fw = footer->rect.w, fh = footer->rect.h;
-  icon->rect.x = 10;
-  text->rect.x = 110;
-  icon->rect.y = text->rect.y = -(fh / 4) - 3.5f;
-  confirm->rect.y = cancel->rect.y = fh / 4 + 3.5f;
-  text->max_size = {fw - 130, fh / 2};
-  text->set_font_scale(item_text_scale().scale);
-  auto* separator = ui_top_separator_window_box_widget::create({0, 0, gw, 105});
-  separator->anchor = separator->pivot = {0.5f, 1};
-  ui_widget::add_child(footer, separator, ui_child_retain);
-
-  link_list(g_equip.list_buttons);
+  link_focus_grid(g_equip.list_buttons, 2);
   pause_shared.page_focus[pause_page_chooser] = pause_shared.equip_list_selection;
 }
 

@@ -83,7 +83,7 @@ void measure(const game_state_model& m) {
     familiar_level_scale().dirty = 0;
   }
   if (familiar_text_scale().dirty) {
-    ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, pause_toggle_w, pause_toggle_h);
+    ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, valid_btn_w, valid_btn_h);
     ui_familiar_slot_btn_widget* probe = ui_familiar_slot_btn_widget::create(&m.familiars[0]);
     pause_shared.familiar_cell_size = {probe->rect.w * probe->scale, probe->rect.h * probe->scale};
     ui_label_widget* label = ui_label_widget::create("");
@@ -123,7 +123,7 @@ void familiar_action(ui_familiar_slot_btn_widget* b) {
   if (b != pause_shared.selected_familiar_button) {
     select(b);
     show_description(b);
-    menu_sound(4);
+    menu_sound(menu_sound_select);
     return;
   }
   const i32 relic = relic_of(m, b).id;
@@ -142,7 +142,7 @@ void familiar_action(ui_familiar_slot_btn_widget* b) {
     if (relic == rule.relic) rule.action();
   }
   refresh_stats_panel();
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 }  // namespace
@@ -248,5 +248,5 @@ void init_familiars_menu() {
   grid->rect.h = slot_tab_body_h;
   add_slot_tab_box(panel, grid, toggle, g.text, familiar_text_scale().scale);
 
-  link_slot_columns(g.buttons);
+  link_focus_grid(g.buttons, 2);
 }

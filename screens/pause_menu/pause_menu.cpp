@@ -117,7 +117,7 @@ void add_image(ui_widget* parent, sprite_id sprite, struct nk_vec2 anchor, struc
 
 void tab_switch(i32 k) {
   if (k != pause_shared.current_tab) {
-    menu_sound(4);
+    menu_sound(menu_sound_select);
     pause_select_tab(k);
   }
   pause_show_page(k + 2);
@@ -325,7 +325,7 @@ void init_tabs_menu() {
   add_pad_btn_glyph(glyph_sprite_b, g.resume, glyph_left, pause_shared.page_glyphs[pause_page_tabs], 0, 0);
   g.resume->on_click = [] {
     ui_pop_screen();
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
   };
 
   const bool japanese = get_language() == 0;

@@ -73,8 +73,7 @@ ui_rect_fill* add_pause_dimming(ui_widget* page) {
 }
 
 ui_valid_btn_widget* make_pause_toggle(i32 page, ui_btn_widget* const* selected) {
-  ui_valid_btn_widget* toggle =
-      make_valid_btn(ui_text(pause_toggle_text), 0, 0, pause_toggle_w, pause_toggle_h);
+  ui_valid_btn_widget* toggle = make_valid_btn(ui_text(pause_toggle_text), 0, 0, valid_btn_w, valid_btn_h);
   toggle->rect.x = -20;
   toggle->anchor = toggle->pivot = {1.0f, 0.5f};
   toggle->label->set_font_scale(valid_btn_text_scale().scale);

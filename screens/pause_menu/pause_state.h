@@ -155,7 +155,6 @@ shared_text_scale& relic_text_scale();      // the relic description
 // pages, which clicks the page's selected button (`*selected`).
 inline constexpr struct nk_rect pause_panel_rect = {0, -10, 1380, 750};
 inline constexpr ui_text_id pause_toggle_text = txt_toggle;
-inline constexpr f32 pause_toggle_w = 196, pause_toggle_h = 55;
 ui_layer_widget* add_pause_page(i32 id);
 ui_widget* add_pause_panel(ui_widget* page);
 // The black 220-alpha dimming of a panel page under its panel (its size set

@@ -43,7 +43,7 @@ void measure(const game_state_model& m) {
     ui_label_widget* label = ui_label_widget::create("");
     label->position_flags = 0;
     label->inherit_scale = 0;
-    ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, pause_toggle_w, pause_toggle_h);
+    ui_valid_btn_widget* confirm = make_valid_btn("", 0, 0, valid_btn_w, valid_btn_h);
     label->max_size = {k_text_w - confirm->rect.w * confirm->scale, slot_tab_footer_h};
     f32 scale = label->font_size;
     for (const model_entry& r : m.relics)
@@ -70,7 +70,7 @@ void relic_action(ui_relic_slot_btn_widget* b) {
     toggle_relic(m, relic);
     b->marker_shown = (m.relics[std::clamp(relic, 0, model_relic_count - 1)].state & relic_on) ? 1 : 0;
     refresh_stats_panel();
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
     return;
   }
   if (auto* old = static_cast<ui_relic_slot_btn_widget*>(pause_shared.selected_relic_button))
@@ -78,7 +78,7 @@ void relic_action(ui_relic_slot_btn_widget* b) {
   pause_shared.selected_relic_button = b;
   b->selected = 1;
   if (g.text && b->entry) g.text->set_text(b->entry->description);
-  menu_sound(4);
+  menu_sound(menu_sound_select);
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ void init_relics_menu() {
 
   add_slot_tab_box(panel, group, toggle, g.text, relic_text_scale().scale);
 
-  link_slot_columns(g.buttons);
+  link_focus_grid(g.buttons, 2);
 }
 
 void relics_frame() {

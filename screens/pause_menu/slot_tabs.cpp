@@ -33,14 +33,3 @@ void add_slot_tab_box(ui_widget* panel, ui_widget* body, ui_valid_btn_widget* to
   text->max_size.x = toggle->rect.x + footer->rect.w - 20 - toggle->rect.w * toggle->scale;
   text->set_font_scale(text_scale);
 }
-
-void link_slot_columns(const std::vector<ui_btn_widget*>& buttons) {
-  const i32 count = static_cast<i32>(buttons.size());
-  for (i32 i = 0; i < count; ++i) {
-    ui_btn_widget* up = i >= 2 ? buttons[i - 2] : nullptr;
-    ui_btn_widget* down = i + 2 < count ? buttons[i + 2] : nullptr;
-    ui_btn_widget* left = i % 2 == 1 ? buttons[i - 1] : nullptr;
-    ui_btn_widget* right = i % 2 == 0 && i + 1 < count ? buttons[i + 1] : nullptr;
-    buttons[i]->set_neighbours(up, down, left, right);
-  }
-}

@@ -18,9 +18,3 @@ ui_label_widget* make_slot_tab_text();
 // `text` in its footer, the text fitted beside the button at `text_scale`.
 void add_slot_tab_box(ui_widget* panel, ui_widget* body, ui_valid_btn_widget* toggle, ui_label_widget* text,
                       f32 text_scale);
-// Two columns: up and down two buttons apart, left and right in a row.
-void link_slot_columns(const std::vector<ui_btn_widget*>& buttons);
-template <class button>
-void link_slot_columns(const std::vector<button*>& buttons) {
-  link_slot_columns(std::vector<ui_btn_widget*>(buttons.begin(), buttons.end()));
-}

@@ -46,7 +46,7 @@ void select_row(ui_select_widget* row, i32 slot) {
   if (g_selected && g_selected->select_box) g_selected->select_box->visible = 0;
   g_selected = row;
   if (row->select_box) row->select_box->visible = 1;
-  if (!g_silent) menu_sound(4);
+  if (!g_silent) menu_sound(menu_sound_select);
 }
 
 void select_silently(ui_select_widget* row, i32 slot) {
@@ -100,12 +100,7 @@ void init_spells_menu() {
     g_row_slots.push_back({row, slot});
   }
 
-  for (size_t i = 0; i < g_row_slots.size(); ++i) {
-    ui_select_widget* r = g_row_slots[i].row;
-    r->up = i > 0 ? g_row_slots[i - 1].row : nullptr;
-    r->down = i + 1 < g_row_slots.size() ? g_row_slots[i + 1].row : nullptr;
-    r->left = r->right = nullptr;
-  }
+  link_focus_grid(spells_rows(), 1);
   pause_shared.page_focus[pause_page_spells] = g_row_slots.empty() ? nullptr : g_row_slots.front().row;
 
   const f32 w = g_rows->rect.w * g_rows->scale + 50;

@@ -135,14 +135,6 @@ ui_labelled_widget* slider_group(i32 first_colour, const sprite_id (&view)[3], u
   return ui_labelled_widget::create(ui_text(caption), columns, 60, 1.2f, 20);
 }
 
-void link_vertically(const std::vector<ui_btn_widget*>& chain) {
-  for (size_t i = 0; i < chain.size(); ++i) {
-    chain[i]->up = i > 0 ? chain[i - 1] : nullptr;
-    chain[i]->down = i + 1 < chain.size() ? chain[i + 1] : nullptr;
-    chain[i]->left = chain[i]->right = nullptr;
-  }
-}
-
 void init_cloak_menu() {
   game_state_model& m = pause_menu_model();
   ui_layer_widget* page = add_pause_page(pause_page_cloak);
@@ -151,7 +143,7 @@ void init_cloak_menu() {
   if (g_sys.colour_enabled) {
     column->add(slider_group(k_lining, k_front_view, txt_lining, 0));
     column->add(slider_group(k_exterior, k_back_view, txt_exterior, 1));
-    link_vertically({g_sys.sliders.begin(), g_sys.sliders.end()});
+    link_focus_grid({g_sys.sliders.begin(), g_sys.sliders.end()}, 1);
   }
   if (g_sys.reverse_enabled) {
     g_sys.reverse_cloak_checkbox =
@@ -159,10 +151,10 @@ void init_cloak_menu() {
     column->add(g_sys.reverse_cloak_checkbox);
   }
 
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, valid_btn_w, valid_btn_h);
   cancel->rect.x += 20;
   cancel->anchor = cancel->pivot = {0, 0.5f};
-  ui_valid_btn_widget* apply = make_valid_btn(ui_text(txt_apply), 0, 0, 196, 55);
+  ui_valid_btn_widget* apply = make_valid_btn(ui_text(txt_apply), 0, 0, valid_btn_w, valid_btn_h);
   apply->rect.x -= 20;
   apply->anchor = apply->pivot = {1, 0.5f};
   for (ui_valid_btn_widget* b : {cancel, apply}) {
@@ -190,20 +182,12 @@ void init_cloak_menu() {
     if (s) page->push_item(s);
   if (g_sys.reverse_cloak_checkbox) page->push_item(g_sys.reverse_cloak_checkbox);
 
+  // The sliders, the checkbox and Apply in a column; Cancel goes up where
+  // Apply does.
   ui_btn_widget* last_slider = g_sys.colour_enabled ? g_sys.sliders.back() : nullptr;
-  ui_btn_widget* above_buttons = g_sys.reverse_cloak_checkbox ? g_sys.reverse_cloak_checkbox : last_slider;
-  if (last_slider)
-    last_slider->down = g_sys.reverse_cloak_checkbox
-                            ? static_cast<ui_btn_widget*>(g_sys.reverse_cloak_checkbox)
-                            : static_cast<ui_btn_widget*>(apply);
-  if (ui_checkbox_widget* box = g_sys.reverse_cloak_checkbox) {
-    box->up = last_slider;
-    box->down = apply;
-  }
-  apply->up = above_buttons;
-  apply->left = cancel;
-  cancel->up = above_buttons;
-  cancel->right = apply;
+  link_focus_column({last_slider, g_sys.reverse_cloak_checkbox, apply});
+  link_focus_row({cancel, apply});
+  cancel->up = apply->up;
 
   if (g_sys.colour_enabled || g_sys.reverse_enabled)
     pause_shared.page_focus[pause_page_cloak] =
@@ -212,11 +196,11 @@ void init_cloak_menu() {
 
   cancel->on_click = [] {
     pause_shared.deferred.add(cancel_cloak_editor);
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
   };
   apply->on_click = [] {
     pause_shared.deferred.add(apply_cloak_editor);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
 }
 
@@ -250,26 +234,26 @@ void init_system_menu() {
   pause_set_page_visible(pause_page_cloak, false);
 
   pause_shared.page_focus[pause_page_system] = g_sys.button_list.front();
-  link_vertically({g_sys.button_list.begin(), g_sys.button_list.end()});
+  link_focus_grid(g_sys.button_list, 1);
 
   if (g_sys.cloak)
     g_sys.cloak->on_click = [] {
       pause_shared.deferred.add(open_cloak_editor);
-      menu_sound(1);
+      menu_sound(menu_sound_confirm);
     };
   g_sys.time_attack->on_click = [] {
     pause_shared.deferred.add([] { ui_push_screen(ui_screen_time_attack); });
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   g_sys.settings->on_click = [] {
     pause_shared.deferred.add([] { ui_push_screen(ui_screen_settings); });
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   g_sys.quit->on_click = [] {
     write_snapshot();
     save_achievements();
     ui_switch_screen(ui_screen_main_menu);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
 }
 

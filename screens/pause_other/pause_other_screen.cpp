@@ -104,11 +104,11 @@ ui_window_widget* pause_other_enter() {
 
   resume->on_click = [] {
     ui_pop_screen();
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
   };
   settings->on_click = [] {
     ui_push_screen(ui_screen_settings);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   quit->on_click = [] {
     // The held snapshot and the achievements are on file before the main
@@ -116,10 +116,9 @@ ui_window_widget* pause_other_enter() {
     write_snapshot();
     save_achievements();
     ui_switch_screen(ui_screen_main_menu);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
-  settings->down = quit;
-  quit->up = settings;
+  link_focus_column({settings, quit});
 
   g_pause.window = window;
   g_pause.space = space;

@@ -70,7 +70,7 @@ void key_press(i32 k) {
     if (!g_entered_name.empty()) g_entered_name.pop_back();
   } else if (g_entered_name.size() < name_max_length) {
     g_entered_name += key == "_" ? " " : key;
-    menu_sound(3);
+    menu_sound(menu_sound_text);
   }
   show_name();
 }
@@ -111,26 +111,18 @@ void ok_click() {
   } else {
     g_slots_menu.deferred.add(rename_commit);
   }
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 bool is_footer(const ui_btn_widget* b) {
   return b && (b == g_slots.name_ok || b == g_slots.name_reset || b == g_slots.name_cancel);
 }
 
-}  // namespace
+// ---- The panel, built by init_name_menu in this order ----
 
-std::string& name_entry_name() { return g_entered_name; }
-u8& name_entry_mode() { return g_name_entry_mode; }
-
-void init_name_menu() {
-  g_entered_name.clear();
-  // Every visit starts the caret's blink afresh: a count left by an earlier
-  // visit would open the entry in the middle of a run.
-  g_blink = -10;
-  ui_layer_widget* panel = add_menu_layer(g_slots.space, 3);
-  g_slots.panels[3] = panel;
-
+// The keyboard: a key for each named entry of k_keys, eight to a row, in a
+// holder with a margin round it (returned).
+ui_widget* add_keyboard(ui_layer_widget* panel) {
   ui_widget* keys = ui_widget::create();
   keys->rect = {0, 0, 900, 350};
   keys->anchor = keys->pivot = {0.5f, 0.5f};
@@ -151,47 +143,75 @@ void init_name_menu() {
   holder->rect = {0, 0, keys->rect.w + 20, keys->rect.h + 20};
   keys->color_flags = 0;
   ui_widget::add_child(holder, keys, ui_child_retain);
+  return holder;
+}
 
-  const f32 w = holder->rect.w;
+// The window box with the keyboard in its middle, and its places for a
+// rename and (lower) for a new game.
+ui_full_window_box_widget* add_name_box(ui_layer_widget* panel, ui_widget* keyboard) {
+  const f32 w = keyboard->rect.w;
   ui_full_window_box_widget* box =
-      ui_full_window_box_widget::create({0, 0, w, holder->rect.h}, {0, 0, w, 105}, {0, 0, w, 105});
+      ui_full_window_box_widget::create({0, 0, w, keyboard->rect.h}, {0, 0, w, 105}, {0, 0, w, 105});
   box->anchor = box->pivot = {0.5f, 0.5f};
   box->rect.y += 50;
   ui_widget::add_child(panel, box, ui_child_retain);
   g_slots.rename_position = {box->rect.x, box->rect.y};
   g_slots.new_game_position = {box->rect.x, box->rect.y + 50};
-  const auto content = [](ui_box_widget* b) -> ui_widget* {
-    return b && !b->content_layer.children.empty() ? b->content_layer.children.front() : b;
-  };
-  ui_widget::add_child(content(box->middle_box), holder, ui_child_retain);
+  ui_widget::add_child(menu_box_content(box->middle_box), keyboard, ui_child_retain);
+  g_slots.name_box = box;
+  return box;
+}
 
+// The name as typed, with its caret, in the box's header.
+void add_name_line(ui_full_window_box_widget* box, f32 w) {
   ui_label_widget* name = ui_label_widget::create(" ");
   name->font_size *= 2;
   name->max_size = {w, 105};
   name->set_font("EnGothic-TitleNormal");
   name->anchor = name->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(content(box->header_box), name, ui_child_retain);
+  ui_widget::add_child(menu_box_content(box->header_box), name, ui_child_retain);
   ui_label_widget* caret = ui_label_widget::create("_");
   caret->max_size = {w, 105};
   caret->set_font("EnGothic-TitleNormal");
   caret->anchor = {1.0f, 1.0f};
   caret->pivot = {0.0f, 1.0f};
   ui_widget::add_child(name, caret, ui_child_retain);
+  g_slots.name_label = name;
+  g_slots.caret = caret;
+}
 
-  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, 196, 55);
+// OK, Reset and Cancel in the box's footer (Cancel, Reset, OK from left to
+// right).
+void add_name_footer(ui_layer_widget* panel, ui_full_window_box_widget* box) {
+  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, valid_btn_w, valid_btn_h);
   ok->anchor = ok->pivot = {1.0f, 0.5f};
   ok->rect.x -= 50;
-  ui_valid_btn_widget* reset = make_valid_btn(ui_text(txt_reset), 0, 0, 196, 55);
+  ui_valid_btn_widget* reset = make_valid_btn(ui_text(txt_reset), 0, 0, valid_btn_w, valid_btn_h);
   reset->anchor = reset->pivot = {0.5f, 0.5f};
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, valid_btn_w, valid_btn_h);
   cancel->anchor = cancel->pivot = {0.0f, 0.5f};
   cancel->rect.x += 50;
   for (ui_valid_btn_widget* b : {ok, reset, cancel}) {
     b->label->set_font_scale(valid_btn_text_scale().scale);
-    ui_widget::add_child(content(box->footer_box), b, ui_child_retain);
+    ui_widget::add_child(menu_box_content(box->footer_box), b, ui_child_retain);
     panel->push_item(b);
   }
+  ok->on_click = ok_click;
+  reset->on_click = [] {
+    menu_sound(menu_sound_cancel);
+    g_slots_menu.deferred.add([] {
+      g_entered_name.clear();
+      show_name();
+    });
+  };
+  cancel->on_click = name_entry_cancel_click;
+  g_slots.name_ok = ok;
+  g_slots.name_reset = reset;
+  g_slots.name_cancel = cancel;
+}
 
+// The hints over the box (shown for a new game).
+void add_name_hints(ui_full_window_box_widget* box, f32 w) {
   ui_ad_label_widget* hints = ui_ad_label_widget::create();
   hints->add_text({ui_text(txt_dorwin_hint), 240, 60});
   hints->add_text({ui_text(txt_elsin_hint), 240, 60});
@@ -199,42 +219,42 @@ void init_name_menu() {
   hints->anchor = {0.5f, 0.0f};
   hints->pivot = {0.5f, 1.0f};
   ui_widget::add_child(box, hints, ui_child_retain);
-
-  // Links: the keys by rows and columns, "del" under "_", the footer under
-  // the last row.
-  ui_label_btn_widget** key = g_slots.keys;
-  for (i32 j = 0; j < 32; ++j) {
-    key[j]->up = j >= 8 ? key[j - 8] : nullptr;
-    key[j]->down = j < 24 ? static_cast<ui_btn_widget*>(key[j + 8]) : ok;
-    key[j]->left = j % 8 ? key[j - 1] : nullptr;
-    key[j]->right = j % 8 != 7 ? key[j + 1] : nullptr;
-  }
-  key[k_key_del]->set_neighbours(key[k_key_space], ok, nullptr, nullptr);
-  key[k_key_space]->down = key[k_key_del];
-  ok->up = reset->up = cancel->up = key[k_key_del];
-  ok->left = reset;
-  reset->left = cancel;
-  reset->right = ok;
-  cancel->right = reset;
-
-  g_slots_menu.focus.set(3, key[k_key_a]);
-  ok->on_click = ok_click;
-  reset->on_click = [] {
-    menu_sound(2);
-    g_slots_menu.deferred.add([] {
-      g_entered_name.clear();
-      show_name();
-    });
-  };
-  cancel->on_click = name_entry_cancel_click;
-
-  g_slots.name_ok = ok;
-  g_slots.name_reset = reset;
-  g_slots.name_cancel = cancel;
-  g_slots.name_label = name;
-  g_slots.caret = caret;
   g_slots.hints = hints;
-  g_slots.name_box = box;
+}
+
+// The keys by rows and columns, "del" under "_", the footer under the last
+// row; the focus on "A".
+void link_name_menu() {
+  ui_label_btn_widget** key = g_slots.keys;
+  ui_btn_widget* ok = g_slots.name_ok;
+  link_focus_grid({key, key + k_key_space + 1}, 8);
+  for (i32 j = k_key_space - 7; j < k_key_space; ++j) key[j]->down = ok;
+  link_focus_column({key[k_key_space], key[k_key_del], ok});
+  link_focus_row({g_slots.name_cancel, g_slots.name_reset, ok});
+  g_slots.name_reset->up = g_slots.name_cancel->up = key[k_key_del];
+  g_slots_menu.focus.set(3, key[k_key_a]);
+}
+
+}  // namespace
+
+std::string& name_entry_name() { return g_entered_name; }
+u8& name_entry_mode() { return g_name_entry_mode; }
+
+void init_name_menu() {
+  g_entered_name.clear();
+  // Every visit starts the caret's blink afresh: a count left by an earlier
+  // visit would open the entry in the middle of a run.
+  g_blink = -10;
+  ui_layer_widget* panel = add_menu_layer(g_slots.space, 3);
+  g_slots.panels[3] = panel;
+
+  ui_widget* keyboard = add_keyboard(panel);
+  const f32 w = keyboard->rect.w;
+  ui_full_window_box_widget* box = add_name_box(panel, keyboard);
+  add_name_line(box, w);
+  add_name_footer(panel, box);
+  add_name_hints(box, w);
+  link_name_menu();
 }
 
 void open_name_entry_new_game() {
@@ -267,7 +287,7 @@ void name_entry_cancel_click() {
     ui_pop_screen();
   }
   if (g_slots.hints) g_slots.hints->restart();
-  menu_sound(2);
+  menu_sound(menu_sound_cancel);
 }
 
 void name_entry_frame() {

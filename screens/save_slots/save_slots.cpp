@@ -119,7 +119,7 @@ void load_click() {
   if (s < 0) return;
   queue_load_game(s);
   ui_switch_screen(ui_screen_game);
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
 }
 
 void open_delete_panel() {
@@ -150,7 +150,7 @@ void slot_click(ui_save_slot_btn_widget* b) {
     select_button(b);
     b->right = g_slots.menu_buttons[1];
     if (g_slots_menu.actions[3]) g_slots_menu.actions[3]();
-    menu_sound(4);
+    menu_sound(menu_sound_select);
   } else {
     click(g_slots.menu_buttons[1]);
   }
@@ -412,7 +412,7 @@ void init_load_menu() {
     panel->push_item(b);
     g_slots.menu_buttons[k] = b;
   }
-  ui_valid_btn_widget* back = make_valid_btn(ui_text(txt_back), 0, 0, 196, 55);
+  ui_valid_btn_widget* back = make_valid_btn(ui_text(txt_back), 0, 0, valid_btn_w, valid_btn_h);
   back->anchor = back->pivot = {0.5f, 0.0f};
   back->label->set_font_scale(valid_btn_text_scale().scale);
   ui_widget::add_child(column, back, ui_child_retain);
@@ -448,27 +448,27 @@ void init_load_menu() {
   auto [new_game, load, copy, rename, erase] = g_slots.menu_buttons;
   new_game->on_click = [] {
     g_slots_menu.deferred.add(open_name_entry_new_game);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   load->on_click = load_click;
   copy->on_click = [] {
     if (selected_slot() < 0) return;
     g_slots_menu.deferred.add(run_copy);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   rename->on_click = [] {
     if (selected_slot() < 0) return;
     g_slots_menu.deferred.add(open_name_entry_rename);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   erase->on_click = [] {
     if (selected_slot() < 0) return;
     g_slots_menu.deferred.add(open_delete_panel);
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   };
   back->on_click = [] {
     ui_pop_screen();
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
   };
   ui_btn_widget* chosen = g_slots.selected;
   new_game->set_neighbours(nullptr, load, chosen, nullptr);
@@ -563,10 +563,10 @@ void init_delete_menu() {
   ui_label_widget* title = ui_label_widget::create(ui_text(txt_delete_title));
   title->anchor = title->pivot = {0.5f, 0.5f};
   ui_widget::add_child(box_content(box->top_box), title, ui_child_retain);
-  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, 196, 55);
+  ui_valid_btn_widget* ok = make_valid_btn(ui_text(txt_ok), 0, 0, valid_btn_w, valid_btn_h);
   ok->anchor = ok->pivot = {1.0f, 0.5f};
   ok->rect.x -= 50;
-  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, 196, 55);
+  ui_valid_btn_widget* cancel = make_valid_btn(ui_text(txt_cancel), 0, 0, valid_btn_w, valid_btn_h);
   cancel->anchor = cancel->pivot = {0.0f, 0.5f};
   cancel->rect.x += 50;
   ui_widget* footer = box_content(box->footer_box);
@@ -575,17 +575,16 @@ void init_delete_menu() {
     ui_widget::add_child(footer, b, ui_child_retain);
     panel->push_item(b);
   }
-  ok->left = cancel;
-  cancel->right = ok;
+  link_focus_row({cancel, ok});
   ok->on_click = [] {
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
     g_slots_menu.deferred.add([] {
       close_delete_panel();
       run_delete();
     });
   };
   cancel->on_click = [] {
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
     g_slots_menu.deferred.add(close_delete_panel);
   };
 

@@ -96,7 +96,7 @@ f32 scaled_w(const ui_widget* w) { return w->rect.w * w->scale; }
 f32 scaled_h(const ui_widget* w) { return w->rect.h * w->scale; }
 
 ui_valid_btn_widget* make_footer_button(ui_text_id text, bool left) {
-  ui_valid_btn_widget* b = make_valid_btn(ui_text(text), 0, 0, 196, 55);
+  ui_valid_btn_widget* b = make_valid_btn(ui_text(text), 0, 0, valid_btn_w, valid_btn_h);
   b->anchor = b->pivot = {left ? 0.0f : 1.0f, 0.5f};
   b->rect.x += left ? 30.0f : -30.0f;
   b->label->set_font_scale(valid_btn_text_scale().scale);
@@ -152,7 +152,7 @@ void click(ui_btn_widget* b) {
 // The dialog's Apply, also run straight from the page's Apply when the
 // language in effect stays.
 void dialog_apply_click() {
-  menu_sound(1);
+  menu_sound(menu_sound_confirm);
   g_menu.deferred.add([] {
     if (g_settings.leaving) return;
     g_settings.leaving = true;
@@ -184,12 +184,12 @@ void page_apply_click() {
     }
     show_panel(1);
     if (g_settings.dialog_note) g_settings.dialog_note->visible = 1;
-    menu_sound(1);
+    menu_sound(menu_sound_confirm);
   });
 }
 
 void page_cancel_click() {
-  menu_sound(2);
+  menu_sound(menu_sound_cancel);
   g_menu.deferred.add([] {
     if (g_settings.leaving) return;
     g_settings.leaving = true;
@@ -204,7 +204,7 @@ void page_cancel_click() {
 void dialog_cancel_click() {
   g_menu.deferred.add([] {
     show_panel(0);
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
   });
 }
 
@@ -395,8 +395,7 @@ void init_apply_menu() {
 
   cancel->on_click = dialog_cancel_click;
   apply->on_click = dialog_apply_click;
-  apply->left = cancel;
-  cancel->right = apply;
+  link_focus_row({cancel, apply});
   g_menu.focus.set(1, apply);
 
   s.panels[1] = dialog;

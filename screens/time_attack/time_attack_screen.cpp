@@ -113,7 +113,7 @@ ui_window_widget* time_attack_menu_enter() {
   ui_widget::add_child(content, rows, ui_child_retain);
   content->rect = {0, 0, group->rect.w, rows->rect.h * rows->scale};
 
-  ui_valid_btn_widget* close = make_valid_btn(ui_text(txt_close), 0, 0, 196, 55);
+  ui_valid_btn_widget* close = make_valid_btn(ui_text(txt_close), 0, 0, valid_btn_w, valid_btn_h);
   close->anchor = close->pivot = {0.5f, 0.5f};
   close->label->set_font_scale(valid_btn_text_scale().scale);
   add_pad_btn_glyph(glyph_sprite_b, close, glyph_left, g_menu.glyphs, 0, 0);
@@ -129,7 +129,7 @@ ui_window_widget* time_attack_menu_enter() {
 
   close->on_click = [] {
     ui_pop_screen();
-    menu_sound(2);
+    menu_sound(menu_sound_cancel);
   };
 
   g_screen.window = window;

@@ -1,5 +1,5 @@
-// The shared menu kit: deferred actions, the focus record, controller-mode
-// marking and the per-frame layout.
+// The shared menu kit: deferred actions, the focus record, focus links,
+// controller-mode marking and the per-frame layout.
 #include "screens/menu_kit.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +96,49 @@ TEST(ScreenFocus, ConfirmClicksOnlyAnEnabledButton) {
   table[ui_action_confirm]();  // no callback
   clear_actions(table);
   for (auto& entry : table) EXPECT_FALSE(entry);
+}
+
+// A button's four links, as the letters of the buttons they lead to ('-'
+// none), in the order up, down, left, right.
+std::string links_of(const ui_btn_widget& b, const ui_btn_widget* buttons, size_t count) {
+  std::string out;
+  for (const ui_btn_widget* to : {b.up, b.down, b.left, b.right}) {
+    char c = to ? '?' : '-';
+    for (size_t i = 0; i < count; ++i)
+      if (to == &buttons[i]) c = static_cast<char>('a' + i);
+    out += c;
+  }
+  return out;
+}
+
+TEST(FocusLinks, GridLinksNeighboursAndNoneAcrossEdgesHolesOrPastTheEnd) {
+  // a b c
+  // d _ e
+  // f
+  ui_btn_widget k[6];
+  k[0].left = &k[5];  // an old link is replaced
+  link_focus_grid(std::vector<ui_btn_widget*>{&k[0], &k[1], &k[2], &k[3], nullptr, &k[4], &k[5]}, 3);
+  const char* want[6] = {"-d-b", "--ac", "-eb-", "af--", "c---", "d---"};
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(links_of(k[i], k, 6), want[i]) << static_cast<char>('a' + i);
+
+  ui_btn_widget column[3];
+  column[1].left = &column[0];
+  link_focus_grid(std::vector<ui_btn_widget*>{&column[0], &column[1], &column[2]}, 1);
+  const char* want_column[3] = {"-b--", "ac--", "b---"};
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(links_of(column[i], column, 3), want_column[i]);
+}
+
+TEST(FocusLinks, RowsAndColumnsLinkOnlyNeighboursPassingOverNulls) {
+  ui_btn_widget k[4];
+  k[0].left = &k[3];  // the links at the ends and across stay
+  k[1].up = &k[3];
+  link_focus_row({&k[0], nullptr, &k[1], &k[2]});
+  EXPECT_EQ(links_of(k[0], k, 4), "--db");
+  EXPECT_EQ(links_of(k[1], k, 4), "d-ac");
+  EXPECT_EQ(links_of(k[2], k, 4), "--b-");
+  link_focus_column({nullptr, &k[2], &k[3]});
+  EXPECT_EQ(links_of(k[2], k, 4), "-db-");
+  EXPECT_EQ(links_of(k[3], k, 4), "c---");
 }
 
 TEST(ControllerMode, MarksTheFocusAndShowsTheGlyphsOnlyWithAController) {
