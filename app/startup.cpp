@@ -25,6 +25,7 @@
 #include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/services/play_hooks.h"
+#include "klvr/base_dir.h"
 #include "klvr/saturate.h"
 #include "platform/platform.h"
 #include "screens/screens_init.h"

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
 
   is_jp_edition = jp ? 1 : 0;
   mips_reset(guest_static_scratchpad(), guest_static_ram());
-  const std::string module = base + "assets/pspbin/" + (jp ? "jp" : "eu") + "/qor.bin";
+  const std::string module = base + "assets/pspbin/" + edition_folder(jp) + "/qor.bin";
   std::vector<u8> file;
   guest_addr entry = 0;
   if (!read_file(module, file) || !(entry = place_module_image(file))) {
