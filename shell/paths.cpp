@@ -33,7 +33,6 @@ bool make_save_dir() {
   return false;
 }
 
-const std::string& get_base_dir() { return base_dir(); }
 const std::string& get_save_dir() { return g_save_dir; }
 
 const char* get_pack_prefix() {
