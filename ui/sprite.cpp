@@ -185,8 +185,8 @@ ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
       r.records[id] = nullptr;
       return ui_empty_sprite();
     }
-    return resolve(asset_path("ui/" + std::string(atlas_dir_table()[row->atlas].name) + ".png"),
-                   defaults(), region);
+    return resolve(asset_path("ui/" + std::string(atlas_dir_table()[row->atlas].name) + ".png"), defaults(),
+                   region);
   }
   std::printf("WARNING: sprite id %d is outside 0-439, shown empty\n", id);
   return ui_empty_sprite();

@@ -85,7 +85,7 @@ std::string map_asset_path(std::string_view game_path) {
       if (dir == "xa" || dir == "hdbin") s.insert(last, language_folder(asset_language() == 0));
     }
   }
-  return base_dir() + "assets/" + s;
+  return asset_path(s);
 }
 
 std::string resolve_asset_file(std::string_view game_path) {

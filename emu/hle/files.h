@@ -13,7 +13,7 @@ struct syscall_args;
 
 // The application path of a game path: the ";" suffix cut, A-Z lowered,
 // "/jp" or "/en" (by the effective language) after a "/xa" or "/hdbin"
-// folder that holds the file, all after base_dir() + "assets/".
+// folder that holds the file, then asset_path (klvr/base_dir.h) of that.
 // Returns "" (with a "WARNING: " line) for a path that would leave the
 // assets folder: absolute, with a ".." component or with a backslash.
 std::string map_asset_path(std::string_view game_path);
