@@ -20,7 +20,8 @@ std::string map_asset_path(std::string_view game_path);
 
 // The file that stands for a game path in the size query of call 11 and in
 // read_asset_file: ".at3" becomes ".ogg", and a missing file is looked for
-// once more in the edition folder ("/jp" or "/en") of its directory.
+// once more in the edition's language folder ("/jp" or "/en") of its
+// directory.
 // Returns "" when neither exists.
 std::string resolve_asset_file(std::string_view game_path);
 
