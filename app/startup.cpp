@@ -49,6 +49,7 @@
 #include "ui/texture.h"
 #include "ui/ui_host.h"
 #include "ui/ui_scale.h"
+#include "ui/widget.h"
 
 namespace {
 
@@ -410,6 +411,9 @@ int run_app() {
     // A boot that faulted, never reached the title or was stopped by a
     // quit request runs no frame.
     if (!real_guest_faulted()) run_frame_loop(real_ops);
+    // Each frame starts by releasing the widgets that the last one let go;
+    // a run without frames releases what the screens' start made.
+    ui_drain_autorelease_pool();
   }
   // A guest fault ends the run as a failure; a snapshot it came from is
   // not offered again. Nothing else is written.
