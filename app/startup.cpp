@@ -410,10 +410,12 @@ int run_app() {
     game_ui_assets(0);
     // A boot that faulted, never reached the title or was stopped by a
     // quit request runs no frame.
-    if (!real_guest_faulted()) run_frame_loop(real_ops);
     // Each frame starts by releasing the widgets that the last one let go;
     // a run without frames releases what the screens' start made.
-    ui_drain_autorelease_pool();
+    if (!real_guest_faulted())
+      run_frame_loop(real_ops);
+    else
+      ui_drain_autorelease_pool();
   }
   // A guest fault ends the run as a failure; a snapshot it came from is
   // not offered again. Nothing else is written.
