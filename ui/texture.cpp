@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "klvr/base_dir.h"
 #include "ui/image.h"
 
 namespace {
@@ -124,3 +125,9 @@ void texture_cache_clear() {
 }
 
 const ui_texture* texture_cache_empty() { return &empty_record; }
+
+std::string app_path(const char* relative) {
+  char buf[4096];
+  std::snprintf(buf, sizeof buf, "%s%s%s", base_dir().c_str(), "", relative ? relative : "");
+  return buf;
+}
