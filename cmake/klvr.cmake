@@ -42,6 +42,20 @@ function(klvr_library name)
     endif()
     target_link_libraries(${name} ${scope} PkgConfig::PKG_${p})
   endforeach()
+  # A fifth or so of a source file's compile time goes to the standard
+  # headers that nearly every file includes: they come precompiled (C++
+  # files only; the few C files compile as they are).
+  if(srcs)
+    target_precompile_headers(${name} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:<string$<ANGLE-R>>"
+      "$<$<COMPILE_LANGUAGE:CXX>:<vector$<ANGLE-R>>"
+      "$<$<COMPILE_LANGUAGE:CXX>:<cstring$<ANGLE-R>>"
+      "$<$<COMPILE_LANGUAGE:CXX>:<cstdint$<ANGLE-R>>"
+      "$<$<COMPILE_LANGUAGE:CXX>:<cstdio$<ANGLE-R>>"
+      "$<$<COMPILE_LANGUAGE:CXX>:<cstdlib$<ANGLE-R>>"
+      "$<$<COMPILE_LANGUAGE:CXX>:<algorithm$<ANGLE-R>>"
+      "$<$<COMPILE_LANGUAGE:CXX>:<functional$<ANGLE-R>>")
+  endif()
 endfunction()
 
 # klvr_standin(UNIT [DEPS ...] [PKG ...]): the stand-in standins/UNIT.cpp of
