@@ -2,14 +2,16 @@
 // The fixture game's main program started the way game-run starts it: the
 // module at its own load address (bss zeroed) in the slot of the main
 // program, the game tables and system calls of the fixture data, the
-// render-replacement hooks, and PC at the first word of its text with
-// RA = 0. Each mips_run then runs one frame.
+// render-replacement hooks, the services the core's tests install, and PC
+// at the first word of its text with RA = 0. Each mips_run then runs one
+// frame.
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "emu/game/render_replace.h"
+#include "emu/core_services.h"
 #include "emu/gfx_fixture.h"
 #include "emu/gpu/gpu.h"
 #include "emu/hle/game_tables.h"
@@ -35,6 +37,7 @@ inline bool start_fixture_game(bool jp) {
   set_base_dir(std::string(FIXTURE_DATA) + "/");  // the modules it loads
   if (!load_game_tables(std::string(FIXTURE_DATA) + "/assets/tables/game_tables.txt")) return false;
   install_syscalls();
+  install_core_services();
   set_slot_overlay(1, 0);
   render_replace_install_hooks();
   clut_cache_empty();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "emu/cpu/hooks.h"
+#include "emu/core_services.h"
 #include "emu/cpu_fixture.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/library_calls.h"
@@ -20,6 +21,7 @@ struct syscalls_fixture : ::testing::Test {
   void SetUp() override {
     fresh_cpu();
     clear_game_tables();
+    install_core_services();
   }
   void TearDown() override {
     clear_game_tables();
@@ -444,6 +446,25 @@ TEST_F(FrameStep, EndsTheRunAtTheCallersReturnAddress) {
     mips_run();
     EXPECT_TRUE(mips_cpu.reached_zero);
   }
+}
+
+// A program that installs no movie service: call 14 is reported (once in
+// the program's life, so an earlier test may have seen the line), keeps v0
+// and still ends the guest frame.
+TEST_F(FrameStep, PlayingMovieFileWithoutAMovieServiceStillEndsTheFrame) {
+  set_movie_service(nullptr);
+  frame_program(14);
+  mips_set_reg(MIPS_V0, k_keep);
+  const u32 frames = frame_counter;
+  testing::internal::CaptureStdout();
+  mips_run();
+  const std::string out = testing::internal::GetCapturedStdout();
+  install_core_services();
+  EXPECT_TRUE(out.empty() || out == "WARNING: PlayingMovieFile (system call 14): no movie service installed\n")
+      << out;
+  EXPECT_EQ(mips_get_reg(MIPS_PC), k_code_base + 8);
+  EXPECT_EQ(frame_counter, frames + 1);
+  EXPECT_EQ(mips_get_reg(MIPS_V0), k_keep);
 }
 
 TEST_F(FrameStep, PendingSkipFrameRunsOnIntoTheNextFrame) {

@@ -3,6 +3,7 @@
 // guest routines they run (seen through hooks on their first words), the
 // status texts and comparisons, and the time-attack records. Every model
 // operation leaves the guest's registers and PC as they were.
+#include "app/app_main.h"
 #include "shell/menu_model/game_state_model.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,7 @@ class model_test : public shell_data_dir, public testing::WithParamInterface<boo
   void SetUp() override {
     shell_data_dir::SetUp();
     fs::create_symlink(fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets", data + "/assets");
+    install_app_services();
     boot();
   }
   void TearDown() override {
