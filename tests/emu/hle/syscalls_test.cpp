@@ -334,6 +334,7 @@ class Marshal : public ::testing::TestWithParam<marshal_case> {};
 TEST_P(Marshal, PointerArgumentsAreCheckedAndConverted) {
   const marshal_case& c = GetParam();
   fresh_cpu();
+  install_core_services();
   std::memcpy(guest_ptr(S0), "name", 5);
   std::memset(guest_ptr(SPAD_END - 4), 'x', 4);  // no NUL before the end of the scratchpad
   for (size_t i = 0; i < c.regs.size(); ++i) mips_set_reg(MIPS_A0 + static_cast<u32>(i), c.regs[i]);
