@@ -33,9 +33,10 @@ inline const sound_effect_service sound_effects = {
     .SoundPlayerMain = [] {},
     .SoundPlayerLoadSpkFile = [](const char*, i32) {},
     .SoundPlayerLoadVabFile = [](const char*, i32, i32) {},
-    .SpuGetAllKeysStatus = [](u8* status) {
-      for (int i = 0; i < 24; ++i) status[i] = 0;
-    },
+    .SpuGetAllKeysStatus =
+        [](u8* status) {
+          for (int i = 0; i < 24; ++i) status[i] = 0;
+        },
     .SsUtKeyOnV = [](i32, i32, i32, i32, i32, i32, i32, i32) { return -1; },
     .SsUtSetVVol = [](i32, i32, i32) { return -1; },
     .SpuSetKey = [](i32, u32) {},

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "emu/cpu/hooks.h"
 #include "emu/core_services.h"
+#include "emu/cpu/hooks.h"
 #include "emu/cpu_fixture.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/library_calls.h"
@@ -461,7 +461,8 @@ TEST_F(FrameStep, PlayingMovieFileWithoutAMovieServiceStillEndsTheFrame) {
   mips_run();
   const std::string out = testing::internal::GetCapturedStdout();
   install_core_services();
-  EXPECT_TRUE(out.empty() || out == "WARNING: PlayingMovieFile (system call 14): no movie service installed\n")
+  EXPECT_TRUE(out.empty() ||
+              out == "WARNING: PlayingMovieFile (system call 14): no movie service installed\n")
       << out;
   EXPECT_EQ(mips_get_reg(MIPS_PC), k_code_base + 8);
   EXPECT_EQ(frame_counter, frames + 1);

@@ -3,7 +3,6 @@
 // guest routines they run (seen through hooks on their first words), the
 // status texts and comparisons, and the time-attack records. Every model
 // operation leaves the guest's registers and PC as they were.
-#include "app/app_main.h"
 #include "shell/menu_model/game_state_model.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_main.h"
 #include "app/boot.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
