@@ -10,6 +10,12 @@
 // The entry point that SDL's glue (or the desktop main) calls.
 extern "C" int SDL_main(int argc, char** argv);
 
+// Installs every subsystem's interface tables that the layers below call
+// through: the units answering the guest's system calls (movies, card,
+// music, sound effects, play hooks, text overlays, shop windows), the
+// overlays' answers to the HUD and the touch controls, and the boot's to
+// the shell. run_app calls it first.
+void install_app_services();
 // 0 after a normal run, else the start-up's failure code.
 int run_app();
 // Closes and reopens the audio device: 0 when it is open again, else -1.

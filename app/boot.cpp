@@ -95,9 +95,6 @@ const play_host_service k_play_host = {
     .set_info_text = set_info_text,
     .achievements_suspended = achievements_suspended,
 };
-[[maybe_unused]] const bool k_play_host_installed = (set_play_host_service(&k_play_host), true);
-// Loading and patching stage 0's module clears the shell's stage-0 flag.
-[[maybe_unused]] const bool k_st0_clear_installed = (set_st0_done_clear(st0_done_clear), true);
 
 // Every unit that keeps state over a play: each one's per-play reset, what
 // only a boot resets, its hooks into the booted game and its end of a run
@@ -147,6 +144,12 @@ std::string main_program_path() {
 
 void set_continue_ahead(bool ahead) { g_continue_ahead = ahead; }
 bool play_from_snapshot() { return g_play_from_snapshot; }
+
+void install_boot_services() {
+  set_play_host_service(&k_play_host);
+  // Loading and patching stage 0's module clears the shell's stage-0 flag.
+  set_st0_done_clear(st0_done_clear);
+}
 
 void reset_play_state() {
   for (const play_unit& u : k_play_units)

@@ -15,6 +15,10 @@ void leave_game();
 void reset_play_state();
 // Hook callback of the boot-stop address: PC := 0, returns 1.
 int boot_stop_hook();
+// Installs what this layer answers for those below: the play host (the
+// play commands reboot the guest and hide the text overlays through it)
+// and the stage-0 flag's clear after stage 0's patches.
+void install_boot_services();
 
 // The edition's main program under the data folder, the file the boot
 // loads as overlay 0.

@@ -19,6 +19,7 @@
 #include "audio/audio_output.h"
 #include "audio/movie/movie_player.h"
 #include "audio/music/bgm_stream.h"
+#include "audio/sfx/se_calls.h"
 #include "audio/stream/stream_player.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
@@ -26,6 +27,7 @@
 #include "emu/gpu/gpu_prim.h"
 #include "emu/services/play_hooks.h"
 #include "klvr/saturate.h"
+#include "overlays/overlays.h"
 #include "platform/platform.h"
 #include "screens/screens_init.h"
 #include "shell/achievements/achievements.h"
@@ -38,6 +40,7 @@
 #include "shell/paths.h"
 #include "shell/play/play_events.h"
 #include "shell/player.h"
+#include "shell/saves/memory_card.h"
 #include "shell/saves/saves.h"
 #include "shell/saves/stale_files.h"
 #include "shell/viewport.h"
@@ -333,7 +336,6 @@ void install_ui_host() {
   pump_services pump{};
   pump.reopen_audio_device = reopen_audio_device;
   set_pump_services(pump);
-  install_play_hooks();
   ui_set_viewport_source(get_window_rect);
   const text_metrics metrics = {get_game_rect, get_dpi};
   text_set_metrics(&metrics);
@@ -363,7 +365,24 @@ void get_window_metrics(i32 window_rect[4], i32 screen_rect[4], f32& dpi) {
 f32 refresh_rate_at_least_60(f32 rate) { return rate > 60.0f ? rate : 60.0f; }
 f32 get_refresh_rate() { return refresh_rate_at_least_60(java_refresh_rate()); }
 
+void install_app_services() {
+  // The audio that audio_start starts at the boot: music, sound effects
+  // and movies; the card that the boot loads the saves into; the hooks
+  // the boot installs: the game events' frame step and post calls, the
+  // text overlays' and the shop windows'. Then the boot's own answers to
+  // the shell.
+  install_music_service();
+  install_sound_effect_service();
+  install_movie_service();
+  install_card_service();
+  install_play_hooks();
+  install_overlay_services();
+  install_shop_window_service();
+  install_boot_services();
+}
+
 int run_app() {
+  install_app_services();
   if (!read_step_limit()) {
     std::printf("INFO: Program ended with code %d.\n", 2);
     return 2;

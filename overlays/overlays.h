@@ -6,6 +6,13 @@
 
 struct ui_widget;
 
+// Installs the overlays' tables: the text overlays' post calls 226 to 228
+// and the corner-box capture for the emulation core, the save prompt's and
+// the shop windows' queries for the HUD and the touch controls; and the
+// shop and library windows' post calls 231 to 240.
+void install_overlay_services();
+void install_shop_window_service();
+
 void corner_message_reset();
 void save_prompt_reset();
 void credits_reset();

@@ -1,6 +1,8 @@
 // Stand-in of the memory card for the programs that run the emulation core
 // without the game shell (tools, the core's own tests and benchmarks): an
 // empty card that cannot be written, and the area-save link.
+#include "standins/memory_card.h"
+
 #include <cstring>
 
 #include "emu/services/card.h"
@@ -44,6 +46,6 @@ const card_service k_card = {
     .PsReadAreaSave = read_area_save,
     .ProcSaveLoad = proc_save_load,
 };
-[[maybe_unused]] const bool k_installed = (set_card_service(&k_card), true);
-
 }  // namespace
+
+void install_card_standin() { set_card_service(&k_card); }

@@ -1,6 +1,8 @@
 // The play hooks for the emulation core without the shell (tools, core
 // tests): the skip-frames counter, and post calls that do nothing. The
 // shell's play commands bring their own.
+#include "standins/play_hooks_core.h"
+
 #include "emu/services/play_hooks.h"
 
 namespace {
@@ -28,6 +30,6 @@ const play_hooks_service k_play_hooks = {
     .post_game = post_nothing,
     .post_filter_man = post_nothing,
 };
-[[maybe_unused]] const bool k_installed = (set_play_hooks_service(&k_play_hooks), true);
-
 }  // namespace
+
+void install_play_hooks_standin() { set_play_hooks_service(&k_play_hooks); }

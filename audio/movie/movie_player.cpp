@@ -93,13 +93,9 @@ void play_movie_call(i32 index, u32 skip_mask) { PlayMovieFile(index, skip_mask)
 void playing_movie_call() { PlayingMovieFile(); }
 
 const movie_service k_movies = {.PlayMovieFile = play_movie_call, .PlayingMovieFile = playing_movie_call};
-[[maybe_unused]] const bool k_installed = (set_movie_service(&k_movies), true);
-
 }  // namespace
 
-// Programs that answer the game's calls without the mixer link this to
-// pull the unit in.
-extern "C" const bool klvr_movie_service_link = k_installed;
+void install_movie_service() { set_movie_service(&k_movies); }
 
 std::mutex& movie_mutex() {
   // Never destroyed: the player's slot and the audio callback take it

@@ -26,9 +26,11 @@ inline constexpr i32 MOVIE_MAX_QUEUED_FRAMES = 15;
 inline constexpr i32 MOVIE_MAX_PICTURE_W = 1024;
 inline constexpr i32 MOVIE_MAX_PICTURE_H = 512;
 
-// System calls 13 and 14.
+// System calls 13 and 14, and their installation as the movie_service
+// table (emu/services/audio_calls.h).
 void PlayMovieFile(i32 index, u32 skip_mask);
 void PlayingMovieFile();
+void install_movie_service();
 
 // Ends a playing movie at once, whatever its state: the decoder is stopped
 // and joined and everything it queued is freed. The guest's wait loop is

@@ -224,13 +224,9 @@ const music_service k_music = {
     .AT3_SetClearAll = AT3_SetClearAll,
     .atrac3_set_volume = atrac3_set_volume,
 };
-[[maybe_unused]] const bool k_installed = (set_music_service(&k_music), true);
-
 }  // namespace
 
-// Programs that answer the game's calls without the mixer link this to
-// bring the music calls in.
-extern "C" const bool klvr_music_service_link = k_installed;
+void install_music_service() { set_music_service(&k_music); }
 
 void bgm_set_host(const bgm_host* host) { g_host = host ? *host : bgm_host{nullptr, nullptr}; }
 

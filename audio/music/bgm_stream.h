@@ -37,6 +37,10 @@ inline constexpr i32 decoder_ended = 512;
 inline constexpr i32 played_out = 1024;
 }  // namespace bgm_flag
 
+// Installs calls 172 to 181 below as the music_service table
+// (emu/services/audio_calls.h).
+void install_music_service();
+
 // System calls 172 to 181.
 i32 PlayAT3(i32 channel, const char* name, i32 loop, u32 ignored, guest_addr address, u32 size);
 i32 StopAT3(i32 channel, i32 at_once);

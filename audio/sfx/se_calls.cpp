@@ -191,6 +191,6 @@ const sound_effect_service k_sound_effects = {
     .SpuSetVoiceAttr = se_call::SpuSetVoiceAttr,
     .SoundPlayerAllStopSE = se_call::SoundPlayerAllStopSE,
 };
-[[maybe_unused]] const bool k_installed = (set_sound_effect_service(&k_sound_effects), true);
-
 }  // namespace
+
+void install_sound_effect_service() { set_sound_effect_service(&k_sound_effects); }

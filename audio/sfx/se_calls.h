@@ -1,8 +1,6 @@
 #pragma once
 // The game's sound-effect calls (system calls 182 to 190), the bank
-// loader behind them, and the bank slot table in guest memory. The calls
-// are installed as the sound_effect_service table (emu/services/
-// audio_calls.h) when the program starts.
+// loader behind them, and the bank slot table in guest memory.
 #include "audio/sfx/se_container.h"
 #include "emu/cpu/guest_memory.h"
 
@@ -25,6 +23,10 @@ bool se_load_bank(const char* path, i32 slot, guest_addr address);
 // read from the game tables; and the voices stopped, every bank freed.
 void se_init();
 void se_shutdown();
+
+// Installs the calls below as the sound_effect_service table
+// (emu/services/audio_calls.h).
+void install_sound_effect_service();
 
 // The calls, named as the game names them.
 namespace se_call {

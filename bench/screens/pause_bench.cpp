@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/app_main.h"
 #include "app/boot.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/game/game_addresses.h"
@@ -25,6 +26,7 @@ bool boot(i32 language) {
   o.data_dir = KLVR_FIXTURE_DATA;
   o.language_setting = language;
   if (!menu_runner_start(o, ui_screen_game)) return false;
+  install_app_services();
   init_game();
   // The fixture game's names are plain ASCII in both kinds of code (the
   // data folder's code tables do not hold them).

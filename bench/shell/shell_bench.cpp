@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_main.h"
 #include "app/boot.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
@@ -103,6 +104,7 @@ void BM_FixtureGuestFrame(benchmark::State& state) {
   const char* argv[] = {"shell_bench", "--data", data.c_str(), nullptr};
   desktop_platform_args(3, const_cast<char**>(argv));
   init_paths();
+  install_app_services();
   init_game();
   if (mips_faulted() || mips_get_reg(MIPS_PC) != game_addr(game::boot_stop))
     return state.SkipWithError("the fixture game did not boot");
@@ -175,6 +177,7 @@ void BM_EndToEndFixtureFrame(benchmark::State& state) {
   const char* argv[] = {"shell_bench", "--data", data.c_str(), nullptr};
   desktop_platform_args(3, const_cast<char**>(argv));
   init_paths();
+  install_app_services();
   init_game();
   if (mips_faulted() || mips_get_reg(MIPS_PC) != game_addr(game::boot_stop))
     return state.SkipWithError("the fixture game did not boot");

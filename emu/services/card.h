@@ -25,8 +25,9 @@ struct card_service {
 
 // Installing a table: it must outlive its use; nullptr removes it. The
 // pointer lives in this header, constant-initialized, so that installing
-// needs no link to the emulation core and may run from any static
-// initializer.
+// needs no link to the emulation core. The units that answer install
+// their tables when the application starts (install_app_services), and
+// the tools and tests that run the guest install what they need.
 namespace service_tables {
 inline const card_service* card = nullptr;
 }  // namespace service_tables

@@ -148,20 +148,14 @@ const overlay_touch_service k_overlay_touch = {
     .oyaji_touch_press = oyaji_touch_press,
 };
 
-bool install_services() {
+}  // namespace
+
+void install_overlay_services() {
   set_text_overlay_service(&k_text_overlays);
   set_text_capture_service(&k_text_capture);
   set_hud_overlay_service(&k_hud_overlay);
   set_overlay_touch_service(&k_overlay_touch);
-  return true;
 }
-const bool k_installed = install_services();
-
-}  // namespace
-
-// Programs of the emulation core link the overlays for their system calls
-// and the corner box through this symbol.
-extern "C" const bool klvr_text_overlay_service_link = k_installed;
 
 void draw_game_overlays(ui_widget* parent, const i32 source[4]) {
   (void)source;

@@ -126,7 +126,6 @@ const shop_window_service k_service = {
     .post_oyaji_winm = post_window<oyaji_list_m>,
     .post_read_monster = post_read_monster,
 };
-[[maybe_unused]] const bool k_installed = (set_shop_window_service(&k_service), true);
 
 const hook_callback k_window_hooks[oyaji_window_count] = {
     oyaji_on_menu,
@@ -154,6 +153,8 @@ i32 list_window(i32 list_kind) {
 }
 
 }  // namespace
+
+void install_shop_window_service() { set_shop_window_service(&k_service); }
 
 oyaji_state& oyaji() { return g_state; }
 

@@ -90,7 +90,6 @@ const play_hooks_service k_play_hooks = {
     .post_game = post_game,
     .post_filter_man = post_filter_man,
 };
-[[maybe_unused]] const bool k_installed = (set_play_hooks_service(&k_play_hooks), true);
 
 // --- commands ---------------------------------------------------------------
 

@@ -67,8 +67,7 @@ inline constexpr u32 load_step_limit = 4096;
 inline constexpr i32 card_save_count = 15;
 
 // Installs the skip-frames counter and post calls 229 and 230 for the
-// emulation core (emu/services/play_hooks.h). Start-up calls it; it also
-// runs when this unit is linked in.
+// emulation core (emu/services/play_hooks.h). Start-up calls it.
 void install_play_hooks();
 
 // The fourteen hooks (and post_game_entry_state := -1). Called by init_game.

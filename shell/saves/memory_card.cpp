@@ -60,9 +60,9 @@ const card_service k_card = {
     .PsReadAreaSave = PsReadAreaSave,
     .ProcSaveLoad = ProcSaveLoad,
 };
-[[maybe_unused]] const bool k_installed = (set_card_service(&k_card), true);
-
 }  // namespace
+
+void install_card_service() { set_card_service(&k_card); }
 
 guest_addr card_image_addr() { return game_addr(game::card_image); }
 u8* card_image() { return guest_ptr(card_image_addr()); }

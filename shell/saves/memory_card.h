@@ -30,9 +30,13 @@ u8* card_image();
 // The save folder + "klvr.sav".
 std::string card_file_path();
 
-// The card calls, as the system-call layer reaches them (installed at
-// start-up). Lengths beyond what the image has room for (names over 20
-// characters, data over 8192 bytes) are refused with -1 and change nothing.
+// Installs the card calls below as the card_service table
+// (emu/services/card.h); start-up calls it.
+void install_card_service();
+
+// The card calls, as the system-call layer reaches them. Lengths beyond
+// what the image has room for (names over 20 characters, data over 8192
+// bytes) are refused with -1 and change nothing.
 i32 PsSearchCardFile(const char* name);
 i32 PsGetCardFreeBlocks();
 i32 PsDeleteCardFile(const char* name, i32 flag);

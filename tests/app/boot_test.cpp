@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_main.h"
 #include "app/boot.h"
 #include "audio/movie/movie_player.h"
 #include "emu/cpu/guest_memory.h"
@@ -45,6 +46,7 @@ class fixture_boot : public shell_data_dir {
   void SetUp() override {
     shell_data_dir::SetUp();
     fs::create_symlink(fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets", data + "/assets");
+    install_app_services();
   }
   void TearDown() override {
     if (root.empty()) return;

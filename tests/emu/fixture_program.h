@@ -2,14 +2,18 @@
 // The fixture game's main program started the way game-run starts it: the
 // module at its own load address (bss zeroed) in the slot of the main
 // program, the game tables and system calls of the fixture data, the
-// render-replacement hooks, and PC at the first word of its text with
-// RA = 0. Each mips_run then runs one frame.
+// render-replacement hooks, the services the core's tests install (with
+// the corner-box capture, which hides the game's corner box as the text
+// overlays do), and PC at the first word of its text with RA = 0. Each
+// mips_run then runs one frame.
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "emu/core_services.h"
 #include "emu/game/render_replace.h"
+#include "emu/game/text_capture_recorder.h"
 #include "emu/gfx_fixture.h"
 #include "emu/gpu/gpu.h"
 #include "emu/hle/game_tables.h"
@@ -35,6 +39,8 @@ inline bool start_fixture_game(bool jp) {
   set_base_dir(std::string(FIXTURE_DATA) + "/");  // the modules it loads
   if (!load_game_tables(std::string(FIXTURE_DATA) + "/assets/tables/game_tables.txt")) return false;
   install_syscalls();
+  install_core_services();
+  text_capture_log();
   set_slot_overlay(1, 0);
   render_replace_install_hooks();
   clut_cache_empty();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_main.h"
 #include "app/boot.h"
 #include "emu/hle/game_tables.h"
 #include "overlays/credits/credits.h"
@@ -131,6 +132,7 @@ TEST_F(fixture_fonts, hold_every_text_of_the_game_tables_and_the_program) {
 // unknown, and the fonts of the edition's language hold every character.
 TEST_F(fixture_fonts, hold_the_fixture_game_names_in_both_editions) {
   std::filesystem::create_symlink(k_data + "/assets", data + "/assets");
+  install_app_services();
   for (i32 language : {0, 1}) {
     set_language(language);
     testing::internal::CaptureStdout();

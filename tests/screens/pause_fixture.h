@@ -44,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_main.h"
 #include "app/boot.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
@@ -110,6 +111,7 @@ class pause_fixture : public ::testing::Test {
   bool start(i32 language = en, i32 pad = 0, bool snapshot = false) {
     if (!menu_runner_start(fixture_run(run_w, run_h, language, 0, pad, snapshot), ui_screen_game))
       return false;
+    install_app_services();
     init_game();
     booted_ = true;
     if (mips_faulted()) {

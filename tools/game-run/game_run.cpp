@@ -8,7 +8,10 @@
 // DATA_DIR/assets/tables/game_tables.txt, installs the system calls and the
 // hooks of the game's render routines that run natively, and runs from the
 // first word of the module's text with RA = 0, one frame step after another
-// (N frames, default 60). Each frame step prints
+// (N frames, default 60). The calls are answered by the sound effects, the
+// music and movies and the text overlays' corner box (where the build has
+// them: the core alone has the sound effects only), and by the stand-ins
+// of the card and the play hooks. Each frame step prints
 //   frame %u: pc=%08X frame_counter=%u insns=%llu
 // With --png, the game picture in render target 0 (the display size of the
 // last PutDispEnv, 256 x 240 when it gives none) is written to FILE after
@@ -26,6 +29,7 @@
 
 #include <png.h>
 
+#include "audio/sfx/se_calls.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/render_replace.h"
@@ -39,6 +43,15 @@
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
+#include "standins/memory_card.h"
+#include "standins/play_hooks_core.h"
+#ifndef KLVR_NO_MUSIC_STREAMS
+#include "audio/movie/movie_player.h"
+#include "audio/music/bgm_stream.h"
+#endif
+#ifndef KLVR_NO_TEXT_OVERLAYS
+#include "overlays/overlays.h"
+#endif
 
 namespace {
 
@@ -122,6 +135,16 @@ int main(int argc, char** argv) {
     }
   }
   if (!dir) return usage();
+  install_sound_effect_service();
+#ifndef KLVR_NO_MUSIC_STREAMS
+  install_music_service();
+  install_movie_service();
+#endif
+#ifndef KLVR_NO_TEXT_OVERLAYS
+  install_overlay_services();
+#endif
+  install_card_standin();
+  install_play_hooks_standin();
   const std::string base = std::string(dir) + "/";
   set_base_dir(base);
 

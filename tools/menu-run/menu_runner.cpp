@@ -10,11 +10,15 @@
 #include <filesystem>
 #include <sstream>
 
+#include "audio/movie/movie_player.h"
+#include "audio/music/bgm_stream.h"
+#include "audio/sfx/se_calls.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/hle/game_tables.h"
 #include "klvr/base_dir.h"
+#include "overlays/overlays.h"
 #include "platform/desktop.h"
 #include "platform/sdl_events.h"
 #include "screens/main_menu.h"
@@ -26,6 +30,8 @@
 #include "shell/language.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
+#include "shell/play/play_events.h"
+#include "shell/saves/memory_card.h"
 #include "shell/saves/snapshot.h"
 #include "shell/viewport.h"
 #include "text/fonts.h"
@@ -210,6 +216,15 @@ bool menu_runner_start(const menu_runner_options& options, i32 screen) {
   ui_text_load();
   menu_texts_load();
   install_menu_model_ui_services();  // as the start-up does: place names, entries
+  // The subsystems' tables as the start-up installs them, but for the
+  // boot's own: the guest a test boots here answers as the application's.
+  install_music_service();
+  install_sound_effect_service();
+  install_movie_service();
+  install_card_service();
+  install_play_hooks();
+  install_overlay_services();
+  install_shop_window_service();
 
   ui_host host{};
   host.pump_input = runner_pump;

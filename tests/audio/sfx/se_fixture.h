@@ -53,6 +53,7 @@ class SoundEffects : public ::testing::Test {
     mips_reset(guest_static_scratchpad(), guest_static_ram());
     set_base_dir(k_fixture_base);
     load_game_tables(k_fixture_base + "assets/tables/game_tables.txt");
+    install_sound_effect_service();
     se_init();
   }
   void TearDown() override {

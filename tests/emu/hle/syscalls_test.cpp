@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "emu/core_services.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu_fixture.h"
 #include "emu/hle/game_tables.h"
@@ -20,6 +21,7 @@ struct syscalls_fixture : ::testing::Test {
   void SetUp() override {
     fresh_cpu();
     clear_game_tables();
+    install_core_services();
   }
   void TearDown() override {
     clear_game_tables();
@@ -332,6 +334,7 @@ class Marshal : public ::testing::TestWithParam<marshal_case> {};
 TEST_P(Marshal, PointerArgumentsAreCheckedAndConverted) {
   const marshal_case& c = GetParam();
   fresh_cpu();
+  install_core_services();
   std::memcpy(guest_ptr(S0), "name", 5);
   std::memset(guest_ptr(SPAD_END - 4), 'x', 4);  // no NUL before the end of the scratchpad
   for (size_t i = 0; i < c.regs.size(); ++i) mips_set_reg(MIPS_A0 + static_cast<u32>(i), c.regs[i]);
@@ -444,6 +447,26 @@ TEST_F(FrameStep, EndsTheRunAtTheCallersReturnAddress) {
     mips_run();
     EXPECT_TRUE(mips_cpu.reached_zero);
   }
+}
+
+// A program that installs no movie service: call 14 is reported (once in
+// the program's life, so an earlier test may have seen the line), keeps v0
+// and still ends the guest frame.
+TEST_F(FrameStep, PlayingMovieFileWithoutAMovieServiceStillEndsTheFrame) {
+  set_movie_service(nullptr);
+  frame_program(14);
+  mips_set_reg(MIPS_V0, k_keep);
+  const u32 frames = frame_counter;
+  testing::internal::CaptureStdout();
+  mips_run();
+  const std::string out = testing::internal::GetCapturedStdout();
+  install_core_services();
+  EXPECT_TRUE(out.empty() ||
+              out == "WARNING: PlayingMovieFile (system call 14): no movie service installed\n")
+      << out;
+  EXPECT_EQ(mips_get_reg(MIPS_PC), k_code_base + 8);
+  EXPECT_EQ(frame_counter, frames + 1);
+  EXPECT_EQ(mips_get_reg(MIPS_V0), k_keep);
 }
 
 TEST_F(FrameStep, PendingSkipFrameRunsOnIntoTheNextFrame) {

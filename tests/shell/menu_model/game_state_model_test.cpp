@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_main.h"
 #include "app/boot.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
@@ -99,6 +100,7 @@ class model_test : public shell_data_dir, public testing::WithParamInterface<boo
   void SetUp() override {
     shell_data_dir::SetUp();
     fs::create_symlink(fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets", data + "/assets");
+    install_app_services();
     boot();
   }
   void TearDown() override {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_main.h"
 #include "app/boot.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/hooks.h"
@@ -100,7 +101,7 @@ class play_commands : public shell_data_dir, public testing::WithParamInterface<
   void SetUp() override {
     shell_data_dir::SetUp();
     fs::create_symlink(fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets", data + "/assets");
-    install_play_hooks();
+    install_app_services();
     g_real_host = installed_play_host_service();
     ASSERT_NE(g_real_host, nullptr);
     set_language(GetParam());

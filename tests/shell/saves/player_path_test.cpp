@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/app_main.h"
 #include "app/boot.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
@@ -28,6 +29,7 @@ class player_path : public shell_data_dir {
   void SetUp() override {
     shell_data_dir::SetUp();
     fs::create_symlink(fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets", data + "/assets");
+    install_app_services();
     set_language(1);
   }
   void TearDown() override {
