@@ -31,7 +31,7 @@ struct ui_save_slot_btn_widget : ui_btn_widget {
 
   void draw(nk_context* ctx) override;
   void build(const save_slot_header* header);
-  // Shows `header` (copied; null gives an empty framed slot).
+  // Shows `header` (read while building; null gives an empty framed slot).
   static ui_save_slot_btn_widget* create(const save_slot_header* header);
 };
 
