@@ -3,13 +3,10 @@
 // playable character) or to rename the selected save.
 #include <algorithm>
 #include <cctype>
-#include <cstring>
-#include <vector>
 
 #include "screens/save_slots/save_slots_state.h"
 #include "screens/ui_text.h"
 #include "shell/play/play_events.h"
-#include "shell/saves/memory_card.h"
 #include "text/fonts.h"
 #include "text/text_layout.h"
 #include "ui/screen_manager.h"
@@ -26,7 +23,6 @@ constexpr const char* k_keys[name_key_count] = {
 constexpr i32 k_key_a = 0;
 constexpr i32 k_key_space = 31;
 constexpr i32 k_key_del = 39;
-constexpr u32 k_name_copy_offset = 1124;
 constexpr f32 k_key_w = 112.5f, k_key_h = 70.0f;
 
 std::string g_entered_name;
@@ -89,14 +85,9 @@ void rename_commit() {
   g_slots.panels[1]->visible = 1;
   set_current_panel(1);
   const i32 slot = g_slots.selected ? g_slots.selected->slot_index : -1;
-  u8* c = guest_bases[0] ? guest_span(card_image_addr(), card_image_size) : nullptr;
-  if (slot < 0 || !c) return;
+  if (slot < 0) return;
   while (g_entered_name.size() < name_max_length) g_entered_name += ' ';
-  u8* block = c + card_blocks_offset + card_block_size * static_cast<u32>(slot);
-  for (u32 offset : {save_header_offset, k_name_copy_offset}) {
-    std::memset(block + offset, 0, save_name_size);
-    std::memcpy(block + offset, g_entered_name.data(), std::min(g_entered_name.size(), name_max_length));
-  }
+  if (!rename_card_save(slot, g_entered_name)) return;
   selected_slot_index() = slot;
   reset_load_content();
   persist_card_change();
@@ -266,11 +257,11 @@ void open_name_entry_new_game() {
 
 void open_name_entry_rename() {
   const ui_save_slot_btn_widget* chosen = g_slots.selected;
-  if (!chosen || !chosen->save_block) return;
+  save_slot_header h;
+  if (!chosen || !card_save_header(chosen->slot_index, &h)) return;
   open_panel(0);
   g_slots_menu.focus.set(3, g_slots.name_ok);
-  const save_slot_header h = read_save_slot_header(chosen->save_block);
-  g_entered_name.assign(h.name, strnlen(h.name, name_max_length));
+  g_entered_name = h.name.substr(0, name_max_length);
   for (char& c : g_entered_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   show_name();
 }

@@ -1,9 +1,6 @@
 #include "screens/save_slots/save_slots.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "klvr/saturate.h"
 #include "klvr/string_format.h"
@@ -11,7 +8,6 @@
 #include "screens/ui_text.h"
 #include "shell/language.h"
 #include "shell/play/play_events.h"
-#include "shell/saves/memory_card.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/ui_scale.h"
@@ -25,18 +21,6 @@ constexpr u32 k_gui_no_input = 0x400;
 constexpr i32 k_place_texts = 80;
 
 i32 g_selected_slot_index = 0;
-
-// The card image in guest memory, or null while there is no guest memory
-// (or it cannot hold the image).
-u8* card() { return guest_bases[0] ? guest_span(card_image_addr(), card_image_size) : nullptr; }
-u8* entry_at(u8* c, i32 slot) { return c + card_name_size * static_cast<u32>(slot); }
-u8* block_at(u8* c, i32 slot) { return c + card_blocks_offset + card_block_size * static_cast<u32>(slot); }
-bool valid_slot(i32 slot) { return slot >= 0 && slot < card_slot_count; }
-
-void write_entry_name(u8* c, i32 slot) {
-  const std::string name = card_slot_file_name(slot);
-  std::memcpy(entry_at(c, slot), name.c_str(), name.size() + 1);
-}
 
 void click(ui_btn_widget* b) {
   if (b && b->enabled && b->on_click) b->on_click();
@@ -59,10 +43,10 @@ i32 listed_count() {
 
 // Measures the place texts in a slot button's place label once the record
 // is dirty, in the UI language of this moment.
-void measure_slot_text_scale(const u8* block) {
+void measure_slot_text_scale(const save_slot_header& header) {
   shared_text_scale& record = save_slot_text_scale();
   if (!record.dirty) return;
-  ui_save_slot_btn_widget* probe = ui_save_slot_btn_widget::create(block);
+  ui_save_slot_btn_widget* probe = ui_save_slot_btn_widget::create(&header);
   ui_label_widget* place = probe->place_label;
   if (!place) return;
   f32 scale = place->font_size;
@@ -78,8 +62,8 @@ void measure_slot_text_scale(const u8* block) {
   record.dirty = 0;
 }
 
-ui_save_slot_btn_widget* make_slot_button(const u8* block) {
-  ui_save_slot_btn_widget* b = ui_save_slot_btn_widget::create(block);
+ui_save_slot_btn_widget* make_slot_button(const save_slot_header& header) {
+  ui_save_slot_btn_widget* b = ui_save_slot_btn_widget::create(&header);
   const f32 size = save_slot_text_scale().scale;
   if (b->name_label) b->name_label->set_font_scale(size);
   if (b->place_label) b->place_label->set_font_scale(size);
@@ -100,16 +84,14 @@ void after_edit() {
 
 void run_copy() {
   const i32 s = selected_slot();
-  if (s < 0 || !card()) return;
-  if (!copy_card_save(s)) return;
+  if (s < 0 || !copy_card_save(s)) return;
   g_selected_slot_index = s;
   after_edit();
 }
 
 void run_delete() {
   const i32 s = selected_slot();
-  if (s < 0 || !card()) return;
-  delete_card_save(s);
+  if (s < 0 || !delete_card_save(s)) return;
   g_selected_slot_index = s > 1 ? s - 1 : 0;
   after_edit();
 }
@@ -124,12 +106,13 @@ void load_click() {
 
 void open_delete_panel() {
   ui_save_slot_btn_widget* chosen = g_slots.selected;
-  if (!chosen || !g_slots.panels[2]) return;
+  save_slot_header header;
+  if (!chosen || !g_slots.panels[2] || !card_save_header(chosen->slot_index, &header)) return;
   g_slots.panels[2]->visible = 1;
   g_slots.panels[1]->set_items_interactive(0);
   g_slots.scroll->nk_flags |= k_gui_no_input;
   ui_widget::clear_children(g_slots.delete_holder);
-  ui_save_slot_btn_widget* copy = make_slot_button(chosen->save_block);
+  ui_save_slot_btn_widget* copy = make_slot_button(header);
   copy->hit_test = 0;
   copy->anchor = copy->pivot = {0.5f, 0.0f};
   ui_widget::add_child(g_slots.delete_holder, copy, ui_child_retain);
@@ -205,8 +188,10 @@ void layout_list() {
   const i32 n = listed_count();
   const bool chosen = g_slots.selected != nullptr;
   auto [new_game, load, copy, rename, erase] = g_slots.menu_buttons;
-  new_game->enabled = n > 14 ? 0 : 1;
-  copy->enabled = n <= 14 && chosen ? 1 : 0;
+  // A full card leaves no slot for a new save or a copy.
+  const bool full = n >= card_slot_count;
+  new_game->enabled = full ? 0 : 1;
+  copy->enabled = !full && chosen ? 1 : 0;
   load->enabled = rename->enabled = erase->enabled = chosen ? 1 : 0;
 
   const f32 s = ui_scale(1.0f);
@@ -253,71 +238,7 @@ void layout_list() {
 
 }  // namespace
 
-// ---- Card edits ----
-
-std::string card_slot_file_name(i32 slot) { return string_format("BIQRTA-51740VELK%02d", slot); }
-
-bool card_slot_holds_save(i32 slot) {
-  u8* c = card();
-  if (!c || !valid_slot(slot)) return false;
-  return entry_at(c, slot)[0] != 0 && block_at(c, slot)[save_header_offset] != 0;
-}
-
-void compact_card_saves(i32 first) {
-  u8* c = card();
-  if (!c || first < 0 || first > 14) return;
-  i32 free = -1;
-  for (i32 i = first; i < card_slot_count; ++i) {
-    if (entry_at(c, i)[0] == 0) {
-      if (free < 0) free = i;
-    } else if (block_at(c, i)[save_header_offset] == 0) {
-      std::memset(entry_at(c, i), 0, card_name_size);
-      std::memset(block_at(c, i), 0, card_block_size);
-      if (free < 0) free = i;
-    } else if (free < 0) {
-      write_entry_name(c, i);
-    } else {
-      write_entry_name(c, free);
-      std::memcpy(block_at(c, free), block_at(c, i), card_block_size);
-      std::memset(entry_at(c, i), 0, card_name_size);
-      std::memset(block_at(c, i), 0, card_block_size);
-      ++free;
-    }
-  }
-}
-
-bool copy_card_save(i32 slot) {
-  u8* c = card();
-  if (!c || !card_slot_holds_save(slot)) return false;
-  i32 last = slot;
-  for (i32 i = slot + 1; i < card_slot_count; ++i)
-    if (card_slot_holds_save(i)) last = i;
-  // The saves from slot + 1 to the last move up one slot: the slot behind
-  // the last save must be free.
-  if (last + 1 >= card_slot_count) return false;
-  for (i32 k = last + 1; k > slot; --k) {
-    write_entry_name(c, k);
-    std::memcpy(block_at(c, k), block_at(c, k - 1), card_block_size);
-  }
-  return true;
-}
-
-void delete_card_save(i32 slot) {
-  u8* c = card();
-  if (!c || !valid_slot(slot)) return;
-  std::memset(entry_at(c, slot), 0, card_name_size);
-  std::memset(block_at(c, slot), 0, card_block_size);
-  if (slot <= 13) compact_card_saves(slot);
-}
-
-bool persist_card_change() {
-  if (ProcSaveLoad(3) == 1) return true;
-  // The edit stays in the image (and the list): the next write that
-  // succeeds, after another change or when the game is left, stores it.
-  std::printf("ERROR: cannot write the memory card \"%s\"; the change is kept until a write succeeds\n",
-              card_file_path().c_str());
-  return false;
-}
+// ---- State kept across visits ----
 
 i32& selected_slot_index() { return g_selected_slot_index; }
 
@@ -499,15 +420,14 @@ void reset_load_content() {
   }
   ui_widget::clear_children(g_slots.list);
 
-  u8* c = card();
   i32 count = 0;
   f32 height = 0;
   ui_save_slot_btn_widget* previous = nullptr;
-  for (i32 i = 0; c && i < card_slot_count; ++i) {
-    if (!card_slot_holds_save(i)) continue;
-    const u8* block = block_at(c, i);
-    measure_slot_text_scale(block);
-    ui_save_slot_btn_widget* b = make_slot_button(block);
+  for (i32 i = 0; i < card_slot_count; ++i) {
+    save_slot_header header;
+    if (!card_slot_holds_save(i) || !card_save_header(i, &header)) continue;
+    measure_slot_text_scale(header);
+    ui_save_slot_btn_widget* b = make_slot_button(header);
     b->slot_index = i;
     b->anchor = b->pivot = {0.5f, 0.0f};
     b->rect.y = static_cast<f32>(count) * b->rect.h + 20.0f * static_cast<f32>(count + 1);

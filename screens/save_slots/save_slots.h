@@ -2,11 +2,12 @@
 // Screen 6, "Create/Load": the saves of the memory card as a scrolling list
 // of slot buttons with New Game, Load, Copy, Rename, Delete and Back, the
 // delete confirmation, and the name entry for a new game or a rename. The
-// screen edits the card image in guest memory and writes the card file
-// after every change.
+// card unit (card_saves.h) makes the edits on the card image in guest
+// memory and writes the card file; the screen calls it after every change.
 #include <string>
 
 #include "klvr/types.h"
+#include "shell/saves/card_saves.h"
 
 struct screen_event;
 struct screen_focus;
@@ -20,8 +21,6 @@ struct ui_main_scroll_group_widget;
 struct ui_ad_label_widget;
 struct shared_text_scale;
 
-inline constexpr i32 card_slot_count = 15;
-
 void create_load_menu_handler(screen_event* event);
 ui_window_widget* create_load_menu_enter();
 void create_load_menu_frame();
@@ -30,28 +29,6 @@ void init_load_menu();
 void init_delete_menu();
 void init_name_menu();
 void reset_load_content();
-
-// Card edits on the image in guest memory; none writes the file. Slots
-// outside 0-14 change nothing.
-// Packs the saves from slot `first` up, in order, and names each entry by
-// its slot; entries without a save behind them are cleared.
-void compact_card_saves(i32 first);
-// A slot holds a save when its directory entry and its block's name are
-// both non-empty.
-bool card_slot_holds_save(i32 slot);
-// The card file name of `slot` ("BIQRTA-51740VELK%02d").
-std::string card_slot_file_name(i32 slot);
-// Puts a copy of save `slot` in slot + 1 and moves the saves behind it up
-// by one. False (nothing changed) when `slot` holds no save or the card has
-// no free slot after its last save.
-bool copy_card_save(i32 slot);
-// Deletes save `slot` and packs the saves behind it down.
-void delete_card_save(i32 slot);
-// Writes the card file after an edit. The card write syncs and writes the
-// suspend snapshot itself once the card file is whole. On a failed write
-// the previous file stays and an "ERROR: " line is logged; the edit stays
-// in the image, for the next write to store. True on success.
-bool persist_card_change();
 
 // The slot the next list build selects; kept across visits.
 i32& selected_slot_index();

@@ -10,7 +10,7 @@
 #include "ui/widgets/slot_buttons.h"
 
 inline constexpr i32 name_key_count = 40;
-inline constexpr size_t name_max_length = 8;
+inline constexpr size_t name_max_length = save_name_max_length;
 
 struct save_slots_state {
   ui_window_widget* window = nullptr;

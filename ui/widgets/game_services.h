@@ -1,9 +1,10 @@
 #pragma once
 // What the game widgets read of the layers above the UI besides the host
 // table (ui_host.h, which gives the language): the UI text table (installed
-// by the screens), the place names (the shell), and the fields of the
+// by the screens), the place names (the shell), the fields of the
 // game-state model's entries and familiar records that the slot buttons
-// show (the shell, which owns the model).
+// show (the shell, which owns the model), and the save header fields a
+// save slot shows (read from the memory card by the shell).
 // The model's types are only named here; the shell's readers copy their
 // fields out. Until a layer installs its entries, the defaults answer: an
 // empty UI text, no place names, zero fields.
@@ -29,6 +30,15 @@ struct ui_familiar_fields {
   u8 kind = 0;  // 0-6
   i32 level = 0;
   i32 experience = 0;
+};
+
+// The fields of a memory-card save's header that a save slot shows.
+struct save_slot_header {
+  std::string name;
+  i32 level = 0, gold = 0, hours = 0, minutes = 0, seconds = 0;
+  i32 area = 0;   // area picture 0-15
+  i16 place = 0;  // place-name number, negative unknown
+  u16 rooms = 0;  // rooms visited
 };
 
 inline constexpr i32 ui_language_japanese = 0;

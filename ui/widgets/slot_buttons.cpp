@@ -1,9 +1,7 @@
 #include "ui/widgets/slot_buttons.h"
 
 #include <cctype>
-#include <cstring>
 
-#include "klvr/le.h"
 #include "klvr/string_format.h"
 #include "ui/ui_host.h"
 #include "ui/widgets/box.h"
@@ -86,26 +84,7 @@ void glow_picture(ui_image_widget* glow, ui_image_widget* picture, f32 height) {
 
 }  // namespace
 
-// ---- Save header ----
-
-save_slot_header read_save_slot_header(const u8* block) {
-  save_slot_header h{};
-  const u8* p = block + save_header_offset;
-  // At most the field's 12 bytes, whether or not they hold a NUL.
-  std::size_t n = 0;
-  while (n < save_name_size && p[n]) ++n;
-  std::memcpy(h.name, p, n);
-  h.name[n] = 0;
-  h.level = static_cast<i32>(klvr::load_le32(p + 12));
-  h.gold = static_cast<i32>(klvr::load_le32(p + 16));
-  h.hours = static_cast<i32>(klvr::load_le32(p + 20));
-  h.minutes = static_cast<i32>(klvr::load_le32(p + 24));
-  h.seconds = static_cast<i32>(klvr::load_le32(p + 28));
-  h.area = static_cast<i32>(klvr::load_le32(p + 32));
-  h.place = static_cast<i16>(klvr::load_le16(p + 40));
-  h.rooms = klvr::load_le16(p + 42);
-  return h;
-}
+// ---- Save texts ----
 
 save_slot_texts save_slot_texts_of(const save_slot_header& h) {
   save_slot_texts t;
@@ -146,18 +125,17 @@ bool is_hovered(const ui_btn_widget* b) { return (b->state & btn_state_hover) !=
 
 // ---- Save slot ----
 
-ui_save_slot_btn_widget* ui_save_slot_btn_widget::create(const u8* block) {
+ui_save_slot_btn_widget* ui_save_slot_btn_widget::create(const save_slot_header* header) {
   auto* b = ui_new<ui_save_slot_btn_widget>();
-  b->build(block);
+  b->build(header);
   return b;
 }
 
-void ui_save_slot_btn_widget::build(const u8* block) {
-  save_block = block;
+void ui_save_slot_btn_widget::build(const save_slot_header* header) {
   const ui_slot_parts parts = slot_frame(this, {0, 0, 765, 180});
   select_box = parts.select_box;
-  if (!block) return;
-  const save_slot_header h = read_save_slot_header(block);
+  if (!header) return;
+  const save_slot_header& h = *header;
   const save_slot_texts t = save_slot_texts_of(h);
   ui_widget* content = parts.content;
   ui_image_widget* glow = slot_glow(content);

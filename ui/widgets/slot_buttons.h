@@ -9,24 +9,6 @@
 #include "ui/widgets/game_services.h"
 #include "ui/widgets/label.h"
 
-// A save block of the memory card: 8192 bytes, the save header at 512.
-inline constexpr u32 save_block_size = 8192;
-inline constexpr u32 save_header_offset = 512;
-inline constexpr u32 save_name_size = 12;
-
-// The save header's fields, read little-endian from a save block.
-struct save_slot_header {
-  char name[save_name_size + 1];  // NUL-terminated (the block's 12 bytes may lack one)
-  i32 level, gold, hours, minutes, seconds;
-  i32 area;   // area picture 0-15
-  i16 place;  // place-name number, negative unknown
-  u16 rooms;  // rooms visited
-};
-
-// The header of the 8192-byte block at `block` (the caller hands over a
-// checked host pointer to the whole block).
-save_slot_header read_save_slot_header(const u8* block);
-
 // The texts a save slot shows.
 struct save_slot_texts {
   std::string name, place, level, gold, time, completion;
@@ -44,13 +26,13 @@ struct ui_save_slot_btn_widget : ui_btn_widget {
   ui_select_box_white_widget* select_box = nullptr;
   ui_label_widget* name_label = nullptr;
   ui_label_widget* place_label = nullptr;
-  const u8* save_block = nullptr;  // not owned; null for an empty slot
   i32 slot_index = -1;
   u8 selected = 0;
 
   void draw(nk_context* ctx) override;
-  void build(const u8* block);
-  static ui_save_slot_btn_widget* create(const u8* block);
+  void build(const save_slot_header* header);
+  // Shows `header` (read while building; null gives an empty framed slot).
+  static ui_save_slot_btn_widget* create(const save_slot_header* header);
 };
 
 struct ui_item_slot_btn_widget : ui_btn_widget {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "klvr/base_dir.h"
-#include "klvr/le.h"
 #include "support/gl_screen.h"
 #include "text/fonts.h"
 #include "ui/fake_text_services.h"
@@ -69,24 +68,12 @@ void read_familiar(const model_familiar* f, ui_familiar_fields* out) {
 }
 const model_entry* as_entry(const test_entry& e) { return reinterpret_cast<const model_entry*>(&e); }
 
-// A save block with its header filled.
-struct save_fixture {
-  std::vector<u8> block = std::vector<u8>(save_block_size, 0);
-  u8* h() { return block.data() + save_header_offset; }
-  save_fixture& name(const void* bytes, std::size_t n) {
-    std::memcpy(h(), bytes, n);
-    return *this;
-  }
-  save_fixture& name(const char* s) { return name(s, std::strlen(s) + 1); }
-  save_fixture& word(u32 at, i32 v) {
-    klvr::store_le32(h() + at, static_cast<u32>(v));
-    return *this;
-  }
-  save_fixture& half(u32 at, i32 v) {
-    klvr::store_le16(h() + at, static_cast<u16>(v));
-    return *this;
-  }
-};
+// A save header as the card unit reads it from a save block.
+save_slot_header save_header(const char* name) {
+  save_slot_header h;
+  h.name = name;
+  return h;
+}
 
 class slots : public widgets {
  protected:
@@ -123,27 +110,16 @@ std::vector<std::string> texts_of(const ui_widget* content) {
   return out;
 }
 
-TEST_F(slots, save_header_from_bytes) {
-  save_fixture f;
-  f.name("tavrel")
-      .word(12, 27)
-      .word(16, -5)
-      .word(20, 12)
-      .word(24, 3)
-      .word(28, 59)
-      .word(32, 7)
-      .half(40, 5)
-      .half(42, 942);
-  const save_slot_header h = read_save_slot_header(f.block.data());
-  EXPECT_STREQ(h.name, "tavrel");
-  EXPECT_EQ(h.level, 27);
-  EXPECT_EQ(h.gold, -5);
-  EXPECT_EQ(h.hours, 12);
-  EXPECT_EQ(h.minutes, 3);
-  EXPECT_EQ(h.seconds, 59);
-  EXPECT_EQ(h.area, 7);
-  EXPECT_EQ(h.place, 5);
-  EXPECT_EQ(h.rooms, 942);
+TEST_F(slots, save_texts_of_a_header) {
+  save_slot_header h = save_header("tavrel");
+  h.level = 27;
+  h.gold = -5;
+  h.hours = 12;
+  h.minutes = 3;
+  h.seconds = 59;
+  h.area = 7;
+  h.place = 5;
+  h.rooms = 942;
   const save_slot_texts t = save_slot_texts_of(h);
   EXPECT_EQ(t.name, "Name: TAVREL");
   EXPECT_EQ(t.place, "Place: Place 5");
@@ -154,50 +130,46 @@ TEST_F(slots, save_header_from_bytes) {
 }
 
 TEST_F(slots, save_texts_edge_cases) {
-  const u8 twelve[12] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l'};
-  const u8 high[4] = {'a', 0xE9, 0xFF, 0};
   const struct {
     const char* name;
-    std::function<void(save_fixture&)> fill;
+    std::function<void(save_slot_header&)> fill;
     std::string save_slot_texts::*field;
     std::string want;
   } rows[] = {
-      {"471 rooms", [](save_fixture& f) { f.half(42, 471); }, &save_slot_texts::completion, "50.0%"},
-      {"no rooms", [](save_fixture& f) { f.half(42, 0); }, &save_slot_texts::completion, "0.0%"},
-      {"rooms above 32767 are unsigned", [](save_fixture& f) { f.half(42, 0xFFFF); },
-       &save_slot_texts::completion, "6957.0%"},
-      {"negative place is unknown", [](save_fixture& f) { f.half(40, -1); }, &save_slot_texts::place,
+      {"471 rooms", [](save_slot_header& h) { h.rooms = 471; }, &save_slot_texts::completion, "50.0%"},
+      {"no rooms", [](save_slot_header& h) { h.rooms = 0; }, &save_slot_texts::completion, "0.0%"},
+      {"rooms above 32767", [](save_slot_header& h) { h.rooms = 0xFFFF; }, &save_slot_texts::completion,
+       "6957.0%"},
+      {"negative place is unknown", [](save_slot_header& h) { h.place = -1; }, &save_slot_texts::place,
        "Place: "},
-      {"place past the list", [](save_fixture& f) { f.half(40, 80); }, &save_slot_texts::place, "Place: "},
-      {"place 0", [](save_fixture& f) { f.half(40, 0); }, &save_slot_texts::place, "Place: Place 0"},
-      {"name without NUL stops at 12 bytes",
-       [&](save_fixture& f) {
-         f.name(twelve, 12);
-         f.word(12, 0x41414141);
-       },
-       &save_slot_texts::name, "Name: ABCDEFGHIJKL"},
-      {"bytes above 127 stay as they are", [&](save_fixture& f) { f.name(high, 4); }, &save_slot_texts::name,
-       "Name: A\xE9\xFF"},
+      {"place past the list", [](save_slot_header& h) { h.place = 80; }, &save_slot_texts::place, "Place: "},
+      {"place 0", [](save_slot_header& h) { h.place = 0; }, &save_slot_texts::place, "Place: Place 0"},
+      {"twelve letters", [](save_slot_header& h) { h.name = "abcdefghijkl"; }, &save_slot_texts::name,
+       "Name: ABCDEFGHIJKL"},
+      {"bytes above 127 stay as they are", [](save_slot_header& h) { h.name = "a\xE9\xFF"; },
+       &save_slot_texts::name, "Name: A\xE9\xFF"},
       {"time pads minutes and seconds",
-       [](save_fixture& f) {
-         f.word(20, 0);
-         f.word(24, 5);
-         f.word(28, 7);
+       [](save_slot_header& h) {
+         h.hours = 0;
+         h.minutes = 5;
+         h.seconds = 7;
        },
        &save_slot_texts::time, "TIME: 0:05:07"},
   };
   for (const auto& r : rows) {
-    save_fixture f;
-    f.name("x");
-    r.fill(f);
-    EXPECT_EQ(save_slot_texts_of(read_save_slot_header(f.block.data())).*r.field, r.want) << r.name;
+    save_slot_header h = save_header("x");
+    r.fill(h);
+    EXPECT_EQ(save_slot_texts_of(h).*r.field, r.want) << r.name;
   }
 }
 
 TEST_F(slots, save_slot_button_shows_the_header) {
-  save_fixture f;
-  f.name("tavrel").word(12, 9).word(32, 3).half(40, 2).half(42, 471);
-  ui_save_slot_btn_widget* b = ui_save_slot_btn_widget::create(f.block.data());
+  save_slot_header h = save_header("tavrel");
+  h.level = 9;
+  h.area = 3;
+  h.place = 2;
+  h.rooms = 471;
+  ui_save_slot_btn_widget* b = ui_save_slot_btn_widget::create(&h);
   EXPECT_FLOAT_EQ(b->rect.w, b->background->rect.w);
   EXPECT_EQ(b->slot_index, -1);
   ASSERT_NE(b->name_label, nullptr);
@@ -218,9 +190,9 @@ TEST_F(slots, save_slot_button_shows_the_header) {
 
 TEST_F(slots, save_area_outside_the_atlas_shows_no_picture) {
   for (i32 area : {-1, 16, 1000}) {
-    save_fixture f;
-    f.name("a").word(32, area);
-    ui_save_slot_btn_widget* b = ui_save_slot_btn_widget::create(f.block.data());
+    save_slot_header h = save_header("a");
+    h.area = area;
+    ui_save_slot_btn_widget* b = ui_save_slot_btn_widget::create(&h);
     EXPECT_TRUE(b->name_label->parent->children[0]->children.empty()) << area;
   }
 }
@@ -430,23 +402,21 @@ bool places(i32 n, std::string& out) {
   return true;
 }
 
-std::vector<u8> save_block(const char* name, i32 level, i32 gold, i32 area, i16 place, u16 rooms) {
-  std::vector<u8> b(save_block_size, 0);
-  u8* h = b.data() + save_header_offset;
-  std::memcpy(h, name, std::strlen(name) + 1);
-  klvr::store_le32(h + 12, static_cast<u32>(level));
-  klvr::store_le32(h + 16, static_cast<u32>(gold));
-  klvr::store_le32(h + 20, 3);
-  klvr::store_le32(h + 24, 7);
-  klvr::store_le32(h + 28, 42);
-  klvr::store_le32(h + 32, static_cast<u32>(area));
-  klvr::store_le16(h + 40, static_cast<u16>(place));
-  klvr::store_le16(h + 42, rooms);
-  return b;
+save_slot_header save_with(const char* name, i32 level, i32 gold, i32 area, i16 place, u16 rooms) {
+  save_slot_header h = save_header(name);
+  h.level = level;
+  h.gold = gold;
+  h.hours = 3;
+  h.minutes = 7;
+  h.seconds = 42;
+  h.area = area;
+  h.place = place;
+  h.rooms = rooms;
+  return h;
 }
 
-std::vector<u8> first_save = save_block("tavrel", 27, 15230, 2, 1, 471);
-std::vector<u8> second_save = save_block("mira", 3, 90, 9, 2, 942);
+const save_slot_header first_save = save_with("tavrel", 27, 15230, 2, 1, 471);
+const save_slot_header second_save = save_with("mira", 3, 90, 9, 2, 942);
 
 void slot_list_screen(screen_event* ev) {
   if (ev->type != screen_event_enter) return;
@@ -460,11 +430,11 @@ void slot_list_screen(screen_event* ev) {
   ui_widget::add_child(win, space, ui_child_retain);
   ui_col_container_widget* column = ui_col_container_widget::create({20, 20, 0, 0, 24}, 0);
   column->scale = 0.4f;
-  ui_save_slot_btn_widget* a = ui_save_slot_btn_widget::create(first_save.data());
+  ui_save_slot_btn_widget* a = ui_save_slot_btn_widget::create(&first_save);
   a->selected = 1;
   column->add(a, {}, 9);
   column->add(ui_save_slot_btn_widget::create(nullptr), {}, 9);
-  column->add(ui_save_slot_btn_widget::create(second_save.data()), {}, 9);
+  column->add(ui_save_slot_btn_widget::create(&second_save), {}, 9);
   ui_widget::add_child(space, column, ui_child_retain);
   win->on_frame = [] {};
   ev->window = win;

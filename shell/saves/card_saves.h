@@ -1,0 +1,59 @@
+#pragma once
+// The saves of the memory card as the save list shows and edits them: each
+// of the fifteen slots is one directory entry and one 8192-byte block, and
+// a slot holds a save when its entry is used and its block's save header
+// carries a name. The edits work on the image in guest memory and keep the
+// saves packed at the low slots; none writes the file (persist_card_change
+// does, after an edit). Slots outside 0-14, and a time without guest
+// memory, change nothing.
+#include <cstddef>
+#include <string>
+
+#include "shell/saves/memory_card.h"
+#include "ui/widgets/game_services.h"  // save_slot_header
+
+inline constexpr i32 card_slot_count = static_cast<i32>(card_file_count);
+
+// Inside a save block: the save header the game writes, from offset 512;
+// its first field is the player's name (12 bytes, NUL-terminated, at most
+// 8 characters; a first byte 0 means the block holds no save). A second
+// copy of the name lies at offset 1124.
+inline constexpr u32 save_header_offset = 512;
+inline constexpr u32 save_name_size = 12;
+inline constexpr std::size_t save_name_max_length = 8;
+inline constexpr u32 save_name_copy_offset = 1124;
+
+// The header of the 8192-byte save block at `block` (a checked host
+// pointer to the whole block). The name stops at its NUL or at the field's
+// 12 bytes, whichever comes first.
+save_slot_header read_save_slot_header(const u8* block);
+// The header of slot `slot`'s block; false without guest memory or for a
+// slot outside 0-14.
+bool card_save_header(i32 slot, save_slot_header* out);
+
+// The card file name of `slot` ("BIQRTA-51740VELK%02d").
+std::string card_slot_file_name(i32 slot);
+// A slot holds a save when its directory entry and its block's name are
+// both non-empty.
+bool card_slot_holds_save(i32 slot);
+// Packs the saves from slot `first` up, in order, and names each entry by
+// its slot; entries without a save behind them are cleared. Slots below
+// `first` stay as they are.
+void compact_card_saves(i32 first);
+// Puts a copy of save `slot` in slot + 1 and moves the saves behind it up
+// by one. False (nothing changed) when `slot` holds no save or the card has
+// no free slot after its last save.
+bool copy_card_save(i32 slot);
+// Deletes save `slot` and packs the saves behind it down. False (nothing
+// changed) without guest memory or for a slot outside 0-14.
+bool delete_card_save(i32 slot);
+// Writes `name` (its first 8 bytes, NUL-terminated) into both name fields
+// of slot `slot`'s block. False (nothing changed) without guest memory or
+// for a slot outside 0-14.
+bool rename_card_save(i32 slot, const std::string& name);
+
+// Writes the card file after an edit. The card write syncs and writes the
+// suspend snapshot itself once the card file is whole. On a failed write
+// the previous file stays and an "ERROR: " line is logged; the edit stays
+// in the image, for the next write to store. True on success.
+bool persist_card_change();
