@@ -205,8 +205,8 @@ TEST_F(phone_screens, TheLogoIsShownTexelForPixelOnTheReferenceWindow) {
   for (const i32 language : {en, ja})
     for (const i32 screen : screens) {
       SCOPED_TRACE(std::to_string(language) + " screen " + std::to_string(screen));
-      if (!menu_runner_start(fixture_run(1920, 1080, language, 0x3F), ui_screen_main_menu))
-        GTEST_SKIP() << "no OpenGL ES context";
+      NEED_OR_SKIP(menu_runner_start(fixture_run(1920, 1080, language, 0x3F), ui_screen_main_menu),
+                   "no OpenGL ES context");
       menu_runner_frames(2);
       if (screen != ui_screen_main_menu) {
         ui_push_screen(screen);

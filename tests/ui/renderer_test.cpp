@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/skip.h"
 #include "ui/fake_gl.h"
 #include "ui/renderer.h"
 
@@ -218,7 +219,7 @@ class clipboard : public ::testing::Test {
     ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   void SetUp() override {
-    if (!ok) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    NEED_OR_SKIP(ok, "no SDL video: " << SDL_GetError());
     std::memset(&edit, 0, sizeof edit);
     nk_str_init_default(&edit.string);
   }

@@ -117,9 +117,6 @@ class settings_screen : public menu_screen_test {
   }
 };
 
-#define OPEN_OR_SKIP(...) \
-  if (!open(__VA_ARGS__)) GTEST_SKIP() << "no OpenGL ES context"
-
 // The checkbox index of a setting: Default first, then languages 0-5.
 i32 box_of(i32 setting) { return setting + 1; }
 
@@ -518,7 +515,7 @@ std::string data_with_track(i32 track_w) {
 // The volume sliders through the real pump: a tap on the track moves the
 // knob there, a drag carries it along; their captions are legible.
 void expect_sliders_work(const std::string& data) {
-  if (!phone_screens::start(data, 1280, 720, ui_screen_settings)) GTEST_SKIP() << "no OpenGL ES context";
+  NEED_OR_SKIP(phone_screens::start(data, 1280, 720, ui_screen_settings), "no OpenGL ES context");
   menu_runner_frames(3);
   const settings_menu_widgets s = settings_menu_parts();
   ASSERT_NE(s.music_slider, nullptr);
