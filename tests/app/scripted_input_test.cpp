@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/scripted_input.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -247,24 +248,14 @@ TEST_F(scripted_input, ARefusedLineIsNamedWithWhatItsStepTakes) {
 // --- The script file: a regular file read whole, anything else refused ---
 
 struct script_file : scripted_input {
-  void SetUp() override {
-    scripted_input::SetUp();
-    char tmpl[] = "/tmp/klvr-script-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-    scripted_input::TearDown();
-  }
   // load_input_script's result and what it printed.
   static std::pair<bool, std::string> load(const std::filesystem::path& p) {
     testing::internal::CaptureStdout();
     const bool ok = load_input_script(p.string());
     return {ok, testing::internal::GetCapturedStdout()};
   }
-  std::filesystem::path root;
+  const test_files::scratch_dir scratch{"script"};
+  const std::filesystem::path root = scratch.dir();
 };
 
 TEST_F(script_file, OnlyARegularReadableFileIsAScript) {

@@ -22,6 +22,7 @@
 #include "klvr/base_dir.h"
 #include "ogg_test_util.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -232,9 +233,8 @@ TEST_F(Music, TracksThatCannotOpenAreNotStarted) {
 // junk (the guest's frame does not wait on it) and plays its track to its
 // end, as the file without the junk does.
 TEST_F(Music, AFileWithJunkAfterItsLastPagePlaysItsTrack) {
-  char dir[] = "/tmp/klvr-music-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string base = std::string(dir) + "/";
+  const test_files::scratch_dir dir("music");
+  const std::string base = dir.dir() + "/";
   std::filesystem::create_directories(base + "assets/sound/ps_bgm");
   std::vector<u8> bytes = test_files::read_file(fixture_asset(k_church));
   bytes.resize(bytes.size() + (16u << 20), 0);
@@ -250,7 +250,6 @@ TEST_F(Music, AFileWithJunkAfterItsLastPagePlaysItsTrack) {
   EXPECT_TRUE(starts_with(out, ref));
   EXPECT_TRUE(bgm_channel_flags(0) & played_out);
   EXPECT_FALSE(bgm_channel_has_reader(0));
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Music, StopAT3DropsTheMusicAndWalksTheFlagWord) {

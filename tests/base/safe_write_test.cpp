@@ -14,30 +14,22 @@
 
 #include "klvr/types.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 // A folder of its own for each test: <tmp>/data/snapshots.
 class SafeWrite : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/klvr-base-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-    data = root + "/data";
-    std::filesystem::create_directories(data + "/snapshots");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
+  void SetUp() override { std::filesystem::create_directories(data + "/snapshots"); }
   static void write_file(const std::string& path, const std::vector<u8>& bytes) {
     test_files::write_file(path, bytes);
   }
   static std::vector<u8> read_file(const std::string& path) { return test_files::read_file(path); }
 
-  std::string root;
-  std::string data;
+  const test_files::scratch_dir scratch{"base"};
+  const std::string root = scratch.dir();
+  const std::string data = root + "/data";
 };
 
 TEST_F(SafeWrite, ReplacesTheFileWhole) {

@@ -3,16 +3,17 @@
 // directory ($TMPDIR, else /tmp), removed with everything in it when the
 // object goes out of scope. One that cannot be made throws, which fails
 // the test that wanted it.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "klvr/types.h"
-#include "support/files.h"
 
 namespace test_files {
 
@@ -39,11 +40,15 @@ class scratch_dir {
   // The path of `name` (which may hold folders) in the folder.
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
   // Writes `bytes` to `name`, making the folders on the way; its path.
+  // A write that fails fails the test.
   std::string file(const std::string& name, const std::vector<u8>& bytes) const {
     const std::string p = path(name);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(p).parent_path(), ec);
-    write_file(p, bytes);
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) ADD_FAILURE() << "cannot write " << p;
     return p;
   }
 

@@ -9,6 +9,7 @@
 
 #include "klvr/base_dir.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
 #include "text/fonts.h"
 #include "text/text_layout.h"
 #include "ui/fake_gl.h"
@@ -170,14 +171,11 @@ TEST_F(font_files, page_bytes_map_from_one_and_a_page_name_may_not_leave_the_fol
 
   // A font whose page name climbs out of the fonts folder loads, but the
   // page is not opened: it has no texture.
-  const std::string fonts = k_damaged + "evil/assets/ui/game/fonts/";
-  ASSERT_EQ(std::system(("mkdir -p " + fonts).c_str()), 0);
-  const std::vector<u8> evil = test_files::read_file(k_damaged + "bad_page_name.fnt");
-  FILE* out = std::fopen((fonts + "EnGothic.fnt").c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  std::fwrite(evil.data(), 1, evil.size(), out);
-  std::fclose(out);
-  set_base_dir(k_damaged + "evil/");
+  const test_files::scratch_dir evil("fonts");
+  const std::vector<u8> bad_page = test_files::read_file(k_damaged + "bad_page_name.fnt");
+  ASSERT_FALSE(bad_page.empty());
+  evil.file("assets/ui/game/fonts/EnGothic.fnt", bad_page);
+  set_base_dir(evil.dir() + "/");
   testing::internal::CaptureStdout();
   load_fonts();
   const std::string log = testing::internal::GetCapturedStdout();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
 #include "support/skip.h"
 #include "support/test_images.h"
 #include "ui/gl.h"
@@ -65,7 +66,7 @@ class gl_context : public ::testing::Test {
 
   static inline SDL_Window* window = nullptr;
   static inline SDL_GLContext context = nullptr;
-  scratch_dir dir;
+  test_files::scratch_dir dir("ui");
 };
 
 TEST_F(gl_context, rgba_and_bgra_uploads_read_back) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "klvr/base_dir.h"
+#include "support/scratch_dir.h"
 #include "support/test_images.h"
 #include "ui/fake_gl.h"
 #include "ui/fixture_sprites.h"
@@ -174,7 +175,7 @@ TEST_F(sprites, pictures_repeated_by_wrap_have_power_of_two_sizes) {
 }
 
 TEST_F(sprites, missing_files_give_the_empty_sprite) {
-  test_images::scratch_dir dir;
+  test_files::scratch_dir dir("ui");
   set_base_dir(dir.dir() + "/");
   ui_sprites_reset();
   // The indexes are missing: atlas sprites have no region; the image files
@@ -185,7 +186,7 @@ TEST_F(sprites, missing_files_give_the_empty_sprite) {
 }
 
 TEST_F(sprites, a_failed_picture_is_resolved_once_until_unloaded) {
-  test_images::scratch_dir dir;
+  test_files::scratch_dir dir("ui");
   set_base_dir(dir.dir() + "/");
   ui_sprites_reset();
   ui_get_sprite(439);  // the atlas indexes are read (and found missing) here

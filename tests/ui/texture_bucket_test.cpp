@@ -3,6 +3,7 @@
 // past the entries, an empty stack), against the recording GL.
 #include <gtest/gtest.h>
 
+#include "support/scratch_dir.h"
 #include "support/test_images.h"
 #include "ui/fake_gl.h"
 #include "ui/texture_bucket.h"
@@ -19,7 +20,7 @@ class buckets : public ::testing::Test {
     texture_cache_clear();
   }
   fake_gl::scope gl;
-  scratch_dir dir;
+  test_files::scratch_dir dir("ui");
 };
 
 std::vector<std::string> names() {

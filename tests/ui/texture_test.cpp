@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "klvr/base_dir.h"
+#include "support/scratch_dir.h"
 #include "support/test_images.h"
 #include "ui/fake_gl.h"
 #include "ui/texture.h"
@@ -15,7 +16,7 @@ class textures : public ::testing::Test {
  protected:
   void TearDown() override { texture_cache_clear(); }
   fake_gl::scope gl;
-  scratch_dir dir;
+  test_files::scratch_dir dir("ui");
 };
 
 texture_params params(i32 min, i32 mag, i32 format = texture_rgba) {

@@ -1,5 +1,6 @@
 #include "emu/cpu/assembler.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -334,9 +335,8 @@ TEST(Assembler, AgreesWithGnuAs) {
   for (const char* tool : {"mipsel-linux-gnu-as", "mipsel-linux-gnu-ld", "mipsel-linux-gnu-objcopy"})
     if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
 
-  char tmpl[] = "/tmp/klvr_asm_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::filesystem::path dir(tmpl);
+  const test_files::scratch_dir scratch("asm");
+  const std::filesystem::path dir(scratch.dir());
   {
     std::ofstream s(dir / "t.s");
     s << "\t.set noreorder\n\t.set noat\n\t.text\n\t.globl start\nstart:\n";
@@ -350,7 +350,6 @@ TEST(Assembler, AgreesWithGnuAs) {
   const int rc = std::system(cmd.c_str());
   const std::string log = test_files::read_text(dir / "log");
   const std::string bin = test_files::read_text(dir / "t.bin");
-  std::filesystem::remove_all(dir);
   ASSERT_EQ(rc, 0) << log;
   ASSERT_GE(bin.size(), std::size(gnu_rows) * 4) << log;
 

@@ -9,11 +9,10 @@
 namespace {
 
 struct files_fixture : ::testing::Test {
-  std::string base;
+  const test_files::scratch_dir scratch{"assets"};
+  const std::string base = scratch.dir() + "/";
   void SetUp() override {
     fresh_cpu();
-    base = make_scratch_dir();
-    ASSERT_FALSE(base.empty());
     set_base_dir(base);
     set_asset_language_source(test_language);
     g_test_language = 1;
@@ -21,8 +20,6 @@ struct files_fixture : ::testing::Test {
   void TearDown() override {
     set_asset_language_source(nullptr);
     set_base_dir("");
-    std::string cmd = "rm -rf '" + base + "'";
-    (void)std::system(cmd.c_str());
   }
 };
 

@@ -13,6 +13,7 @@
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -266,8 +267,8 @@ struct bad_module {
 };
 
 TEST_F(Overlays, BrokenModulesChangeNothing) {
-  const std::string scratch = make_scratch_dir();
-  ASSERT_FALSE(scratch.empty());
+  const test_files::scratch_dir dir("assets");
+  const std::string scratch = dir.dir() + "/";
   boot(true);
   const bad_module rows[] = {
       {"header cut short", 3, 2, 0x40, 0, 0, 20},
@@ -318,12 +319,11 @@ TEST_F(Overlays, BrokenModulesChangeNothing) {
   unchanged("bad memory loads");
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Missing file: \"" + scratch + "assets/pspbin/jp/dre.bin\""), std::string::npos) << out;
-  std::string cmd = "rm -rf '" + scratch + "'";
-  (void)std::system(cmd.c_str());
 }
 
 TEST_F(Overlays, AStaticInitializerListIsReportedNotRun) {
-  const std::string scratch = make_scratch_dir();
+  const test_files::scratch_dir dir("assets");
+  const std::string scratch = dir.dir() + "/";
   boot(true);
   std::vector<u8> bytes = test_files::read_file(k_fixture_base + "assets/pspbin/jp/sel.bin");
   ASSERT_GT(bytes.size(), 64u);
@@ -336,8 +336,6 @@ TEST_F(Overlays, AStaticInitializerListIsReportedNotRun) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("static initializer"), std::string::npos);
   EXPECT_EQ(mark(1), tag(1));
-  std::string cmd = "rm -rf '" + scratch + "'";
-  (void)std::system(cmd.c_str());
 }
 
 // Patch functions: every word they write equals its text assembled there.

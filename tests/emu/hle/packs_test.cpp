@@ -5,6 +5,7 @@
 #include "emu/cpu_fixture.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -217,8 +218,8 @@ TEST_F(Packs, PackRestoredWithGuestMemoryServesItsSubFiles) {
 }
 
 TEST_F(Packs, APackShorterThanItsHeaderServesNoSubFiles) {
-  const std::string dir = make_scratch_dir();
-  ASSERT_FALSE(dir.empty());
+  const test_files::scratch_dir scratch("assets");
+  const std::string dir = scratch.dir() + "/";
   std::vector<u8> bytes(64, 0);
   bytes[12] = 0x10;  // sub-file 0: offset 0, 16 bytes, all inside the header's own table
   write_scratch_file(dir, "assets/pack/jp/stp05.bin", bytes);
@@ -233,7 +234,6 @@ TEST_F(Packs, APackShorterThanItsHeaderServesNoSubFiles) {
   EXPECT_EQ(size, 0u);
   EXPECT_NE(out.find("shorter than a pack header"), std::string::npos) << out;
   EXPECT_EQ(slot(pack_stp, pack_slot_loaded), -1);
-  (void)std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST_F(Packs, BadWeaponKindsAndNamesThatDoNotFitDoNothing) {

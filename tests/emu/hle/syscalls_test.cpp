@@ -13,6 +13,7 @@
 #include "emu/hle/game_tables.h"
 #include "emu/hle/library_calls.h"
 #include "emu/services/play_hooks.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -201,9 +202,8 @@ TEST(GameTables, SecondRowForAKeyIsIgnoredAndMissingFileReported) {
   EXPECT_EQ(out, "ERROR: game tables \"/nonexistent/game_tables.txt\" not found\n");
   EXPECT_EQ(game_table_find("syscall", 12), nullptr);
   // A file without a single row is no file of tables either.
-  char dir[] = "/tmp/klvr-tables-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string empty = std::string(dir) + "/game_tables.txt";
+  const test_files::scratch_dir dir("tables");
+  const std::string empty = dir.path("game_tables.txt");
   for (const char* text : {"", "# only a comment\n\n"}) {
     std::FILE* f = std::fopen(empty.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -215,8 +215,6 @@ TEST(GameTables, SecondRowForAKeyIsIgnoredAndMissingFileReported) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: game tables \"" + empty + "\" hold no rows\n");
     EXPECT_EQ(game_table_find("syscall", 12), nullptr);
   }
-  std::remove(empty.c_str());
-  rmdir(dir);
 }
 
 // ---- the dispatcher's argument rows ----

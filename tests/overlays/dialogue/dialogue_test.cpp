@@ -17,6 +17,7 @@
 #include "overlays/overlay_kit.h"
 #include "overlays/overlays.h"
 #include "shell/player.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -223,7 +224,8 @@ TEST_F(dialogue, CommandsHideEndAndSuppress) {
 // stage modules leave video memory alone.
 TEST_F(dialogue, StageFiveCopiesItsTextureBlockFromItsFile) {
   namespace fs = std::filesystem;
-  const std::string base = ::testing::TempDir() + "dialogue_block/";
+  const test_files::scratch_dir scratch("dialogue");
+  const std::string base = scratch.path("data/");
   const std::string saved_base = base_dir();
   set_base_dir(base);
   struct row {
