@@ -16,6 +16,7 @@
 
 #include "app/scripted_input.h"
 #include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -238,9 +239,9 @@ TEST_F(scripted_input, ARefusedLineIsNamedWithWhatItsStepTakes) {
        "ERROR: input script line 1: cannot read \"peek 12\" (it takes peek ADDR [N], ADDR from 0x0 to "
        "0xFFFFFFFF, N from 1 to 64)\n"}};
   for (const auto& r : rows) {
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     const bool ok = set_input_script(r.lines);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), r.error);
+    EXPECT_EQ(printed.take(), r.error);
     EXPECT_FALSE(ok) << r.error;
   }
 }
@@ -250,9 +251,9 @@ TEST_F(scripted_input, ARefusedLineIsNamedWithWhatItsStepTakes) {
 struct script_file : scripted_input {
   // load_input_script's result and what it printed.
   static std::pair<bool, std::string> load(const std::filesystem::path& p) {
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     const bool ok = load_input_script(p.string());
-    return {ok, testing::internal::GetCapturedStdout()};
+    return {ok, printed.take()};
   }
   const test_files::scratch_dir scratch{"script"};
   const std::filesystem::path root = scratch.dir();

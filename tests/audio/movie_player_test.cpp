@@ -21,6 +21,7 @@
 #include "klvr/base_dir.h"
 #include "ogg_test_util.h"
 #include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 #include "tools/ogg-tone/ogg_tone.h"
 
 namespace {
@@ -268,9 +269,9 @@ TEST_F(Movie, FailuresLeaveTheGuestAsItWas) {
   for (const row& r : {row{"", 2, "WARNING: PlayMovieFile(\"movie/clip_3.ogv\") error.\n"}, row{"", 4, ""},
                        row{"", -1, ""}, row{"empty", 0, ""}}) {
     set_base_dir(*r.base ? empty : fixture_data_dir());
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     PlayMovieFile(r.index, k_start);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), r.log) << r.index;
+    EXPECT_EQ(printed.take(), r.log) << r.index;
     EXPECT_FALSE(movie_playing());
     EXPECT_EQ(mips_get_reg(MIPS_SP), k_sp);
     EXPECT_EQ(mips_get_reg(MIPS_RA), k_ra);

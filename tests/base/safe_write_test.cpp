@@ -15,6 +15,7 @@
 #include "klvr/types.h"
 #include "support/files.h"
 #include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -42,9 +43,9 @@ TEST_F(SafeWrite, ReplacesTheFileWhole) {
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_TRUE(write_user_file("test file", path, next.data(), next.size()));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(printed.take(), "");
 }
 
 TEST_F(SafeWrite, FailureKeepsTheOldFileAndReports) {
@@ -73,9 +74,9 @@ TEST_F(SafeWrite, FailureKeepsTheOldFileAndReports) {
     EXPECT_FALSE(safe_write_file(r.target, next.data(), next.size(), &reason));
     EXPECT_EQ(reason, r.reason);
     // The reporting form names the file and the reason in one line.
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     EXPECT_FALSE(write_user_file("test file", r.target, next.data(), next.size()));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(printed.take(),
               "ERROR: the test file \"" + r.target + "\" could not be written: " + r.reason + "\n");
   }
   EXPECT_EQ(read_file(path), old);

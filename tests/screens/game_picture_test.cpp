@@ -15,6 +15,7 @@
 #include "screens/game_picture.h"
 #include "shell/hud/hud.h"
 #include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 #include "support/test_images.h"
 #include "ui/image.h"
 
@@ -93,10 +94,10 @@ TEST(GamePicture, RowsShownPerTouchLayout) {
     EXPECT_EQ(s, r.shown) << r.w << "x" << r.h << " layout " << r.layout;
   }
   for (i32 bad : {-1, 10}) {
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     std::array<i32, 4> s{};
     game_picture_source(256, 240, bad, s.data());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "game: " + std::to_string(bad) + "\n");
+    EXPECT_EQ(printed.take(), "game: " + std::to_string(bad) + "\n");
     EXPECT_EQ(s, whole);
   }
 }

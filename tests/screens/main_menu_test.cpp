@@ -16,6 +16,7 @@
 #include "shell/language.h"
 #include "shell/play/play_events.h"
 #include "shell/saves/snapshot.h"
+#include "support/stdout_capture.h"
 #include "ui/widgets/glyphs.h"
 #include "ui/widgets/menu_button.h"
 
@@ -60,11 +61,9 @@ TEST_F(menu_screens, ContinueNeedsTheSnapshotInItsFile) {
   const std::string blocker = snapshot_file_path() + ".tmp";
   std::filesystem::create_directory(blocker);
   take_snapshot();
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_FALSE(write_snapshot());
-  EXPECT_NE(
-      testing::internal::GetCapturedStdout().find("ERROR: the snapshot \"" + snapshot_file_path() + "\""),
-      std::string::npos);
+  EXPECT_NE(printed.take().find("ERROR: the snapshot \"" + snapshot_file_path() + "\""), std::string::npos);
   std::filesystem::remove(blocker);
   ui_switch_screen(ui_screen_main_menu);
   menu_runner_frames(2);

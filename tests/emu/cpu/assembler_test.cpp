@@ -1,6 +1,7 @@
 #include "emu/cpu/assembler.h"
 #include "support/files.h"
 #include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -154,10 +155,10 @@ class AssembleAt : public ::testing::Test {
 };
 
 TEST_F(AssembleAt, WritesTheGuestWordQuietly) {
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(mips_assemble_at(0x08900010, "lw r31,16(r29)"), 4);
   EXPECT_EQ(mips_assemble_at(0x00013FFC, "noop"), 4);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(printed.take(), "");
   EXPECT_EQ(hex(guest_read32(0x08900010)), "8FBF0010");
   EXPECT_EQ(hex(guest_read32(0x00013FFC)), "00000000");
 }
@@ -181,9 +182,9 @@ TEST_F(AssembleAt, RefusalsWarnAndWriteNothing) {
       {"scratchpad halfword between two words", 0x00010002, ".word -1"},
   };
   for (const row& r : rows) {
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     EXPECT_EQ(mips_assemble_at(r.at, r.text), -1) << r.what;
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = printed.take();
     EXPECT_EQ(out.rfind("WARNING: ", 0), 0u) << r.what << ": " << out;
     EXPECT_NE(out.find(r.text), std::string::npos) << r.what << ": " << out;
     EXPECT_NE(out.find(hex(r.at)), std::string::npos) << r.what << ": " << out;

@@ -5,6 +5,7 @@
 #include "emu/asset_fixture.h"
 #include "emu/cpu_fixture.h"
 #include "klvr/base_dir.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -120,10 +121,10 @@ TEST_F(Files, LoadFileToGuestFallsBackToTheCommonPackFolder) {
   EXPECT_EQ(load_file_to_guest("pack/eu/stp01.bin", k_data_base, 0, 0x7FFFFFFF), 0x40u);
 
   guest_write32(k_data_base, 0x12345678u);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(load_file_to_guest("pack/jp/stp02.bin", k_data_base, 0, 0x7FFFFFFF), 0u);
   EXPECT_EQ(load_file_to_guest("data/xx/stp01.bin", k_data_base, 0, 0x7FFFFFFF), 0u);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_NE(out.find("Missing file: \"pack/jp/stp02.bin\"\n"), std::string::npos);
   EXPECT_NE(out.find("Missing file: \"data/xx/stp01.bin\"\n"), std::string::npos);
   EXPECT_EQ(guest_read32(k_data_base), 0x12345678u);

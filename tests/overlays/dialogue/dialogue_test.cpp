@@ -18,6 +18,7 @@
 #include "overlays/overlays.h"
 #include "shell/player.h"
 #include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -264,9 +265,9 @@ TEST_F(dialogue, StageFiveCopiesItsTextureBlockFromItsFile) {
     for (i32 y = 255; y <= 328; ++y)
       for (i32 x = 31; x <= 64; ++x) *vram_pixel_ptr(x, y) = k_mark;
 
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     pass(0, 0, 0);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = printed.take();
     const std::string folder = r.jp ? "jp" : "eu";
     if (r.copied || r.module != 5)
       EXPECT_EQ(log, "");

@@ -25,6 +25,7 @@
 #include "shell/menu_model/game_state_model.h"
 #include "shell/saves/snapshot.h"
 #include "support/gl_screen.h"
+#include "support/stdout_capture.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/widgets/image_button.h"
@@ -303,10 +304,10 @@ TEST_F(settings_screen, AFailedSaveIsReported) {
   settings_set_steps(&failing);
   OPEN_OR_SKIP(en);
   const settings_menu_widgets s = settings_menu_parts();
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   s.apply->on_click();
   menu_runner_frames(k_settle);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_NE(out.find("ERROR: the settings could not be saved\n"), std::string::npos) << out;
   EXPECT_EQ(current_id(), ui_screen_main_menu);
   EXPECT_EQ(g_steps_run, std::vector<std::string>{"save_config"});
