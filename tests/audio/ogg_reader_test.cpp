@@ -155,8 +155,6 @@ TEST(OggReader, DataAfterTheLastPageIsNeverRead) {
     EXPECT_LE(ogg_reader_bytes_read(r), 3 * track.size() + 65536);
     ogg_reader_close(r);
   }
-  std::remove(path.c_str());
-  rmdir(dir);
 }
 
 // Where the pages of an intact stream begin.
@@ -292,8 +290,6 @@ TEST(OggReader, DamagedTrackPlaysAsVorbisfilePlaysTheWholeFile) {
       ogg_reader_close(r);
     }
   }
-  std::remove(path.c_str());
-  rmdir(dir);
 }
 
 TEST(OggReader, MemoryCallbacksSeekTellAndRead) {

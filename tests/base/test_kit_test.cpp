@@ -40,7 +40,7 @@ TEST(TestKitScratchDir, EachIsFreshAndGoesWithEverythingInIt) {
 TEST(TestKitScratchDir, AFileThatCannotBeWrittenFailsTheTest) {
   const test_files::scratch_dir dir("kit");
   fs::create_directory(dir.path("taken"));
-  EXPECT_NONFATAL_FAILURE(dir.file("taken", {1}), "cannot write");
+  EXPECT_THROW(dir.file("taken", {1}), std::runtime_error);
 }
 
 TEST(TestKitStdoutCapture, TakesWhatCAndCppAndWriteCallsPrintInside) {
@@ -102,7 +102,9 @@ TEST(TestKitSkip, AMissingWindowSkipsButFailsUnderCi) {
     EXPECT_EQ(got.fatally_failed(), r.fails);
     EXPECT_EQ(got.skipped(), !r.fails);
     EXPECT_NE(std::string(got.message()).find("no window 7"), std::string::npos) << got.message();
-    if (r.fails) EXPECT_NE(std::string(got.message()).find("CI is set"), std::string::npos);
+    if (r.fails) {
+      EXPECT_NE(std::string(got.message()).find("CI is set"), std::string::npos);
+    }
   }
   if (saved)
     setenv("CI", saved->c_str(), 1);

@@ -2,8 +2,7 @@
 // A scratch folder for a test: a fresh folder under the temporary
 // directory ($TMPDIR, else /tmp), removed with everything in it when the
 // object goes out of scope. One that cannot be made throws, which fails
-// the test that wanted it.
-#include <gtest/gtest.h>
+// the test that wanted it (GoogleTest reports the exception).
 #include <stdlib.h>
 
 #include <filesystem>
@@ -40,7 +39,7 @@ class scratch_dir {
   // The path of `name` (which may hold folders) in the folder.
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
   // Writes `bytes` to `name`, making the folders on the way; its path.
-  // A write that fails fails the test.
+  // A write that fails throws (and so fails the test).
   std::string file(const std::string& name, const std::vector<u8>& bytes) const {
     const std::string p = path(name);
     std::error_code ec;
@@ -48,7 +47,7 @@ class scratch_dir {
     std::ofstream out(p, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) ADD_FAILURE() << "cannot write " << p;
+    if (!out) throw std::runtime_error("cannot write " + p);
     return p;
   }
 

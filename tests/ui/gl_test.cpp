@@ -66,7 +66,7 @@ class gl_context : public ::testing::Test {
 
   static inline SDL_Window* window = nullptr;
   static inline SDL_GLContext context = nullptr;
-  test_files::scratch_dir dir("ui");
+  test_files::scratch_dir dir{"ui"};
 };
 
 TEST_F(gl_context, rgba_and_bgra_uploads_read_back) {

@@ -32,7 +32,7 @@ class hud_sprites : public ::testing::Test {
     texture_cache_clear();
   }
   fake_gl::scope gl;
-  test_files::scratch_dir dir("ui");
+  test_files::scratch_dir dir{"ui"};
   u32 sheet = 0;
   ui_widget* parent = nullptr;
   const i32 src[4] = {2, 1, 6, 3};

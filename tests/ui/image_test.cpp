@@ -28,7 +28,7 @@ std::vector<u8> pixels_of(const image_data& img) {
 
 class image_files : public ::testing::Test {
  protected:
-  test_files::scratch_dir dir("ui");
+  test_files::scratch_dir dir{"ui"};
 };
 
 TEST_F(image_files, bmp_colour_depths_in_both_modes) {

@@ -176,7 +176,7 @@ TEST_F(sprites, pictures_repeated_by_wrap_have_power_of_two_sizes) {
 }
 
 TEST_F(sprites, missing_files_give_the_empty_sprite) {
-  test_files::scratch_dir dir("ui");
+  test_files::scratch_dir dir{"ui"};
   set_base_dir(dir.dir() + "/");
   ui_sprites_reset();
   // The indexes are missing: atlas sprites have no region; the image files
@@ -187,7 +187,7 @@ TEST_F(sprites, missing_files_give_the_empty_sprite) {
 }
 
 TEST_F(sprites, a_failed_picture_is_resolved_once_until_unloaded) {
-  test_files::scratch_dir dir("ui");
+  test_files::scratch_dir dir{"ui"};
   set_base_dir(dir.dir() + "/");
   ui_sprites_reset();
   ui_get_sprite(439);  // the atlas indexes are read (and found missing) here

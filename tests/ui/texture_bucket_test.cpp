@@ -21,7 +21,7 @@ class buckets : public ::testing::Test {
     texture_cache_clear();
   }
   fake_gl::scope gl;
-  test_files::scratch_dir dir("ui");
+  test_files::scratch_dir dir{"ui"};
 };
 
 std::vector<std::string> names() {

@@ -17,7 +17,7 @@ class textures : public ::testing::Test {
  protected:
   void TearDown() override { texture_cache_clear(); }
   fake_gl::scope gl;
-  test_files::scratch_dir dir("ui");
+  test_files::scratch_dir dir{"ui"};
 };
 
 texture_params params(i32 min, i32 mag, i32 format = texture_rgba) {
