@@ -47,10 +47,10 @@ TEST(TestKitStdoutCapture, TakesWhatCAndCppAndWriteCallsPrintInside) {
   std::printf("before the capture\n");  // buffered: must not land in it
   test_output::stdout_capture printed;
   std::printf("printf %d\n", 1);
-  std::cout << "cout 2" << std::endl;
-  std::fputs("no newline yet", stdout);
-  ASSERT_EQ(write(1, " write\n", 7), 7);
-  EXPECT_EQ(printed.take(), "printf 1\ncout 2\nno newline yet write\n");
+  std::cout << "cout 2" << std::endl;  // flushes what printf left in C's buffer
+  ASSERT_EQ(write(1, "write 3\n", 8), 8);
+  std::fputs("still in C's buffer", stdout);
+  EXPECT_EQ(printed.take(), "printf 1\ncout 2\nwrite 3\nstill in C's buffer");
   EXPECT_EQ(printed.take(), "") << "ended";
 }
 
