@@ -2,6 +2,7 @@
 // each written once at start-up into a scratch folder.
 #include <benchmark/benchmark.h>
 
+#include "support/scratch_dir.h"
 #include "support/test_images.h"
 #include "ui/image.h"
 
@@ -18,7 +19,7 @@ u32 picture(i32 x, i32 y) {
 }
 
 struct files {
-  test_images::scratch_dir dir;
+  test_files::scratch_dir dir{"ui-bench"};
   std::string png, bmp24, bmp32;
   files() {
     png = dir.file("pic.png", test_images::make_png(1024, 1024, picture));

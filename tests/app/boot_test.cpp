@@ -32,6 +32,7 @@
 #include "shell/player.h"
 #include "shell/saves/saves.h"
 #include "shell/shell_fixture.h"
+#include "support/stdout_capture.h"
 #include "ui/widgets/slot_buttons.h"
 
 namespace {
@@ -407,15 +408,15 @@ TEST_F(fixture_boot, AfterAFailedCardWriteTheLoadPlaysTheSaveTheListShows) {
   write_file(path, damaged);
   write_file(path + ".damaged", {});
   for (int n = 2; n < 1000; ++n) write_file(path + ".damaged." + std::to_string(n), {});
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   init_game();
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("cannot be moved aside"), std::string::npos);
+  EXPECT_NE(printed.take().find("cannot be moved aside"), std::string::npos);
   ASSERT_EQ(save_name(0), "anna");
 
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture quiet;
   delete_card_save(0);
   EXPECT_FALSE(persist_card_change());
-  testing::internal::GetCapturedStdout();
+  quiet.take();
   ASSERT_EQ(save_name(0), "bert");
   queue_load_game(0);
   EXPECT_EQ(run_play_commands(), 1);

@@ -13,6 +13,7 @@
 #include "emu/cpu/assembler.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
+#include "support/stdout_capture.h"
 #include "ui/screen_manager.h"
 
 namespace {
@@ -200,9 +201,9 @@ TEST(FrameLoop, GuestFaultEndsTheRun) {
     mips_run();
   };
   ops.guest_faulted = mips_faulted;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(run_frame_loop(ops), 1);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_NE(out.find("ERROR: "), std::string::npos) << out;
   EXPECT_EQ(S.runs, 1u);
   EXPECT_EQ(S.draws, 0u);

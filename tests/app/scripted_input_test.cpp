@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/scripted_input.h"
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -237,9 +239,9 @@ TEST_F(scripted_input, ARefusedLineIsNamedWithWhatItsStepTakes) {
        "ERROR: input script line 1: cannot read \"peek 12\" (it takes peek ADDR [N], ADDR from 0x0 to "
        "0xFFFFFFFF, N from 1 to 64)\n"}};
   for (const auto& r : rows) {
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     const bool ok = set_input_script(r.lines);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), r.error);
+    EXPECT_EQ(printed.take(), r.error);
     EXPECT_FALSE(ok) << r.error;
   }
 }
@@ -247,24 +249,14 @@ TEST_F(scripted_input, ARefusedLineIsNamedWithWhatItsStepTakes) {
 // --- The script file: a regular file read whole, anything else refused ---
 
 struct script_file : scripted_input {
-  void SetUp() override {
-    scripted_input::SetUp();
-    char tmpl[] = "/tmp/klvr-script-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-    scripted_input::TearDown();
-  }
   // load_input_script's result and what it printed.
   static std::pair<bool, std::string> load(const std::filesystem::path& p) {
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     const bool ok = load_input_script(p.string());
-    return {ok, testing::internal::GetCapturedStdout()};
+    return {ok, printed.take()};
   }
-  std::filesystem::path root;
+  const test_files::scratch_dir scratch{"script"};
+  const std::filesystem::path root = scratch.dir();
 };
 
 TEST_F(script_file, OnlyARegularReadableFileIsAScript) {

@@ -15,6 +15,7 @@
 #include "audio/audio_output.h"
 #include "audio/sas.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
 #include "tools/vag-encode/vag_encode.h"
 
 namespace {
@@ -89,9 +90,8 @@ TEST(TsanAudioDevice, CallbackRunsUnderTheDummyDriver) {
 }
 
 TEST(TsanAudioDevice, DiskDriverFileMatchesTheCallback) {
-  // One file per process: ctest may run this test twice at once.
-  const std::string path = testing::TempDir() + "klvr_disk_audio_" + std::to_string(getpid()) + ".raw";
-  std::remove(path.c_str());
+  const test_files::scratch_dir dir("disk-audio");
+  const std::string path = dir.path("out.raw");
   SDL_setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   ASSERT_EQ(SDL_AudioInit("disk"), 0) << SDL_GetError();
   audio_bind_device({nullptr, nullptr, nullptr});  // signed 16-bit, 4 bytes a frame
@@ -137,7 +137,6 @@ TEST(TsanAudioDevice, DiskDriverFileMatchesTheCallback) {
   bool sounded = false;
   for (size_t i = 0; i < 4096; i += 2) sounded |= expected[i] != 0;
   EXPECT_TRUE(sounded);
-  std::remove(path.c_str());
 }
 
 }  // namespace

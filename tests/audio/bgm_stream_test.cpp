@@ -22,6 +22,8 @@
 #include "klvr/base_dir.h"
 #include "ogg_test_util.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -214,12 +216,12 @@ TEST_F(Music, TracksThatCannotOpenAreNotStarted) {
   // A file or a block that is there but is no stream: one line each.
   mips_reset(guest_static_scratchpad(), guest_static_ram());
   std::memset(guest_ptr(0x08A00000u), 0x5A, 4096);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(PlayAT3(0, "sound/ps_bgm/ps_broken.at3", 1, 0, 0, 0), 1);
   EXPECT_EQ(PlayAT3(0, "block.at3", 1, 0, 0x08A00000u, 4096), 1);
   EXPECT_EQ(PlayAT3(0, "sound/ps_bgm/none.at3", 1, 0, 0, 0), 1);
   EXPECT_EQ(
-      testing::internal::GetCapturedStdout(),
+      printed.take(),
       "WARNING: PlayAT3(): music \"sound/ps_bgm/ps_broken.ogg\" is not an Ogg Vorbis stream; nothing plays\n"
       "WARNING: PlayAT3(): music data 08A00000 + 4096 is not an Ogg Vorbis stream; nothing plays\n");
   EXPECT_EQ(GetStatusAT3(0), 0);
@@ -232,25 +234,23 @@ TEST_F(Music, TracksThatCannotOpenAreNotStarted) {
 // junk (the guest's frame does not wait on it) and plays its track to its
 // end, as the file without the junk does.
 TEST_F(Music, AFileWithJunkAfterItsLastPagePlaysItsTrack) {
-  char dir[] = "/tmp/klvr-music-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string base = std::string(dir) + "/";
+  const test_files::scratch_dir dir("music");
+  const std::string base = dir.dir() + "/";
   std::filesystem::create_directories(base + "assets/sound/ps_bgm");
   std::vector<u8> bytes = test_files::read_file(fixture_asset(k_church));
   bytes.resize(bytes.size() + (16u << 20), 0);
   test_files::write_file(base + "assets/sound/ps_bgm/ps_church.ogg", bytes);
   set_base_dir(base);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   ASSERT_EQ(PlayAT3(0, "sound/ps_bgm/ps_church.at3", 0, 0, 0, 0), 0);
   // The open read the track's pages and not the junk after them.
   EXPECT_LE(bgm_channel_bytes_read(0), bytes.size() - (16u << 20) + 65536);
   const std::vector<i16> out = blocks(57);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(printed.take(), "");
   const std::vector<i16> ref = reference_decode(fixture_asset(k_church));
   EXPECT_TRUE(starts_with(out, ref));
   EXPECT_TRUE(bgm_channel_flags(0) & played_out);
   EXPECT_FALSE(bgm_channel_has_reader(0));
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Music, StopAT3DropsTheMusicAndWalksTheFlagWord) {
@@ -348,9 +348,9 @@ TEST_F(Music, LoopsThatCannotGoOnStopTheTrack) {
   const char* names[] = {"sound/ps_bgm/ps_loopend.at3", "sound/ps_bgm/ps_loopfar.at3"};
   for (const char* n : names) {
     ASSERT_EQ(PlayAT3(0, n, 1, 0, 0, 0), 0) << n;
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     for (int b = 0; b < 30; ++b) block();  // returns: no endless seeking
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = printed.take();
     EXPECT_NE(log.find("WARNING: music channel 0"), std::string::npos) << n;
     EXPECT_FALSE(bgm_channel_has_reader(0)) << n;
     EXPECT_TRUE(bgm_channel_flags(0) & played_out) << n;
@@ -385,9 +385,9 @@ TEST_F(Music, TheLoopTableTakesTheGameTablesRowsAndKeepsItsOwn) {
 
   clear_game_tables();
   parse_game_tables("bgm_loop /ps_name.ogg 1.5\nbgm_loop /ps_new.ogg 3.25\n", "t.txt");
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   bgm_loop_table_build();
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = printed.take();
   EXPECT_NE(log.find("WARNING: t.txt:1: bgm_loop /ps_name.ogg"), std::string::npos) << log;
   ASSERT_TRUE(bgm_loop_lookup("/ps_name.ogg", &menu));
   EXPECT_EQ(menu, 0.16108844);

@@ -20,6 +20,8 @@
 #include "emu/gpu/vram.h"
 #include "klvr/base_dir.h"
 #include "ogg_test_util.h"
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 #include "tools/ogg-tone/ogg_tone.h"
 
 namespace {
@@ -176,13 +178,8 @@ TEST_F(Movie, SoundIsTheDecodedToneAtTheMusicVolume) {
   // encoding as the reference.
   std::vector<u8> ogg;
   ASSERT_TRUE(ogg_encode_stereo(tone_pcm({{0.4, 1000}}), ogg));
-  const std::string ref_path = ::testing::TempDir() + "movie_tone.ogg";
-  {
-    std::FILE* f = std::fopen(ref_path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(ogg.data(), 1, ogg.size(), f);
-    std::fclose(f);
-  }
+  const test_files::scratch_dir dir("movie");
+  const std::string ref_path = dir.file("movie_tone.ogg", ogg);
   const std::vector<i16> ref = reference_decode(ref_path);
   ASSERT_GT(ref.size(), 30000u);
   struct row {
@@ -267,14 +264,14 @@ TEST_F(Movie, FailuresLeaveTheGuestAsItWas) {
     i32 index;
     const char* log;
   };
-  const std::string empty = ::testing::TempDir() + "no_movies/";
-  std::filesystem::create_directories(empty);
+  const test_files::scratch_dir no_movies("no-movies");
+  const std::string empty = no_movies.dir() + "/";
   for (const row& r : {row{"", 2, "WARNING: PlayMovieFile(\"movie/clip_3.ogv\") error.\n"}, row{"", 4, ""},
                        row{"", -1, ""}, row{"empty", 0, ""}}) {
     set_base_dir(*r.base ? empty : fixture_data_dir());
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     PlayMovieFile(r.index, k_start);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), r.log) << r.index;
+    EXPECT_EQ(printed.take(), r.log) << r.index;
     EXPECT_FALSE(movie_playing());
     EXPECT_EQ(mips_get_reg(MIPS_SP), k_sp);
     EXPECT_EQ(mips_get_reg(MIPS_RA), k_ra);

@@ -15,6 +15,7 @@
 
 #include "ogg_test_util.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
 #include "tools/ogg-tone/ogg_tone.h"
 
 namespace {
@@ -131,9 +132,8 @@ TEST(OggReader, DataAfterTheLastPageIsNeverRead) {
       {"a file with 1 MB of capture-pattern bytes after it", true, 1u << 20, 'O'},
       {"a block with 4 MB of 0xFF after it", false, 4u << 20, 0xFF},
   };
-  char dir[] = "/tmp/klvr-ogg-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/junk.ogg";
+  const test_files::scratch_dir dir("ogg");
+  const std::string path = dir.path("junk.ogg");
   for (const source& s : sources) {
     SCOPED_TRACE(s.what);
     std::vector<u8> bytes = track;
@@ -155,8 +155,6 @@ TEST(OggReader, DataAfterTheLastPageIsNeverRead) {
     EXPECT_LE(ogg_reader_bytes_read(r), 3 * track.size() + 65536);
     ogg_reader_close(r);
   }
-  std::remove(path.c_str());
-  rmdir(dir);
 }
 
 // Where the pages of an intact stream begin.
@@ -248,9 +246,8 @@ TEST(OggReader, DamagedTrackPlaysAsVorbisfilePlaysTheWholeFile) {
        k_mb,
        k_largest_page},
   };
-  char dir[] = "/tmp/klvr-ogg-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/damaged.ogg";
+  const test_files::scratch_dir dir("ogg");
+  const std::string path = dir.path("damaged.ogg");
   constexpr double k_loop_start = 2.5;
   for (const damage& d : cases) {
     SCOPED_TRACE(d.what);
@@ -293,8 +290,6 @@ TEST(OggReader, DamagedTrackPlaysAsVorbisfilePlaysTheWholeFile) {
       ogg_reader_close(r);
     }
   }
-  std::remove(path.c_str());
-  rmdir(dir);
 }
 
 TEST(OggReader, MemoryCallbacksSeekTellAndRead) {

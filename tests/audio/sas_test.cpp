@@ -10,11 +10,9 @@
 
 #include "audio/sas.h"
 #include "audio_test_util.h"
+#include "support/stdout_capture.h"
 
 namespace {
-
-using ::testing::internal::CaptureStdout;
-using ::testing::internal::GetCapturedStdout;
 
 // ---- envelope ----
 
@@ -54,9 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnvelopeCurve, ::testing::ValuesIn(kCurveCases),
 TEST(Envelope, UnknownCurveModeLeavesLevelAndSaysSo) {
   SasEnvelope e;
   e.level = 777;
-  CaptureStdout();
+  test_output::stdout_capture printed;
   e.apply_curve(6, 100);
-  EXPECT_EQ(GetCapturedStdout(), "[SAS_ASSERT]: false\nUnsopported Curve Mode\n\n");
+  EXPECT_EQ(printed.take(), "[SAS_ASSERT]: false\nUnsopported Curve Mode\n\n");
   EXPECT_EQ(e.level, 777);
 }
 
@@ -373,9 +371,9 @@ TEST_F(SasTest, MixSaturatesTheSumOfVoices) {
 // A pitch above 0x4000 is limited to 0x4000 (it would need more source
 // samples per grain than the synthesizer decodes).
 TEST_F(SasTest, PitchAboveLimitIsLimited) {
-  CaptureStdout();
+  test_output::stdout_capture printed;
   sas_set_pitch(2, 0x4001);
-  EXPECT_EQ(GetCapturedStdout(),
+  EXPECT_EQ(printed.take(),
             "[SAS_ASSERT]: (pitch >= SCE_SAS_VOICE_PITCH_MIN) && (pitch <= SCE_SAS_VOICE_PITCH_MAX)\n"
             "Invalid pitch.\n\n");
   EXPECT_EQ(voice(2).pitch, 0x4000u);
@@ -390,9 +388,9 @@ TEST_F(SasTest, LimitedSampleCountNeverReadsPastTheDecodedSamples) {
   sas_key_on(0);
   hold_full(0);
   voice(0).pitch = 0x10000;  // past the setter's limit, as if stored unchecked
-  CaptureStdout();
+  test_output::stdout_capture printed;
   std::vector<i16> l = left_of(grain());
-  EXPECT_EQ(GetCapturedStdout(), "Trying to read too many samples : 16384 / 8200.\n");
+  EXPECT_EQ(printed.take(), "Trying to read too many samples : 16384 / 8200.\n");
   // 8200 decoded samples after the two carried: frames up to k = 8200.
   for (int j = 2; j <= 512; ++j) ASSERT_EQ(l[j], 16380) << j;
   for (int j = 513; j < 1024; ++j) ASSERT_EQ(l[j], 0) << j;
@@ -424,9 +422,9 @@ TEST_F(SasTest, RefusedSampleSilencesTheVoice) {
     sas_key_on(5);
     hold_full(5);
     EXPECT_EQ(grain()[20], 16380) << r.name;
-    CaptureStdout();
+    test_output::stdout_capture printed;
     sas_set_voice(5, r.data, r.size, r.loop);
-    EXPECT_EQ(GetCapturedStdout(), r.printed) << r.name;
+    EXPECT_EQ(printed.take(), r.printed) << r.name;
     for (i16 s : grain()) ASSERT_EQ(s, 0) << r.name;
     EXPECT_EQ(sas_get_end_flags() & 0x20u, 0x20u) << r.name;
     // Key-on without data makes no sound either.
@@ -448,20 +446,20 @@ TEST_F(SasTest, KeyOnWhileKeyedOnDoesNotRestart) {
 }
 
 TEST_F(SasTest, VoiceNumberChecks) {
-  CaptureStdout();
+  test_output::stdout_capture printed;
   sas_key_on(32);
   sas_set_pitch(-1, 4096);
   const std::string line =
       "[SAS_ASSERT]: (voice_id >= 0) && (voice_id < SCE_SAS_VOICES_MAX)\nInvalid voice ID.\n\n";
-  EXPECT_EQ(GetCapturedStdout(), line + line);
+  EXPECT_EQ(printed.take(), line + line);
   EXPECT_EQ(sas_get_end_flags(), 0xFFFFFFFFu);
 }
 
 TEST_F(SasTest, InitTwiceSaysSoAndStartsAfresh) {
   sas_set_pitch(0, 1000);
-  CaptureStdout();
+  test_output::stdout_capture printed;
   sas_init();
-  EXPECT_EQ(GetCapturedStdout(), "[SAS_ASSERT]: g_sas == nullptr\nSas was already Initialized.\n\n");
+  EXPECT_EQ(printed.take(), "[SAS_ASSERT]: g_sas == nullptr\nSas was already Initialized.\n\n");
   EXPECT_EQ(voice(0).pitch, 4096u);
 }
 

@@ -12,6 +12,7 @@
 #include "klvr/base_dir.h"
 #include "log_capture.h"
 #include "ogg_test_util.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -152,9 +153,8 @@ TEST_F(StreamPlayer, MenuMusicLoopsAtItsPointAndRestartsAfterAStop) {
 }
 
 TEST_F(StreamPlayer, MissingFilesAreSilence) {
-  const std::string empty = testing::TempDir() + "klvr_no_sounds_" + std::to_string(getpid()) + "/";
-  std::filesystem::create_directories(empty);
-  set_base_dir(empty);
+  const test_files::scratch_dir empty("no-sounds");
+  set_base_dir(empty.dir() + "/");
   preload_menu_sounds();
   for (const menu_sound_entry& e : menu_sound_table) EXPECT_EQ(e.block, nullptr);
   play_menu_sound(1, 0);
@@ -169,7 +169,6 @@ TEST_F(StreamPlayer, MissingFilesAreSilence) {
   play_menu_sound(0, 4);
   play_menu_sound(-1, 0);
   EXPECT_EQ(mix(0, 6, out), 0);
-  std::filesystem::remove_all(empty);
 }
 
 TEST_F(StreamPlayer, MixClearsItsOutputAndKeepsTheLargestCount) {

@@ -16,6 +16,7 @@
 
 #include "klvr/types.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -23,16 +24,8 @@ namespace fs = std::filesystem;
 
 class SafeRead : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/klvr-base-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  std::string root;
+  const test_files::scratch_dir scratch{"base"};
+  const std::string root = scratch.dir();
 };
 
 const std::vector<u8> k_bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};

@@ -14,30 +14,23 @@
 
 #include "klvr/types.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
 // A folder of its own for each test: <tmp>/data/snapshots.
 class SafeWrite : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/klvr-base-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-    data = root + "/data";
-    std::filesystem::create_directories(data + "/snapshots");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
+  void SetUp() override { std::filesystem::create_directories(data + "/snapshots"); }
   static void write_file(const std::string& path, const std::vector<u8>& bytes) {
     test_files::write_file(path, bytes);
   }
   static std::vector<u8> read_file(const std::string& path) { return test_files::read_file(path); }
 
-  std::string root;
-  std::string data;
+  const test_files::scratch_dir scratch{"base"};
+  const std::string root = scratch.dir();
+  const std::string data = root + "/data";
 };
 
 TEST_F(SafeWrite, ReplacesTheFileWhole) {
@@ -50,9 +43,9 @@ TEST_F(SafeWrite, ReplacesTheFileWhole) {
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_TRUE(write_user_file("test file", path, next.data(), next.size()));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(printed.take(), "");
 }
 
 TEST_F(SafeWrite, FailureKeepsTheOldFileAndReports) {
@@ -81,9 +74,9 @@ TEST_F(SafeWrite, FailureKeepsTheOldFileAndReports) {
     EXPECT_FALSE(safe_write_file(r.target, next.data(), next.size(), &reason));
     EXPECT_EQ(reason, r.reason);
     // The reporting form names the file and the reason in one line.
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     EXPECT_FALSE(write_user_file("test file", r.target, next.data(), next.size()));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(printed.take(),
               "ERROR: the test file \"" + r.target + "\" could not be written: " + r.reason + "\n");
   }
   EXPECT_EQ(read_file(path), old);

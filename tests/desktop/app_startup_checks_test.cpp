@@ -29,15 +29,6 @@ size_t count(const std::string& text, const std::string& what) {
 
 class app_startup_checks : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/klvr-start-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
   // A data folder of the fixture's assets, each entry a link, but for the
   // subfolders named in `real` (copied, so that a test can take parts out).
   fs::path data_folder(const std::vector<std::string>& real = {}) {
@@ -55,7 +46,8 @@ class app_startup_checks : public testing::Test {
     }
     return data;
   }
-  fs::path root;
+  const test_files::scratch_dir scratch{"start"};
+  const fs::path root = scratch.dir();
 };
 
 TEST_F(app_startup_checks, AMissingDataFolderOrMainProgramFailsTheStartUp) {

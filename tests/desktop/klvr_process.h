@@ -19,6 +19,7 @@
 #include "klvr/types.h"
 #include "support/files.h"
 #include "support/golden.h"
+#include "support/scratch_dir.h"
 
 extern char** environ;
 
@@ -161,18 +162,9 @@ inline void link_assets(const fs::path& data, u32 scene, const fs::path& skip = 
 // folder with an empty save folder.
 class run_folder : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/klvr-run-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-    data = root / "data";
-    fs::create_directories(data / "snapshots");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  fs::path root, data;
+  void SetUp() override { fs::create_directories(data / "snapshots"); }
+  const test_files::scratch_dir scratch{"run"};
+  const fs::path root = scratch.dir(), data = root / "data";
 };
 
 }  // namespace klvr_process

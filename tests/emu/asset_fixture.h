@@ -1,8 +1,8 @@
 #pragma once
-// Helpers for the file, pack and overlay tests: a scratch data folder of
-// the test's own, the build's fixture data folder, and the language.
+// Helpers for the file, pack and overlay tests: files written into a
+// scratch data folder of the test's own (support/scratch_dir.h), the
+// build's fixture data folder, and the language.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 
 #include "emu/hle/asset_paths.h"
 #include "klvr/types.h"
+#include "support/scratch_dir.h"
 
 inline const std::string k_fixture_base = KLVR_BINARY_DIR "/fixture-data/";
 inline const std::string k_mini_main_base = KLVR_BINARY_DIR "/fixture-aux/mini-main/";
@@ -18,13 +19,6 @@ inline const std::string k_mini_main_base = KLVR_BINARY_DIR "/fixture-aux/mini-m
 inline bool fixture_file_exists(const std::string& base, const std::string& rel) {
   struct stat st;
   return stat((base + "assets/" + rel).c_str(), &st) == 0;
-}
-
-// A fresh folder under /tmp, with a trailing "/".
-inline std::string make_scratch_dir() {
-  char tmpl[] = "/tmp/klvr_assets_XXXXXX";
-  const char* d = mkdtemp(tmpl);
-  return d ? std::string(d) + "/" : std::string();
 }
 
 // Writes bytes to base + rel, making the folders on the way.

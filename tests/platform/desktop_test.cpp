@@ -7,6 +7,7 @@
 
 #include "platform/desktop.h"
 #include "platform/platform.h"
+#include "support/skip.h"
 
 namespace {
 
@@ -93,9 +94,7 @@ TEST(DesktopPlatform, DensityAndRefreshRateFallBackWithoutVideo) {
 }
 
 TEST(DesktopPlatform, DensityAndRefreshRateFromSdl) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-  }
+  NEED_OR_SKIP(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0, "no SDL video: " << SDL_GetError());
   float ddpi = 0.0f;
   float expect_dpi = SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0 ? ddpi : 72.0f;
   SDL_DisplayMode mode;

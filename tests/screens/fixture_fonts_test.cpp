@@ -24,6 +24,7 @@
 #include "shell/menu_model/game_state_model.h"
 #include "shell/shell_fixture.h"
 #include "support/files.h"
+#include "support/stdout_capture.h"
 #include "text/text_codes.h"
 
 namespace {
@@ -135,14 +136,14 @@ TEST_F(fixture_fonts, hold_the_fixture_game_names_in_both_editions) {
   install_app_services();
   for (i32 language : {0, 1}) {
     set_language(language);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     init_game();
     auto m = std::make_unique<game_state_model>();
     game_state_model_init(*m);
     game_state_model_refresh(*m);
     load_time_attack_records();
     const std::vector<time_attack_record> bosses = time_attack_records();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = printed.take();
     EXPECT_EQ(log.find("WARNING: Unknown"), std::string::npos) << log;
     EXPECT_FALSE(m->items[12].name.empty());
     EXPECT_FALSE(m->equipment[5].description.empty());

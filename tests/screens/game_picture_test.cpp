@@ -14,6 +14,8 @@
 #include "emu/gpu/vram.h"
 #include "screens/game_picture.h"
 #include "shell/hud/hud.h"
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 #include "support/test_images.h"
 #include "ui/image.h"
 
@@ -92,10 +94,10 @@ TEST(GamePicture, RowsShownPerTouchLayout) {
     EXPECT_EQ(s, r.shown) << r.w << "x" << r.h << " layout " << r.layout;
   }
   for (i32 bad : {-1, 10}) {
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     std::array<i32, 4> s{};
     game_picture_source(256, 240, bad, s.data());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "game: " + std::to_string(bad) + "\n");
+    EXPECT_EQ(printed.take(), "game: " + std::to_string(bad) + "\n");
     EXPECT_EQ(s, whole);
   }
 }
@@ -140,15 +142,12 @@ TEST(GamePicture, MaskSheetHit) {
 
   // 13 x 3 (an odd width; rows padded to 4 bytes), bits set at x = y + 9
   // and x = 0.
-  const std::string path = "/tmp/klvr-mask-" + std::to_string(getpid()) + ".bmp";
   const auto bmp =
       test_images::make_bmp(13, 3, 1, false, [](i32 x, i32 y) -> u32 { return x == y + 9 || x == 0; });
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_TRUE(f);
-  std::fwrite(bmp.data(), 1, bmp.size(), f);
-  std::fclose(f);
-  set_mask_sheet(load_image(path.c_str(), 1));
-  std::remove(path.c_str());
+  {
+    const test_files::scratch_dir dir("mask");
+    set_mask_sheet(load_image(dir.file("mask.bmp", bmp).c_str(), 1));
+  }
   ASSERT_NE(get_mask_sheet(), nullptr);
   EXPECT_EQ(get_mask_sheet()->stride, 4u);
   for (i32 y = 0; y < 3; ++y)

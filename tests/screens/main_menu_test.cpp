@@ -16,6 +16,7 @@
 #include "shell/language.h"
 #include "shell/play/play_events.h"
 #include "shell/saves/snapshot.h"
+#include "support/stdout_capture.h"
 #include "ui/widgets/glyphs.h"
 #include "ui/widgets/menu_button.h"
 
@@ -60,11 +61,9 @@ TEST_F(menu_screens, ContinueNeedsTheSnapshotInItsFile) {
   const std::string blocker = snapshot_file_path() + ".tmp";
   std::filesystem::create_directory(blocker);
   take_snapshot();
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_FALSE(write_snapshot());
-  EXPECT_NE(
-      testing::internal::GetCapturedStdout().find("ERROR: the snapshot \"" + snapshot_file_path() + "\""),
-      std::string::npos);
+  EXPECT_NE(printed.take().find("ERROR: the snapshot \"" + snapshot_file_path() + "\""), std::string::npos);
   std::filesystem::remove(blocker);
   ui_switch_screen(ui_screen_main_menu);
   menu_runner_frames(2);
@@ -205,8 +204,8 @@ TEST_F(phone_screens, TheLogoIsShownTexelForPixelOnTheReferenceWindow) {
   for (const i32 language : {en, ja})
     for (const i32 screen : screens) {
       SCOPED_TRACE(std::to_string(language) + " screen " + std::to_string(screen));
-      if (!menu_runner_start(fixture_run(1920, 1080, language, 0x3F), ui_screen_main_menu))
-        GTEST_SKIP() << "no OpenGL ES context";
+      NEED_OR_SKIP(menu_runner_start(fixture_run(1920, 1080, language, 0x3F), ui_screen_main_menu),
+                   "no OpenGL ES context");
       menu_runner_frames(2);
       if (screen != ui_screen_main_menu) {
         ui_push_screen(screen);

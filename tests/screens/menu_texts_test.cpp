@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screens/ui_text_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ TEST_F(UiTextTest, TermsOfEveryLanguage) {
 TEST_F(UiTextTest, TermsStopAtTheFirstGap) {
   clear_game_tables();
   parse_game_tables("terms_en 0 Date\nterms_en 1 Title\nterms_en 3 Late\n", "rows.txt");
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   menu_texts_load();
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = printed.take();
   ASSERT_EQ(terms_paragraphs(en).size(), 2u);
   EXPECT_EQ(terms_paragraphs(en)[0].text, "Date    ");
   EXPECT_NE(log.find("terms_en 3 follows a missing entry 2"), std::string::npos) << log;

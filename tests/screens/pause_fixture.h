@@ -226,5 +226,4 @@ class pause_fixture : public ::testing::Test {
 // by the test).
 class phone_pause : public pause_fixture {};
 
-#define START_PAUSE_OR_SKIP(...) \
-  if (!start(__VA_ARGS__)) GTEST_SKIP() << "no OpenGL ES context or no fixture game"
+#define START_PAUSE_OR_SKIP(...) NEED_OR_SKIP(start(__VA_ARGS__), "no OpenGL ES context or no fixture game")

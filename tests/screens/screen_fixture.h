@@ -15,7 +15,7 @@
 // - phone_screens: the menus on phone-shaped windows; start(data folder,
 //   width, height, screen, pad).
 // Each start is false where the machine gives no OpenGL ES context:
-// START_OR_SKIP (support/skip.h) then skips the test.
+// START_OR_SKIP (support/skip.h) then skips the test (fails it under CI).
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -37,8 +37,7 @@ class screens_1280x720 : public pause_fixture {
   void shot_1280x720(const std::string& base) const { shot(base + "_1280x720.png"); }
 };
 
-#define START_MENU_OR_SKIP(...) \
-  if (!start_menu(__VA_ARGS__)) GTEST_SKIP() << "no OpenGL ES context"
+#define START_MENU_OR_SKIP(...) NEED_OR_SKIP(start_menu(__VA_ARGS__), "no OpenGL ES context")
 
 // The screens before the game: splash, terms, licences, start and its exit
 // dialog, the main menu in Japanese, the settings' apply dialog.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "screens/ui_text_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -105,9 +106,9 @@ TEST_F(UiTextTest, LookupFollowsTheEffectiveLanguage) {
 TEST_F(UiTextTest, DataRowsCannotOverrideBuiltInCellsAndGapsShowEnglish) {
   clear_game_tables();
   parse_game_tables("ui_text_de 4 Okay\nui_text_fr 9 Continuer\nui_text_en 9 Go on\n", "rows.txt");
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   ui_text_load();
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = printed.take();
   EXPECT_STREQ(ui_text_in(4, de), "OK");
   EXPECT_STREQ(ui_text_in(9, en), "Continue");
   EXPECT_STREQ(ui_text_in(9, fr), "Continuer");

@@ -8,6 +8,7 @@
 #include "klvr/le.h"
 #include "shell/language.h"
 #include "shell/shell_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -69,10 +70,9 @@ TEST_F(ConfigFile, StartUpReadOverFileVariants) {
     store_language_setting(4);
     config_set_flag(20);
 
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     EXPECT_EQ(read_config(), r.valid);
-    const bool warned = testing::internal::GetCapturedStdout().find("WARNING: damaged configuration file") !=
-                        std::string::npos;
+    const bool warned = printed.take().find("WARNING: damaged configuration file") != std::string::npos;
     EXPECT_EQ(warned, r.file && !r.valid);  // a missing file is no fault
     EXPECT_EQ(get_config().flags, r.flags);
     EXPECT_EQ(get_config().language, r.language);

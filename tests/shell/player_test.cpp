@@ -7,6 +7,7 @@
 #include "screens/screens_init.h"
 #include "shell/player.h"
 #include "shell/slot_seam.h"
+#include "support/stdout_capture.h"
 #include "ui/fake_gl.h"
 #include "ui/screen_manager.h"
 
@@ -182,9 +183,9 @@ TEST(PlayerSettings, FormClampAndSpells) {
     EXPECT_EQ(set_active_form(in), 1);
     EXPECT_EQ(get_active_form(), out) << in;
   }
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(set_active_spell(0), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARNING: Forcing a default active spell (Call Wisp).\n");
+  EXPECT_EQ(printed.take(), "WARNING: Forcing a default active spell (Call Wisp).\n");
   EXPECT_EQ(get_active_spell(0), 3);
   set_active_spell(5);
   EXPECT_EQ(get_active_spell(0), 5);

@@ -13,22 +13,15 @@
 #include "platform/desktop.h"
 #include "shell/paths.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
 
 class shell_data_dir : public testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/klvr-shell-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-    data = root + "/data";
     std::filesystem::create_directories(data + "/snapshots");
     use_storage(data);
   }
-  void TearDown() override {
-    use_storage("");
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
+  void TearDown() override { use_storage(""); }
 
   static void use_storage(const std::string& dir) {
     const char* argv[] = {"klvr", "--data", dir.c_str(), nullptr};
@@ -40,6 +33,7 @@ class shell_data_dir : public testing::Test {
   }
   static std::vector<u8> read_file(const std::string& path) { return test_files::read_file(path); }
 
-  std::string root;
-  std::string data;
+  const test_files::scratch_dir scratch{"shell"};
+  const std::string root = scratch.dir();
+  const std::string data = root + "/data";
 };

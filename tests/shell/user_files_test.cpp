@@ -23,6 +23,7 @@
 #include "shell/language.h"
 #include "shell/saves/saves.h"
 #include "shell/shell_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -106,23 +107,23 @@ TEST_F(user_files, WhatCannotBeReadIsReportedAndNeverWrittenOver) {
       SCOPED_TRACE(std::string(f.name) + ", " + d.name);
       const std::string path = f.path();
       d.make(path);
-      testing::internal::CaptureStdout();
+      test_output::stdout_capture reading;
       f.read();
-      const std::string read_out = testing::internal::GetCapturedStdout();
+      const std::string read_out = reading.take();
       EXPECT_TRUE(has_line(read_out, "WARNING: ", path)) << read_out;
-      testing::internal::CaptureStdout();
+      test_output::stdout_capture writing;
       EXPECT_FALSE(f.write());
-      const std::string write_out = testing::internal::GetCapturedStdout();
+      const std::string write_out = writing.take();
       EXPECT_TRUE(has_line(write_out, "ERROR: ", path)) << write_out;
       EXPECT_TRUE(d.intact(path));
       EXPECT_FALSE(fs::exists(path + ".tmp"));
 
       // Once it is gone, the next read finds no file and writes go on.
       fs::remove_all(path);
-      testing::internal::CaptureStdout();
+      test_output::stdout_capture once_gone;
       f.read();
       EXPECT_TRUE(f.write());
-      const std::string out = testing::internal::GetCapturedStdout();
+      const std::string out = once_gone.take();
       EXPECT_EQ(out.find("WARNING: "), std::string::npos) << out;
       EXPECT_EQ(out.find("ERROR: "), std::string::npos) << out;
       EXPECT_TRUE(fs::is_regular_file(path));
@@ -171,9 +172,9 @@ TEST_F(user_files, FailedWritesAreReportedWithTheFileAndTheReason) {
     const std::vector<u8> before = read_file(path);
     // The safe-write helper's temporary file cannot be made.
     fs::create_directory(path + ".tmp");
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     EXPECT_FALSE(f.write());
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = printed.take();
     EXPECT_TRUE(has_line(out, "ERROR: ", path)) << out;
     EXPECT_NE(out.find(std::string(": ") + std::strerror(EISDIR)), std::string::npos) << out;
     EXPECT_EQ(read_file(path), before);
@@ -191,9 +192,9 @@ TEST_F(user_files, ContinueIsOfferedOnlyForASnapshotInItsFile) {
 
   fs::create_directory(snapshot_file_path() + ".tmp");
   take_snapshot();
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_FALSE(write_snapshot());
-  testing::internal::GetCapturedStdout();
+  printed.take();
   EXPECT_TRUE(snapshot_valid());
   EXPECT_FALSE(snapshot_in_file()) << "the file holds an older one";
   fs::remove(snapshot_file_path() + ".tmp");

@@ -1,7 +1,8 @@
 #pragma once
 // A hidden GL ES 2 window for the tests that draw the UI, the UI frames
 // read back from it, and their comparison with a golden picture (every
-// colour channel within 3 of the golden one).
+// colour channel within 3 of the golden one). A suite without a window
+// skips through NEED_OR_SKIP (support/skip.h), or fails under CI.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "klvr/types.h"
 #include "support/golden.h"
+#include "support/skip.h"
 #include "support/test_images.h"
 #include "ui/gl.h"
 #include "ui/screen_manager.h"

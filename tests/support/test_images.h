@@ -1,9 +1,7 @@
 #pragma once
 // Test pictures made in code: BMP files written byte by byte from a pixel
-// function, PNG files through libpng's simplified writer, and a scratch
-// folder to put them in.
+// function, and PNG files through libpng's simplified writer.
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -145,41 +143,5 @@ inline bool write_file(const std::string& path, const std::vector<u8>& bytes) {
   const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
 }
-
-// A fresh folder under the system's temporary directory, removed (with
-// the files the test put in it) at the end of the scope.
-class scratch_dir {
- public:
-  scratch_dir() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/klvr_ui_XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data())) dir_ = buf.data();
-  }
-  ~scratch_dir() {
-    for (const std::string& f : files_) std::remove(f.c_str());
-    if (!dir_.empty()) rmdir(dir_.c_str());
-  }
-  scratch_dir(const scratch_dir&) = delete;
-  scratch_dir& operator=(const scratch_dir&) = delete;
-
-  // The path of `name` in the folder, remembered for removal.
-  std::string path(const std::string& name) {
-    files_.push_back(dir_ + "/" + name);
-    return files_.back();
-  }
-  // Writes `bytes` to `name` and returns its path.
-  std::string file(const std::string& name, const std::vector<u8>& bytes) {
-    std::string p = path(name);
-    write_file(p, bytes);
-    return p;
-  }
-  const std::string& dir() const { return dir_; }
-
- private:
-  std::string dir_;
-  std::vector<std::string> files_;
-};
 
 }  // namespace test_images

@@ -9,6 +9,8 @@
 
 #include "klvr/base_dir.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 #include "text/fonts.h"
 #include "text/text_layout.h"
 #include "ui/fake_gl.h"
@@ -80,13 +82,13 @@ TEST_F(font_files, the_six_fixture_fonts_load_with_their_pages) {
 // Every label of a font that is missing draws nothing: each one is named.
 TEST_F(font_files, a_missing_folder_loads_nothing_and_names_each_font) {
   set_base_dir(k_damaged + "nowhere/");
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   load_fonts();
   std::string want;
   for (const font_list_entry& e : font_list)
     want += std::string("WARNING: Font ") + e.name + ": \"" + k_damaged + "nowhere/assets/ui/game/fonts/" +
             e.name + ".fnt\" cannot be opened\n";
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), want);
+  EXPECT_EQ(printed.take(), want);
   EXPECT_TRUE(loaded_fonts().empty());
   EXPECT_EQ(font_select("EnGothic", text_units_pixels), 0);
 }
@@ -132,9 +134,9 @@ TEST_F(font_files, damaged_and_odd_variants) {
     const std::vector<u8> bytes = test_files::read_file(k_damaged + r.file);
     ASSERT_FALSE(bytes.empty());
     font f;
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     const bool ok = font_parse(bytes.data(), bytes.size(), f, r.file);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = printed.take();
     EXPECT_EQ(ok, r.loads);
     if (*r.warning) {
       EXPECT_NE(log.find("WARNING: Font "), std::string::npos) << log;
@@ -159,9 +161,9 @@ TEST_F(font_files, damaged_and_odd_variants) {
 TEST_F(font_files, page_bytes_map_from_one_and_a_page_name_may_not_leave_the_folder) {
   const std::vector<u8> bytes = test_files::read_file(k_damaged + "page_zero.fnt");
   font f;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   const bool parsed = font_parse(bytes.data(), bytes.size(), f, "page_zero");
-  testing::internal::GetCapturedStdout();
+  printed.take();
   ASSERT_TRUE(parsed);
   EXPECT_EQ(font_find_glyph(f, 'B'), nullptr);
   ASSERT_NE(font_find_glyph(f, 'A'), nullptr);
@@ -170,17 +172,14 @@ TEST_F(font_files, page_bytes_map_from_one_and_a_page_name_may_not_leave_the_fol
 
   // A font whose page name climbs out of the fonts folder loads, but the
   // page is not opened: it has no texture.
-  const std::string fonts = k_damaged + "evil/assets/ui/game/fonts/";
-  ASSERT_EQ(std::system(("mkdir -p " + fonts).c_str()), 0);
-  const std::vector<u8> evil = test_files::read_file(k_damaged + "bad_page_name.fnt");
-  FILE* out = std::fopen((fonts + "EnGothic.fnt").c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  std::fwrite(evil.data(), 1, evil.size(), out);
-  std::fclose(out);
-  set_base_dir(k_damaged + "evil/");
-  testing::internal::CaptureStdout();
+  const test_files::scratch_dir evil("fonts");
+  const std::vector<u8> bad_page = test_files::read_file(k_damaged + "bad_page_name.fnt");
+  ASSERT_FALSE(bad_page.empty());
+  evil.file("assets/ui/game/fonts/EnGothic.fnt", bad_page);
+  set_base_dir(evil.dir() + "/");
+  test_output::stdout_capture evil_log;
   load_fonts();
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = evil_log.take();
   ASSERT_EQ(loaded_fonts().size(), 1u);
   EXPECT_EQ(loaded_fonts()[0].page_textures, (std::vector<u32>{0}));
   EXPECT_NE(log.find("WARNING: Font EnGothic: page name \"../../../secret.png\" refused"), std::string::npos);

@@ -9,6 +9,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/hle/game_tables.h"
+#include "support/stdout_capture.h"
 #include "text/text_codes.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::vector<u8> b(std::initializer_list<int> v) {
 }
 
 TEST_F(text_code_rows, each_table_is_read_from_its_rows) {
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   parse_game_tables(
       "uv_code 5 0x3042 65        # a menu code in both rows\n"
       "uv_code 6 -1 66\n"
@@ -42,7 +43,7 @@ TEST_F(text_code_rows, each_table_is_read_from_its_rows) {
       "glyph_substitution 88 1 2   # past the list: refused by the reader\n",
       "rows.txt");
   text_codes_load_game_tables();
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = printed.take();
   EXPECT_NE(log.find("rows.txt:9: key out of range"), std::string::npos) << log;
   EXPECT_NE(log.find("INFO: Text codes: 2 menu codes, 1 dialogue codes, 2 substitutions"), std::string::npos);
 
@@ -51,9 +52,9 @@ TEST_F(text_code_rows, each_table_is_read_from_its_rows) {
   is_jp_edition = 1;
   EXPECT_EQ(uv_to_unicode(5, false), 0x3042u);
   EXPECT_EQ(uv_to_unicode(5, true), 0x3044u);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture quiet;
   EXPECT_EQ(uv_to_unicode(6, false), unknown_char);
-  testing::internal::GetCapturedStdout();
+  quiet.take();
   is_jp_edition = 0;
 
   std::vector<u32> cps;
@@ -64,10 +65,10 @@ TEST_F(text_code_rows, each_table_is_read_from_its_rows) {
 }
 
 TEST_F(text_code_rows, the_fixture_tables_are_complete) {
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   ASSERT_TRUE(load_game_tables(KLVR_BINARY_DIR "/fixture-data/assets/tables/game_tables.txt"));
   text_codes_load_game_tables();
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = printed.take();
   EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
   EXPECT_NE(log.find("dialogue codes, 88 substitutions"), std::string::npos) << log;
   EXPECT_NE(log.find(", 117 dialogue codes"), std::string::npos) << log;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emu/cpu/guest_memory.h"
+#include "support/stdout_capture.h"
 #include "text/text_codes.h"
 
 namespace {
@@ -137,7 +138,7 @@ TEST(sjis, every_double_byte_code_matches_iconv_cp932) {
   iconv_t cd = iconv_open("UTF-32LE", "CP932");
   ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
   int known = 0;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   for (unsigned code = 0x8100; code <= 0xFCFF; ++code) {
     char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
     unsigned char out[8] = {};
@@ -154,7 +155,7 @@ TEST(sjis, every_double_byte_code_matches_iconv_cp932) {
     ASSERT_EQ(sjis_to_unicode(code, false), want) << std::hex << code;
     known += want != 0;
   }
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = printed.take();
   iconv_close(cd);
   EXPECT_GT(known, 7000);
   EXPECT_NE(log.find("WARNING: Unknown SHIFT-JIS code 0x817F\n"), std::string::npos);
@@ -165,11 +166,11 @@ TEST_F(text_codes, sjis_known_codes_gaps_and_substitution) {
   EXPECT_EQ(sjis_to_unicode(0x82A0, true), 0x3044u);   // substituted by the small table
   EXPECT_EQ(sjis_to_unicode(0x889F, false), 0x4E9Cu);
   EXPECT_EQ(sjis_to_unicode(0x8140, false), 0x3000u);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(sjis_to_unicode(0x0041, false), 0u);   // below every range
   EXPECT_EQ(sjis_to_unicode(0xFFFF, false), 0u);   // above every range
   EXPECT_EQ(sjis_to_unicode(0x10041, false), 0u);  // not a 16-bit code
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(printed.take(),
             "WARNING: Unknown SHIFT-JIS code 0x0041\n"
             "WARNING: Unknown SHIFT-JIS code 0xFFFF\n"
             "WARNING: Unknown SHIFT-JIS code 0x0041\n");
@@ -200,14 +201,14 @@ TEST_F(text_codes, uv_codes_by_edition_with_warnings) {
   EXPECT_EQ(uv_to_unicode(0x11, false), u32{'B'});
   EXPECT_EQ(uv_to_unicode(0x11, true), u32{'C'});
   EXPECT_EQ(uv_to_unicode(0x15, true), glyph_missing);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(uv_to_unicode(0x14, true), unknown_char);  // other edition's row has none
   EXPECT_EQ(uv_to_unicode(0x100, false), 0u);
   is_jp_edition = 1;
   EXPECT_EQ(uv_to_unicode(0x14, false), 0x3042u);
   EXPECT_EQ(uv_to_unicode(0x14, true), 0x3044u);
   EXPECT_EQ(uv_to_unicode(0x00, true), unknown_char);  // never substituted
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(printed.take(),
             "WARNING: Unknown uv code 0x14\n"
             "WARNING: Invalid uv code 0x0100\n"
             "WARNING: Unknown uv code 0x00\n");
@@ -239,14 +240,14 @@ TEST_F(text_codes, uv_strings) {
       {"lone FF at the end", bytes({0x10, 0xFF}), "A"},
   };
   std::vector<std::string> got;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   for (const row& r : rows) {
     std::unique_ptr<u8[]> buf(new u8[r.in.size() + 1]);
     if (!r.in.empty()) std::memcpy(buf.get(), r.in.data(), r.in.size());
     got.push_back("old");
     uv_string_to_utf8(buf.get(), r.in.size(), got.back());
   }
-  testing::internal::GetCapturedStdout();
+  printed.take();
   for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(got[i], rows[i].want) << rows[i].name;
 }
 
@@ -267,14 +268,14 @@ TEST_F(text_codes, dialogue_codes_of_the_other_edition) {
       {"lead byte at the end", bytes({'a', 0x82}), {'a'}},
   };
   std::vector<std::vector<u32>> got;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   for (const row& r : rows) {
     std::unique_ptr<u8[]> buf(new u8[r.in.size()]);
     if (!r.in.empty()) std::memcpy(buf.get(), r.in.data(), r.in.size());
     got.push_back({9});
     game_text_to_codepoints(buf.get(), r.in.size(), got.back());
   }
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = printed.take();
   for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(got[i], rows[i].cps) << rows[i].name;
   EXPECT_NE(log.find("WARNING: Unknown Tessaly code 0x5A\n"), std::string::npos);
 
@@ -295,17 +296,17 @@ TEST_F(text_codes, dialogue_codes_of_the_japanese_edition_are_shift_jis) {
   is_jp_edition = 1;
   const std::vector<u8> in = bytes({0x82, 0xA0, 0x88, 0x9F, 0x81, 0x7F, 0x82, 0xA0, 0});
   std::vector<u32> out;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   game_text_to_codepoints(in.data(), in.size(), out);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARNING: Unknown SHIFT-JIS code 0x817F\n");
+  EXPECT_EQ(printed.take(), "WARNING: Unknown SHIFT-JIS code 0x817F\n");
   EXPECT_EQ(out, (std::vector<u32>{0x3044, 0x4E9C}));
 
   u32 cp = 0;
   EXPECT_EQ(tessaly_code_to_unicode(in.data(), in.size(), &cp, false), 2u);
   EXPECT_EQ(cp, 0x3044u);  // the Shift-JIS step substitutes by itself
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture quiet;
   EXPECT_EQ(tessaly_code_to_unicode(in.data() + 4, 5, &cp, false), 1u);  // unknown: one byte
-  testing::internal::GetCapturedStdout();
+  quiet.take();
 
   std::string s;
   game_text_to_utf8(in.data(), 4, s, false);
@@ -332,7 +333,7 @@ TEST_F(text_codes, game_text_to_utf8_substitutes_twice_when_asked) {
 // sanitizers catch any read past the end.
 TEST_F(text_codes, random_bytes_never_read_out_of_bounds) {
   std::mt19937 rng(1234);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   for (int round = 0; round < 3000; ++round) {
     const size_t n = rng() % 24;
     std::unique_ptr<u8[]> buf(new u8[n + 1]);
@@ -347,7 +348,7 @@ TEST_F(text_codes, random_bytes_never_read_out_of_bounds) {
     utf8_to_codepoints(reinterpret_cast<const char*>(buf.get()), cps);
     for (u32 cp : cps) EXPECT_NE(cp, 0u);
   }
-  testing::internal::GetCapturedStdout();
+  printed.take();
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ class text_golden : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { gl.open("text_golden", screen_w, screen_h); }
   void SetUp() override {
-    if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
+    NEED_OR_SKIP(gl.use(), "no OpenGL ES context: " << SDL_GetError());
   }
   void check(const paragraph& p);
   static inline gl_test_window gl;

@@ -1,6 +1,7 @@
 // The texture code on a real OpenGL ES context (SDL's offscreen video
 // driver with Mesa): uploads read back through a framebuffer, and a draw
-// that samples a mipmapped texture. Skipped when no context can be made.
+// that samples a mipmapped texture. Skipped (failed under CI)
+// when no context can be made.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+#include "support/skip.h"
 #include "support/test_images.h"
 #include "ui/gl.h"
 #include "ui/texture.h"
@@ -35,7 +38,7 @@ class gl_context : public ::testing::Test {
     if (context) texture_cache_clear();
   }
   void SetUp() override {
-    if (!context) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
+    NEED_OR_SKIP(context, "no OpenGL ES context: " << SDL_GetError());
     ui_set_gl(nullptr);
     SDL_GL_MakeCurrent(window, context);
   }
@@ -63,7 +66,7 @@ class gl_context : public ::testing::Test {
 
   static inline SDL_Window* window = nullptr;
   static inline SDL_GLContext context = nullptr;
-  scratch_dir dir;
+  test_files::scratch_dir dir{"ui"};
 };
 
 TEST_F(gl_context, rgba_and_bgra_uploads_read_back) {

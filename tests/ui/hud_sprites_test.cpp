@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "support/scratch_dir.h"
 #include "support/test_images.h"
 #include "ui/fake_gl.h"
 #include "ui/hud_sprites.h"
@@ -31,7 +32,7 @@ class hud_sprites : public ::testing::Test {
     texture_cache_clear();
   }
   fake_gl::scope gl;
-  scratch_dir dir;
+  test_files::scratch_dir dir{"ui"};
   u32 sheet = 0;
   ui_widget* parent = nullptr;
   const i32 src[4] = {2, 1, 6, 3};

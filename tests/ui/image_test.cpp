@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 
+#include "support/scratch_dir.h"
 #include "support/test_images.h"
 #include "ui/image.h"
 #include "ui/image_decode.h"
@@ -27,7 +28,7 @@ std::vector<u8> pixels_of(const image_data& img) {
 
 class image_files : public ::testing::Test {
  protected:
-  scratch_dir dir;
+  test_files::scratch_dir dir{"ui"};
 };
 
 TEST_F(image_files, bmp_colour_depths_in_both_modes) {

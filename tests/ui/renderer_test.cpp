@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/skip.h"
+#include "support/stdout_capture.h"
 #include "ui/fake_gl.h"
 #include "ui/renderer.h"
 
@@ -168,7 +170,7 @@ TEST_F(renderer, overflow_truncates_the_frame_and_is_logged_once) {
     }
     nk_end(ctx);
   };
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   many_rects();
   ui_renderer_render_sized(1, 1000, 1000, 1000, 1000);
   EXPECT_NE(
@@ -177,7 +179,7 @@ TEST_F(renderer, overflow_truncates_the_frame_and_is_logged_once) {
   many_rects();
   ui_renderer_render_sized(1, 1000, 1000, 1000, 1000);
   std::fflush(stdout);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_EQ(out.find("WARNING: "), out.rfind("WARNING: "));
   EXPECT_NE(out.find("WARNING: "), std::string::npos);
   for (const auto& c : fake_gl::calls("glBufferSubData"))
@@ -194,13 +196,13 @@ TEST_F(renderer, shader_failures_are_logged_once) {
   t.glGetShaderiv = failing_shader_iv;
   t.glGetProgramiv = failing_program_iv;
   ui_set_gl(&t);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   for (int i = 0; i < 2; ++i) {
     ui_renderer_destroy();
     ui_renderer_create();
   }
   std::fflush(stdout);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   const auto count = [&](const char* what) {
     int n = 0;
     for (std::size_t p = out.find(what); p != std::string::npos; p = out.find(what, p + 1)) ++n;
@@ -218,7 +220,7 @@ class clipboard : public ::testing::Test {
     ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   void SetUp() override {
-    if (!ok) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    NEED_OR_SKIP(ok, "no SDL video: " << SDL_GetError());
     std::memset(&edit, 0, sizeof edit);
     nk_str_init_default(&edit.string);
   }

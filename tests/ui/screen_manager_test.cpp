@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/stdout_capture.h"
 #include "ui/fake_gl.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
@@ -229,11 +230,11 @@ TEST_F(screens, errors_are_logged_and_keep_the_current_screen) {
   ui_window_widget* menu = ui_current_screen();
   for (const row& r : rows) {
     closes.clear();
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     r.act();
     ui_frame();
     std::fflush(stdout);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = printed.take();
     EXPECT_NE(out.find("ERROR: "), std::string::npos) << r.name;
     EXPECT_EQ(ui_current_screen(), menu) << r.name;
     EXPECT_EQ(ui_pending_screen(), nullptr) << r.name;

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "klvr/base_dir.h"
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 #include "support/test_images.h"
 #include "ui/fake_gl.h"
 #include "ui/fixture_sprites.h"
@@ -174,7 +176,7 @@ TEST_F(sprites, pictures_repeated_by_wrap_have_power_of_two_sizes) {
 }
 
 TEST_F(sprites, missing_files_give_the_empty_sprite) {
-  test_images::scratch_dir dir;
+  test_files::scratch_dir dir{"ui"};
   set_base_dir(dir.dir() + "/");
   ui_sprites_reset();
   // The indexes are missing: atlas sprites have no region; the image files
@@ -185,7 +187,7 @@ TEST_F(sprites, missing_files_give_the_empty_sprite) {
 }
 
 TEST_F(sprites, a_failed_picture_is_resolved_once_until_unloaded) {
-  test_images::scratch_dir dir;
+  test_files::scratch_dir dir{"ui"};
   set_base_dir(dir.dir() + "/");
   ui_sprites_reset();
   ui_get_sprite(439);  // the atlas indexes are read (and found missing) here
@@ -202,14 +204,14 @@ TEST_F(sprites, a_failed_picture_is_resolved_once_until_unloaded) {
         ++n;
       return n;
     };
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     for (int i = 0; i < 100; ++i) EXPECT_TRUE(is_empty(ui_get_sprite(r.id)));
-    EXPECT_EQ(warnings(testing::internal::GetCapturedStdout()), 1u) << "resolved (and logged) once";
+    EXPECT_EQ(warnings(printed.take()), 1u) << "resolved (and logged) once";
     ui_unload_sprite(r.id);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture again;
     EXPECT_TRUE(is_empty(ui_get_sprite(r.id)));
     ui_get_sprite(r.id);
-    EXPECT_EQ(warnings(testing::internal::GetCapturedStdout()), 1u) << "resolved again after the unload";
+    EXPECT_EQ(warnings(again.take()), 1u) << "resolved again after the unload";
   }
 }
 

@@ -3,6 +3,8 @@
 // past the entries, an empty stack), against the recording GL.
 #include <gtest/gtest.h>
 
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 #include "support/test_images.h"
 #include "ui/fake_gl.h"
 #include "ui/texture_bucket.h"
@@ -19,7 +21,7 @@ class buckets : public ::testing::Test {
     texture_cache_clear();
   }
   fake_gl::scope gl;
-  scratch_dir dir;
+  test_files::scratch_dir dir{"ui"};
 };
 
 std::vector<std::string> names() {
@@ -114,7 +116,7 @@ TEST_F(buckets, misuse_is_logged_and_changes_nothing) {
   bucket_create_default("b");
   bucket_create_default("d");
   std::vector<u8> pixels(4, 0);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   const int missing_load = bucket_load("c", "x.png");        // falls between two sets
   const int missing_slot = bucket_add_slot("zzz");           // past the end
   bucket_upload("b", 1, pixels.data(), 1, 1, texture_rgba);  // past the entries
@@ -130,7 +132,7 @@ TEST_F(buckets, misuse_is_logged_and_changes_nothing) {
   const ui_texture* tex_zero = bucket_texture(0);
   const ui_texture* tex_past = bucket_texture(5);
   bucket_pop();
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = printed.take();
   EXPECT_EQ(missing_load, 0);
   EXPECT_EQ(missing_slot, 0);
   EXPECT_EQ(top_empty, nullptr);
@@ -157,9 +159,9 @@ TEST_F(buckets, upload_into_a_cache_entry_is_refused) {
   const int loaded = bucket_load("game_bucket", png);
   fake_gl::log().clear();
   std::vector<u8> pixels(16, 0);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   bucket_upload("game_bucket", loaded, pixels.data(), 2, 2, texture_rgba);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("not an upload slot"), std::string::npos);
+  EXPECT_NE(printed.take().find("not an upload slot"), std::string::npos);
   EXPECT_TRUE(fake_gl::log().empty());
 }
 

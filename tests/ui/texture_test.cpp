@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "klvr/base_dir.h"
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 #include "support/test_images.h"
 #include "ui/fake_gl.h"
 #include "ui/texture.h"
@@ -15,7 +17,7 @@ class textures : public ::testing::Test {
  protected:
   void TearDown() override { texture_cache_clear(); }
   fake_gl::scope gl;
-  scratch_dir dir;
+  test_files::scratch_dir dir{"ui"};
 };
 
 texture_params params(i32 min, i32 mag, i32 format = texture_rgba) {
@@ -167,9 +169,9 @@ TEST_F(textures, unloadable_images_give_the_empty_record_uncached) {
   const std::string broken = dir.file("broken.bmp", {'B', 'M', 1, 2, 3});
   for (const std::string& path : {missing, broken, dir.file("x.gif", {1})}) {
     texture_params p = params(GL_LINEAR, GL_LINEAR);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     ui_texture* rec = texture_cache_get(path.c_str(), p);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = printed.take();
     EXPECT_EQ(out, "WARNING: texture_cache_get(): cannot load image \"" + path + "\".\n");
     ASSERT_EQ(rec, texture_cache_empty());
     EXPECT_EQ(ui_texture_id(*rec), 0u);
@@ -181,10 +183,10 @@ TEST_F(textures, unloadable_images_give_the_empty_record_uncached) {
 
   // A caller scribbling on the empty record does not leak into the next one.
   texture_params p = params(GL_LINEAR, GL_LINEAR);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   texture_cache_get(missing.c_str(), p)->region.w = 50;
   EXPECT_EQ(texture_cache_get(missing.c_str(), p)->region.w, 0.0f);
-  testing::internal::GetCapturedStdout();
+  printed.take();
 
   // Not cached: once the file exists it loads.
   write_file(missing, make_png(2, 2, pattern));

@@ -142,7 +142,7 @@ class ui_golden : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { gl.open("ui_golden", screen_w, screen_h); }
   void SetUp() override {
-    if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
+    NEED_OR_SKIP(gl.use(), "no OpenGL ES context: " << SDL_GetError());
   }
   static inline gl_test_window gl;
 };

@@ -6,6 +6,7 @@
 #include "audio/sfx/se_fixture.h"
 #include "emu/hle/packs.h"
 #include "klvr/le.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -175,9 +176,9 @@ TEST_F(SoundEffects, GuestBankOutsideThePacksTakesTheFileSize) {
   const std::vector<u8> file = fixture_bank("sd_y.spk");
   const guest_addr at = 0x08C00000u;
   std::memcpy(guest_ptr(at), file.data(), file.size());
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   installed_sound_effect_service()->SoundPlayerLoadVabFile("sd_y", 1, static_cast<i32>(at));
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_NE(out.find("WARNING: valid memory but no size found.\n"), std::string::npos) << out;
   ASSERT_NE(g_se_container.find_bank(k_sd_y), nullptr);
   EXPECT_EQ(g_se_container.find_bank(k_sd_y)->m_nSize, file.size());
@@ -213,9 +214,9 @@ class FailedLoad : public SoundEffects, public ::testing::WithParamInterface<fai
 TEST_P(FailedLoad, LeavesTheSlotEmpty) {
   ASSERT_TRUE(se_load_bank(k_sd_y_path, 3, 0));
   ASSERT_TRUE(se_load_bank(k_sd_x_path, 0, 0));
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   GetParam().load();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_NE(out.find("WARNING: "), std::string::npos) << out;
   EXPECT_EQ(se_slot_key(3), 0u);
   EXPECT_EQ(g_se_container.slot_count(3), 0);
@@ -232,9 +233,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedLoad, ::testing::ValuesIn(kFailedLoads),
 TEST_F(SoundEffects, SlotsOutsideTheSixAreRefusedAndTheTableKept) {
   for (i32 slot : {-1, 6, 15, 16}) {
     SCOPED_TRACE(slot);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     EXPECT_FALSE(se_load_bank(k_sd_x_path, slot, 0));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("WARNING: "), std::string::npos);
+    EXPECT_NE(printed.take().find("WARNING: "), std::string::npos);
   }
   for (i32 slot = 0; slot < SE_SLOT_TABLE_ENTRIES; ++slot) EXPECT_EQ(se_slot_key(slot), 0u);
   EXPECT_EQ(g_se_container.loaded_count(), 0);
@@ -254,9 +255,9 @@ TEST_F(SoundEffects, SixtyFifthBankIsRefused) {
   for (i32 i = 0; i < SE_BANK_NODES; ++i)
     ASSERT_NE(g_se_container.insert_bank(0x1000 + i, i % SE_BANK_SLOTS, bank.data(), bank.size()), nullptr);
   EXPECT_EQ(g_se_container.free_count(), 0);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(g_se_container.insert_bank(0x2000, 0, bank.data(), bank.size()), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("WARNING: "), std::string::npos);
+  EXPECT_NE(printed.take().find("WARNING: "), std::string::npos);
   EXPECT_EQ(g_se_container.find_bank(0x2000), nullptr);
   EXPECT_EQ(g_se_container.save_count(), 64u);
   // A slot emptied gives its nodes back.

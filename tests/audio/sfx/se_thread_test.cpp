@@ -10,6 +10,7 @@
 
 #include "audio/audio_output.h"
 #include "audio/sfx/se_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST_F(TsanSoundEffects, WholePathWhileTheCallbackRuns) {
   std::mt19937 rng(7);
   auto pick = [&](int n) { return static_cast<i32>(rng() % static_cast<u32>(n)); };
   std::vector<u8> blob;
-  testing::internal::CaptureStdout();  // the refusals of the loads below are expected
+  test_output::stdout_capture printed;  // the refusals of the loads below are expected
   for (int step = 0; step < 400; ++step) {
     switch (pick(10)) {
       case 0: se_load_bank(k_sd_x_path, pick(2), 0); break;  // often while it plays
@@ -53,7 +54,7 @@ TEST_F(TsanSoundEffects, WholePathWhileTheCallbackRuns) {
     SDL_Delay(5);
     calls.SoundPlayerMain();
   }
-  testing::internal::GetCapturedStdout();
+  printed.take();
   EXPECT_EQ(g_se_voices.in_use_mask(), 0u);
   EXPECT_EQ(g_se_container.loaded_count(),
             g_se_container.slot_count(0) + g_se_container.slot_count(1) + g_se_container.slot_count(2))

@@ -7,6 +7,7 @@
 #include "audio/sfx/se_fixture.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/le.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -385,9 +386,9 @@ TEST_P(DamagedBlob, LoadsOnlyWholeRecords) {
   GetParam().damage(blob, second);
   se_shutdown();
   se_init();
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   const bool all = g_se_container.restore(blob);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   const bool whole = GetParam().x_loaded && GetParam().y_loaded;
   EXPECT_EQ(all, whole);
   EXPECT_EQ(out.find("WARNING: ") != std::string::npos, !whole) << out;
@@ -410,9 +411,9 @@ TEST_F(SoundEffects, ProgramMapRowsAreCheckedAndSorted) {
       "se_program_map 5 0x73645F61 0 0x0002\n"
       "se_program_map 6 0x73645F64 0\n",
       "test");
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   se_program_map_build();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   for (const char* line : {"test:3:", "test:4:", "test:5:", "test:6:"})
     EXPECT_NE(out.find(std::string("WARNING: ") + line), std::string::npos) << line << "\n" << out;
   ASSERT_EQ(se_program_map.size(), 3u);

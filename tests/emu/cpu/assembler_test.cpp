@@ -1,5 +1,7 @@
 #include "emu/cpu/assembler.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -153,10 +155,10 @@ class AssembleAt : public ::testing::Test {
 };
 
 TEST_F(AssembleAt, WritesTheGuestWordQuietly) {
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(mips_assemble_at(0x08900010, "lw r31,16(r29)"), 4);
   EXPECT_EQ(mips_assemble_at(0x00013FFC, "noop"), 4);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(printed.take(), "");
   EXPECT_EQ(hex(guest_read32(0x08900010)), "8FBF0010");
   EXPECT_EQ(hex(guest_read32(0x00013FFC)), "00000000");
 }
@@ -180,9 +182,9 @@ TEST_F(AssembleAt, RefusalsWarnAndWriteNothing) {
       {"scratchpad halfword between two words", 0x00010002, ".word -1"},
   };
   for (const row& r : rows) {
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     EXPECT_EQ(mips_assemble_at(r.at, r.text), -1) << r.what;
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = printed.take();
     EXPECT_EQ(out.rfind("WARNING: ", 0), 0u) << r.what << ": " << out;
     EXPECT_NE(out.find(r.text), std::string::npos) << r.what << ": " << out;
     EXPECT_NE(out.find(hex(r.at)), std::string::npos) << r.what << ": " << out;
@@ -334,9 +336,8 @@ TEST(Assembler, AgreesWithGnuAs) {
   for (const char* tool : {"mipsel-linux-gnu-as", "mipsel-linux-gnu-ld", "mipsel-linux-gnu-objcopy"})
     if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
 
-  char tmpl[] = "/tmp/klvr_asm_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::filesystem::path dir(tmpl);
+  const test_files::scratch_dir scratch("asm");
+  const std::filesystem::path dir(scratch.dir());
   {
     std::ofstream s(dir / "t.s");
     s << "\t.set noreorder\n\t.set noat\n\t.text\n\t.globl start\nstart:\n";
@@ -350,7 +351,6 @@ TEST(Assembler, AgreesWithGnuAs) {
   const int rc = std::system(cmd.c_str());
   const std::string log = test_files::read_text(dir / "log");
   const std::string bin = test_files::read_text(dir / "t.bin");
-  std::filesystem::remove_all(dir);
   ASSERT_EQ(rc, 0) << log;
   ASSERT_GE(bin.size(), std::size(gnu_rows) * 4) << log;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "emu/cpu_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -160,9 +161,9 @@ struct run_result {
 run_result run_from(guest_addr start, u32 r4, u32 r6) {
   mips_set_reg(4, r4);
   mips_set_reg(6, r6);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   mips_call(start);
-  return {mips_faulted(), testing::internal::GetCapturedStdout()};
+  return {mips_faulted(), printed.take()};
 }
 
 void fresh() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "emu/cpu/assembler.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -99,9 +100,9 @@ TEST(Disassembler, ReplacesTheBufferContents) {
 }
 
 TEST(Disassembler, UnknownSingleFunctionIsReportedAndWrittenAsWord) {
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   const std::string text = mips_disassemble_word(0x46020804, code_base);  // sqrt.s
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "???\n");
+  EXPECT_EQ(printed.take(), "???\n");
   EXPECT_EQ(text, ".word   $46020804");
 }
 
@@ -239,7 +240,7 @@ const std::set<std::string> disassembler_only = {
 TEST(Disassembler, RandomWordsReassembleOrUseDisassemblerOnlyMnemonics) {
   std::mt19937 rng(12345);
   constexpr guest_addr at = 0x08A00000;
-  testing::internal::CaptureStdout();  // unknown float functions print a line
+  test_output::stdout_capture printed;  // unknown float functions print a line
   int failures = 0;
   for (u32 op = 0; op < 64 && failures < 20; ++op) {
     for (int i = 0; i < 2048 && failures < 20; ++i) {
@@ -263,7 +264,7 @@ TEST(Disassembler, RandomWordsReassembleOrUseDisassemblerOnlyMnemonics) {
                     << hex(klvr::load_le32(b));
     }
   }
-  testing::internal::GetCapturedStdout();
+  printed.take();
 }
 
 class DisassemblerDump : public ::testing::Test {
@@ -276,9 +277,9 @@ class DisassemblerDump : public ::testing::Test {
 };
 
 TEST_F(DisassemblerDump, GuestDumpPrintsTitleLinesAndEmptyLine) {
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   mips_dump_guest(code_base, 8, "code");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(printed.take(),
             "code:\n"
             "0x08900000: 00000000 | noop\n"
             "0x08900004: 8FBF0010 | lw      R31, $0010(R29)\n"
@@ -286,16 +287,16 @@ TEST_F(DisassemblerDump, GuestDumpPrintsTitleLinesAndEmptyLine) {
 }
 
 TEST_F(DisassemblerDump, GuestDumpStopsAtTheEndOfGuestMemory) {
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   mips_dump_guest(guest_ram_end - 4, 16, nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "0x092FFFFC: 0000000D | break   $00000\n\n");
+  EXPECT_EQ(printed.take(), "0x092FFFFC: 0000000D | break   $00000\n\n");
 }
 
 TEST_F(DisassemblerDump, HostDumpUsesTheGivenWords) {
   const u32 words[] = {0x03E00008, 0x00000000};
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   mips_dump_host(words, 0x08A00000, 8, nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(printed.take(),
             "0x08A00000: 03E00008 | jr      R31\n"
             "0x08A00004: 00000000 | noop\n"
             "\n");

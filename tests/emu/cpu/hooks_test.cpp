@@ -1,6 +1,7 @@
 // Native hooks: BREAK words, overlay gating, callbacks, removal, listing.
 #include "emu/cpu/hooks.h"
 #include "emu/cpu_fixture.h"
+#include "support/stdout_capture.h"
 
 void standin_set_slot_overlay(u32 slot, i32 overlay);  // tests/emu/hle/overlay_test_seam.cpp
 
@@ -80,19 +81,19 @@ TEST_F(Hooks, TwoHooksForDifferentOverlaysOnlyTheLoadedOneIsWritten) {
 
 TEST_F(Hooks, DuplicateAndConflictingHooksAreRefused) {
   guest_write32(k_code_base, 0x24020001u);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   mips_add_hook(k_code_base, observe, -1);
   EXPECT_EQ(mips_add_hook(k_code_base, observe, -1), 0u);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = printed.take();
   EXPECT_EQ(out, "skipping hook...\n");
 
   // A second live hook at a written address would save a BREAK word.
   guest_write32(k_slot2, 0x11111111u);
   standin_set_slot_overlay(2, 7);
   mips_add_hook(k_slot2, observe, -1);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture conflict;
   EXPECT_EQ(mips_add_hook(k_slot2, observe, 7), 0u);
-  out = testing::internal::GetCapturedStdout();
+  out = conflict.take();
   EXPECT_EQ(out.rfind("WARNING: ", 0), 0u) << out;
   EXPECT_EQ(mips_cpu.hooks.size(), 2u);
   mips_remove_hook(k_slot2, -1);
@@ -153,9 +154,9 @@ TEST_F(Hooks, BreakOfARemovedHookEndsTheRunWithAnError) {
   mips_add_hook(k_code_base, observe, -1);
   // The word stays a BREAK of a hook that is gone.
   mips_cpu.hooks.clear();
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   mips_call(k_code_base);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = printed.take();
   EXPECT_TRUE(mips_faulted());
   EXPECT_EQ(out.rfind("ERROR: ", 0), 0u) << out;
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "emu/cpu_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -336,9 +337,9 @@ TEST(RunEnd, BreakZeroRunsTheExitAction) {
   mips_set_break0_handler(record_break0);
   g_break0 = 0;
   // Fresh RAM is all BREAK 0.
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   mips_call(k_code_base);
-  testing::internal::GetCapturedStdout();
+  printed.take();
   EXPECT_EQ(g_break0, 1);
 }
 
@@ -354,9 +355,9 @@ TEST(RunEnd, BreakZeroExitsTheProcessWithMinusOne) {
 TEST(RunEnd, UnimplementedWordIsReportedAndSkipped) {
   fresh_cpu();
   assemble_snippet({".word $60000000", "addiu r2, r0, 4", "jr r31", "noop"});
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   mips_call(k_code_base);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = printed.take();
   EXPECT_EQ(mips_get_reg(2), 4u);
   EXPECT_EQ(out.rfind("08A00000: 60000000      ", 0), 0u) << out;
   EXPECT_FALSE(mips_faulted());
@@ -400,9 +401,9 @@ TEST(NestedRuns, DepthLimit) {
     g_nest_level = g_nest_deepest = 0;
     g_nest_inner_failed = false;
     mips_set_reg(2, 0);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     const bool ok = mips_call(k_code_base);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = printed.take();
     EXPECT_EQ(ok, !r.fault) << r.what;
     EXPECT_EQ(mips_faulted(), r.fault) << r.what;
     EXPECT_EQ(g_nest_inner_failed, r.fault) << r.what;
@@ -497,9 +498,9 @@ TEST_P(Fault, EndsTheRunWithAnErrorLine) {
   fresh_cpu();
   assemble_snippet(c.code);
   for (auto& [r, v] : c.in) mips_set_reg(r, v);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   mips_call(k_code_base);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = printed.take();
   EXPECT_TRUE(mips_faulted());
   EXPECT_EQ(out.rfind("ERROR: ", 0), 0u) << out;
   EXPECT_NE(out.find(c.expect), std::string::npos) << out;
@@ -515,9 +516,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Fault, ::testing::ValuesIn(k_faults),
 TEST(Fault, FetchPastTheEndOfRam) {
   fresh_cpu();
   assemble_snippet({"noop"}, guest_ram_end - 4);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   mips_call(guest_ram_end - 4);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = printed.take();
   EXPECT_TRUE(mips_faulted());
   EXPECT_NE(out.find("09300000"), std::string::npos) << out;
 }
@@ -567,9 +568,9 @@ TEST(Hook, CallbackThatSetsPcTakesOver) {
 TEST(Hook, UnknownBreakCodeIsAFault) {
   fresh_cpu();
   assemble_snippet({"break 9", "jr r31", "noop"});
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   mips_call(k_code_base);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = printed.take();
   EXPECT_TRUE(mips_faulted());
   EXPECT_EQ(out.rfind("ERROR: ", 0), 0u) << out;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "emu/cpu_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ class run_watch : public testing::Test {
 
   // Runs the code base as a call; stdout of the run.
   std::string call_code() {
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     mips_call(k_code_base);
-    return testing::internal::GetCapturedStdout();
+    return printed.take();
   }
 };
 

@@ -4,6 +4,7 @@
 // both editions, and the game's own checks of what the calls gave back all
 // pass.
 #include "emu/fixture_program.h"
+#include "support/stdout_capture.h"
 
 #ifdef FIXTURE_DATA
 namespace {
@@ -18,13 +19,13 @@ TEST_P(FixtureCube, Frame12MatchesGoldenImageAndChecksPass) {
   GTEST_SKIP() << "the fixture game plays music, and this build answers no music calls";
 #endif
   const bool jp = GetParam() != 0;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   ASSERT_TRUE(start_fixture_game(jp));
   for (u32 f = 0; f < k_frames; ++f) {
     mips_run();
     ASSERT_FALSE(mips_faulted()) << "frame " << f + 1;
   }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // no call refused an argument
+  EXPECT_EQ(printed.take(), "");  // no call refused an argument
   stop_fixture_game();
 
   EXPECT_EQ(guest_read32(k_status), 0x4D475846u);

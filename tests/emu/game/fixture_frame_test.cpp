@@ -5,6 +5,7 @@
 // PNG.
 #include "emu/fixture_program.h"
 #include "emu/game/text_capture_recorder.h"
+#include "support/stdout_capture.h"
 
 #ifdef FIXTURE_DATA
 namespace {
@@ -18,14 +19,14 @@ TEST_P(FixtureFrame, MatchesGoldenImage) {
   GTEST_SKIP() << "the fixture game plays music, and this build answers no music calls";
 #endif
   const bool jp = GetParam() != 0;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   ASSERT_TRUE(start_fixture_game(jp));
   text_capture_log().clear();
   for (u32 f = 0; f < k_frames; ++f) {
     mips_run();
     ASSERT_FALSE(mips_faulted()) << "frame " << f + 1;
   }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(printed.take(), "");
   stop_fixture_game();
 
   // The 256-colour table entered the cache, converted; the upper-half

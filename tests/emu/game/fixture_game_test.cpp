@@ -4,6 +4,7 @@
 
 #include "emu/fixture_program.h"
 #include "emu/hle/library_calls.h"
+#include "support/stdout_capture.h"
 
 #ifdef FIXTURE_DATA
 namespace {
@@ -26,7 +27,7 @@ TEST_P(FixtureGame, Runs600FramesWithOneYieldEach) {
   GTEST_SKIP() << "the fixture game plays music, and this build answers no music calls";
 #endif
   const bool jp = GetParam() != 0;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   ASSERT_TRUE(start_fixture_game(jp));
   EXPECT_EQ(guest_read32(by_edition(0x090E3AC8u, 0x090F5520u)), 0x0000384Cu);
 
@@ -41,7 +42,7 @@ TEST_P(FixtureGame, Runs600FramesWithOneYieldEach) {
     ASSERT_EQ(mips_get_reg(MIPS_PC), resume) << "frame " << f;  // just after its WaitDrawAndVSync
     ASSERT_EQ(read_status().frames, f);
   }
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_EQ(out, "");  // no damaged table row, no call without its answer
   const status s = read_status();
   EXPECT_EQ(s.magic, 0x4D475846u);

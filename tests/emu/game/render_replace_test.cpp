@@ -11,6 +11,7 @@
 #include "emu/game/render_replace.h"
 #include "emu/game/text_capture_recorder.h"
 #include "emu/gpu/gpu_prim.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -301,9 +302,9 @@ TEST(RenderSpriteEntries, FullPoolsAndNodesPastTheTable) {
   fresh();
   guest_write32(render_data().packet_buffer_ptr, 0x09300000u - 0x100);
   make_entry(0, 1, 0);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   render_sprite_entries(0);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("WARNING: "), std::string::npos);
+  EXPECT_NE(printed.take().find("WARNING: "), std::string::npos);
 }
 
 TEST(RenderSpriteEntries, ThreeFillFramesThenEntries) {

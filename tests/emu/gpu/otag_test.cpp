@@ -1,5 +1,6 @@
 // DrawOTag: the walk, environments and target choice, and the frame copies.
 #include "emu/gfx_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -314,9 +315,9 @@ TEST_F(OtagTest, CycleEndsWithOneWarningAfterFewRecords) {
     for (u32 i = 0; i < n; ++i) recs.push_back(put_prim(i, prim_tile, static_cast<u8>('A' + i % 26)));
     for (u32 i = 0; i + 1 < n; ++i) guest_write32(recs[i], recs[i + 1]);
     guest_write32(recs[n - 1], recs[r.lead_in]);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     DrawOTag(recs[0]);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = printed.take();
     EXPECT_GE(g_walk.size(), n);
     EXPECT_LE(g_walk.size(), 3 * n + 2);
     EXPECT_EQ(out.find("WARNING: DrawOTag"), 0u) << out;
@@ -344,15 +345,15 @@ TEST_F(OtagTest, NextOutsideMemoryStops) {
     }
     guest_addr a = put_prim(0, prim_tile, 'A');
     guest_write32(a, c.next);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     DrawOTag(a);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = printed.take();
     EXPECT_EQ(tags(), std::vector<u8>({'A'}));
     EXPECT_NE(out.find("WARNING: DrawOTag"), std::string::npos);
   }
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   DrawOTag(0x00000040u);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("WARNING"), std::string::npos);
+  EXPECT_NE(printed.take().find("WARNING"), std::string::npos);
 }
 
 TEST_F(OtagTest, FirstEnvironmentKeepsItsStoredClipInsideTheTarget) {

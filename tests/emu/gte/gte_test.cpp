@@ -16,6 +16,7 @@
 #include "emu/gte/gte_internal.h"
 #include "emu/gte/gte_state.h"
 #include "emu/hle/syscalls.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -556,9 +557,9 @@ TEST_P(GteBad, CallDoesNothing) {
   u32 r = MIPS_A0;
   for (u32 a : c.args) mips_cpu.gpr[r++] = a;
   mips_cpu.gpr[MIPS_V0] = k_v0_untouched;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   gte_library_call(c.n);
-  std::string log = testing::internal::GetCapturedStdout();
+  std::string log = printed.take();
   EXPECT_EQ(mips_cpu.gpr[MIPS_V0], k_v0_untouched);
   EXPECT_EQ(std::vector<u8>(guest_ptr(gte_state_addr()), guest_ptr(gte_state_addr()) + 256), before);
   EXPECT_EQ(std::vector<u8>(guest_ptr(OUT), guest_ptr(OUT) + 64), out_before);
@@ -582,9 +583,9 @@ TEST_F(GteArgs, EveryPointerCallWarnsOnceUnderItsOwnName) {
     std::vector<u8> before(guest_ptr(gte_state_addr()), guest_ptr(gte_state_addr()) + gte_state_size);
     for (u32 i = 0; i < 8; ++i) mips_cpu.gpr[MIPS_A0 + i] = k_bad;
     mips_cpu.gpr[MIPS_V0] = k_v0_untouched;
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     EXPECT_EQ(gte_library_call(n), 0) << n;
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = printed.take();
     if (std::find(pointer_calls.begin(), pointer_calls.end(), n) == pointer_calls.end()) {
       EXPECT_EQ(log, "") << n;
       continue;

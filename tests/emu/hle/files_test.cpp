@@ -5,15 +5,15 @@
 #include "emu/asset_fixture.h"
 #include "emu/cpu_fixture.h"
 #include "klvr/base_dir.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
 struct files_fixture : ::testing::Test {
-  std::string base;
+  const test_files::scratch_dir scratch{"assets"};
+  const std::string base = scratch.dir() + "/";
   void SetUp() override {
     fresh_cpu();
-    base = make_scratch_dir();
-    ASSERT_FALSE(base.empty());
     set_base_dir(base);
     set_asset_language_source(test_language);
     g_test_language = 1;
@@ -21,8 +21,6 @@ struct files_fixture : ::testing::Test {
   void TearDown() override {
     set_asset_language_source(nullptr);
     set_base_dir("");
-    std::string cmd = "rm -rf '" + base + "'";
-    (void)std::system(cmd.c_str());
   }
 };
 
@@ -123,10 +121,10 @@ TEST_F(Files, LoadFileToGuestFallsBackToTheCommonPackFolder) {
   EXPECT_EQ(load_file_to_guest("pack/eu/stp01.bin", k_data_base, 0, 0x7FFFFFFF), 0x40u);
 
   guest_write32(k_data_base, 0x12345678u);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(load_file_to_guest("pack/jp/stp02.bin", k_data_base, 0, 0x7FFFFFFF), 0u);
   EXPECT_EQ(load_file_to_guest("data/xx/stp01.bin", k_data_base, 0, 0x7FFFFFFF), 0u);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_NE(out.find("Missing file: \"pack/jp/stp02.bin\"\n"), std::string::npos);
   EXPECT_NE(out.find("Missing file: \"data/xx/stp01.bin\"\n"), std::string::npos);
   EXPECT_EQ(guest_read32(k_data_base), 0x12345678u);

@@ -6,6 +6,7 @@
 #include "emu/cpu_fixture.h"
 #include "emu/hle/library_calls.h"
 #include "emu/hle/syscalls.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST(Sprintf, BadPointersAndTooLongOutputDoNothing) {
   std::memset(guest_ptr(SPAD_END - 4), 'x', 4);
   put_string(FMT, "%s");
   put_string(OUT, "keep");
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(call(5, {OUT, FMT, SPAD_END - 4}), 0xFFFFFFFFu);  // unterminated %s
   EXPECT_EQ(call(5, {OUT, SPAD_END - 4}), 0xFFFFFFFFu);       // unterminated format
   put_string(FMT, "%d%d%d%d%d%d%d");
@@ -105,7 +106,7 @@ TEST(Sprintf, BadPointersAndTooLongOutputDoNothing) {
   EXPECT_EQ(call(5, {OUT, FMT, 1, 2, 3, 4, 5, 6}), 0xFFFFFFFFu);
   put_string(FMT, "0123456789");
   EXPECT_EQ(call(5, {RAM_END - 8, FMT}), 0xFFFFFFFFu);  // output would leave RAM
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = printed.take();
   EXPECT_EQ(get_string(OUT), "keep");
   EXPECT_EQ(guest_read32(RAM_END - 8), 0x0000000Du);
   EXPECT_NE(out.find("WARNING: sprintf"), std::string::npos);
@@ -127,9 +128,9 @@ TEST(Sprintf, FormatsNoFurtherThanTheDestinationsRoom) {
   for (u32 i = 6; i < count; ++i) guest_write32(stack + 4 * (i - 6), big);
   mips_set_reg(MIPS_SP, stack);
   put_string(OUT, "keep");
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(call(5, {OUT, fmt, big, big, big, big, big, big}), 0xFFFFFFFFu);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_NE(out.find("WARNING: sprintf (system call 5): the text does not fit"), std::string::npos) << out;
   EXPECT_EQ(get_string(OUT), "keep");
 
@@ -205,9 +206,9 @@ TEST_P(Bounds, CallThatWouldLeaveGuestMemoryDoesNothing) {
   guest_write32(RAM_END - 4, 0x31313100u);  // "\0111" : a string "" that ends at once
   std::vector<u8> before(guest_static_ram(), guest_static_ram() + guest_ram_size);
   std::vector<u8> spad(guest_static_scratchpad(), guest_static_scratchpad() + guest_scratchpad_size);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   call(c.n, c.args);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = printed.take();
   EXPECT_EQ(out.rfind("WARNING: ", 0), 0u) << out;
   EXPECT_EQ(std::memcmp(before.data(), guest_static_ram(), guest_ram_size), 0);
   EXPECT_EQ(std::memcmp(spad.data(), guest_static_scratchpad(), guest_scratchpad_size), 0);
@@ -319,9 +320,9 @@ TEST(PointerTables, ConvertWordsIntoTheEditionsArea) {
   call(164, {OUT + 8, 0});
   call(164, {OUT + 8, 0xFFFFFFFFu});
   EXPECT_EQ(guest_read32(OUT + 8), 0x55555555u);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   call(164, {RAM_END - 8, 3});
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("WARNING: "), std::string::npos);
+  EXPECT_NE(printed.take().find("WARNING: "), std::string::npos);
   EXPECT_EQ(guest_read32(RAM_END - 8), 0x0000000Du);
   is_jp_edition = 0;
 }
@@ -330,9 +331,9 @@ TEST(PointerTables, EnemyTablesWaitForTheirPointers) {
   fresh_cpu();
   guest_write32(0x08C6BC38u, 0);
   guest_write32(0x08C6BC34u, 0);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   call(165, {});
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(printed.take(), "");
   for (u32 i = 0; i < 53; ++i) {
     guest_write32(OUT + 4 * i, 0x80000000u + i);
     guest_write32(STR + 4 * i, 0x80000100u + i);

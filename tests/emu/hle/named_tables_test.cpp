@@ -5,12 +5,13 @@
 #include <string>
 
 #include "emu/hle/game_tables.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
 TEST(NamedGameTables, RowsAndDamagedLines) {
   clear_game_tables();
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   parse_game_tables(
       "bgm_loop /ps_church.ogg 12.5   # a comment\n"
       "bgm_loop /en/ps_gameover.ogg -1.0\n"
@@ -24,7 +25,7 @@ TEST(NamedGameTables, RowsAndDamagedLines) {
       "bgm_loop /ps_plus.ogg +1.0\n"
       "bgm_loop /ps_text.ogg 1.5x\n",
       "t.txt");
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = printed.take();
   struct damaged {
     u32 line;
     const char* why;

@@ -13,6 +13,8 @@
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -211,9 +213,9 @@ TEST_F(Overlays, TheFixtureGameLoadsAsOverlayZero) {
   if (!fixture_file_exists(k_fixture_base, "pspbin/jp/qor.bin")) GTEST_SKIP() << "no fixture game";
   for (bool jp : {true, false}) {
     boot(jp);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     const bool loaded = load_overlay(0, 0, 0);
-    testing::internal::GetCapturedStdout();
+    printed.take();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(get_slot_overlay(1), 0);
     overlay_slot_info info;
@@ -266,8 +268,8 @@ struct bad_module {
 };
 
 TEST_F(Overlays, BrokenModulesChangeNothing) {
-  const std::string scratch = make_scratch_dir();
-  ASSERT_FALSE(scratch.empty());
+  const test_files::scratch_dir dir("assets");
+  const std::string scratch = dir.dir() + "/";
   boot(true);
   const bad_module rows[] = {
       {"header cut short", 3, 2, 0x40, 0, 0, 20},
@@ -303,7 +305,7 @@ TEST_F(Overlays, BrokenModulesChangeNothing) {
     EXPECT_EQ(guest_read32(before.text_start), first_word) << what;
     EXPECT_EQ(mips_cpu.insn_count, insns) << what;
   };
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   for (const bad_module& r : rows) {
     EXPECT_FALSE(load_overlay(r.index, 0, 0)) << r.what;
     unchanged(r.what);
@@ -316,14 +318,13 @@ TEST_F(Overlays, BrokenModulesChangeNothing) {
   EXPECT_FALSE(load_overlay(2, k_image, 32)) << "shorter than a header";
   EXPECT_FALSE(load_overlay(2, k_image, 0x00100000u)) << "longer than the slot";
   unchanged("bad memory loads");
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_NE(out.find("Missing file: \"" + scratch + "assets/pspbin/jp/dre.bin\""), std::string::npos) << out;
-  std::string cmd = "rm -rf '" + scratch + "'";
-  (void)std::system(cmd.c_str());
 }
 
 TEST_F(Overlays, AStaticInitializerListIsReportedNotRun) {
-  const std::string scratch = make_scratch_dir();
+  const test_files::scratch_dir dir("assets");
+  const std::string scratch = dir.dir() + "/";
   boot(true);
   std::vector<u8> bytes = test_files::read_file(k_fixture_base + "assets/pspbin/jp/sel.bin");
   ASSERT_GT(bytes.size(), 64u);
@@ -331,13 +332,11 @@ TEST_F(Overlays, AStaticInitializerListIsReportedNotRun) {
   klvr::store_le32(&bytes[28], 0x091C9408u);
   write_scratch_file(scratch, "assets/pspbin/jp/sel.bin", bytes);
   set_base_dir(scratch);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_TRUE(load_overlay(1, 0, 0));
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_NE(out.find("static initializer"), std::string::npos);
   EXPECT_EQ(mark(1), tag(1));
-  std::string cmd = "rm -rf '" + scratch + "'";
-  (void)std::system(cmd.c_str());
 }
 
 // Patch functions: every word they write equals its text assembled there.

@@ -5,6 +5,8 @@
 #include "emu/cpu_fixture.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -134,9 +136,9 @@ TEST_F(Packs, AnOversizedPackIsCutAtItsBuffer) {
   const guest_addr after = pack_buffer_addr(pack_w0p) + pack_buffer_size(pack_w0p);
   ASSERT_EQ(after, pack_buffer_addr(pack_w1p));
   guest_write32(after, 0xC0FFEE00u);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   run_pack_call(199, 0, 9);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_NE(out.find("WARNING: \"pack/jp/w0p09.bin\" has 49152 bytes, its buffer 45056"), std::string::npos)
       << out;
   EXPECT_EQ(guest_read32(after), 0xC0FFEE00u);
@@ -148,9 +150,9 @@ TEST_F(Packs, AMissingPackClaimsNoNumberAndServesNoSubFiles) {
   boot(true);
   run_pack_call(191, 3, 0);
   ASSERT_NE(run_pack_call(197, 0, 0), 0u);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   run_pack_call(191, 99, 0);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_NE(out.find("Missing file: \"pack/jp/stp99.bin\"\n"), std::string::npos);
   EXPECT_EQ(slot(pack_stp, pack_slot_loaded), -1);
   EXPECT_EQ(slot(pack_stp, pack_slot_requested), 99);
@@ -217,23 +219,22 @@ TEST_F(Packs, PackRestoredWithGuestMemoryServesItsSubFiles) {
 }
 
 TEST_F(Packs, APackShorterThanItsHeaderServesNoSubFiles) {
-  const std::string dir = make_scratch_dir();
-  ASSERT_FALSE(dir.empty());
+  const test_files::scratch_dir scratch("assets");
+  const std::string dir = scratch.dir() + "/";
   std::vector<u8> bytes(64, 0);
   bytes[12] = 0x10;  // sub-file 0: offset 0, 16 bytes, all inside the header's own table
   write_scratch_file(dir, "assets/pack/jp/stp05.bin", bytes);
   set_base_dir(dir);
   boot(true);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   run_pack_call(191, 5, 0);
   const u32 addr = run_pack_call(194, 0, 0);
   const u32 size = run_pack_call(198, 0, 0);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_EQ(addr, 0u);
   EXPECT_EQ(size, 0u);
   EXPECT_NE(out.find("shorter than a pack header"), std::string::npos) << out;
   EXPECT_EQ(slot(pack_stp, pack_slot_loaded), -1);
-  (void)std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST_F(Packs, BadWeaponKindsAndNamesThatDoNotFitDoNothing) {
@@ -255,9 +256,9 @@ TEST_F(Packs, TexturePackStaysInTheTpBuffer) {
   boot(true);
   const guest_addr after = pack_buffer_addr(pack_tp) + pack_buffer_size(pack_tp);
   guest_write32(after, 0xC0FFEE00u);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(load_texture_pack(6), pack_buffer_size(pack_tp));
-  testing::internal::GetCapturedStdout();
+  printed.take();
   EXPECT_EQ(guest_read32(after), 0xC0FFEE00u);
   EXPECT_EQ(load_texture_pack(3), 0x480u);
   EXPECT_EQ(guest_read8(0x08F90500u + 128), 0xA3);

@@ -14,6 +14,8 @@
 #include "emu/hle/game_tables.h"
 #include "emu/hle/library_calls.h"
 #include "emu/services/play_hooks.h"
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -51,10 +53,10 @@ TEST_F(Install, WritesSyscallWordsAtTheEditionsEntries) {
     is_jp_edition = jp;
     mips_reset(guest_static_scratchpad(), guest_static_ram());
     clear_game_tables();
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     parse_game_tables(table_text(), "t.txt");
     install_syscalls();
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = printed.take();
     for (u32 n = 1; n <= 240; ++n) {
       const syscall_entry& e = syscall_table[n - 1];
       ASSERT_EQ(e.number, static_cast<i32>(n));
@@ -99,10 +101,10 @@ TEST_F(Install, KnownWordsOfTheBuiltInRows) {
 }
 
 TEST_F(Install, FileRowThatDisagreesWithABuiltInOneIsReportedAndIgnored) {
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   parse_game_tables("syscall 225 0x090E3AC8 0x090F5524\nsyscall 2 0x08906B00 0x08906B00\n", "g.txt");
   install_syscalls();
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = printed.take();
   EXPECT_NE(out.find("WARNING: g.txt:1:"), std::string::npos) << out;
   EXPECT_EQ(guest_read32(0x090F5520u), 0x0000384Cu);
   EXPECT_EQ(guest_read32(0x090F5524u), 0x0000000Du);
@@ -110,10 +112,10 @@ TEST_F(Install, FileRowThatDisagreesWithABuiltInOneIsReportedAndIgnored) {
 }
 
 TEST_F(Install, EntryOutsideRamIsNotWritten) {
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   parse_game_tables("syscall 3 0x00010000 0x00010000\nsyscall 4 0x08A00002 0x08A00002\n", "g.txt");
   install_syscalls();
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = printed.take();
   EXPECT_EQ(guest_read32(0x00010000u), 0u);
   EXPECT_EQ(guest_read32(0x08A00000u), 0x0000000Du);
   EXPECT_NE(out.find("WARNING: entry address 00010000"), std::string::npos) << out;
@@ -149,9 +151,9 @@ class TableLine : public ::testing::TestWithParam<table_line_case> {};
 TEST_P(TableLine, IsAcceptedOrReportedWithItsLine) {
   const table_line_case& c = GetParam();
   clear_game_tables();
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   parse_game_tables(std::string("# header\n\n") + c.line + "\n", "tables.txt");
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = printed.take();
   const game_table_row* row = game_table_find("syscall", 12);
   if (c.accepted) {
     EXPECT_EQ(out, "");
@@ -172,14 +174,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, TableLine, ::testing::ValuesIn(k_table_lines),
 // whose entry is never loaded still has its row checked).
 TEST(GameTables, RowsAgainstTheProgramsOwnValuesAreCheckedAsTheFileIsRead) {
   clear_game_tables();
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   parse_game_tables(
       "syscall 1 0x08906AF0 0x08906AF0\n"    // agrees
       "syscall 225 0x090E3AC8 0x090F5524\n"  // the other edition's differs
       "overlay_entry 1 0x12345678 0\n"       // a module's own entries differ
       "syscall 12 0x08910000 0x08914000\n",  // the program has none: taken
       "g.txt");
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_EQ(out.find("g.txt:1:"), std::string::npos) << out;
   EXPECT_NE(out.find("WARNING: g.txt:2: syscall 225 value 2 is 0x090F5524, the program's own is 0x090F5520"),
             std::string::npos)
@@ -191,34 +193,31 @@ TEST(GameTables, RowsAgainstTheProgramsOwnValuesAreCheckedAsTheFileIsRead) {
 
 TEST(GameTables, SecondRowForAKeyIsIgnoredAndMissingFileReported) {
   clear_game_tables();
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   parse_game_tables("syscall 12 1 2\nsyscall 12 3 4\n", "t");
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = printed.take();
   ASSERT_NE(game_table_find("syscall", 12), nullptr);
   EXPECT_EQ(game_table_find("syscall", 12)->values[0], 1u);
   EXPECT_NE(out.find("WARNING: t:2: "), std::string::npos) << out;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture missing;
   EXPECT_FALSE(load_game_tables("/nonexistent/game_tables.txt"));
-  out = testing::internal::GetCapturedStdout();
+  out = missing.take();
   EXPECT_EQ(out, "ERROR: game tables \"/nonexistent/game_tables.txt\" not found\n");
   EXPECT_EQ(game_table_find("syscall", 12), nullptr);
   // A file without a single row is no file of tables either.
-  char dir[] = "/tmp/klvr-tables-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string empty = std::string(dir) + "/game_tables.txt";
+  const test_files::scratch_dir dir("tables");
+  const std::string empty = dir.path("game_tables.txt");
   for (const char* text : {"", "# only a comment\n\n"}) {
     std::FILE* f = std::fopen(empty.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs(text, f);
     std::fclose(f);
     parse_game_tables("syscall 12 1 2\n", "t");
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     EXPECT_FALSE(load_game_tables(empty));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: game tables \"" + empty + "\" hold no rows\n");
+    EXPECT_EQ(printed.take(), "ERROR: game tables \"" + empty + "\" hold no rows\n");
     EXPECT_EQ(game_table_find("syscall", 12), nullptr);
   }
-  std::remove(empty.c_str());
-  rmdir(dir);
 }
 
 // ---- the dispatcher's argument rows ----
@@ -338,9 +337,9 @@ TEST_P(Marshal, PointerArgumentsAreCheckedAndConverted) {
   std::memcpy(guest_ptr(S0), "name", 5);
   std::memset(guest_ptr(SPAD_END - 4), 'x', 4);  // no NUL before the end of the scratchpad
   for (size_t i = 0; i < c.regs.size(); ++i) mips_set_reg(MIPS_A0 + static_cast<u32>(i), c.regs[i]);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   syscall_args a = syscall_marshal(c.n);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = printed.take();
   EXPECT_EQ(a.ok, c.ok);
   EXPECT_EQ(out.empty(), c.ok) << out;
   for (u32 i = 0; i < 8; ++i) {
@@ -357,9 +356,9 @@ TEST_P(Marshal, PointerArgumentsAreCheckedAndConverted) {
   }
   if (!c.ok && syscall_result_rule(c.n) == syscall_result::store) {
     mips_set_reg(MIPS_V0, k_keep);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     syscall_dispatch(c.n);
-    testing::internal::GetCapturedStdout();
+    printed.take();
     EXPECT_EQ(mips_get_reg(MIPS_V0), 0xFFFFFFFFu);
   }
 }

@@ -17,6 +17,8 @@
 #include "overlays/overlay_kit.h"
 #include "overlays/overlays.h"
 #include "shell/player.h"
+#include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -223,7 +225,8 @@ TEST_F(dialogue, CommandsHideEndAndSuppress) {
 // stage modules leave video memory alone.
 TEST_F(dialogue, StageFiveCopiesItsTextureBlockFromItsFile) {
   namespace fs = std::filesystem;
-  const std::string base = ::testing::TempDir() + "dialogue_block/";
+  const test_files::scratch_dir scratch("dialogue");
+  const std::string base = scratch.path("data/");
   const std::string saved_base = base_dir();
   set_base_dir(base);
   struct row {
@@ -262,9 +265,9 @@ TEST_F(dialogue, StageFiveCopiesItsTextureBlockFromItsFile) {
     for (i32 y = 255; y <= 328; ++y)
       for (i32 x = 31; x <= 64; ++x) *vram_pixel_ptr(x, y) = k_mark;
 
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     pass(0, 0, 0);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = printed.take();
     const std::string folder = r.jp ? "jp" : "eu";
     if (r.copied || r.module != 5)
       EXPECT_EQ(log, "");

@@ -16,6 +16,7 @@
 #include "overlays/root/overlay_root.h"
 #include "overlays/save_prompt/save_prompt.h"
 #include "shell/player.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -72,9 +73,9 @@ TEST_F(overlay_root, SpriteTextStopsAtBadOrLoopingChains) {
   // A chain that links back to itself is cut.
   make_chain({{0x10, 0}, {0x11, 8}});
   guest_write32(k_glyphs + 32, k_glyphs);
-  testing::internal::CaptureStdout();  // blanked glyphs read as unknown codes the second time round
+  test_output::stdout_capture printed;  // blanked glyphs read as unknown codes the second time round
   take_sprite_text(k_glyphs, out);
-  testing::internal::GetCapturedStdout();
+  printed.take();
   std::vector<u32> cps;
   utf8_to_codepoints(out.c_str(), cps);
   EXPECT_EQ(cps.size(), static_cast<size_t>(max_glyph_chain));

@@ -51,7 +51,7 @@ class shop_golden : public bare_guest {
  protected:
   static void SetUpTestSuite() { gl.open("shop_golden", screen_w, screen_h); }
   void SetUp() override {
-    if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
+    NEED_OR_SKIP(gl.use(), "no OpenGL ES context: " << SDL_GetError());
     start(false, 1);
     const i32 r[4] = {0, 0, screen_w, screen_h};
     fit_game_viewport(r, r, 160, 256, 240);

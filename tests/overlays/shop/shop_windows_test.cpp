@@ -14,6 +14,7 @@
 #include "emu/cpu/hooks.h"
 #include "emu/gpu/vram.h"
 #include "overlays/shop/shop_fixture.h"
+#include "support/stdout_capture.h"
 #include "ui/ui_frame_fixture.h"
 #include "ui/widget.h"
 
@@ -317,9 +318,9 @@ TEST_F(shop, WindowHooksSetTheKindThatBookWindowSubUses) {
   }
   start(false, 1);
   oyaji().window_kind = 9;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   call_hook(book_window_sub, k_free, 512, 50);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARNING: book_window_sub(): unhandled menu (9)\n");
+  EXPECT_EQ(printed.take(), "WARNING: book_window_sub(): unhandled menu (9)\n");
 }
 
 TEST_F(shop, DescriptionCardHidesAtMostSixWindowsAndTakesItsPageFromTheGame) {
@@ -396,7 +397,7 @@ TEST_F(shop, MainMenuListKindFromTheHookState) {
 TEST_F(shop, AchievementsSuspendedBetweenTheTwoHooks) {
   start(false, 1);
   const guest_addr word = 0x091FC420u;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   achievements_off_hook();
   EXPECT_EQ(achievements_suspended(), 1);
   guest_write32(word, 1);
@@ -405,8 +406,7 @@ TEST_F(shop, AchievementsSuspendedBetweenTheTwoHooks) {
   guest_write32(word, 0);
   achievements_on_hook();
   EXPECT_EQ(achievements_suspended(), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "INFO: achievements disabled.\nINFO: achievements enabled.\n");
+  EXPECT_EQ(printed.take(), "INFO: achievements disabled.\nINFO: achievements enabled.\n");
 }
 
 // ---- Number formats ----
@@ -748,9 +748,9 @@ TEST_F(shop, EnemyRecordOutsideMemoryLeavesThePageEmpty) {
   write_enemy(120, 0);
   guest_write32(0x091CF7CCu, 0x0BAD0000u);
   call_hook(oyaji_on_read_monster, 2);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   post_read_monster();
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("WARNING: "), std::string::npos);
+  EXPECT_NE(printed.take().find("WARNING: "), std::string::npos);
   EXPECT_EQ(oyaji().page.name, "");
   EXPECT_EQ(oyaji().page.number, "");
 }

@@ -132,5 +132,3 @@ class save_slots : public menu_screen_test {
   }
 };
 
-#define OPEN_OR_SKIP(...) \
-  if (!open(__VA_ARGS__)) GTEST_SKIP() << "no OpenGL ES context"

@@ -17,6 +17,7 @@
 #include "screens/save_slots/save_slots_fixture.h"
 #include "shell/language.h"
 #include "support/gl_screen.h"
+#include "support/stdout_capture.h"
 #include "ui/widgets/glyphs.h"
 
 namespace fs = std::filesystem;
@@ -211,7 +212,7 @@ TEST_F(save_slots, FailedCardWritesKeepTheEditsUntilAWriteSucceeds) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     if (r.button == 0) {
       click(save_slots_parts().copy);
     } else {
@@ -219,7 +220,7 @@ TEST_F(save_slots, FailedCardWritesKeepTheEditsUntilAWriteSucceeds) {
       click(save_slots_parts().delete_ok);
     }
     menu_runner_frames(1);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = printed.take();
     EXPECT_NE(log.find("ERROR: "), std::string::npos) << log;
     EXPECT_EQ(read_file(card_path()), file);
     EXPECT_EQ(read_file(snapshot_path()), snapshot_file);  // no snapshot written

@@ -25,6 +25,7 @@
 #include "shell/menu_model/game_state_model.h"
 #include "shell/saves/snapshot.h"
 #include "support/gl_screen.h"
+#include "support/stdout_capture.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/widgets/image_button.h"
@@ -116,9 +117,6 @@ class settings_screen : public menu_screen_test {
     EXPECT_EQ(s.checkboxes[want]->checked, 1);
   }
 };
-
-#define OPEN_OR_SKIP(...) \
-  if (!open(__VA_ARGS__)) GTEST_SKIP() << "no OpenGL ES context"
 
 // The checkbox index of a setting: Default first, then languages 0-5.
 i32 box_of(i32 setting) { return setting + 1; }
@@ -306,10 +304,10 @@ TEST_F(settings_screen, AFailedSaveIsReported) {
   settings_set_steps(&failing);
   OPEN_OR_SKIP(en);
   const settings_menu_widgets s = settings_menu_parts();
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   s.apply->on_click();
   menu_runner_frames(k_settle);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   EXPECT_NE(out.find("ERROR: the settings could not be saved\n"), std::string::npos) << out;
   EXPECT_EQ(current_id(), ui_screen_main_menu);
   EXPECT_EQ(g_steps_run, std::vector<std::string>{"save_config"});
@@ -518,7 +516,7 @@ std::string data_with_track(i32 track_w) {
 // The volume sliders through the real pump: a tap on the track moves the
 // knob there, a drag carries it along; their captions are legible.
 void expect_sliders_work(const std::string& data) {
-  if (!phone_screens::start(data, 1280, 720, ui_screen_settings)) GTEST_SKIP() << "no OpenGL ES context";
+  NEED_OR_SKIP(phone_screens::start(data, 1280, 720, ui_screen_settings), "no OpenGL ES context");
   menu_runner_frames(3);
   const settings_menu_widgets s = settings_menu_parts();
   ASSERT_NE(s.music_slider, nullptr);

@@ -18,6 +18,7 @@
 #include "shell/player.h"
 #include "shell/shell_fixture.h"
 #include "shell/slot_seam.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -105,9 +106,9 @@ TEST_F(achievements, UnlockRules) {
       if (const achievement_rule* r = find_achievement_rule(c.id); r && rule_addr(c.id))
         guest_write32(rule_addr(c.id), static_cast<u32>(c.value));
       test_set_slot_overlay(2, c.stage);
-      testing::internal::CaptureStdout();
+      test_output::stdout_capture printed;
       EXPECT_EQ(unlock_achievement(c.id, c.forced), c.unlocked);
-      const std::string out = testing::internal::GetCapturedStdout();
+      const std::string out = printed.take();
       const bool known = find_achievement_rule(c.id) != nullptr;
       EXPECT_EQ(out.find("WARNING: Unknown achievement (" + std::to_string(c.id) + ")") != std::string::npos,
                 !known);
@@ -142,9 +143,9 @@ TEST_F(achievements, ProgressBitsFromTheHighestDownForcedOrNot) {
   guest_write32(rule_addr(6), 29);
   // 4 has no address; 22 has no rule and is never tried.
   const u32 progress = (1u << 1) | (1u << 4) | (1u << 6) | (1u << 22) | (1u << 30);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   check_achievements(progress, false);
-  EXPECT_EQ(testing::internal::GetCapturedStdout().find("WARNING"), std::string::npos);
+  EXPECT_EQ(printed.take().find("WARNING"), std::string::npos);
   EXPECT_EQ(achievement_mask(), (u64{1} << 1) | (u64{1} << 6));
   EXPECT_EQ(desktop_platform_calls(), (std::vector<std::string>{posted(6), posted(1)}));
   ASSERT_EQ(g_info.size(), 2u);
@@ -330,11 +331,10 @@ TEST_F(achievements, DamagedOrMissingFiles) {
   // A file that cannot be written is reported, with the reason.
   std::filesystem::remove_all(data + "/snapshots");
   set_achievement_mask(7);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_FALSE(save_achievements());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ERROR: the achievements file \"" + achievements_file_path() +
-                "\" could not be written: No such file or directory\n");
+  EXPECT_EQ(printed.take(), "ERROR: the achievements file \"" + achievements_file_path() +
+                                "\" could not be written: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(achievements_file_path()));
 }
 

@@ -1,6 +1,7 @@
 // Game controllers: the scan over SDL's virtual joysticks, and the axis,
 // hat and button events as pad bits in each edition.
 #include "shell/controls/input_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -204,18 +205,18 @@ TEST_F(joysticks, ShouldersClearedInPlayerState14) {
     SCOPED_TRACE(r.name);
     process_joysticks();
     guest_write16(game_addr(game::player_state), r.player_state);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     for (u8 b : r.down) send(button(b, true));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = printed.take();
     EXPECT_EQ(joystick_pad_bits(), r.bits);
     EXPECT_EQ(out.find("Haze bug (joystick)!!!\n") != std::string::npos, r.warned);
   }
   // A held shoulder is cleared by the next button event, mapped or not,
   // once the state is 14.
   guest_write16(game_addr(game::player_state), 14);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   send(button(5, true));
-  testing::internal::GetCapturedStdout();
+  printed.take();
   EXPECT_EQ(joystick_pad_bits(), 0u);
 }
 

@@ -12,6 +12,7 @@
 #include "shell/hud/hud_draw.h"
 #include "shell/paths.h"
 #include "platform/desktop.h"
+#include "support/scratch_dir.h"
 #include "ui/hud_sprites.h"
 #include "ui/texture_bucket.h"
 
@@ -35,9 +36,6 @@ class hud_draw : public input_test {
     // A storage path of its own without sheet files: the one an earlier
     // test left may hold the fixture's sheets, which would be loaded here
     // without a GL context.
-    char tmpl[] = "/tmp/klvr-hud-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
     use_storage(root);
     bucket_reset();
     game_ui_assets(0);  // no sheet files here: empty entries 1 to 4
@@ -49,8 +47,6 @@ class hud_draw : public input_test {
     hud_reset_elements();
     ui_drain_autorelease_pool();
     use_storage("");
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
     input_test::TearDown();
   }
   static void use_storage(const std::string& dir) {
@@ -58,7 +54,8 @@ class hud_draw : public input_test {
     desktop_platform_args(3, const_cast<char**>(argv));
     init_paths();
   }
-  std::string root;
+  const test_files::scratch_dir scratch{"hud"};
+  const std::string root = scratch.dir();
 
   static void finger(Uint32 type, i64 id, const rect& on) {
     SDL_Event e{};

@@ -47,7 +47,7 @@ class hud_golden : public shell_data_dir {
  protected:
   static void SetUpTestSuite() { gl.open("hud_golden", screen_w, screen_h); }
   void SetUp() override {
-    if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
+    NEED_OR_SKIP(gl.use(), "no OpenGL ES context: " << SDL_GetError());
     shell_data_dir::SetUp();
   }
   static inline gl_test_window gl;

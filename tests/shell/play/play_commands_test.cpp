@@ -24,6 +24,7 @@
 #include "shell/saves/memory_card.h"
 #include "shell/saves/snapshot.h"
 #include "shell/shell_fixture.h"
+#include "support/stdout_capture.h"
 #include "ui/fake_gl.h"
 #include "ui/screen_manager.h"
 
@@ -183,9 +184,9 @@ TEST_P(play_commands, LoadsThatCannotStart) {
     SCOPED_TRACE(c.name);
     g_steps_at_leave.clear();
     queue_load_game(c.slot);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     const int r = run_play_commands();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = printed.take();
     EXPECT_EQ(r, c.rebooted ? 1 : 0);
     EXPECT_NE(out.find(c.error), std::string::npos) << out;
     EXPECT_EQ(queued_play_commands(), 0u);
@@ -213,9 +214,9 @@ TEST_P(play_commands, LoadsThatCannotStart) {
 // starts, and the guest holds the name entered.
 TEST_P(play_commands, NewGameRunsTheGameRoutinesIntoPlay) {
   queue_new_game(2, "dorwin");
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   ASSERT_EQ(run_play_commands(), 1);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   ASSERT_FALSE(mips_faulted());
   EXPECT_EQ(out.find("ERROR: "), std::string::npos) << out;
   EXPECT_EQ(play_status(k_new_game_calls), 0x123456u);
@@ -258,9 +259,9 @@ TEST_P(play_commands, NewGameWhoseRoutineFailsGoesBackToTheMainMenu) {
     g_failing_word = c.word;
     set_play_host_service(&k_failing_host);
     queue_new_game(0, "elsin");
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     EXPECT_EQ(run_play_commands(), 1);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = printed.take();
     set_play_host_service(g_real_host);
     char want[64];
     std::snprintf(want, sizeof want, "ERROR: new game routine 2 at %08X failed",

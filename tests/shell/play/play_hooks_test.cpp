@@ -14,6 +14,7 @@
 #include "shell/play/play_events.h"
 #include "shell/player.h"
 #include "shell/slot_seam.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -288,9 +289,9 @@ TEST_P(play_hooks, TouchLayoutAndSavedShortcuts) {
 TEST_P(play_hooks, FrameHookClockAndSkipFrames) {
   guest_write32(a(game::time_attack_clock), 0xFFFFFFFFu);
   guest_write32(a(game::game_state), 2);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(game_frame_hook(), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARNING: Time-attack clock stuck!\n");
+  EXPECT_EQ(printed.take(), "WARNING: Time-attack clock stuck!\n");
   EXPECT_EQ(guest_read32(a(game::time_attack_clock)), 0u);
 
   request_skip_frames(3);

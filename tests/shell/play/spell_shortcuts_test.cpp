@@ -11,6 +11,7 @@
 #include "shell/controls/touch_controls.h"
 #include "shell/play/spell_shortcuts.h"
 #include "shell/player.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -168,9 +169,9 @@ TEST_P(spells, HooksWriteOnlyWhenRequested) {
     guest_write32(command, 0x11);
     guest_write32(pad, 0x1);
     // Not requested: nothing written, nothing printed.
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     EXPECT_EQ(h->callback(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(printed.take(), "");
     EXPECT_EQ(guest_read32(command), 0x11u);
     EXPECT_EQ(guest_read32(pad), 0x1u);
     // Requested (by its bit): one cast, and the request is gone.
@@ -181,18 +182,18 @@ TEST_P(spells, HooksWriteOnlyWhenRequested) {
     guest_write8(player() + 6, 2);
     for (u32 b = 30; b <= 37; ++b) guest_write8(player() + b, static_cast<u8>(128 + b - 30));
     ASSERT_TRUE(request_spell(r.spell));
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture requested;
     EXPECT_EQ(h->callback(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), r.line);
+    EXPECT_EQ(requested.take(), r.line);
     EXPECT_EQ(guest_read32(command), r.command);
     EXPECT_EQ(guest_read32(pad), 0x1u | r.bits);
     EXPECT_EQ(spell_requests(), 0u);
     // Another spell's request leaves this hook alone.
     ASSERT_TRUE(request_spell(r.spell == 1 ? 2 : 1) || r.spell == 9);
     guest_write32(command, 0x11);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture other_request;
     h->callback();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(other_request.take(), "");
     EXPECT_EQ(guest_read32(command), 0x11u);
     reset_spell_requests();
   }
@@ -209,9 +210,9 @@ TEST_P(spells, BladeTwinsAt255IsConsumedWithoutWriting) {
   const guest_addr command = game_addr(game::spell_hook_blade_twins.command);
   guest_write16(command, 255);
   ASSERT_TRUE(request_spell(5));
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   h->callback();
-  testing::internal::GetCapturedStdout();
+  printed.take();
   EXPECT_EQ(guest_read32(command), 255u);
   EXPECT_EQ(guest_read32(game_addr(game::command_pad)), 0u);
   EXPECT_EQ(spell_requests(), 0u);

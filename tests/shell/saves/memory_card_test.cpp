@@ -16,6 +16,7 @@
 #include "shell/saves/saves.h"
 #include "shell/shell_fixture.h"
 #include "support/killed_writer.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -233,9 +234,9 @@ TEST_F(memory_card, BootKeepsACardFileOfTheWrongSizeAsideAndWhatCanBeRead) {
       write_file(path, file);
     }
     const bool damaged = r.size != whole && r.size != ~size_t{0};
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture printed;
     load_memory_card();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = printed.take();
     EXPECT_EQ(names({name(0), name(1)}), r.kept);
     EXPECT_EQ(PsGetCardFreeBlocks(), 15 - !r.kept[0].empty() - !r.kept[1].empty());
     if (!r.kept[0].empty()) {
@@ -271,9 +272,9 @@ TEST_F(memory_card, BootKeepsACardFileOfTheWrongSizeAsideAndWhatCanBeRead) {
 
   // A second damaged file never replaces the first one kept aside.
   write_file(path, std::vector<u8>(10, 0x33));
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   load_memory_card();
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("kept as \"" + aside + ".2\""), std::string::npos);
+  EXPECT_NE(printed.take().find("kept as \"" + aside + ".2\""), std::string::npos);
   EXPECT_EQ(read_file(aside).size(), whole + 7);
   EXPECT_EQ(read_file(aside + ".2"), std::vector<u8>(10, 0x33));
 }
@@ -284,9 +285,9 @@ TEST_F(memory_card, ADamagedCardFileThatCannotBeMovedAsideIsNeverWrittenOver) {
   for (int n = 2; n < 1000; ++n) write_file(card_file_path() + ".damaged." + std::to_string(n), {});
   const std::vector<u8> damaged(5000, 0x21);
   write_file(card_file_path(), damaged);
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   load_memory_card();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(printed.take(),
             "ERROR: the card file \"" + card_file_path() +
                 "\" has 5000 bytes, a card has 131391 and cannot be moved aside: the card is not saved\n");
   const std::vector<u8> data(10, 1);
@@ -359,9 +360,9 @@ TEST_F(memory_card, KilledDamagedCardMendLeavesTheDamagedCardOrBothFiles) {
       if (e.path().filename().string().rfind("klvr.sav.damaged", 0) == 0) fs::remove(e.path(), ec);
   };
   put_damaged();
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   load_memory_card();
-  testing::internal::GetCapturedStdout();
+  printed.take();
   const std::vector<u8> mended = card_file();
   ASSERT_EQ(mended.size(), card_image_size);
   ASSERT_EQ(PsSearchCardFile("BETA"), 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/shell_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ TEST_F(stale_files, TheProgramsOwnTemporaryFilesAreRemovedAndNothingElse) {
                                          "klvr.sav.damaged", "other.tmp", "klvr.sav.tmp.bak"};
   for (const std::string& n : stale) write_file(saves + n, std::vector<u8>(64, 0x7E));
   for (const std::string& n : kept) write_file(saves + n, std::vector<u8>(8, 0x11));
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   remove_stale_temp_files();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   for (const std::string& n : stale) {
     EXPECT_FALSE(fs::exists(saves + n)) << n;
     EXPECT_NE(out.find("INFO: removed the temporary file \"" + saves + n + "\""), std::string::npos) << out;
@@ -36,9 +37,9 @@ TEST_F(stale_files, TheProgramsOwnTemporaryFilesAreRemovedAndNothingElse) {
 
   // A folder of such a name is not a file a write left: it stays.
   fs::create_directory(saves + "klvr.sav.tmp");
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture with_folder;
   remove_stale_temp_files();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(with_folder.take(), "");
   EXPECT_TRUE(fs::is_directory(saves + "klvr.sav.tmp"));
 }
 

@@ -443,7 +443,7 @@ void slot_list_screen(screen_event* ev) {
 TEST(save_slot_golden, list_matches_the_golden_image) {
   static gl_test_window gl;
   gl.open("save_slot_golden", screen_w, screen_h);
-  if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
+  NEED_OR_SKIP(gl.use(), "no OpenGL ES context: " << SDL_GetError());
 
   ui_init(gl.window);
   set_base_dir(KLVR_BINARY_DIR "/fixture-data/");

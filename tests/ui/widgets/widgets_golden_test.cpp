@@ -118,7 +118,7 @@ class widgets_golden : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { gl.open("widgets_golden", screen_w, screen_h); }
   void SetUp() override {
-    if (!gl.use()) GTEST_SKIP() << "no OpenGL ES context: " << SDL_GetError();
+    NEED_OR_SKIP(gl.use(), "no OpenGL ES context: " << SDL_GetError());
   }
   static inline gl_test_window gl;
 };
