@@ -15,6 +15,7 @@
 
 #include "app/screenshot.h"
 #include "emu/cpu/guest_memory.h"
+#include "klvr/log.h"
 #include "klvr/string_format.h"
 #include "platform/sdl_events.h"
 
@@ -175,15 +176,14 @@ SDL_Event key_event(i32 key, bool down) {
 // "INFO: peek ADDR: WORD ..." for n guest words from a (those outside
 // guest memory as "--------").
 void peek(u32 a, i32 n) {
-  std::string line = string_format("INFO: peek %08X:", a);
+  std::string line = string_format("peek %08X:", a);
   for (i32 k = 0; k < n; ++k) {
     const guest_addr at = a + 4u * static_cast<u32>(k);
     line += guest_span(at, 4) ? string_format(" %08X", guest_read32(at)) : std::string(" --------");
   }
   // Whole, between the log lines on standard error too.
   std::fflush(stdout);
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
+  log_info_flush("%s", line.c_str());
 }
 
 // The wheel turned by n notches (positive: away from the user, which
@@ -245,8 +245,8 @@ bool set_input_script(const std::vector<std::string>& lines) {
     step s{};
     if (!form || !parse(*form, words, s)) {
       const std::string why = form ? string_format("it takes %s", form->takes) : std::string("no such step");
-      std::printf("ERROR: input script line %zu: cannot read \"%s\" (%s)\n", n + 1,
-                  printable_text(line).c_str(), why.c_str());
+      log_error("input script line %zu: cannot read \"%s\" (%s)", n + 1, printable_text(line).c_str(),
+                why.c_str());
       return false;
     }
     steps.push_back(s);
@@ -265,13 +265,13 @@ bool load_input_script(const std::string& path) {
   const int fd =
       path.find('\0') == std::string::npos ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
   if (fd < 0) {
-    std::printf("ERROR: cannot read the input script \"%s\": %s\n", shown.c_str(), std::strerror(errno));
+    log_error("cannot read the input script \"%s\": %s", shown.c_str(), std::strerror(errno));
     return false;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    std::printf("ERROR: cannot read the input script \"%s\": not a regular file\n", shown.c_str());
+    log_error("cannot read the input script \"%s\": not a regular file", shown.c_str());
     return false;
   }
   std::string text;
@@ -285,7 +285,7 @@ bool load_input_script(const std::string& path) {
     } else if (errno != EINTR) {
       const int e = errno;
       close(fd);
-      std::printf("ERROR: cannot read the input script \"%s\": %s\n", shown.c_str(), std::strerror(e));
+      log_error("cannot read the input script \"%s\": %s", shown.c_str(), std::strerror(e));
       return false;
     }
   }
@@ -355,9 +355,9 @@ void run_input_script(i32 w, i32 h) {
         break;
       case step_shot:
         if (write_framebuffer_png(s.file.c_str(), w, h))
-          std::printf("INFO: screenshot \"%s\" (%d x %d)\n", s.file.c_str(), w, h);
+          log_info("screenshot \"%s\" (%d x %d)", s.file.c_str(), w, h);
         else
-          std::printf("WARNING: cannot write the screenshot \"%s\"\n", s.file.c_str());
+          log_warning("cannot write the screenshot \"%s\"", s.file.c_str());
         break;
     }
   }

@@ -26,6 +26,7 @@
 #include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/services/play_hooks.h"
+#include "klvr/log.h"
 #include "klvr/saturate.h"
 #include "overlays/overlays.h"
 #include "platform/platform.h"
@@ -192,8 +193,8 @@ bool read_step_limit() {
     n = n * 10 + d;
   }
   if (*p || n == 0) {
-    std::printf("ERROR: KLVR_GUEST_STEP_LIMIT must be a number of guest instructions from 1 to %llu\n",
-                static_cast<unsigned long long>(u64{1} << 63));
+    log_error("KLVR_GUEST_STEP_LIMIT must be a number of guest instructions from 1 to %llu",
+              static_cast<unsigned long long>(u64{1} << 63));
     return false;
   }
   mips_set_step_limit(n);
@@ -230,9 +231,9 @@ bool real_swap() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(main_window, &w, &h);
     if (write_framebuffer_png(g_screenshot.c_str(), w, h))
-      std::printf("INFO: screenshot \"%s\" (%d x %d)\n", g_screenshot.c_str(), w, h);
+      log_info("screenshot \"%s\" (%d x %d)", g_screenshot.c_str(), w, h);
     else
-      std::printf("WARNING: cannot write the screenshot \"%s\"\n", g_screenshot.c_str());
+      log_warning("cannot write the screenshot \"%s\"", g_screenshot.c_str());
   }
   if (input_script_running()) {
     int w = 0, h = 0;
@@ -302,12 +303,12 @@ int check_game_data() {
   std::error_code ec;
   const std::string& base = get_base_dir();
   if (!fs::is_directory(base, ec)) {
-    std::printf("ERROR: the data folder \"%s\" does not exist\n", base.c_str());
+    log_error("the data folder \"%s\" does not exist", base.c_str());
     return -1;
   }
   const std::string main_program = main_program_path();
   if (!fs::is_regular_file(main_program, ec)) {
-    std::printf("ERROR: the main program \"%s\" is missing\n", main_program.c_str());
+    log_error("the main program \"%s\" is missing", main_program.c_str());
     return -1;
   }
   return 0;
@@ -384,7 +385,7 @@ void install_app_services() {
 int run_app() {
   install_app_services();
   if (!read_step_limit()) {
-    std::printf("INFO: Program ended with code %d.\n", 2);
+    log_info("Program ended with code %d.", 2);
     return 2;
   }
   // The viewport is the window's, not a play's: it starts with the window,
@@ -393,7 +394,7 @@ int run_app() {
   reset_viewport();
   const int failure = start_video();
   if (failure != 0) {
-    std::puts("ERROR: failed to initialize SDL subsystem.");
+    log_error("failed to initialize SDL subsystem.");
   } else {
     audio_bind_device({get_audio_format, get_audio_frame_size, audio_muted});
     open_audio_device();  // no device: the program runs silent
@@ -439,7 +440,7 @@ int run_app() {
   // not offered again. Nothing else is written.
   const bool guest_failed = mips_faulted();
   if (guest_failed && play_from_snapshot()) set_snapshot_aside();
-  if (mips_stopped()) std::puts("INFO: a quit request stopped the game while it ran.");
+  if (mips_stopped()) log_info("a quit request stopped the game while it ran.");
 
   free_fonts();
   game_ui_assets(1);
@@ -454,10 +455,10 @@ int run_app() {
   }
   if (failure != 0 || data_failure != 0 || guest_failed) {
     const int code = failure != 0 ? failure : data_failure != 0 ? data_failure : -1;
-    std::printf("INFO: Program ended with code %d.\n", code);
+    log_info("Program ended with code %d.", code);
     return code;
   }
-  std::puts("INFO: Program ended.");
+  log_info("Program ended.");
   return 0;
 }
 

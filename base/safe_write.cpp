@@ -1,5 +1,6 @@
 #include "klvr/safe_write.h"
 
+#include "klvr/log.h"
 #include "klvr/safe_read.h"
 
 #include <fcntl.h>
@@ -63,7 +64,7 @@ bool safe_write_file(const std::string& path, const void* data, size_t size, std
 bool write_user_file(const char* what, const std::string& path, const void* data, size_t size) {
   std::string reason;
   if (safe_write_file(path, data, size, &reason)) return true;
-  std::printf("ERROR: the %s \"%s\" could not be written: %s\n", what, path.c_str(), reason.c_str());
+  log_error("the %s \"%s\" could not be written: %s", what, path.c_str(), reason.c_str());
   return false;
 }
 

@@ -18,6 +18,7 @@
 
 #include "app/app_main.h"
 #include "app/scripted_input.h"
+#include "klvr/log.h"
 #include "platform/desktop.h"
 
 namespace {
@@ -38,8 +39,7 @@ const option_form k_options[] = {
 };
 
 int refuse(const std::string& why) {
-  std::printf("ERROR: %s\n", why.c_str());
-  std::fflush(stdout);
+  log_error_flush("%s", why.c_str());
   std::fprintf(stderr, "%s\n", k_usage);
   return 2;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "klvr/log.h"
 #include "platform/backend.h"
 #include "platform/desktop.h"
 #include "platform/platform.h"
@@ -22,7 +23,7 @@ std::string g_data_arg;
 std::vector<std::string> g_calls;
 
 void record(std::string call) {
-  std::printf("INFO: desktop activity: %s\n", call.c_str());
+  log_info("desktop activity: %s", call.c_str());
   g_calls.push_back(std::move(call));
 }
 

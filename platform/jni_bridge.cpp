@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "klvr/log.h"
 #include "platform/platform.h"
 
 namespace {
@@ -47,7 +48,7 @@ java_bridge g_bridge;
 bool threw(JNIEnv* env, const char* what) {
   if (!env->ExceptionCheck()) return false;
   env->ExceptionClear();
-  std::printf("WARNING: Java exception in %s.\n", what);
+  log_warning("Java exception in %s.", what);
   return true;
 }
 
@@ -98,8 +99,7 @@ void jni_bridge_attach(JNIEnv* env, jobject activity) {
       env->ExceptionClear();
       b.ids[m] = nullptr;
     }
-    if (!b.ids[m])
-      std::printf("WARNING: activity method %s %s not found.\n", k_methods[m].name, k_methods[m].signature);
+    if (!b.ids[m]) log_warning("activity method %s %s not found.", k_methods[m].name, k_methods[m].signature);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "klvr/log.h"
 #include "screens/ui_text.h"
 #include "shell/config.h"
 #include "ui/screen_manager.h"
@@ -13,7 +14,7 @@ text_list_screen g_licences;
 
 void close_licences() {
   ui_back_screen(ui_screen_start);
-  if (!save_config()) std::printf("WARNING: the configuration could not be saved\n");
+  if (!save_config()) log_warning("the configuration could not be saved");
   menu_sound(menu_sound_confirm);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "emu/hle/game_tables.h"
+#include "klvr/log.h"
 #include "shell/language.h"
 
 namespace {
@@ -41,15 +42,15 @@ void load_terms() {
       if (!row) {
         for (u32 j = k + 1; j < k_terms_max; ++j)
           if (const game_table_row* late = game_table_find(k_terms_tables[lang], j)) {
-            std::printf("WARNING: %s:%u: %s %u follows a missing entry %u; left out\n", late->file.c_str(),
-                        late->line, k_terms_tables[lang], j, k);
+            log_warning_at(late->file, late->line, "%s %u follows a missing entry %u; left out",
+                           k_terms_tables[lang], j, k);
             break;
           }
         break;
       }
       list.push_back({k == 0 ? row->text + "    " : row->text, k == 0 ? 2 : 0});
     }
-    if (list.empty()) std::printf("WARNING: %s: no terms in the game tables\n", k_terms_tables[lang]);
+    if (list.empty()) log_warning("%s: no terms in the game tables", k_terms_tables[lang]);
   }
 }
 
@@ -63,11 +64,12 @@ void load_licences() {
     if (own) {
       text = own;
       if (row && row->text != text && text != " ")
-        std::printf("WARNING: %s:%u: licence_line %u is \"%s\", the program's own is \"%s\"; keeping it\n",
-                    row->file.c_str(), row->line, n, row->text.c_str(), own);
+        log_warning_at(row->file, row->line,
+                       "licence_line %u is \"%s\", the program's own is \"%s\"; keeping it", n,
+                       row->text.c_str(), own);
       else if (row && text == " ")
-        std::printf("WARNING: %s:%u: licence_line %u is a blank line of the program's; row ignored\n",
-                    row->file.c_str(), row->line, n);
+        log_warning_at(row->file, row->line, "licence_line %u is a blank line of the program's; row ignored",
+                       n);
     } else if (row) {
       text = row->text;
     } else {
@@ -76,7 +78,7 @@ void load_licences() {
     }
     g_licences.push_back({text, licence_style(n)});
   }
-  if (missing) std::printf("WARNING: licence_line: %u lines missing from the game tables\n", missing);
+  if (missing) log_warning("licence_line: %u lines missing from the game tables", missing);
 }
 
 void ensure_loaded() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "klvr/log.h"
 #include "screens/ui_text.h"
 #include "shell/config.h"
 #include "shell/language.h"
@@ -16,7 +17,7 @@ text_list_screen g_terms;
 void accept() {
   ui_back_screen(ui_screen_start);
   config_set_flag(static_cast<u32>(get_language()));
-  if (!save_config()) std::printf("WARNING: the configuration could not be saved\n");
+  if (!save_config()) log_warning("the configuration could not be saved");
   menu_sound(menu_sound_confirm);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "emu/hle/game_tables.h"
+#include "klvr/log.h"
 #include "shell/language.h"
 
 namespace {
@@ -203,8 +204,8 @@ void finish_derived(bool missing[language_count][ui_text_rows]) {
       if (lang != en) {
         const game_table_row* row = game_table_find(k_table_names[lang], 8);
         if (row && row->text != g_cells[8][en].text)
-          std::printf("WARNING: %s:%u: ui text 8 differs from the English one; keeping the English one\n",
-                      row->file.c_str(), row->line);
+          log_warning_at(row->file, row->line,
+                         "ui text 8 differs from the English one; keeping the English one");
         g_cells[8][lang].text = g_cells[8][en].text;
         missing[lang][8] = false;
       }
@@ -223,9 +224,9 @@ void ui_text_load() {
       const game_table_row* row = game_table_find(k_table_names[lang], id);
       if (c.fixed) {
         if (row && row->text != c.text && !(id == 71 && lang == ja))
-          std::printf("WARNING: %s:%u: ui text %u (%s) is \"%s\", the program's own is \"%s\"; keeping it\n",
-                      row->file.c_str(), row->line, id, k_table_names[lang], row->text.c_str(),
-                      c.text.c_str());
+          log_warning_at(row->file, row->line,
+                         "ui text %u (%s) is \"%s\", the program's own is \"%s\"; keeping it", id,
+                         k_table_names[lang], row->text.c_str(), c.text.c_str());
         continue;
       }
       if (row)
@@ -244,8 +245,8 @@ void ui_text_load() {
     // A missing English cell shows the placeholder, and so do the other
     // columns that fall back on it.
     if (count)
-      std::printf("WARNING: %s: %u texts missing from the game tables; showing %s\n", k_table_names[lang],
-                  count, lang == en ? "placeholders" : "the English ones");
+      log_warning("%s: %u texts missing from the game tables; showing %s", k_table_names[lang], count,
+                  lang == en ? "placeholders" : "the English ones");
   }
   g_loaded = true;
 }

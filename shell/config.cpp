@@ -5,6 +5,7 @@
 
 #include "audio/audio_output.h"
 #include "klvr/le.h"
+#include "klvr/log.h"
 #include "klvr/safe_read.h"
 #include "klvr/safe_write.h"
 #include "klvr/string_format.h"
@@ -67,15 +68,14 @@ bool read_config() {
     // either: the file is left as it is.
     g_held_path = path;
     g_held_reason = file.reason;
-    std::printf(
-        "WARNING: the configuration file \"%s\" cannot be read (%s): using the defaults; it is not written "
-        "over in this run\n",
+    log_warning(
+        "the configuration file \"%s\" cannot be read (%s): using the defaults; it is not written "
+        "over in this run",
         path.c_str(), file.reason.c_str());
   }
   const bool present = file.state == user_file_state::read;
   bool valid = present && decode_config(file.bytes.data(), file.bytes.size(), g_cfg);
-  if (present && !valid)
-    std::printf("WARNING: damaged configuration file \"%s\", using the defaults.\n", path.c_str());
+  if (present && !valid) log_warning("damaged configuration file \"%s\", using the defaults.", path.c_str());
   if (valid) {
     // Every per-language table has six rows: a setting it cannot index
     // follows the system instead.
@@ -97,8 +97,8 @@ bool save_config() {
   g_cfg.se_volume = get_se_volume();
   const std::string path = config_path();
   if (path == g_held_path) {
-    std::printf("ERROR: the configuration file \"%s\" is not written: it could not be read (%s)\n",
-                path.c_str(), g_held_reason.c_str());
+    log_error("the configuration file \"%s\" is not written: it could not be read (%s)", path.c_str(),
+              g_held_reason.c_str());
     return false;
   }
   u8 buf[klvr_cfg_size];

@@ -8,6 +8,7 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "klvr/base_dir.h"
+#include "klvr/log.h"
 #include "klvr/string_format.h"
 #include "platform/platform.h"
 
@@ -28,8 +29,8 @@ bool make_save_dir() {
   std::filesystem::create_directories(g_save_dir, ec);
   if (!ec && std::filesystem::is_directory(g_save_dir, ec)) return true;
   if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
-  std::printf("ERROR: the save folder \"%s\" could not be made (%s); nothing will be saved\n", g_save_dir.c_str(),
-              ec.message().c_str());
+  log_error("the save folder \"%s\" could not be made (%s); nothing will be saved", g_save_dir.c_str(),
+            ec.message().c_str());
   return false;
 }
 

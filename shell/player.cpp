@@ -4,6 +4,7 @@
 
 #include "emu/game/game_addresses.h"
 #include "emu/hle/overlay.h"
+#include "klvr/log.h"
 #include "shell/play/spell_shortcuts.h"
 #include "ui/screen_manager.h"
 
@@ -97,7 +98,7 @@ i32 get_active_spell(i32 form) {
 
 i32 set_active_spell(i32 n) {
   if (n == 0) {
-    std::printf("WARNING: Forcing a default active spell (Call Wisp).\n");
+    log_warning("Forcing a default active spell (Call Wisp).");
     n = 3;
   }
   g_active_spell = n;

@@ -7,6 +7,7 @@
 
 #include "klvr/base_dir.h"
 #include "klvr/le.h"
+#include "klvr/log.h"
 #include "klvr/string_format.h"
 #include "text/label_services.h"
 #include "text/text_layout.h"
@@ -37,7 +38,7 @@ enum block_type : u8 {
 };
 
 bool refuse(const char* what, const char* why) {
-  std::printf("WARNING: Font %s: %s\n", what, why);
+  log_warning("Font %s: %s", what, why);
   return false;
 }
 
@@ -177,11 +178,10 @@ bool font_parse(const u8* data, size_t size, font& out, const char* what) {
     out.glyphs[kept++] = out.glyphs[i];
   }
   out.glyphs.resize(kept);
-  if (dropped)
-    std::printf("WARNING: Font %s: %zu glyphs on pages that do not exist dropped\n", what, dropped);
+  if (dropped) log_warning("Font %s: %zu glyphs on pages that do not exist dropped", what, dropped);
   auto by_code = [](const glyph& a, const glyph& b) { return a.code < b.code; };
   if (!std::is_sorted(out.glyphs.begin(), out.glyphs.end(), by_code)) {
-    std::printf("WARNING: Font %s: glyphs out of order, sorted\n", what);
+    log_warning("Font %s: glyphs out of order, sorted", what);
     std::stable_sort(out.glyphs.begin(), out.glyphs.end(), by_code);
   }
   std::sort(out.kerning.begin(), out.kerning.end(),
@@ -197,7 +197,7 @@ void load_fonts() {
     std::vector<u8> bytes;
     if (!read_file(path, bytes)) {
       // Every label of this font draws nothing: say so once.
-      std::printf("WARNING: Font %s: \"%s\" cannot be opened\n", e.name, path.c_str());
+      log_warning("Font %s: \"%s\" cannot be opened", e.name, path.c_str());
       continue;
     }
     font f;
@@ -208,7 +208,7 @@ void load_fonts() {
     bucket_push(f.name);
     for (const std::string& page : f.page_names) {
       if (!page_name_ok(page)) {
-        std::printf("WARNING: Font %s: page name \"%s\" refused\n", e.name, page.c_str());
+        log_warning("Font %s: page name \"%s\" refused", e.name, page.c_str());
         f.page_textures.push_back(0);
         continue;
       }

@@ -4,6 +4,7 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/hle/game_tables.h"
+#include "klvr/log.h"
 #include "text/text_codes.h"
 
 void text_codes_load_game_tables() {
@@ -26,8 +27,8 @@ void text_codes_load_game_tables() {
     if (const game_table_row* r = game_table_find("glyph_substitution", n))
       t.substitution.push_back({r->values[0], r->values[1]});
   text_codes_set_tables(t);
-  std::printf("INFO: Text codes: %zu menu codes, %zu dialogue codes, %zu substitutions\n", uv,
-              t.tessaly_code_map.size(), t.substitution.size());
+  log_info("Text codes: %zu menu codes, %zu dialogue codes, %zu substitutions", uv, t.tessaly_code_map.size(),
+           t.substitution.size());
 }
 
 bool guest_uv_string_to_utf8(u32 guest_address, std::string& out) {

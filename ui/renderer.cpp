@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "klvr/log.h"
 #include "klvr/saturate.h"
 #include "ui/gl.h"
 
@@ -82,7 +83,7 @@ void compile_shader(GLuint shader, const char* source, const char* what) {
   char log[512] = {};
   GLsizei len = 0;
   gl.glGetShaderInfoLog(shader, sizeof log - 1, &len, log);
-  std::printf("ERROR: GUI %s shader did not compile: %s\n", what, log);
+  log_error("GUI %s shader did not compile: %s", what, log);
 }
 
 // Pastes `len` bytes of UTF-8 at the cursor of a text-edit state, replacing
@@ -138,7 +139,7 @@ void ui_renderer_create() {
     char log[512] = {};
     GLsizei len = 0;
     gl.glGetProgramInfoLog(dev.prog, sizeof log - 1, &len, log);
-    std::printf("ERROR: GUI shader program did not link: %s\n", log);
+    log_error("GUI shader program did not link: %s", log);
   }
 
   dev.uniform_tex = gl.glGetUniformLocation(dev.prog, "Texture");
@@ -243,7 +244,7 @@ void ui_renderer_render_sized(i32 anti_aliasing, i32 w, i32 h, i32 dw, i32 dh) {
       NK_CONVERT_COMMAND_BUFFER_FULL | NK_CONVERT_VERTEX_BUFFER_FULL | NK_CONVERT_ELEMENT_BUFFER_FULL;
   if ((last_result & overflow) && !overflow_logged) {
     overflow_logged = true;
-    std::printf("WARNING: GUI geometry does not fit the frame's buffers (%u); the rest is not drawn\n",
+    log_warning("GUI geometry does not fit the frame's buffers (%u); the rest is not drawn",
                 static_cast<unsigned>(last_result));
   }
 

@@ -4,6 +4,7 @@
 #include <list>
 #include <utility>
 
+#include "klvr/log.h"
 #include "klvr/saturate.h"
 #include "ui/nav_input.h"
 #include "ui/renderer.h"
@@ -39,22 +40,22 @@ void drop_screen(ui_window_widget* w) {
 // handler gives none or a window without a per-frame callback.
 ui_window_widget* build_screen(i32 id) {
   if (!valid_id(id)) {
-    std::printf("ERROR: ui_open_screen(): no screen %d\n", id);
+    log_error("ui_open_screen(): no screen %d", id);
     return nullptr;
   }
   if (!screen_table[id]) {
-    std::printf("ERROR: ui_open_screen(): screen %d has no handler\n", id);
+    log_error("ui_open_screen(): screen %d has no handler", id);
     return nullptr;
   }
   screen_event ev = {screen_event_enter, nullptr};
   screen_table[id](&ev);
   ui_window_widget* w = ev.window;
   if (!w) {
-    std::printf("ERROR: ui_open_screen(): screen %d returned no window\n", id);
+    log_error("ui_open_screen(): screen %d returned no window", id);
     return nullptr;
   }
   if (!w->on_frame) {
-    std::printf("ERROR: ui_open_screen(): screen %d has no per-frame callback\n", id);
+    log_error("ui_open_screen(): screen %d has no per-frame callback", id);
     drop_screen(w);
     return nullptr;
   }
@@ -229,7 +230,7 @@ void ui_push_screen(i32 id) {
 
 void ui_pop_screen() {
   if (screen_stack.empty()) {
-    std::printf("ERROR: ui_pop_screen(): no suspended screen\n");
+    log_error("ui_pop_screen(): no suspended screen");
     return;
   }
   ui_window_widget* w = screen_stack.back();

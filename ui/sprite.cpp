@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "klvr/log.h"
+
 namespace {
 
 bool is_trim(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\n' || c == '\r'; }
@@ -92,8 +94,8 @@ i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text) {
     bool ok = !key.empty() && pieces.size() == 4;
     for (std::size_t i = 0; ok && i < 4; ++i) ok = parse_int(pieces[i], &v[i]);
     if (!ok) {
-      std::printf("WARNING: sprite atlas \"%s\": line %d is not \"name = x y w h\", skipped\n",
-                  atlas->name.c_str(), line_no);
+      log_warning("sprite atlas \"%s\": line %d is not \"name = x y w h\", skipped", atlas->name.c_str(),
+                  line_no);
       continue;
     }
     atlas->regions[key] = {static_cast<f32>(v[0]), static_cast<f32>(v[1]), static_cast<f32>(v[2]),
@@ -107,7 +109,7 @@ void sprite_atlas_parse(sprite_atlas* atlas) {
   const std::string path = app_path(("assets/ui/" + atlas->name + ".txt").c_str());
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    std::printf("WARNING: sprite atlas index \"%s\" cannot be read\n", path.c_str());
+    log_warning("sprite atlas index \"%s\" cannot be read", path.c_str());
     return;
   }
   std::string text;
@@ -178,15 +180,14 @@ ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
   if (const sprite_name_row* row = sprite_name_find(id)) {
     const sprite_region* region = sprite_atlas_find(r.atlases[row->atlas].get(), row->name);
     if (!region) {
-      std::printf("WARNING: sprite %d: \"%s\" is not in its atlas index, shown empty\n", id,
-                  row->name.c_str());
+      log_warning("sprite %d: \"%s\" is not in its atlas index, shown empty", id, row->name.c_str());
       r.records[id] = nullptr;
       return ui_empty_sprite();
     }
     return resolve(app_path(("assets/ui/" + std::string(atlas_dir_table()[row->atlas].name) + ".png").c_str()),
                    defaults(), region);
   }
-  std::printf("WARNING: sprite id %d is outside 0-439, shown empty\n", id);
+  log_warning("sprite id %d is outside 0-439, shown empty", id);
   return ui_empty_sprite();
 }
 

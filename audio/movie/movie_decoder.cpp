@@ -12,6 +12,7 @@
 #include "audio/audio_output.h"
 #include "audio/movie/movie_player.h"
 #include "audio/movie/movie_private.h"
+#include "klvr/log.h"
 #include "klvr/saturate.h"
 
 namespace {
@@ -176,8 +177,7 @@ struct decoder {
   void setup_audio() {
     if (!have_audio) return;
     if (vi.rate != 48000 || vi.channels < 1 || vi.channels > 2) {
-      std::printf("WARNING: movie sound of %d channels at %ld Hz is not played.\n", vi.channels, vi.rate);
-      std::fflush(stdout);
+      log_warning_flush("movie sound of %d channels at %ld Hz is not played.", vi.channels, vi.rate);
       ogg_stream_clear(&audio_stream);
       have_audio = false;
       return;

@@ -18,6 +18,7 @@
 #include "emu/hle/library_calls.h"
 #include "emu/services/audio_calls.h"
 #include "klvr/le.h"
+#include "klvr/log.h"
 
 namespace {
 
@@ -144,8 +145,7 @@ void PlayMovieFile(i32 index, u32 skip_mask) {
     have_frame = p->frame_count.load() > 0;
   }
   if (!have_frame) {
-    std::printf("WARNING: PlayMovieFile(\"%s\") error.\n", game_path.c_str());
-    std::fflush(stdout);
+    log_warning_flush("PlayMovieFile(\"%s\") error.", game_path.c_str());
     release_player();
     return;
   }

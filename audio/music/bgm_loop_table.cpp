@@ -8,6 +8,7 @@
 
 #include "audio/music/bgm_stream.h"
 #include "emu/hle/game_tables.h"
+#include "klvr/log.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ void bgm_loop_table_build() {
       if (row.key == r.suffix) {
         own = true;
         if (v != r.loop_start)
-          std::printf("WARNING: %s:%u: bgm_loop %s is %.8f, the program's own is %.8f; keeping %.8f\n",
-                      row.file.c_str(), row.line, row.key.c_str(), v, r.loop_start, r.loop_start);
+          log_warning_at(row.file, row.line, "bgm_loop %s is %.8f, the program's own is %.8f; keeping %.8f",
+                         row.key.c_str(), v, r.loop_start, r.loop_start);
       }
     if (!own) g_loop_table.emplace_back(row.key, v);
   }

@@ -21,6 +21,7 @@
 #include "emu/hle/files.h"
 #include "emu/hle/overlay.h"
 #include "emu/services/audio_calls.h"
+#include "klvr/log.h"
 #include "klvr/saturate.h"
 
 namespace {
@@ -129,11 +130,11 @@ bool fill_piece(bgm_channel& c, i32 index) {
         seeked = true;
         continue;
       }
-      std::printf("WARNING: music channel %d: cannot seek to the loop start %.8f; the track stops\n", index,
+      log_warning("music channel %d: cannot seek to the loop start %.8f; the track stops", index,
                   c.track->loop_start);
     } else if (c.track->loop) {
-      std::printf("WARNING: music channel %d: nothing to play from the loop start %.8f; the track stops\n",
-                  index, c.track->loop_start);
+      log_warning("music channel %d: nothing to play from the loop start %.8f; the track stops", index,
+                  c.track->loop_start);
     }
     end_track(c);
     return false;
@@ -183,8 +184,7 @@ std::unique_ptr<bgm_track> open_file(const std::string& game_path) {
   ogg_reader* r = ogg_reader_open_file(path.c_str(), &error);
   if (!r) {
     if (::access(path.c_str(), F_OK) == 0)
-      std::printf("WARNING: PlayAT3(): music \"%s\" is not an Ogg Vorbis stream; nothing plays\n",
-                  game_path.c_str());
+      log_warning("PlayAT3(): music \"%s\" is not an Ogg Vorbis stream; nothing plays", game_path.c_str());
     return nullptr;
   }
   auto t = std::make_unique<bgm_track>();
@@ -197,7 +197,7 @@ std::unique_ptr<bgm_track> open_file(const std::string& game_path) {
 std::unique_ptr<bgm_track> open_guest_block(guest_addr address, u32 size) {
   const u8* p = guest_span(address, size);
   if (!p) {
-    std::printf("WARNING: PlayAT3(): music data %08X + %u outside guest memory\n", address, size);
+    log_warning("PlayAT3(): music data %08X + %u outside guest memory", address, size);
     return nullptr;
   }
   auto t = std::make_unique<bgm_track>();
@@ -205,8 +205,7 @@ std::unique_ptr<bgm_track> open_guest_block(guest_addr address, u32 size) {
   i32 error = 0;
   t->reader = ogg_reader_open_memory(t->bytes.data(), static_cast<i64>(t->bytes.size()), &error);
   if (!t->reader) {
-    std::printf("WARNING: PlayAT3(): music data %08X + %u is not an Ogg Vorbis stream; nothing plays\n",
-                address, size);
+    log_warning("PlayAT3(): music data %08X + %u is not an Ogg Vorbis stream; nothing plays", address, size);
     return nullptr;
   }
   return t;
@@ -369,7 +368,7 @@ void bgm_stream_start() {
   try {
     g_music.thread = std::thread(stream_thread);
   } catch (const std::system_error&) {
-    std::printf("ERROR: the music thread cannot be started; the game's music is silent\n");
+    log_error("the music thread cannot be started; the game's music is silent");
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "klvr/le.h"
+#include "klvr/log.h"
 #include "klvr/saturate.h"
 
 SEContainer g_se_container;
@@ -53,13 +54,13 @@ se_bank_key make_se_bank_key(std::string_view name) {
 bool se_parse_bank(const u8* data, u64 size, std::vector<se_sound>& sounds) {
   sounds.clear();
   if (size < SPK_TABLE_OFFSET || size > SPK_MAX_BYTES) {
-    std::printf("WARNING: sound bank of %llu bytes refused\n", static_cast<unsigned long long>(size));
+    log_warning("sound bank of %llu bytes refused", static_cast<unsigned long long>(size));
     return false;
   }
   const u32 count = klvr::load_le32(data + 8);
   if (u64{count} * SPK_ENTRY_BYTES > size - SPK_TABLE_OFFSET) {
-    std::printf("WARNING: sound bank of %llu bytes cannot hold its %u sounds\n",
-                static_cast<unsigned long long>(size), count);
+    log_warning("sound bank of %llu bytes cannot hold its %u sounds", static_cast<unsigned long long>(size),
+                count);
     return false;
   }
   sounds.resize(count);
@@ -67,7 +68,7 @@ bool se_parse_bank(const u8* data, u64 size, std::vector<se_sound>& sounds) {
     const u8* e = data + SPK_TABLE_OFFSET + u64{i} * SPK_ENTRY_BYTES;
     const u64 at = klvr::load_le32(e);
     if (at + SPK_VAG_HEADER_BYTES > size) {
-      std::printf("WARNING: sound %u of a bank of %llu bytes: header at %llu outside it\n", i,
+      log_warning("sound %u of a bank of %llu bytes: header at %llu outside it", i,
                   static_cast<unsigned long long>(size), static_cast<unsigned long long>(at));
       sounds.clear();
       return false;
@@ -75,7 +76,7 @@ bool se_parse_bank(const u8* data, u64 size, std::vector<se_sound>& sounds) {
     const u8* header = data + at;
     const u32 bytes = load_be32(header + 12);
     if (bytes > size - at - SPK_VAG_HEADER_BYTES) {
-      std::printf("WARNING: sound %u of a bank of %llu bytes: %u bytes of data at %llu do not fit\n", i,
+      log_warning("sound %u of a bank of %llu bytes: %u bytes of data at %llu do not fit", i,
                   static_cast<unsigned long long>(size), bytes,
                   static_cast<unsigned long long>(at + SPK_VAG_HEADER_BYTES));
       sounds.clear();
@@ -145,19 +146,19 @@ SE_CONTAINER* SEContainer::add_bank(se_bank_key key, i32 slot, const u8* data, u
 SE_CONTAINER* SEContainer::insert_bank(se_bank_key key, i32 slot, const u8* data, u64 size) {
   if (!data) return nullptr;
   if (slot < 0 || slot >= SE_BANK_SLOTS) {
-    std::printf("WARNING: sound bank slot %d does not exist (0 to %d)\n", slot, SE_BANK_SLOTS - 1);
+    log_warning("sound bank slot %d does not exist (0 to %d)", slot, SE_BANK_SLOTS - 1);
     return nullptr;
   }
   std::vector<se_sound> sounds;
   if (!se_parse_bank(data, size, sounds)) return nullptr;
   if (find_bank(key)) {
     // The map holds one bank per key: the caller removes the old one first.
-    std::printf("WARNING: a sound bank %016llX is loaded already\n", static_cast<unsigned long long>(key));
+    log_warning("a sound bank %016llX is loaded already", static_cast<unsigned long long>(key));
     return nullptr;
   }
   SE_CONTAINER* bank = m_free.pop_front();
   if (!bank) {
-    std::printf("WARNING: all %d sound banks are in use; bank %016llX not loaded\n", SE_BANK_NODES,
+    log_warning("all %d sound banks are in use; bank %016llX not loaded", SE_BANK_NODES,
                 static_cast<unsigned long long>(key));
     return nullptr;
   }
@@ -221,7 +222,7 @@ bool SEContainer::restore(const std::vector<u8>& bytes) {
   while (at < bytes.size()) {
     const size_t left = bytes.size() - at;
     if (left < k_record_bytes) {
-      std::printf("WARNING: sound bank blob: %zu bytes at %zu are no record\n", left, at);
+      log_warning("sound bank blob: %zu bytes at %zu are no record", left, at);
       return false;
     }
     const u8* r = bytes.data() + at;
@@ -229,7 +230,7 @@ bool SEContainer::restore(const std::vector<u8>& bytes) {
     const i32 slot = static_cast<i32>(klvr::load_le32(r + 8));
     const u64 size = load_le64(r + 16);
     if (size > left - k_record_bytes) {
-      std::printf("WARNING: sound bank blob: bank %016llX of %llu bytes at %zu runs past its end\n",
+      log_warning("sound bank blob: bank %016llX of %llu bytes at %zu runs past its end",
                   static_cast<unsigned long long>(key), static_cast<unsigned long long>(size), at);
       return false;
     }
@@ -237,8 +238,8 @@ bool SEContainer::restore(const std::vector<u8>& bytes) {
     at += k_record_bytes + static_cast<size_t>(size);
     std::vector<se_sound> check;
     if (slot < 0 || slot >= SE_BANK_SLOTS || !se_parse_bank(data, size, check)) {
-      std::printf("WARNING: sound bank blob: bank %016llX (slot %d) refused\n",
-                  static_cast<unsigned long long>(key), slot);
+      log_warning("sound bank blob: bank %016llX (slot %d) refused", static_cast<unsigned long long>(key),
+                  slot);
       all = false;
       continue;
     }

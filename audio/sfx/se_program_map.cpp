@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "emu/hle/game_tables.h"
+#include "klvr/log.h"
 
 std::vector<se_program_record> se_program_map;
 
@@ -25,8 +26,8 @@ void se_program_map_build() {
       ok = std::none_of(se_program_map.begin(), se_program_map.end(),
                         [&](const se_program_record& r) { return r.key == record.key; });
     if (!ok) {
-      std::printf("WARNING: %s:%u: se_program_map %u refused (a zero or repeated key, or a bad pair)\n",
-                  row->file.c_str(), row->line, n);
+      log_warning_at(row->file, row->line,
+                     "se_program_map %u refused (a zero or repeated key, or a bad pair)", n);
       continue;
     }
     record.pairs.push_back(0xFF);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "klvr/base_dir.h"
+#include "klvr/log.h"
 
 // Entry 0's loop start is the double 0x3FC49E8BC6C825F4.
 menu_sound_entry menu_sound_table[MENU_SOUND_COUNT] = {
@@ -49,7 +50,7 @@ std::unique_ptr<menu_sound_block> load_menu_sound_file(const std::string& path) 
     }
   }
   std::fclose(f);
-  if (!block) std::printf("WARNING: menu sound \"%s\" could not be read\n", path.c_str());
+  if (!block) log_warning("menu sound \"%s\" could not be read", path.c_str());
   return block;
 }
 
@@ -81,7 +82,7 @@ snd_stream_player::snd_stream_player() {
     worker = std::thread(player_thread, this);
   } catch (const std::system_error&) {
     running.store(false);
-    std::printf("ERROR: the stream player's thread cannot be started; menu sounds are silent\n");
+    log_error("the stream player's thread cannot be started; menu sounds are silent");
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "emu/cpu/mips_isa.h"
 #include "emu/game/game_addresses.h"
+#include "klvr/log.h"
 
 MIPS_machine mips_cpu;
 
@@ -26,8 +27,7 @@ void start_span(MIPS_machine& c) {
 // Execution reached memory no module filled: the process ends, with the
 // line every other end of the program prints.
 void default_break0() {
-  std::printf("INFO: Program ended with code -1.\n");
-  std::fflush(stdout);
+  log_info_flush("Program ended with code -1.");
   std::exit(-1);
 }
 break0_handler g_break0 = default_break0;
@@ -177,8 +177,7 @@ bool mips_set_reg_by_name(const char* name, u32 value) {
 
 void mips_fault(guest_addr address, guest_addr pc, const char* what) {
   if (!mips_cpu.fault) {
-    std::printf("ERROR: %s at guest address %08X (pc %08X)\n", what, address, pc);
-    std::fflush(stdout);
+    log_error_flush("%s at guest address %08X (pc %08X)", what, address, pc);
   }
   mips_cpu.fault = 1;
 }
@@ -206,10 +205,9 @@ bool mips_watch_point(MIPS_machine& c) {
   const u64 ran = c.insn_count - c.steps_start;
   if (ran >= g_step_limit) {
     if (!c.fault) {
-      std::printf("ERROR: the guest ran %llu instructions without reaching its frame step (pc %08X)%s%s\n",
-                  static_cast<unsigned long long>(ran), c.pc, g_origin.empty() ? "" : "; it came from ",
-                  g_origin.c_str());
-      std::fflush(stdout);
+      log_error_flush("the guest ran %llu instructions without reaching its frame step (pc %08X)%s%s",
+                      static_cast<unsigned long long>(ran), c.pc, g_origin.empty() ? "" : "; it came from ",
+                      g_origin.c_str());
     }
     c.fault = 1;
     return true;

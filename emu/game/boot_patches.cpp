@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "emu/cpu/assembler.h"
+#include "klvr/log.h"
 
 const std::vector<boot_patch>& boot_code_patches() {
   static const std::vector<boot_patch> lists = {
@@ -61,6 +62,6 @@ void write_boot_code_patches() {
     for (size_t k = 0; k < p.lines.size(); ++k) {
       const guest_addr a = p.address + static_cast<u32>(4 * k);
       if (mips_assemble_at(a, p.lines[k].c_str()) < 0)
-        std::printf("WARNING: boot patch at %08X: cannot assemble \"%s\"\n", a, p.lines[k].c_str());
+        log_warning("boot patch at %08X: cannot assemble \"%s\"", a, p.lines[k].c_str());
     }
 }

@@ -7,6 +7,7 @@
 #include "emu/cpu/assembler.h"
 #include "emu/game/game_addresses.h"
 #include "emu/hle/overlay.h"
+#include "klvr/log.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void replace_in_ram(const char* text, const char* replacement) {
   u8* end = ram + guest_ram_size;
   u8* hit = std::search(ram, end, text, text + n);
   if (hit == end) {
-    std::printf("WARNING: main program: \"%s\" not found\n", text);
+    log_warning("main program: \"%s\" not found", text);
     return;
   }
   std::memcpy(hit, replacement, std::strlen(replacement) + 1);

@@ -10,6 +10,7 @@
 #include "emu/gpu/gpu.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/services/text_capture.h"
+#include "klvr/log.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct packet_view {
     host = ok ? guest_span(base, packet_buffer_size) : nullptr;
     counters = guest_span(a.counters, 4 * render_counter_count);
     if (!host || !counters) {
-      std::printf("WARNING: %s: packet buffer 0x%08X or its counters outside guest memory\n", who, base);
+      log_warning("%s: packet buffer 0x%08X or its counters outside guest memory", who, base);
       return false;
     }
     return true;

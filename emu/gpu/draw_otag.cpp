@@ -7,6 +7,7 @@
 #include "emu/gpu/gpu_prim.h"
 #include "emu/gpu/raster/raster.h"
 #include "emu/gpu/vram.h"
+#include "klvr/log.h"
 
 u32 cur_tpage = 0;
 draw_point draw_offset = {0, 0};
@@ -40,7 +41,7 @@ void screenshot_copy(i32 x, i32 y) {
 }
 
 void warn_walk(const char* what, guest_addr a) {
-  std::printf("WARNING: DrawOTag: %s at 0x%08X; walk stopped\n", what, a);
+  log_warning("DrawOTag: %s at 0x%08X; walk stopped", what, a);
 }
 }  // namespace
 

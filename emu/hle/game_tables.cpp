@@ -8,6 +8,7 @@
 
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
+#include "klvr/log.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ bool parse_number(std::string_view t, u32& out) {
 }
 
 void damaged(const std::string& file, u32 line, const char* why) {
-  std::printf("WARNING: %s:%u: %s; line ignored\n", file.c_str(), line, why);
+  log_warning_at(file, line, "%s; line ignored", why);
 }
 
 void parse_named(const named_schema& schema, const std::vector<std::string_view>& fields,
@@ -247,10 +248,10 @@ void add_row(const table_schema& schema_ref, game_table_row&& row) {
   if (schema->builtin && schema->builtin(key, own))
     for (size_t k = 0; k < row.values.size() && k < 2; ++k)
       if (row.values[k] != own[k])
-        std::printf(
-            "WARNING: %s:%u: %s %u value %zu is 0x%08X, the program's own is 0x%08X; "
-            "keeping 0x%08X\n",
-            file.c_str(), line, schema->name, key, k + 1, row.values[k], own[k], own[k]);
+        log_warning_at(file, line,
+                       "%s %u value %zu is 0x%08X, the program's own is 0x%08X; "
+                       "keeping 0x%08X",
+                       schema->name, key, k + 1, row.values[k], own[k], own[k]);
   table.emplace(key, std::move(row));
 }
 
@@ -279,7 +280,7 @@ bool load_game_tables(const std::string& path) {
   if (!f) {
     // The boot needs the entry addresses the file gives: without them the
     // game's program ends at its first call of one.
-    std::printf("ERROR: game tables \"%s\" not found\n", path.c_str());
+    log_error("game tables \"%s\" not found", path.c_str());
     return false;
   }
   std::string text;
@@ -296,12 +297,12 @@ bool load_game_tables(const std::string& path) {
   ok = ok && !std::ferror(f);
   std::fclose(f);
   if (!ok) {
-    std::printf("WARNING: game tables \"%s\" could not be read\n", path.c_str());
+    log_warning("game tables \"%s\" could not be read", path.c_str());
     return false;
   }
   parse_game_tables(text, path);
   if (g_tables.empty() && g_named_tables.empty()) {
-    std::printf("ERROR: game tables \"%s\" hold no rows\n", path.c_str());
+    log_error("game tables \"%s\" hold no rows", path.c_str());
     return false;
   }
   return true;

@@ -11,6 +11,7 @@
 
 #include "emu/game/game_addresses.h"
 #include "emu/hle/syscall_args.h"
+#include "klvr/log.h"
 
 u32 frame_counter = 0;
 
@@ -174,9 +175,9 @@ u32 sprintf(const syscall_args& a) {
     case format_result::ok: break;
     case format_result::bad_argument: return 0xFFFFFFFFu;
     case format_result::too_long:
-      std::printf(
-          "WARNING: sprintf (system call %u): the text does not fit the %u bytes from guest address "
-          "%08X to the end of its memory (pc %08X); call ignored\n",
+      log_warning(
+          "sprintf (system call %u): the text does not fit the %u bytes from guest address "
+          "%08X to the end of its memory (pc %08X); call ignored",
           a.call, room, a.v[0], mips_cpu.pc);
       return 0xFFFFFFFFu;
   }

@@ -17,6 +17,7 @@
 #include "emu/hle/game_tables.h"
 #include "emu/hle/packs.h"
 #include "emu/hle/syscall_args.h"
+#include "klvr/log.h"
 
 const overlay_entry overlay_table[overlay_count] = {
     {0, "qor", patch_main_program, {}},
@@ -241,9 +242,9 @@ bool header_fits(i32 index, u32 slot, const module_header& h) {
   slot_area(slot, begin, end);
   const u64 last = static_cast<u64>(h.load) + overlay_header_size + h.text + h.data + h.bss;
   if (h.load >= begin && last <= end) return true;
-  std::printf(
-      "WARNING: overlay %d (%s): module at %08X with %u + %u + %u bytes does not fit slot %u "
-      "(%08X to %08X); not loaded\n",
+  log_warning(
+      "overlay %d (%s): module at %08X with %u + %u + %u bytes does not fit slot %u "
+      "(%08X to %08X); not loaded",
       index, overlay_table[index].name, h.load, h.text, h.data, h.bss, slot, static_cast<u32>(begin),
       static_cast<u32>(end));
   return false;
@@ -272,7 +273,7 @@ bool read_module_file(i32 index, u32 slot, std::vector<u8>& image, module_header
   }
   image.resize(overlay_header_size);
   if (std::fread(image.data(), 1, overlay_header_size, f.get()) != overlay_header_size) {
-    std::printf("WARNING: overlay %d (%s): \"%s\" is shorter than its header; not loaded\n", index,
+    log_warning("overlay %d (%s): \"%s\" is shorter than its header; not loaded", index,
                 overlay_table[index].name, path.c_str());
     return false;
   }
@@ -281,9 +282,9 @@ bool read_module_file(i32 index, u32 slot, std::vector<u8>& image, module_header
   const size_t body = static_cast<size_t>(h.text) + h.data;
   image.resize(overlay_header_size + body);
   if (std::fread(image.data() + overlay_header_size, 1, body, f.get()) != body) {
-    std::printf(
-        "WARNING: overlay %d (%s): \"%s\" is shorter than its %u + %u bytes of text and data; "
-        "not loaded\n",
+    log_warning(
+        "overlay %d (%s): \"%s\" is shorter than its %u + %u bytes of text and data; "
+        "not loaded",
         index, overlay_table[index].name, path.c_str(), h.text, h.data);
     return false;
   }
@@ -296,9 +297,9 @@ bool read_module_image(i32 index, u32 slot, guest_addr source, u32 length, std::
                        module_header& h) {
   const char* name = overlay_table[index].name;
   if (length < overlay_header_size || !guest_range_ok(source, length)) {
-    std::printf(
-        "WARNING: overlay %d (%s): %u bytes at guest address %08X are no module image; "
-        "not loaded\n",
+    log_warning(
+        "overlay %d (%s): %u bytes at guest address %08X are no module image; "
+        "not loaded",
         index, name, length, source);
     return false;
   }
@@ -306,17 +307,17 @@ bool read_module_image(i32 index, u32 slot, guest_addr source, u32 length, std::
   slot_area(slot, begin, end);
   const guest_addr base = slot_base_addr(slot);
   if (base + static_cast<u64>(length) > end) {
-    std::printf("WARNING: overlay %d (%s): %u bytes do not fit slot %u at %08X; not loaded\n", index, name,
-                length, slot, base);
+    log_warning("overlay %d (%s): %u bytes do not fit slot %u at %08X; not loaded", index, name, length, slot,
+                base);
     return false;
   }
   image.assign(guest_ptr(source), guest_ptr(source) + length);
   h = read_header(image.data());
   if (!header_fits(index, slot, h)) return false;
   if (overlay_header_size + static_cast<u64>(h.text) + h.data > length) {
-    std::printf(
-        "WARNING: overlay %d (%s): image of %u bytes is shorter than its header says; "
-        "not loaded\n",
+    log_warning(
+        "overlay %d (%s): image of %u bytes is shorter than its header says; "
+        "not loaded",
         index, name, length);
     return false;
   }
@@ -334,8 +335,7 @@ guest_addr overlay_entry_address(i32 index) {
   const game_table_row* row = game_table_find("overlay_entry", static_cast<u32>(index));
   if (!row) return 0;
   if (index == 0) {
-    std::printf("WARNING: %s:%u: the main program has no entry call; row ignored\n", row->file.c_str(),
-                row->line);
+    log_warning_at(row->file, row->line, "the main program has no entry call; row ignored");
     return 0;
   }
   return row->values[is_jp_edition ? 0 : 1];
@@ -343,7 +343,7 @@ guest_addr overlay_entry_address(i32 index) {
 
 bool load_overlay(i32 index, guest_addr source, u32 length) {
   if (index < 0 || index >= overlay_count) {
-    std::printf("WARNING: overlay index %d is not 0 to 180; nothing loaded\n", index);
+    log_warning("overlay index %d is not 0 to 180; nothing loaded", index);
     return false;
   }
   const overlay_entry& e = overlay_table[index];
@@ -373,7 +373,7 @@ bool load_overlay(i32 index, guest_addr source, u32 length) {
   s.info = {text_start, h.text, data_start, h.data, bss_start, h.bss, source, length};
 
   if (h.init_begin != h.init_end)
-    std::printf("WARNING: overlay %d (%s): static initializer list %08X to %08X is not run\n", index, e.name,
+    log_warning("overlay %d (%s): static initializer list %08X to %08X is not run", index, e.name,
                 h.init_begin, h.init_end);
   if (e.patch) e.patch(index);
   mips_reinstall_hooks(text_start, h.text);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "emu/hle/syscalls.h"
+#include "klvr/log.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ u8* arg_check::operator()(guest_addr a, u64 len) {
   u8* h = len <= guest_ram_size ? guest_span(a, static_cast<u32>(len)) : nullptr;
   if (!h && !failed) {
     failed = true;
-    std::printf(
-        "WARNING: %s (system call %u): %llu bytes at guest address %08X leave guest memory (pc %08X); "
-        "call ignored\n",
+    log_warning(
+        "%s (system call %u): %llu bytes at guest address %08X leave guest memory (pc %08X); "
+        "call ignored",
         syscall_name(call), call, static_cast<unsigned long long>(len), a, mips_cpu.pc);
   }
   return h;
@@ -44,9 +45,9 @@ const char* arg_check::str(guest_addr a) {
   if (guest_strlen(a) >= 0) return reinterpret_cast<const char*>(guest_ptr(a));
   if (!failed) {
     failed = true;
-    std::printf(
-        "WARNING: %s (system call %u): no string inside guest memory at guest address %08X (pc %08X); "
-        "call ignored\n",
+    log_warning(
+        "%s (system call %u): no string inside guest memory at guest address %08X (pc %08X); "
+        "call ignored",
         syscall_name(call), call, a, mips_cpu.pc);
   }
   return nullptr;

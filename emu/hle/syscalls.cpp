@@ -13,6 +13,7 @@
 #include "emu/services/card.h"
 #include "emu/services/play_hooks.h"
 #include "emu/services/text_calls.h"
+#include "klvr/log.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ const char* service_name(syscall_service s) {
   static bool reported[syscall_count + 1];
   if (reported[n]) return;
   reported[n] = true;
-  std::printf("WARNING: %s (system call %u): no %s service installed\n", syscall_name(n), n, service_name(s));
+  log_warning("%s (system call %u): no %s service installed", syscall_name(n), n, service_name(s));
 }
 
 // WaitDrawAndVSync, and PlayingMovieFile after its handler: one guest
@@ -132,8 +133,7 @@ guest_addr syscall_entry_address(u32 n) {
   const game_table_row* row = game_table_find("syscall", n);
   if (!row) return 0;
   if (e.flags & syscall_run_time_stub) {
-    std::printf("WARNING: %s:%u: system call %u (%s) has no entry address; row ignored\n", row->file.c_str(),
-                row->line, n, e.name);
+    log_warning_at(row->file, row->line, "system call %u (%s) has no entry address; row ignored", n, e.name);
     return 0;
   }
   return row->values[is_jp_edition ? 0 : 1];
@@ -145,7 +145,7 @@ void install_syscalls() {
     const guest_addr a = syscall_entry_address(n);
     if (!a) continue;
     if (!guest_ram_words_ok(a, 4)) {
-      std::printf("WARNING: entry address %08X of system call %u (%s) is not a word of guest RAM\n", a, n,
+      log_warning("entry address %08X of system call %u (%s) is not a word of guest RAM", a, n,
                   syscall_name(n));
       continue;
     }
@@ -185,7 +185,7 @@ void add_post_syscall(u32 n) {
   const guest_addr s = mips_stack_alloc(20);
   if (!guest_ram_words_ok(s, 20)) {
     mips_stack_free(20);
-    std::printf("WARNING: post call %u: guest stack %08X is not in guest RAM\n", n, s);
+    log_warning("post call %u: guest stack %08X is not in guest RAM", n, s);
     return;
   }
   char call[24];

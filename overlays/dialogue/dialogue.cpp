@@ -12,6 +12,7 @@
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/le.h"
+#include "klvr/log.h"
 #include "overlays/overlays.h"
 #include "shell/player.h"
 #include "text/text_codes.h"
@@ -86,9 +87,8 @@ void copy_texture_block() {
     }
   }
   if (got != k_size) {
-    std::printf("WARNING: dialogue texture block \"%s\" is missing or not %zu bytes: cleared\n",
-                game_path.c_str(), k_size);
-    std::fflush(stdout);
+    log_warning_flush("dialogue texture block \"%s\" is missing or not %zu bytes: cleared", game_path.c_str(),
+                      k_size);
     for (i32 row = 0; row < k_texture_rows; ++row) vram_fill_row({32, 256 + row}, 0, k_texture_row_bytes / 2);
     return;
   }

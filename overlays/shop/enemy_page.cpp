@@ -9,6 +9,7 @@
 #include "emu/game/game_addresses.h"
 #include "emu/gpu/vram.h"
 #include "emu/hle/syscalls.h"
+#include "klvr/log.h"
 #include "klvr/string_format.h"
 #include "overlays/shop/shop.h"
 #include "text/text_codes.h"
@@ -159,7 +160,7 @@ void post_read_monster() {
   const u16 id = guest_read16(enemy_ids() + 2u * static_cast<u32>(index), &ok);
   const guest_addr r = guest_read32(game_addr(game::enemy_records_pointer)) + 40u * id;
   if (!ok || !guest_range_ok(r, 40)) {
-    std::printf("WARNING: post_read_monster(): no enemy record for entry %d\n", index);
+    log_warning("post_read_monster(): no enemy record for entry %d", index);
     return;
   }
   const i32 language = oyaji_language();

@@ -9,6 +9,7 @@
 #include "emu/game/game_addresses.h"
 #include "emu/hle/syscalls.h"
 #include "emu/services/text_calls.h"
+#include "klvr/log.h"
 #include "overlays/overlays.h"
 #include "overlays/root/overlay_root.h"
 #include "overlays/shop/shop.h"
@@ -287,7 +288,7 @@ int book_window_sub() {
     case 6: window = oyaji_list_m; break;
     case 7: window = oyaji_enemy_page; break;
     case 8: window = oyaji_list_g; break;
-    default: std::printf("WARNING: book_window_sub(): unhandled menu (%d)\n", g_state.window_kind); return 0;
+    default: log_warning("book_window_sub(): unhandled menu (%d)", g_state.window_kind); return 0;
   }
   const guest_addr page = mips_get_reg(MIPS_A0);
   if (!guest_range_ok(page, 388)) return 0;
@@ -306,14 +307,14 @@ int book_window_sub() {
 }
 
 int achievements_off_hook() {
-  std::printf("INFO: achievements disabled.\n");
+  log_info("achievements disabled.");
   g_state.achievements_suspended = 1;
   return 0;
 }
 
 int achievements_on_hook() {
   if (g_state.achievements_suspended == 1 && guest_read32(achievements_word()) == 0) {
-    std::printf("INFO: achievements enabled.\n");
+    log_info("achievements enabled.");
     g_state.achievements_suspended = 0;
   }
   return 0;

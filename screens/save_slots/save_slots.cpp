@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "klvr/log.h"
 #include "klvr/saturate.h"
 #include "klvr/string_format.h"
 #include "screens/save_slots/save_slots_state.h"

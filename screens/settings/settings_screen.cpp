@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "audio/audio_output.h"
+#include "klvr/log.h"
 #include "screens/menu_kit.h"
 #include "screens/ui_text.h"
 #include "shell/config.h"
@@ -171,7 +172,7 @@ void dialog_apply_click() {
       g_steps->init_game();
       g_steps->switch_screen(ui_screen_main_menu);
     }
-    if (!g_steps->save_config()) std::printf("ERROR: the settings could not be saved\n");
+    if (!g_steps->save_config()) log_error("the settings could not be saved");
   });
 }
 

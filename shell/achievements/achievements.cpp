@@ -12,6 +12,7 @@
 #include "emu/hle/game_tables.h"
 #include "emu/hle/overlay.h"
 #include "klvr/le.h"
+#include "klvr/log.h"
 #include "klvr/safe_read.h"
 #include "klvr/safe_write.h"
 #include "platform/platform.h"
@@ -168,7 +169,7 @@ bool unlock_achievement(i32 id, bool forced) {
   if (id >= 0 && id < 64 && unlocked(id)) return true;
   const achievement_rule* r = find_achievement_rule(id);
   if (!r) {
-    std::printf("WARNING: Unknown achievement (%d)\n", id);
+    log_warning("Unknown achievement (%d)", id);
     return false;
   }
   i32 v = 0;
@@ -247,16 +248,16 @@ void load_achievements() {
     // would lose them, so the file is left as it is.
     g_held_path = path;
     g_held_reason = file.reason;
-    std::printf(
-        "WARNING: the achievements file \"%s\" cannot be read (%s): the unlocks it holds are not shown; "
-        "it is not written over in this run\n",
+    log_warning(
+        "the achievements file \"%s\" cannot be read (%s): the unlocks it holds are not shown; "
+        "it is not written over in this run",
         path.c_str(), file.reason.c_str());
   }
   if (file.state == user_file_state::read) {
     u64 stored = 0;
     for (size_t i = 0; i < file.bytes.size(); ++i) stored |= u64{file.bytes[i]} << (8 * i);
     if (stored & ~k_known_bits)
-      std::printf("WARNING: achievements file: bits 0x%llX belong to no achievement; dropped\n",
+      log_warning("achievements file: bits 0x%llX belong to no achievement; dropped",
                   static_cast<unsigned long long>(stored & ~k_known_bits));
     g_mask |= stored & k_known_bits;
   }
@@ -264,8 +265,8 @@ void load_achievements() {
     if (r.text)
       if (const game_table_row* row = game_table_find("achievement_text", static_cast<u32>(r.id)))
         if (row->text + "\n" != r.text)
-          std::printf("WARNING: %s:%u: achievement_text %d differs from the program's own; keeping it\n",
-                      row->file.c_str(), row->line, r.id);
+          log_warning_at(row->file, row->line,
+                         "achievement_text %d differs from the program's own; keeping it", r.id);
   for (i32 n = 0; n < achievement_count; ++n)
     if (unlocked(n)) post_achievement(n);
 }
@@ -276,8 +277,8 @@ bool save_achievements() {
   klvr::store_le32(bytes + 4, static_cast<u32>(g_mask >> 32));
   const std::string path = achievements_file_path();
   if (path == g_held_path) {
-    std::printf("ERROR: the achievements file \"%s\" is not written: it could not be read (%s)\n",
-                path.c_str(), g_held_reason.c_str());
+    log_error("the achievements file \"%s\" is not written: it could not be read (%s)", path.c_str(),
+              g_held_reason.c_str());
     return false;
   }
   return write_user_file("achievements file", path, bytes, sizeof bytes);

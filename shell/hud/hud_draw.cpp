@@ -6,6 +6,7 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/game/game_addresses.h"
+#include "klvr/log.h"
 #include "klvr/saturate.h"
 #include "shell/controls/input.h"
 #include "shell/controls/touch_controls.h"
@@ -364,7 +365,7 @@ void draw_game_hud(ui_widget* parent) {
 
 void draw_dialog_frame(ui_widget* target, const i32 r[4], i32 style) {
   if (style < 0 || style > 4) {
-    std::printf("WARNING: No dialog frame style %d\n", style);
+    log_warning("No dialog frame style %d", style);
     return;
   }
   const i32* g = get_game_rect();

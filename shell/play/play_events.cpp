@@ -18,6 +18,7 @@
 #include "emu/hle/syscalls.h"
 #include "emu/services/audio_calls.h"
 #include "emu/services/play_hooks.h"
+#include "klvr/log.h"
 #include "shell/achievements/achievements.h"
 #include "shell/player.h"
 #include "shell/saves/memory_card.h"
@@ -174,9 +175,9 @@ void run_load(i32 slot) {
     // not be a state that ever gives the frame back: the guest is booted
     // again. The snapshot is kept, as it is not replaced by a play.
     if (mips_faulted())
-      std::printf("ERROR: card save %d did not reach play: the game's menu step failed\n", slot);
+      log_error("card save %d did not reach play: the game's menu step failed", slot);
     else
-      std::printf("ERROR: card save %d did not reach play after %u steps\n", slot, load_step_limit);
+      log_error("card save %d did not reach play after %u steps", slot, load_step_limit);
     fail_back_to_main_menu();
     return;
   }
@@ -219,7 +220,7 @@ void run_new_game(i32 character, char* name) {
     if (i == 5) mips_set_reg(MIPS_A0, 5);
     const guest_addr routine = addr(game::new_game_routines[i]);
     if (!call_play_routine(routine)) {
-      std::printf("ERROR: new game routine %u at %08X failed\n", i, routine);
+      log_error("new game routine %u at %08X failed", i, routine);
       fail_back_to_main_menu();
       return;
     }
@@ -277,7 +278,7 @@ int run_play_commands() {
   for (size_t i = 1; i < g_queue.size(); ++i) drop(g_queue[i]);
   g_queue.clear();
   if (!g_host) {
-    std::printf("WARNING: play command %d dropped: no boot installed\n", c.kind);
+    log_warning("play command %d dropped: no boot installed", c.kind);
     drop(c);
     return 0;
   }
@@ -285,7 +286,7 @@ int run_play_commands() {
     case play_continue: run_continue(); break;
     case play_load_game:
       if (!card_save_present(c.argument)) {
-        std::printf("ERROR: card save %d cannot be loaded\n", c.argument);
+        log_error("card save %d cannot be loaded", c.argument);
         back_to_main_menu();
         return 0;
       }
@@ -319,7 +320,7 @@ bool no_snapshot_stage(i32 overlay) {
 int game_frame_hook() {
   if (read_i32(game::time_attack_clock) < 0) {
     write_i32(game::time_attack_clock, 0);
-    std::printf("WARNING: Time-attack clock stuck!\n");
+    log_warning("Time-attack clock stuck!");
   }
   if (snapshot_requested) {
     take_snapshot();

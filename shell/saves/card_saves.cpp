@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "klvr/le.h"
+#include "klvr/log.h"
 #include "klvr/string_format.h"
 
 namespace {
@@ -121,7 +122,7 @@ bool persist_card_change() {
   if (ProcSaveLoad(3) == 1) return true;
   // The edit stays in the image (and the list): the next write that
   // succeeds, after another change or when the game is left, stores it.
-  std::printf("ERROR: cannot write the memory card \"%s\"; the change is kept until a write succeeds\n",
-              card_file_path().c_str());
+  log_error("cannot write the memory card \"%s\"; the change is kept until a write succeeds",
+            card_file_path().c_str());
   return false;
 }

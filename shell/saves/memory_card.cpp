@@ -9,6 +9,7 @@
 
 #include "emu/game/game_addresses.h"
 #include "emu/services/card.h"
+#include "klvr/log.h"
 #include "klvr/safe_read.h"
 #include "klvr/safe_write.h"
 #include "shell/paths.h"
@@ -157,8 +158,7 @@ i32 PsReadAreaSave(u8* dest, u32 length) {
 i32 ProcSaveLoad(i32 mode) {
   if (mode == 3) {
     if (g_card_file_held) {
-      std::printf("ERROR: the card file \"%s\" is not written: %s\n", card_file_path().c_str(),
-                  g_held_why.c_str());
+      log_error("the card file \"%s\" is not written: %s", card_file_path().c_str(), g_held_why.c_str());
       return 0;
     }
     if (!write_user_file("card file", card_file_path(), card_image(), card_image_size)) return 0;
@@ -257,9 +257,8 @@ void load_memory_card() {
     // with an empty card that is not saved.
     g_card_file_held = true;
     g_held_why = "it could not be read (" + file.reason + ")";
-    std::printf(
-        "WARNING: the card file \"%s\" cannot be read (%s): the card is empty and not saved in this run\n",
-        path.c_str(), file.reason.c_str());
+    log_warning("the card file \"%s\" cannot be read (%s): the card is empty and not saved in this run",
+                path.c_str(), file.reason.c_str());
     return;
   }
   if (file.size == card_image_size) {
@@ -281,11 +280,10 @@ void load_memory_card() {
     // this run.
     g_card_file_held = true;
     g_held_why = "it is damaged and could not be kept aside (" + reason + ")";
-    std::printf("ERROR: the card file \"%s\" %s and cannot be moved aside: the card is not saved\n",
-                path.c_str(), what);
+    log_error("the card file \"%s\" %s and cannot be moved aside: the card is not saved", path.c_str(), what);
     return;
   }
-  std::printf("ERROR: the card file \"%s\" %s: kept as \"%s\"; %u save files read from it into a new card\n",
-              path.c_str(), what, aside.c_str(), kept);
+  log_error("the card file \"%s\" %s: kept as \"%s\"; %u save files read from it into a new card",
+            path.c_str(), what, aside.c_str(), kept);
   write_user_file("new card file", path, card_image(), card_image_size);
 }

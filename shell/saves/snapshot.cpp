@@ -14,6 +14,7 @@
 #include "emu/gpu/gpu.h"
 #include "emu/hle/overlay.h"
 #include "emu/services/audio_calls.h"
+#include "klvr/log.h"
 #include "klvr/safe_read.h"
 #include "klvr/safe_write.h"
 #include "klvr/string_format.h"
@@ -189,9 +190,9 @@ bool read_whole_file(const std::string& path, std::vector<u8>& out) {
   if (f.state == user_file_state::unreadable) {
     g_held_path = path;
     g_held_reason = f.reason;
-    std::printf(
-        "WARNING: the snapshot \"%s\" cannot be read (%s): there is nothing to continue; it is not "
-        "written over in this run\n",
+    log_warning(
+        "the snapshot \"%s\" cannot be read (%s): there is nothing to continue; it is not "
+        "written over in this run",
         path.c_str(), f.reason.c_str());
     return false;
   }
@@ -230,7 +231,7 @@ const music_service* music() { return installed_music_service(); }
 
 void call_guest(guest_addr routine, bool set_args) {
   if (!guest_ram_words_ok(routine, 4)) {
-    std::printf("WARNING: restore_snapshot(): sound routine %08X outside guest RAM\n", routine);
+    log_warning("restore_snapshot(): sound routine %08X outside guest RAM", routine);
     return;
   }
   cpu_context ctx;
@@ -312,8 +313,8 @@ bool write_snapshot() {
   }
   if (held) {
     g_in_file = false;
-    std::printf("ERROR: the snapshot \"%s\" is not written: it could not be read (%s)\n", path.c_str(),
-                g_held_reason.c_str());
+    log_error("the snapshot \"%s\" is not written: it could not be read (%s)", path.c_str(),
+              g_held_reason.c_str());
     return false;
   }
   put_block_head(k_scratch_head, guest_scratchpad_start, guest_scratchpad_size);
@@ -340,7 +341,7 @@ bool restore_snapshot() {
     const u8* r = header() + snapshot_field::slots + snapshot_field::slot_record_size * (k - 1);
     const i32 index = static_cast<i32>(load_le32(r));
     if (index < -1 || index >= overlay_count) {
-      std::printf("WARNING: restore_snapshot(): slot %u names overlay %d; record dropped\n", k, index);
+      log_warning("restore_snapshot(): slot %u names overlay %d; record dropped", k, index);
       continue;
     }
     set_slot_info(k, index, slot_info_from_bytes(r + 4));
@@ -352,9 +353,8 @@ bool restore_snapshot() {
     const snapshot_bgm b = bgm_from_bytes(header() + snapshot_field::bgm + snapshot_bgm_size * c);
     if (b.name[0] == 0) continue;
     if (b.address != 0 && !(b.address >= guest_ram_start && guest_range_ok(b.address, b.size))) {
-      std::printf(
-          "WARNING: restore_snapshot(): music \"%s\" at %08X (%u bytes) outside guest RAM; record dropped\n",
-          b.name, b.address, b.size);
+      log_warning("restore_snapshot(): music \"%s\" at %08X (%u bytes) outside guest RAM; record dropped",
+                  b.name, b.address, b.size);
       continue;
     }
     if (music()) music()->PlayAT3(c, b.name, b.loop, 0, b.address, b.size);
@@ -432,12 +432,11 @@ std::string set_snapshot_aside() {
     aside = path + ".damaged." + std::to_string(n);
   }
   if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0) {
-    std::printf(
-        "ERROR: the snapshot \"%s\" cannot be moved aside (%s): it is offered again at the next start\n",
-        path.c_str(), aside.empty() ? "no free name" : std::strerror(errno));
+    log_error("the snapshot \"%s\" cannot be moved aside (%s): it is offered again at the next start",
+              path.c_str(), aside.empty() ? "no free name" : std::strerror(errno));
     return {};
   }
-  std::printf("WARNING: the snapshot \"%s\" is kept as \"%s\" and no longer offered to continue\n",
-              path.c_str(), aside.c_str());
+  log_warning("the snapshot \"%s\" is kept as \"%s\" and no longer offered to continue", path.c_str(),
+              aside.c_str());
   return aside;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "klvr/log.h"
 #include "shell/achievements/achievements.h"
 #include "shell/config.h"
 #include "shell/saves/memory_card.h"
@@ -18,6 +19,6 @@ void remove_stale_temp_files() {
     const std::filesystem::file_status st = std::filesystem::symlink_status(tmp, ec);
     if (ec || !(std::filesystem::is_regular_file(st) || std::filesystem::is_symlink(st))) continue;
     if (std::filesystem::remove(tmp, ec))
-      std::printf("INFO: removed the temporary file \"%s\" an unfinished write left\n", tmp.c_str());
+      log_info("removed the temporary file \"%s\" an unfinished write left", tmp.c_str());
   }
 }

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "klvr/log.h"
+
 namespace {
 
 struct baked_glyph {
@@ -329,7 +331,7 @@ int main(int argc, char** argv) {
   FT_Face latin, japanese;
   if (FT_Init_FreeType(&lib) || FT_New_Face(lib, argv[1], 0, &latin) ||
       FT_New_Face(lib, argv[2], 0, &japanese)) {
-    std::fprintf(stderr, "ERROR: cannot open the fonts\n");
+    log_error_to(stderr, "cannot open the fonts");
     return 1;
   }
   const std::string dir = argv[3], damaged = argv[4];
@@ -350,7 +352,7 @@ int main(int argc, char** argv) {
   append(jp_codes, {0x2192, 0x2197, 0x2198});
   for (int i = 5; i < argc; ++i)
     if (!collect(argv[i], latin_codes, jp_codes)) {
-      std::fprintf(stderr, "ERROR: cannot read %s\n", argv[i]);
+      log_error_to(stderr, "cannot read %s", argv[i]);
       return 1;
     }
   // Control characters are never drawn.
@@ -376,7 +378,7 @@ int main(int argc, char** argv) {
   for (const font_job& s : fonts) {
     baked_font f;
     if (!bake(s.face, s.spare, s.name, s.px, s.page, *s.codes, s.r, s.g, s.b, f) || !write_font(dir, f)) {
-      std::fprintf(stderr, "ERROR: cannot make font %s\n", s.name);
+      log_error_to(stderr, "cannot make font %s", s.name);
       return 1;
     }
   }
@@ -386,7 +388,7 @@ int main(int argc, char** argv) {
   baked_font small;
   if (!bake(latin, nullptr, "Small", 12, 128, small_codes, 255, 255, 255, small) || small.pages.size() != 1 ||
       !write_font(damaged, small)) {
-    std::fprintf(stderr, "ERROR: cannot make the small font\n");
+    log_error_to(stderr, "cannot make the small font");
     return 1;
   }
   const std::vector<uint8_t> good = whole_file(small);
@@ -473,7 +475,7 @@ int main(int argc, char** argv) {
   };
   for (const auto& v : variants)
     if (!write_bytes(damaged + "/" + v.file, v.bytes)) {
-      std::fprintf(stderr, "ERROR: cannot write %s\n", v.file);
+      log_error_to(stderr, "cannot write %s", v.file);
       return 1;
     }
   FT_Done_Face(latin);

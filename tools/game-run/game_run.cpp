@@ -43,6 +43,7 @@
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
+#include "klvr/log.h"
 #include "standins/memory_card.h"
 #include "standins/play_hooks_core.h"
 #ifndef KLVR_NO_MUSIC_STREAMS
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
   std::vector<u8> file;
   guest_addr entry = 0;
   if (!read_file(module, file) || !(entry = place_module_image(file))) {
-    std::printf("ERROR: cannot load the main program \"%s\"\n", module.c_str());
+    log_error("cannot load the main program \"%s\"", module.c_str());
     return 1;
   }
   load_game_tables(base + "assets/tables/game_tables.txt");
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
     w = std::min<i32>(w, render_target_stride);
     h = std::min<i32>(h, render_target_rows(0));
     if (!write_picture_png(png_path, w, h)) {
-      std::printf("ERROR: cannot write \"%s\"\n", png_path);
+      log_error("cannot write \"%s\"", png_path);
       return 1;
     }
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "klvr/log.h"
 #include "menu_runner.h"
 
 int main(int argc, char** argv) {
@@ -35,13 +36,13 @@ int main(int argc, char** argv) {
     else if (a == "--snapshot")
       options.snapshot = true;
     else if (a.rfind("--", 0) == 0) {
-      std::printf("ERROR: menu-run: unknown option \"%s\"\n", a.c_str());
+      log_error("menu-run: unknown option \"%s\"", a.c_str());
       return 2;
     } else
       steps.push_back(a);
   }
   if (screen < 0 || screen > 10 || options.width < 1 || options.height < 1) {
-    std::puts("ERROR: menu-run: bad screen or size");
+    log_error("menu-run: bad screen or size");
     return 2;
   }
   if (!menu_runner_start(options, screen)) return 1;

@@ -19,6 +19,7 @@
 #include "emu/hle/game_tables.h"
 #include "klvr/base_dir.h"
 #include "overlays/overlays.h"
+#include "klvr/log.h"
 #include "platform/desktop.h"
 #include "platform/sdl_events.h"
 #include "screens/main_menu.h"
@@ -163,11 +164,11 @@ bool menu_runner_start(const menu_runner_options& options, i32 screen) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!make_folder(options.data_dir)) {
-    std::printf("ERROR: menu-run: cannot make a folder for \"%s\"\n", options.data_dir.c_str());
+    log_error("menu-run: cannot make a folder for \"%s\"", options.data_dir.c_str());
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::printf("ERROR: menu-run: %s\n", SDL_GetError());
+    log_error("menu-run: %s", SDL_GetError());
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -190,7 +191,7 @@ bool menu_runner_start(const menu_runner_options& options, i32 screen) {
         g_window = sized;
       } else {
         if (sized) SDL_DestroyWindow(sized);
-        std::printf("ERROR: menu-run: no %dx%d window: %s\n", options.width, options.height, SDL_GetError());
+        log_error("menu-run: no %dx%d window: %s", options.width, options.height, SDL_GetError());
         g_window = nullptr;
         g_context = nullptr;
       }
@@ -203,7 +204,7 @@ bool menu_runner_start(const menu_runner_options& options, i32 screen) {
   g_kept_window = nullptr;
   g_kept_context = nullptr;
   if (!g_context) {
-    std::printf("ERROR: menu-run: no OpenGL ES context: %s\n", SDL_GetError());
+    log_error("menu-run: no OpenGL ES context: %s", SDL_GetError());
     menu_runner_stop();
     return false;
   }
@@ -378,12 +379,12 @@ bool menu_runner_script(const std::vector<std::string>& steps) {
       menu_runner_wheel(a, b, c);
     } else if (verb == "shot" && (in >> word)) {
       ok = menu_runner_screenshot(word);
-      if (ok) std::printf("INFO: screenshot \"%s\"\n", word.c_str());
+      if (ok) log_info("screenshot \"%s\"", word.c_str());
     } else {
       ok = false;
     }
     if (!ok) {
-      std::printf("ERROR: menu-run: cannot run the step \"%s\"\n", step.c_str());
+      log_error("menu-run: cannot run the step \"%s\"", step.c_str());
       return false;
     }
   }

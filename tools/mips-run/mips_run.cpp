@@ -19,6 +19,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/hle/module_image.h"
+#include "klvr/log.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) file.insert(file.end(), buf, buf + n);
     std::fclose(f);
   } else {
-    std::printf("ERROR: cannot open \"%s\"\n", path);
+    log_error("cannot open \"%s\"", path);
     return 1;
   }
 
@@ -77,14 +78,14 @@ int main(int argc, char** argv) {
   if (raw) {
     u8* dst = file.size() <= 0xFFFFFFFFu ? guest_span(start, static_cast<u32>(file.size())) : nullptr;
     if (!dst) {
-      std::printf("ERROR: \"%s\" does not fit guest memory at %08X\n", path, start);
+      log_error("\"%s\" does not fit guest memory at %08X", path, start);
       return 1;
     }
     std::memcpy(dst, file.data(), file.size());
   } else {
     start = place_module_image(file);
     if (!start) {
-      std::printf("ERROR: \"%s\" is no module that fits guest RAM\n", path);
+      log_error("\"%s\" is no module that fits guest RAM", path);
       return 1;
     }
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "klvr/le.h"
+#include "klvr/log.h"
 #include "tools/vag-encode/vag_encode.h"
 
 namespace {
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
 
   std::FILE* in = std::fopen(files[0], "rb");
   if (!in) {
-    std::fprintf(stderr, "ERROR: cannot open %s\n", files[0]);
+    log_error_to(stderr, "cannot open %s", files[0]);
     return 1;
   }
   std::vector<u8> raw;
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
   const bool read_error = std::ferror(in) != 0;
   std::fclose(in);
   if (read_error || raw.size() % 2 != 0) {
-    std::fprintf(stderr, "ERROR: %s is not a whole number of 16-bit samples\n", files[0]);
+    log_error_to(stderr, "%s is not a whole number of 16-bit samples", files[0]);
     return 1;
   }
   std::vector<i16> samples(raw.size() / 2);
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
 
   std::vector<u8> blocks;
   if (!vag_encode(samples.data(), samples.size(), options, blocks)) {
-    std::fprintf(stderr, "ERROR: loop start %ld does not fit the sample\n", options.loop_start);
+    log_error_to(stderr, "loop start %ld does not fit the sample", options.loop_start);
     return 1;
   }
   std::vector<u8> file;
@@ -75,12 +76,12 @@ int main(int argc, char** argv) {
 
   std::FILE* out = std::fopen(files[1], "wb");
   if (!out) {
-    std::fprintf(stderr, "ERROR: cannot create %s\n", files[1]);
+    log_error_to(stderr, "cannot create %s", files[1]);
     return 1;
   }
   const bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
   if (std::fclose(out) != 0 || !ok) {
-    std::fprintf(stderr, "ERROR: cannot write %s\n", files[1]);
+    log_error_to(stderr, "cannot write %s", files[1]);
     return 1;
   }
   return 0;

@@ -1,5 +1,6 @@
 #include "ui/widgets/core.h"
 
+#include "klvr/log.h"
 #include "ui/widgets/button.h"
 
 #include <algorithm>
@@ -351,7 +352,7 @@ void ui_image_widget::set_image(ui_texture* tex) {
   owns_image = 0;
   image = tex;
   if (!image) {
-    std::printf("WARNING: image widget given no picture, shown empty\n");
+    log_warning("image widget given no picture, shown empty");
     image = owned_empty_record();
     owns_image = 1;
   }

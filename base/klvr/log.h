@@ -1,0 +1,27 @@
+#pragma once
+// Log lines: "INFO: ", "WARNING: " or "ERROR: ", then the printf-style text
+// and a line end, written on standard output in one piece (a line from
+// another thread never lands inside it). The text carries no line end of its
+// own.
+//   log_error("cannot read \"%s\"", path)  ->  ERROR: cannot read "PATH"
+// The _flush forms flush standard output after the line, for lines that must
+// be out before what follows (a fault that ends the run, output on another
+// stream). log_warning_at names a line of a data file
+// ("WARNING: <file>:<line>: <text>"); log_error_to writes to another stream
+// (the host tools' standard error).
+#include <cstdio>
+#include <string>
+
+#define KLVR_LOG_FORMAT(format_index, first_arg) __attribute__((format(printf, format_index, first_arg)))
+
+void log_info(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
+void log_warning(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
+void log_error(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
+
+void log_info_flush(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
+void log_warning_flush(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
+void log_error_flush(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
+
+void log_warning_at(const std::string& file, unsigned line, const char* format, ...) KLVR_LOG_FORMAT(3, 4);
+
+void log_error_to(std::FILE* stream, const char* format, ...) KLVR_LOG_FORMAT(2, 3);
