@@ -471,7 +471,12 @@ i32 bgm_channel_flags(i32 channel) { return valid(channel) ? g_music.channels[ch
 u64 bgm_buffered_frames(i32 channel) {
   if (!valid(channel)) return 0;
   const bgm_channel& c = g_music.channels[channel];
-  return c.written.load() - c.read.load();
+  // A stop acknowledged here because the output stalled leaves its drop to
+  // the output's next block.
+  const u64 wr = c.written.load();
+  u64 rd = c.read.load();
+  if (const u64 to = c.drop_to.load(); to != k_no_drop && to > rd) rd = std::min(to, wr);
+  return wr - rd;
 }
 
 bool bgm_channel_has_reader(i32 channel) {

@@ -79,8 +79,9 @@ size_t bgm_loop_table_size();
 // (never call it while the thread runs).
 void bgm_stream_fill();
 
-// For tests: the flag word, the frames buffered, whether a track is open
-// and whether the streaming thread runs.
+// For tests: the flag word, the frames buffered (what is still to play: a
+// drop the output has not carried out yet counts as done), whether a track
+// is open and whether the streaming thread runs.
 i32 bgm_channel_flags(i32 channel);
 u64 bgm_buffered_frames(i32 channel);
 bool bgm_channel_has_reader(i32 channel);
