@@ -9,7 +9,7 @@
 //
 //   class my_test : public pause_fixture {};
 //   TEST_F(my_test, Something) {
-//     START_PAUSE_OR_SKIP(pause_fixture::en);   // boots; skips without GL ES
+//     START_PAUSE_OR_SKIP(pause_fixture::en);   // boots; skips without GL ES (fails under CI)
 //     own_item(12, 2);                           // guest state first ...
 //     set_relic(3, relic_owned);
 //     know_spell(2);
