@@ -25,6 +25,7 @@
 #include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/services/play_hooks.h"
+#include "klvr/base_dir.h"
 #include "klvr/saturate.h"
 #include "platform/platform.h"
 #include "screens/screens_init.h"
@@ -297,7 +298,7 @@ void host_fit_game_viewport(const SDL_Rect* window, const SDL_Rect* screen, i32 
 int check_game_data() {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const std::string& base = get_base_dir();
+  const std::string& base = base_dir();
   if (!fs::is_directory(base, ec)) {
     std::printf("ERROR: the data folder \"%s\" does not exist\n", base.c_str());
     return -1;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "klvr/base_dir.h"
+
 namespace {
 
 bool is_trim(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\n' || c == '\r'; }
@@ -104,7 +106,7 @@ i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text) {
 }
 
 void sprite_atlas_parse(sprite_atlas* atlas) {
-  const std::string path = app_path(("assets/ui/" + atlas->name + ".txt").c_str());
+  const std::string path = asset_path("ui/" + atlas->name + ".txt");
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     std::printf("WARNING: sprite atlas index \"%s\" cannot be read\n", path.c_str());
@@ -173,7 +175,7 @@ ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
       p.wrap_s = row->wrap_s;
       p.wrap_t = row->wrap_t;
     }
-    return resolve(app_path((std::string("assets/ui/") + row->file).c_str()), p, nullptr);
+    return resolve(asset_path(std::string("ui/") + row->file), p, nullptr);
   }
   if (const sprite_name_row* row = sprite_name_find(id)) {
     const sprite_region* region = sprite_atlas_find(r.atlases[row->atlas].get(), row->name);
@@ -183,8 +185,8 @@ ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
       r.records[id] = nullptr;
       return ui_empty_sprite();
     }
-    return resolve(app_path(("assets/ui/" + std::string(atlas_dir_table()[row->atlas].name) + ".png").c_str()),
-                   defaults(), region);
+    return resolve(asset_path("ui/" + std::string(atlas_dir_table()[row->atlas].name) + ".png"), defaults(),
+                   region);
   }
   std::printf("WARNING: sprite id %d is outside 0-439, shown empty\n", id);
   return ui_empty_sprite();

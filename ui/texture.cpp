@@ -4,7 +4,6 @@
 #include <memory>
 #include <unordered_map>
 
-#include "klvr/base_dir.h"
 #include "ui/image.h"
 
 namespace {
@@ -125,9 +124,3 @@ void texture_cache_clear() {
 }
 
 const ui_texture* texture_cache_empty() { return &empty_record; }
-
-std::string app_path(const char* relative) {
-  char buf[4096];
-  std::snprintf(buf, sizeof buf, "%s%s%s", base_dir().c_str(), "", relative ? relative : "");
-  return buf;
-}
