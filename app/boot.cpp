@@ -17,6 +17,7 @@
 #include "emu/hle/overlay.h"
 #include "emu/hle/packs.h"
 #include "emu/hle/syscalls.h"
+#include "klvr/base_dir.h"
 #include "overlays/overlays.h"
 #include "screens/ui_text.h"
 #include "shell/achievements/achievements.h"
@@ -139,7 +140,7 @@ int boot_stop_hook() {
 }
 
 std::string main_program_path() {
-  return get_base_dir() + "assets/pspbin/" + (is_jp_edition ? "jp" : "eu") + "/qor.bin";
+  return asset_path(std::string("pspbin/") + edition_folder(is_jp_edition) + "/qor.bin");
 }
 
 void set_continue_ahead(bool ahead) { g_continue_ahead = ahead; }
@@ -173,7 +174,7 @@ void init_game() {
 
   // The entry addresses of the replaced functions and the modules come with
   // the game data; they are read afresh for every boot.
-  load_game_tables(get_base_dir() + "assets/tables/game_tables.txt");
+  load_game_tables(asset_path("tables/game_tables.txt"));
   text_codes_load_game_tables();
   set_asset_language_source(get_language);
   init_pack_slots();

@@ -26,6 +26,7 @@
 #include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/services/play_hooks.h"
+#include "klvr/base_dir.h"
 #include "klvr/log.h"
 #include "klvr/saturate.h"
 #include "overlays/overlays.h"
@@ -301,7 +302,7 @@ void host_fit_game_viewport(const SDL_Rect* window, const SDL_Rect* screen, i32 
 int check_game_data() {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const std::string& base = get_base_dir();
+  const std::string& base = base_dir();
   if (!fs::is_directory(base, ec)) {
     log_error("the data folder \"%s\" does not exist", base.c_str());
     return -1;
@@ -444,15 +445,18 @@ int run_app() {
 
   free_fonts();
   game_ui_assets(1);
-  // A movie still playing (a quit during it) ends first: its decoder
-  // thread is joined and the callback finds no movie sound. The callback
-  // reads the music and the stream player, which are destroyed at exit:
-  // the device goes next.
-  movie_stop();
+  // The sound's threads are joined here, not left running into the
+  // program's exit, which destroys what they use. A movie still playing (a
+  // quit during it) ends first and the music thread with it, while the
+  // callback still mixes (the music's stop waits for its block); then the
+  // device closes, and the stream player's worker, which fills what the
+  // callback reads, ends last.
+  audio_stop();
   if (audio_device_id != 0) {
     SDL_CloseAudioDevice(audio_device_id);
     audio_device_id = 0;
   }
+  snd_stream_player_stop();
   if (failure != 0 || data_failure != 0 || guest_failed) {
     const int code = failure != 0 ? failure : data_failure != 0 ? data_failure : -1;
     log_info("Program ended with code %d.", code);

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "klvr/log.h"
 
 namespace {
 
@@ -71,4 +74,24 @@ user_file read_user_file(const std::string& path, size_t limit) {
   }
   ::close(fd);
   return f;
+}
+
+user_file user_file_hold::read(const std::string& path, size_t limit, const char* outcome) {
+  user_file f = read_user_file(path, limit);
+  held_ = f.state == user_file_state::unreadable;
+  path_.clear();
+  reason_.clear();
+  if (held_) {
+    path_ = path;
+    reason_ = f.reason;
+    log_warning("the %s \"%s\" cannot be read (%s): %s; it is not written over in this run", what_, path.c_str(),
+                f.reason.c_str(), outcome);
+  }
+  return f;
+}
+
+bool user_file_hold::allow_write(const std::string& path) const {
+  if (!holds(path)) return true;
+  log_error("the %s \"%s\" is not written: it could not be read (%s)", what_, path.c_str(), reason_.c_str());
+  return false;
 }

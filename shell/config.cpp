@@ -15,10 +15,8 @@
 namespace {
 
 klvr_cfg g_cfg;
-// The file that was there but could not be read, and why: no write may
-// replace it (a file of another save folder is written as usual).
-std::string g_held_path;
-std::string g_held_reason;
+// A file that was there but could not be read: no write may replace it.
+user_file_hold g_hold("configuration file");
 
 u32 f32_bits(f32 v) {
   u32 b;
@@ -61,18 +59,9 @@ bool decode_config(const u8* data, size_t size, klvr_cfg& out) {
 
 bool read_config() {
   const std::string path = config_path();
-  const user_file file = read_user_file(path, klvr_cfg_size);
-  g_held_path.clear();
-  if (file.state == user_file_state::unreadable) {
-    // Its settings and accepted terms are not known, but they are not lost
-    // either: the file is left as it is.
-    g_held_path = path;
-    g_held_reason = file.reason;
-    log_warning(
-        "the configuration file \"%s\" cannot be read (%s): using the defaults; it is not written "
-        "over in this run",
-        path.c_str(), file.reason.c_str());
-  }
+  // Settings and accepted terms that cannot be read are not known, but
+  // they are not lost either: the file is left as it is.
+  const user_file file = g_hold.read(path, klvr_cfg_size, "using the defaults");
   const bool present = file.state == user_file_state::read;
   bool valid = present && decode_config(file.bytes.data(), file.bytes.size(), g_cfg);
   if (present && !valid) log_warning("damaged configuration file \"%s\", using the defaults.", path.c_str());
@@ -96,11 +85,7 @@ bool save_config() {
   g_cfg.music_volume = get_music_volume();
   g_cfg.se_volume = get_se_volume();
   const std::string path = config_path();
-  if (path == g_held_path) {
-    log_error("the configuration file \"%s\" is not written: it could not be read (%s)", path.c_str(),
-              g_held_reason.c_str());
-    return false;
-  }
+  if (!g_hold.allow_write(path)) return false;
   u8 buf[klvr_cfg_size];
   encode_config(g_cfg, buf);
   return write_user_file("configuration file", path, buf, sizeof buf);

@@ -34,10 +34,13 @@ bool make_save_dir() {
   return false;
 }
 
-const std::string& get_base_dir() { return base_dir(); }
 const std::string& get_save_dir() { return g_save_dir; }
 
-const char* get_pack_prefix() { return is_jp_edition ? "pack/jp/" : "pack/eu/"; }
+const char* get_pack_prefix() {
+  static const std::string jp = std::string("pack/") + edition_folder(true) + "/";
+  static const std::string other = std::string("pack/") + edition_folder(false) + "/";
+  return (is_jp_edition ? jp : other).c_str();
+}
 const char* get_sound_prefix() { return "sound/"; }
 
 int do_stat(const char* path) {

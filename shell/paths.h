@@ -1,7 +1,8 @@
 #pragma once
 // Where the application's files are: the base folder of the game data (the
 // external storage path + "/") and the save folder (base + "snapshots/"),
-// which must exist; the system does not create it.
+// which must exist; the system does not create it. The base folder itself
+// is read through base_dir() (klvr/base_dir.h).
 #include <string>
 
 // Builds both paths from the platform's storage path. Returns false when
@@ -13,7 +14,6 @@ bool init_paths();
 // plain file in its place, no right to write): the program goes on, but
 // nothing it writes there is kept.
 bool make_save_dir();
-const std::string& get_base_dir();
 const std::string& get_save_dir();
 
 // "pack/jp/" in the Japanese edition, else "pack/eu/".

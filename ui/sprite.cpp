@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "klvr/base_dir.h"
 #include "klvr/log.h"
 
 namespace {
@@ -106,7 +107,7 @@ i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text) {
 }
 
 void sprite_atlas_parse(sprite_atlas* atlas) {
-  const std::string path = app_path(("assets/ui/" + atlas->name + ".txt").c_str());
+  const std::string path = asset_path("ui/" + atlas->name + ".txt");
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     log_warning("sprite atlas index \"%s\" cannot be read", path.c_str());
@@ -175,7 +176,7 @@ ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
       p.wrap_s = row->wrap_s;
       p.wrap_t = row->wrap_t;
     }
-    return resolve(app_path((std::string("assets/ui/") + row->file).c_str()), p, nullptr);
+    return resolve(asset_path(std::string("ui/") + row->file), p, nullptr);
   }
   if (const sprite_name_row* row = sprite_name_find(id)) {
     const sprite_region* region = sprite_atlas_find(r.atlases[row->atlas].get(), row->name);
@@ -184,8 +185,8 @@ ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
       r.records[id] = nullptr;
       return ui_empty_sprite();
     }
-    return resolve(app_path(("assets/ui/" + std::string(atlas_dir_table()[row->atlas].name) + ".png").c_str()),
-                   defaults(), region);
+    return resolve(asset_path("ui/" + std::string(atlas_dir_table()[row->atlas].name) + ".png"), defaults(),
+                   region);
   }
   log_warning("sprite id %d is outside 0-439, shown empty", id);
   return ui_empty_sprite();

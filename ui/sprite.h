@@ -20,8 +20,8 @@ struct sprite_atlas {
   std::string name;  // as given, e.g. "atlas/buttons"
 };
 
-// An atlas named `name` with its index read from app_path("assets/ui/" +
-// name + ".txt"); a missing index gives an atlas without regions.
+// An atlas named `name` with its index read from asset_path("ui/" + name
+// + ".txt"); a missing index gives an atlas without regions.
 sprite_atlas* sprite_atlas_create(const char* name);
 // Fills the atlas's regions from its index file.
 void sprite_atlas_parse(sprite_atlas* atlas);

@@ -126,9 +126,3 @@ void texture_cache_clear() {
 }
 
 const ui_texture* texture_cache_empty() { return &empty_record; }
-
-std::string app_path(const char* relative) {
-  char buf[4096];
-  std::snprintf(buf, sizeof buf, "%s%s%s", base_dir().c_str(), "", relative ? relative : "");
-  return buf;
-}

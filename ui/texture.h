@@ -90,7 +90,3 @@ void texture_cache_clear();
 
 // The record handed out for images that cannot be loaded.
 const ui_texture* texture_cache_empty();
-
-// The base folder (klvr/base_dir.h) followed directly by `relative`, cut at
-// 4095 characters.
-std::string app_path(const char* relative);

@@ -21,6 +21,7 @@
 #include "emu/hle/files.h"
 #include "emu/hle/overlay.h"
 #include "emu/services/audio_calls.h"
+#include "klvr/base_dir.h"
 #include "klvr/log.h"
 #include "klvr/saturate.h"
 
@@ -249,7 +250,7 @@ i32 PlayAT3(i32 channel, const char* name, i32 loop, u32 ignored, guest_addr add
     suffix = slash == std::string::npos ? n : n.substr(slash);
     t = open_file(n);
     if (!t && slash != std::string::npos) {
-      const std::string alt = n.substr(0, slash) + (is_jp_edition ? "/jp" : "/en") + n.substr(slash);
+      const std::string alt = n.substr(0, slash) + language_folder(is_jp_edition) + n.substr(slash);
       t = open_file(alt);
       if (t) suffix = alt.substr(slash);
     }

@@ -26,6 +26,9 @@ menu_sound_entry menu_sound_table[MENU_SOUND_COUNT] = {
 namespace {
 
 bool g_preloaded = false;
+// The player once it is built.
+std::atomic<snd_stream_player*> g_player{nullptr};
+std::mutex g_stop_lock;  // one join at a time
 
 // A menu sound is a short effect or a few minutes of music.
 constexpr long k_max_sound_file = 64L << 20;
@@ -77,6 +80,7 @@ void start_entry(snd_stream_channel& c, const menu_sound_entry& e) {
 }  // namespace
 
 snd_stream_player::snd_stream_player() {
+  g_player.store(this);
   running.store(true);
   try {
     worker = std::thread(player_thread, this);
@@ -87,9 +91,8 @@ snd_stream_player::snd_stream_player() {
 }
 
 snd_stream_player::~snd_stream_player() {
-  running.store(false);
-  snd_event_signal(wake);
-  if (worker.joinable()) worker.join();
+  snd_stream_player_stop();
+  g_player.store(nullptr);
   for (snd_stream_channel& c : channels) {
     std::lock_guard<std::mutex> lock(c.decoder_lock);
     c.decoder.reset();
@@ -99,6 +102,15 @@ snd_stream_player::~snd_stream_player() {
 snd_stream_player* snd_stream_player_get() {
   static snd_stream_player player;
   return &player;
+}
+
+void snd_stream_player_stop() {
+  std::lock_guard<std::mutex> guard(g_stop_lock);
+  snd_stream_player* p = g_player.load();
+  if (!p) return;
+  p->running.store(false);
+  snd_event_signal(p->wake);
+  if (p->worker.joinable()) p->worker.join();
 }
 
 void snd_stream_player_wake(snd_stream_player* player) {
@@ -177,9 +189,7 @@ i32 mix_stream_channels(snd_stream_player* player, i16* out, i32 first, i32 last
   return most;
 }
 
-std::string menu_sound_path(const menu_sound_entry& e) {
-  return asset_path(e.path);
-}
+std::string menu_sound_path(const menu_sound_entry& e) { return asset_path(e.path); }
 
 void preload_menu_sounds() {
   if (g_preloaded) return;

@@ -54,6 +54,11 @@ struct snd_stream_player {
 // The one player, built on first use (by any caller, exactly once) and
 // destroyed at program exit: the audio device must be closed before then.
 snd_stream_player* snd_stream_player_get();
+// Ends the worker thread and waits for it, so that it does not run on
+// while the program's exit destroys what it uses: the shut-down's step once
+// the audio device is closed. Nothing is refilled afterwards. Does nothing
+// when the player was never built or its worker has ended already.
+void snd_stream_player_stop();
 
 // Starts a decoder on a channel, replacing what it played: state idle,
 // loop off, old decoder destroyed, ring emptied, new decoder attached,

@@ -31,3 +31,31 @@ struct user_file {
 // with fstat before anything is read. A file that ends before the size
 // fstat gave, or a failed read, is unreadable.
 user_file read_user_file(const std::string& path, size_t limit);
+
+// The rule for a user file that exists but cannot be read: its contents
+// are not known, so nothing this run writes may replace it. One hold per
+// kind of file; `what` names it in the lines ("configuration file",
+// "snapshot", ...), as write_user_file's `what` does.
+//   read():        read_user_file; a file that cannot be read gives
+//                  "WARNING: the WHAT "PATH" cannot be read (REASON):
+//                  OUTCOME; it is not written over in this run" and is held
+//                  (in place of any earlier hold); any other result lets
+//                  the hold go.
+//   allow_write(): false for the held file, with "ERROR: the WHAT "PATH"
+//                  is not written: it could not be read (REASON)"; a file
+//                  at another path is written as usual.
+class user_file_hold {
+ public:
+  explicit user_file_hold(const char* what) : what_(what) {}
+  // `outcome` says what the run does without the file's contents.
+  user_file read(const std::string& path, size_t limit, const char* outcome);
+  // True while path is the held file (no line).
+  bool holds(const std::string& path) const { return held_ && path == path_; }
+  bool allow_write(const std::string& path) const;
+
+ private:
+  const char* what_;
+  bool held_ = false;
+  std::string path_;
+  std::string reason_;
+};

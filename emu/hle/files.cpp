@@ -83,10 +83,10 @@ std::string map_asset_path(std::string_view game_path) {
     const size_t before = s.rfind('/', last - 1);
     if (before != std::string::npos) {
       const std::string_view dir(s.data() + before + 1, last - before - 1);
-      if (dir == "xa" || dir == "hdbin") s.insert(last, asset_language() == 0 ? "/jp" : "/en");
+      if (dir == "xa" || dir == "hdbin") s.insert(last, language_folder(asset_language() == 0));
     }
   }
-  return base_dir() + "assets/" + s;
+  return asset_path(s);
 }
 
 std::string resolve_asset_file(std::string_view game_path) {
@@ -99,7 +99,7 @@ std::string resolve_asset_file(std::string_view game_path) {
   if (path_size(mapped) >= 0) return mapped;
   const size_t slash = s.rfind('/');
   if (slash == std::string::npos) return {};
-  s.insert(slash, is_jp_edition ? "/jp" : "/en");
+  s.insert(slash, language_folder(is_jp_edition));
   mapped = map_asset_path(s);
   return path_size(mapped) >= 0 ? mapped : std::string();
 }
@@ -117,11 +117,14 @@ u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u
   if (!f) {
     const size_t pack = game.rfind("pack/");
     if (pack != std::string_view::npos) {
-      const std::string_view ed = game.substr(pack + 5, 3);
-      if (ed == "eu/" || ed == "jp/") {
+      const std::string_view rest = game.substr(pack + 5);
+      for (bool jp : {false, true}) {
+        const std::string ed = std::string(edition_folder(jp)) + "/";
+        if (!rest.starts_with(ed)) continue;
         std::string shorter(game);
-        shorter.erase(pack + 5, 3);
+        shorter.erase(pack + 5, ed.size());
         f = open_read(map_asset_path(shorter));
+        break;
       }
     }
   }

@@ -13,14 +13,15 @@ struct syscall_args;
 
 // The application path of a game path: the ";" suffix cut, A-Z lowered,
 // "/jp" or "/en" (by the effective language) after a "/xa" or "/hdbin"
-// folder that holds the file, all after base_dir() + "assets/".
+// folder that holds the file, then asset_path (klvr/base_dir.h) of that.
 // Returns "" (with a "WARNING: " line) for a path that would leave the
 // assets folder: absolute, with a ".." component or with a backslash.
 std::string map_asset_path(std::string_view game_path);
 
 // The file that stands for a game path in the size query of call 11 and in
 // read_asset_file: ".at3" becomes ".ogg", and a missing file is looked for
-// once more in the edition folder ("/jp" or "/en") of its directory.
+// once more in the edition's language folder ("/jp" or "/en") of its
+// directory.
 // Returns "" when neither exists.
 std::string resolve_asset_file(std::string_view game_path);
 

@@ -17,6 +17,7 @@
 #include "emu/hle/game_tables.h"
 #include "emu/hle/packs.h"
 #include "emu/hle/syscall_args.h"
+#include "klvr/base_dir.h"
 #include "klvr/log.h"
 
 const overlay_entry overlay_table[overlay_count] = {
@@ -254,7 +255,7 @@ bool header_fits(i32 index, u32 slot, const module_header& h) {
 std::string module_path(i32 index) {
   std::string p = map_asset_path(std::string("pspbin/") + overlay_table[index].name + ".bin");
   if (p.empty()) return p;
-  p.insert(p.rfind('/'), japanese_language() ? "/jp" : "/eu");
+  p.insert(p.rfind('/'), std::string("/") + edition_folder(japanese_language()));
   return p;
 }
 

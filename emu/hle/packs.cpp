@@ -9,6 +9,7 @@
 #include "emu/game/game_addresses.h"
 #include "emu/hle/files.h"
 #include "emu/hle/syscall_args.h"
+#include "klvr/base_dir.h"
 #include "klvr/log.h"
 
 namespace {
@@ -160,7 +161,7 @@ const pack_subfile_accessor sound_bank_packs[4] = {
 
 u32 load_texture_pack(u32 n) {
   char name[32];
-  std::snprintf(name, sizeof name, "pack/%s/tp%02u.bin", is_jp_edition ? "jp" : "eu", n);
+  std::snprintf(name, sizeof name, "pack/%s/tp%02u.bin", edition_folder(is_jp_edition), n);
   u32 file_size = 0;
   const u32 got =
       load_file_to_guest(name, pack_buffer_addr(pack_tp), 0, pack_buffer_size(pack_tp), &file_size);

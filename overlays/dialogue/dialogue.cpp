@@ -11,6 +11,7 @@
 #include "emu/hle/files.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
+#include "klvr/base_dir.h"
 #include "klvr/le.h"
 #include "klvr/log.h"
 #include "overlays/overlays.h"
@@ -76,7 +77,7 @@ void clear_texts() {
 // size is reported and the rows are cleared in its place.
 void copy_texture_block() {
   constexpr size_t k_size = static_cast<size_t>(k_texture_rows) * k_texture_row_bytes;
-  const std::string game_path = std::string("pspbin/") + (is_jp_edition ? "jp" : "eu") + "/cen_dialogue.bin";
+  const std::string game_path = std::string("pspbin/") + edition_folder(is_jp_edition) + "/cen_dialogue.bin";
   std::vector<u8> data(k_size + 1);
   size_t got = 0;
   const std::string path = map_asset_path(game_path);

@@ -74,10 +74,9 @@ u64 g_mask = 0;
 // The file the mask in memory was read from ("" after set_achievement_mask
 // and at program start).
 std::string g_mask_file;
-// The file that was there at the last load but could not be read, and why:
-// no write may replace it.
-std::string g_held_path;
-std::string g_held_reason;
+// The file that was there at the last load but could not be read: no
+// write may replace it.
+user_file_hold g_hold("achievements file");
 
 constexpr u32 k_object_state = 44;
 
@@ -241,18 +240,9 @@ void load_achievements() {
   const std::string path = achievements_file_path();
   if (path != g_mask_file) g_mask = 0;
   g_mask_file = path;
-  const user_file file = read_user_file(path, 8);
-  g_held_path.clear();
-  if (file.state == user_file_state::unreadable) {
-    // The unlocks it holds are not known: a write of this run's mask alone
-    // would lose them, so the file is left as it is.
-    g_held_path = path;
-    g_held_reason = file.reason;
-    log_warning(
-        "the achievements file \"%s\" cannot be read (%s): the unlocks it holds are not shown; "
-        "it is not written over in this run",
-        path.c_str(), file.reason.c_str());
-  }
+  // The unlocks of a file that cannot be read are not known: a write of
+  // this run's mask alone would lose them, so the file is left as it is.
+  const user_file file = g_hold.read(path, 8, "the unlocks it holds are not shown");
   if (file.state == user_file_state::read) {
     u64 stored = 0;
     for (size_t i = 0; i < file.bytes.size(); ++i) stored |= u64{file.bytes[i]} << (8 * i);
@@ -276,11 +266,7 @@ bool save_achievements() {
   klvr::store_le32(bytes, static_cast<u32>(g_mask));
   klvr::store_le32(bytes + 4, static_cast<u32>(g_mask >> 32));
   const std::string path = achievements_file_path();
-  if (path == g_held_path) {
-    log_error("the achievements file \"%s\" is not written: it could not be read (%s)", path.c_str(),
-              g_held_reason.c_str());
-    return false;
-  }
+  if (!g_hold.allow_write(path)) return false;
   return write_user_file("achievements file", path, bytes, sizeof bytes);
 }
 

@@ -176,26 +176,15 @@ bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out) {
          covers(ram, guest_ram_start, guest_ram_end);
 }
 
-// The file that was there at the last boot but could not be read, and
-// why: no write (and no removal) may replace it.
-std::string g_held_path;
-std::string g_held_reason;
+// The file that was there at the last boot but could not be read: no
+// write (and no removal) may replace it.
+user_file_hold g_hold("snapshot");
 // True while the file holds the snapshot in memory: read from it, or
 // written to it since the last take.
 bool g_in_file = false;
 
 bool read_whole_file(const std::string& path, std::vector<u8>& out) {
-  g_held_path.clear();
-  user_file f = read_user_file(path, k_max_file_size);
-  if (f.state == user_file_state::unreadable) {
-    g_held_path = path;
-    g_held_reason = f.reason;
-    log_warning(
-        "the snapshot \"%s\" cannot be read (%s): there is nothing to continue; it is not "
-        "written over in this run",
-        path.c_str(), f.reason.c_str());
-    return false;
-  }
+  user_file f = g_hold.read(path, k_max_file_size, "there is nothing to continue");
   if (f.state != user_file_state::read || f.size < 1 || f.size > k_max_file_size) return false;
   out = std::move(f.bytes);
   return true;
@@ -306,15 +295,12 @@ void take_snapshot() {
 
 bool write_snapshot() {
   const std::string path = snapshot_file_path();
-  const bool held = path == g_held_path;
   if (header_word(snapshot_field::magic) != snapshot_magic) {
-    if (held) return false;
+    if (g_hold.holds(path)) return false;
     return std::remove(path.c_str()) == 0 || errno == ENOENT;
   }
-  if (held) {
+  if (!g_hold.allow_write(path)) {
     g_in_file = false;
-    log_error("the snapshot \"%s\" is not written: it could not be read (%s)", path.c_str(),
-              g_held_reason.c_str());
     return false;
   }
   put_block_head(k_scratch_head, guest_scratchpad_start, guest_scratchpad_size);

@@ -224,4 +224,32 @@ TEST_F(TsanStreamPlayer, RapidPresses) {
   stop_menu_music();
 }
 
+// The number of threads of this process.
+long thread_count() {
+  long n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) n += e.is_directory() ? 1 : 0;
+  return n;
+}
+
+// The shut-down's stop: the worker has ended once it returns, so that no
+// thread of the player runs on into the program's exit; a second stop
+// does nothing. In a process of its own, whose player is built here.
+using StreamPlayerDeathTest = StreamPlayer;
+TEST_F(StreamPlayerDeathTest, StopEndsTheWorkerBeforeItReturns) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        play_menu_music();  // the worker has something to fill
+        const long running = thread_count();
+        if (!player()->worker.joinable()) std::_Exit(3);
+        snd_stream_player_stop();
+        if (player()->worker.joinable() || thread_count() != running - 1) std::_Exit(4);
+        snd_stream_player_stop();
+        std::_Exit(thread_count() == running - 1 ? 0 : 5);
+      },
+      ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
 }  // namespace

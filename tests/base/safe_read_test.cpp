@@ -104,6 +104,47 @@ TEST_F(SafeRead, MissingAndUnreadableAreToldApart) {
   close(s);
 }
 
+// The hold of a file that cannot be read: only that path is refused, and
+// only until a read finds something else there (a file of another save
+// folder is written as usual meanwhile).
+TEST_F(SafeRead, AHoldRefusesOnlyItsPathAndEndsWithTheNextRead) {
+  const std::string held = root + "/held", other = root + "/other";
+  fs::create_directory(held);
+  user_file_hold hold("test file");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(hold.read(held, 8, "using nothing").state, user_file_state::unreadable);
+  EXPECT_FALSE(hold.allow_write(held));
+  EXPECT_TRUE(hold.allow_write(other));
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      "WARNING: the test file \"" + held +
+          "\" cannot be read (a folder, not a regular file): using nothing; it is not written over in this "
+          "run\n"
+          "ERROR: the test file \"" +
+          held + "\" is not written: it could not be read (a folder, not a regular file)\n");
+
+  struct row {
+    const char* name;
+    void (*make)(const std::string& path);
+  } rows[] = {
+      {"a regular file", [](const std::string& p) { test_files::write_file(p, k_bytes); }},
+      {"nothing", [](const std::string&) {}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_EQ(hold.read(held, 8, "using nothing").state, user_file_state::unreadable);
+    fs::remove_all(held);
+    r.make(held);
+    testing::internal::CaptureStdout();
+    hold.read(held, 8, "using nothing");
+    EXPECT_FALSE(hold.holds(held));
+    EXPECT_TRUE(hold.allow_write(held));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    fs::remove_all(held);
+    fs::create_directory(held);
+  }
+}
+
 // A file its user may not read (mode 000). The tests run as root, whom
 // the mode does not stop: a child process that has given up root reads.
 TEST_F(SafeRead, AFileWithoutReadPermissionIsUnreadable) {

@@ -32,7 +32,7 @@ inline bool start_fixture_game(bool jp) {
   is_jp_edition = jp ? 1 : 0;
   mips_reset(guest_static_scratchpad(), guest_static_ram());
   const std::vector<u8> file =
-      test_files::read_file(std::string(FIXTURE_DATA) + "/assets/pspbin/" + (jp ? "jp" : "eu") + "/qor.bin");
+      test_files::read_file(std::string(FIXTURE_DATA) + "/assets/pspbin/" + edition_folder(jp) + "/qor.bin");
   const guest_addr text = place_module_image(file);
   if (!text) return false;
 

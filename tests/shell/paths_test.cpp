@@ -1,6 +1,7 @@
 // Storage paths, file sizes and the formatting helper.
 #include "shell/paths.h"
 
+#include "klvr/base_dir.h"
 #include "klvr/string_format.h"
 #include "shell/config.h"
 #include "shell/shell_fixture.h"
@@ -11,7 +12,7 @@ using Paths = shell_data_dir;
 
 TEST_F(Paths, BaseAndSaveFolderFromTheStoragePath) {
   EXPECT_TRUE(init_paths());
-  EXPECT_EQ(get_base_dir(), data + "/");
+  EXPECT_EQ(base_dir(), data + "/");
   EXPECT_EQ(get_save_dir(), data + "/snapshots/");
   EXPECT_EQ(config_path(), data + "/snapshots/klvr.cfg");
   EXPECT_STREQ(get_sound_prefix(), "sound/");
@@ -21,7 +22,7 @@ TEST_F(Paths, LongStoragePathIsKeptWhole) {
   // Longer than any fixed buffer would hold.
   std::string dir = data + "/" + std::string(600, 'd');
   use_storage(dir);
-  EXPECT_EQ(get_base_dir(), dir + "/");
+  EXPECT_EQ(base_dir(), dir + "/");
   EXPECT_EQ(get_save_dir(), dir + "/snapshots/");
 }
 

@@ -1,4 +1,4 @@
-// Texture upload, the texture cache and app_path, against the recording GL.
+// Texture upload and the texture cache, against the recording GL.
 #include <gtest/gtest.h>
 
 #include "klvr/base_dir.h"
@@ -235,17 +235,6 @@ TEST_F(textures, clear_deletes_every_cached_texture) {
   EXPECT_EQ(deleted[0].args[1] + deleted[1].args[1], 1 + 2);
   texture_cache_clear();
   EXPECT_EQ(fake_gl::calls("glDeleteTextures").size(), 2u);
-}
-
-TEST(app_path, base_dir_then_relative_cut_at_4095) {
-  set_base_dir("/data/klvr/");
-  EXPECT_EQ(app_path("assets/ui/a.png"), "/data/klvr/assets/ui/a.png");
-  EXPECT_EQ(app_path(""), "/data/klvr/");
-  const std::string longer(5000, 'x');
-  const std::string cut = app_path(longer.c_str());
-  EXPECT_EQ(cut.size(), 4095u);
-  EXPECT_EQ(cut, ("/data/klvr/" + longer).substr(0, 4095));
-  set_base_dir("");
 }
 
 TEST(ui_texture_layout, matches_the_gui_image_descriptor) {

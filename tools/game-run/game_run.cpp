@@ -146,19 +146,18 @@ int main(int argc, char** argv) {
 #endif
   install_card_standin();
   install_play_hooks_standin();
-  const std::string base = std::string(dir) + "/";
-  set_base_dir(base);
+  set_base_dir(std::string(dir) + "/");
 
   is_jp_edition = jp ? 1 : 0;
   mips_reset(guest_static_scratchpad(), guest_static_ram());
-  const std::string module = base + "assets/pspbin/" + (jp ? "jp" : "eu") + "/qor.bin";
+  const std::string module = asset_path(std::string("pspbin/") + edition_folder(jp) + "/qor.bin");
   std::vector<u8> file;
   guest_addr entry = 0;
   if (!read_file(module, file) || !(entry = place_module_image(file))) {
     log_error("cannot load the main program \"%s\"", module.c_str());
     return 1;
   }
-  load_game_tables(base + "assets/tables/game_tables.txt");
+  load_game_tables(asset_path("tables/game_tables.txt"));
   install_syscalls();
   set_slot_overlay(1, 0);
   render_replace_install_hooks();

@@ -213,7 +213,7 @@ bool menu_runner_start(const menu_runner_options& options, i32 screen) {
 
   setenv("KLVR_DATA", g_folder.c_str(), 1);
   init_paths();
-  load_game_tables(get_base_dir() + "assets/tables/game_tables.txt");
+  load_game_tables(asset_path("tables/game_tables.txt"));
   ui_text_load();
   menu_texts_load();
   install_menu_model_ui_services();  // as the start-up does: place names, entries
