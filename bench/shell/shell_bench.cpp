@@ -88,6 +88,7 @@ BENCHMARK(BM_GameScreenFrameConvertAndUpload)->Unit(benchmark::kMicrosecond);
 void BM_UiFrameOnTheGameScreen(benchmark::State& state) {
   if (!gl_ready()) return state.SkipWithError("no GL context");
   set_display(256, 240);
+  install_app_services();  // as the start-up does before the UI starts
   ui_init(g_window);
   screens_init();  // screen 0 opens the game screen
   ui_start(g_window);
