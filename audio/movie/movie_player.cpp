@@ -22,8 +22,11 @@
 
 namespace {
 
-constexpr const char* k_names_jp[4] = {"logo_jp.ogv", "clip_2.ogv", "clip_3.ogv", "clip_4.ogv"};
-constexpr const char* k_names_other[4] = {"logo_en.ogv", "clip_2.ogv", "clip_3.ogv", "clip_4.ogv"};
+// The movie files by index; only the logo differs between the editions.
+constexpr edition_pair<const char*> k_names[4] = {{.jp = "logo_jp.ogv", .other = "logo_en.ogv"},
+                                                  {.jp = "clip_2.ogv", .other = "clip_2.ogv"},
+                                                  {.jp = "clip_3.ogv", .other = "clip_3.ogv"},
+                                                  {.jp = "clip_4.ogv", .other = "clip_4.ogv"}};
 
 // Set and cleared only by the main thread, under the movie mutex.
 //
@@ -109,7 +112,7 @@ void movie_set_host(const movie_host* host) { g_host = host ? *host : movie_host
 
 const char* movie_file_name(i32 index) {
   if (index < 0 || index > 3) return nullptr;
-  return is_jp_edition ? k_names_jp[index] : k_names_other[index];
+  return by_edition(k_names[index]);
 }
 
 void PlayMovieFile(i32 index, u32 skip_mask) {

@@ -22,9 +22,12 @@ constexpr u8 k_no_slot = 255;
 // buttons) to slot.
 constexpr u8 k_button_map[16] = {0,         1, 2, 3,         7,         k_no_slot, 6,         k_no_slot,
                                  k_no_slot, 4, 5, k_no_slot, k_no_slot, k_no_slot, k_no_slot, k_no_slot};
-// Slot to pad bits: the other edition, the Japanese edition.
-constexpr u32 k_slot_bits[8][2] = {{0x4000, 0x2000}, {0x2000, 0x4000}, {0x8000, 0x8000}, {0x1000, 0x1000},
-                                   {0x100, 0x100},   {0x200, 0x200},   {0x8, 0x8},       {0x1, 0x1}};
+// Slot to pad bits in each edition (the first two slots swap confirm and
+// back between them).
+constexpr edition_pair<u32> k_slot_bits[8] = {
+    {.jp = 0x2000, .other = 0x4000}, {.jp = 0x4000, .other = 0x2000}, {.jp = 0x8000, .other = 0x8000},
+    {.jp = 0x1000, .other = 0x1000}, {.jp = 0x100, .other = 0x100},   {.jp = 0x200, .other = 0x200},
+    {.jp = 0x8, .other = 0x8},       {.jp = 0x1, .other = 0x1}};
 
 constexpr i32 k_dead_zone = 0x4000;
 
@@ -52,7 +55,7 @@ void axis_bits(i32 value, u32 positive, u32 negative) {
 
 u8 joystick_button_slot(i32 button) { return button >= 0 && button < 16 ? k_button_map[button] : k_no_slot; }
 
-u32 joystick_slot_bits(u8 slot) { return slot < 8 ? k_slot_bits[slot][is_jp_edition ? 1 : 0] : 0; }
+u32 joystick_slot_bits(u8 slot) { return slot < 8 ? by_edition(k_slot_bits[slot]) : 0; }
 
 bool process_joysticks() {
   close_selected();

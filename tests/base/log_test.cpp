@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
 std::string captured(const std::function<void()>& write) {
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   write();
-  return testing::internal::GetCapturedStdout();
+  return printed.take();
 }
 
 struct log_case {

@@ -17,6 +17,7 @@
 #include "klvr/types.h"
 #include "support/files.h"
 #include "support/scratch_dir.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -111,12 +112,12 @@ TEST_F(SafeRead, AHoldRefusesOnlyItsPathAndEndsWithTheNextRead) {
   const std::string held = root + "/held", other = root + "/other";
   fs::create_directory(held);
   user_file_hold hold("test file");
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_EQ(hold.read(held, 8, "using nothing").state, user_file_state::unreadable);
   EXPECT_FALSE(hold.allow_write(held));
   EXPECT_TRUE(hold.allow_write(other));
   EXPECT_EQ(
-      testing::internal::GetCapturedStdout(),
+      printed.take(),
       "WARNING: the test file \"" + held +
           "\" cannot be read (a folder, not a regular file): using nothing; it is not written over in this "
           "run\n"
@@ -135,11 +136,11 @@ TEST_F(SafeRead, AHoldRefusesOnlyItsPathAndEndsWithTheNextRead) {
     ASSERT_EQ(hold.read(held, 8, "using nothing").state, user_file_state::unreadable);
     fs::remove_all(held);
     r.make(held);
-    testing::internal::CaptureStdout();
+    test_output::stdout_capture quiet;
     hold.read(held, 8, "using nothing");
     EXPECT_FALSE(hold.holds(held));
     EXPECT_TRUE(hold.allow_write(held));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(quiet.take(), "");
     fs::remove_all(held);
     fs::create_directory(held);
   }

@@ -456,9 +456,9 @@ TEST_F(FrameStep, PlayingMovieFileWithoutAMovieServiceStillEndsTheFrame) {
   frame_program(14);
   mips_set_reg(MIPS_V0, k_keep);
   const u32 frames = frame_counter;
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   mips_run();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed.take();
   install_core_services();
   EXPECT_TRUE(out.empty() ||
               out == "WARNING: PlayingMovieFile (system call 14): no movie service installed\n")

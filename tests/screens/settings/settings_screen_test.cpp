@@ -25,6 +25,7 @@
 #include "shell/menu_model/game_state_model.h"
 #include "shell/saves/snapshot.h"
 #include "support/gl_screen.h"
+#include "support/scratch_dir.h"
 #include "support/stdout_capture.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
@@ -496,12 +497,11 @@ TEST_F(settings_screen, GoldenScreens) {
 // ---- On phone-shaped windows ----------------------------------------------
 
 // The fixture data with a volume-slider track of `track_w` (the atlas
-// index of the sliders rewritten): the code's part of the sliders,
-// whatever the fixture's own picture is.
-std::string data_with_track(i32 track_w) {
+// index of the sliders rewritten), in `scratch`: the code's part of the
+// sliders, whatever the fixture's own picture is.
+std::string data_with_track(const test_files::scratch_dir& scratch, i32 track_w) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("klvr_phone_track_" + std::to_string(track_w));
-  fs::remove_all(dir);
+  const fs::path dir = scratch.path("data");
   fs::copy(KLVR_FIXTURE_DATA, dir, fs::copy_options::recursive);
   const fs::path index = dir / "assets/ui/atlas/sliders.txt";
   std::string t = test_files::read_text(index.string());
@@ -552,7 +552,8 @@ void expect_sliders_work(const std::string& data) {
 }
 
 TEST_F(phone_screens, VolumeSlidersMoveByTapAndDragWithALegibleCaption) {
-  expect_sliders_work(data_with_track(600));
+  const test_files::scratch_dir scratch("phone-track");
+  expect_sliders_work(data_with_track(scratch, 600));
 }
 
 // The same on the fixture's own pictures, once its track is wider than

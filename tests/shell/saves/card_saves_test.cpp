@@ -18,6 +18,7 @@
 #include "shell/saves/card_saves.h"
 #include "shell/saves/snapshot.h"
 #include "shell/shell_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -292,9 +293,9 @@ TEST_F(card_saves, AFailedWriteKeepsTheEditUntilAWriteSucceeds) {
   std::filesystem::create_directory(card_file_path() + ".tmp");
   ASSERT_TRUE(delete_card_save(0));
   const std::vector<u8> edited = image();
-  testing::internal::CaptureStdout();
+  test_output::stdout_capture printed;
   EXPECT_FALSE(persist_card_change());
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = printed.take();
   EXPECT_NE(log.find("ERROR: cannot write the memory card \"" + card_file_path() +
                      "\"; the change is kept until a write succeeds"),
             std::string::npos)
