@@ -47,7 +47,16 @@ bool safe_write_file(const std::string& path, const void* data, size_t size, std
   if (path.empty()) return fail("no path");
   if (size > 0 && !data) return fail("no data");
   std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // The temporary file is always made new: whatever stands at its name (a
+  // file an unfinished write left, a link, a named pipe that would block
+  // the open) is removed first, and the open neither follows a link nor
+  // takes an existing file. A folder there is not ours to remove.
+  struct stat st {};
+  if (::lstat(tmp.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return fail(std::strerror(EISDIR));
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return fail(std::strerror(errno));
+  }
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return fail(std::strerror(errno));
   int error = 0;
   if (!write_all(fd, static_cast<const unsigned char*>(data), size) || ::fsync(fd) != 0) error = errno;

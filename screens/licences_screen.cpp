@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "klvr/log.h"
 #include "screens/ui_text.h"
 #include "shell/config.h"
 #include "ui/screen_manager.h"
@@ -14,7 +13,7 @@ text_list_screen g_licences;
 
 void close_licences() {
   ui_back_screen(ui_screen_start);
-  if (!save_config()) log_warning("the configuration could not be saved");
+  save_config();  // a failed write reports itself, with the file and the reason
   menu_sound(menu_sound_confirm);
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "klvr/log.h"
 #include "screens/ui_text.h"
 #include "shell/config.h"
 #include "shell/language.h"
@@ -17,7 +16,7 @@ text_list_screen g_terms;
 void accept() {
   ui_back_screen(ui_screen_start);
   config_set_flag(static_cast<u32>(get_language()));
-  if (!save_config()) log_warning("the configuration could not be saved");
+  save_config();  // a failed write reports itself, with the file and the reason
   menu_sound(menu_sound_confirm);
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "audio/audio_output.h"
-#include "klvr/log.h"
 #include "screens/menu_kit.h"
 #include "screens/ui_text.h"
 #include "shell/config.h"
@@ -172,7 +171,9 @@ void dialog_apply_click() {
       g_steps->init_game();
       g_steps->switch_screen(ui_screen_main_menu);
     }
-    if (!g_steps->save_config()) log_error("the settings could not be saved");
+    // A failed write is reported by the save itself, with the file and the
+    // reason; the settings stay in force for this run.
+    g_steps->save_config();
   });
 }
 

@@ -17,7 +17,9 @@ void remove_stale_temp_files() {
     const std::string tmp = f + ".tmp";
     std::error_code ec;
     const std::filesystem::file_status st = std::filesystem::symlink_status(tmp, ec);
-    if (ec || !(std::filesystem::is_regular_file(st) || std::filesystem::is_symlink(st))) continue;
+    // Anything but a folder at such a name is left by a write or stands in
+    // the way of the next one (a named pipe would block its open).
+    if (ec || !std::filesystem::exists(st) || std::filesystem::is_directory(st)) continue;
     if (std::filesystem::remove(tmp, ec))
       log_info("removed the temporary file \"%s\" an unfinished write left", tmp.c_str());
   }

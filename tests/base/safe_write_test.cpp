@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -84,6 +85,37 @@ TEST_F(SafeWrite, FailureKeepsTheOldFileAndReports) {
   // A failed rename leaves no temporary file behind.
   EXPECT_FALSE(std::filesystem::exists(data + "/snapshots/dir.tmp"));
   EXPECT_FALSE(std::filesystem::exists(data + "/missing"));
+}
+
+// Whatever stands at the temporary file's name is replaced, never opened:
+// a named pipe would block the write for ever, a link would carry it
+// to the link's target.
+TEST_F(SafeWrite, WhatStandsAtTheTemporaryNameIsReplaced) {
+  const std::string path = data + "/snapshots/f.bin", tmp = path + ".tmp";
+  const std::string target = data + "/snapshots/elsewhere";
+  const std::vector<u8> next(64, 0x55);
+  struct row {
+    const char* name;
+    void (*arrange)(const std::string& tmp, const std::string& target);
+  } rows[] = {
+      {"a file an unfinished write left",
+       [](const std::string& t, const std::string&) {
+         write_file(t, {1, 2});
+       }},
+      {"a named pipe",
+       [](const std::string& t, const std::string&) { ASSERT_EQ(mkfifo(t.c_str(), 0600), 0); }},
+      {"a link", [](const std::string& t, const std::string& to) { std::filesystem::create_symlink(to, t); }},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    write_file(target, {7});
+    r.arrange(tmp, target);
+    std::string reason;
+    EXPECT_TRUE(safe_write_file(path, next.data(), next.size(), &reason)) << reason;
+    EXPECT_EQ(read_file(path), next);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(tmp)));
+    EXPECT_EQ(read_file(target), std::vector<u8>{7});
+  }
 }
 
 TEST_F(SafeWrite, NullDataWithASizeIsRefused) {

@@ -773,7 +773,7 @@ TEST_F(app_run, QuitGameWithAnUnwritableSaveFolderSaysSoAndOffersNoContinue) {
                "offscreen", root);
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string reason = std::string(": ") + std::strerror(EISDIR) + "\n";
-  for (const char* n : {"auto.sav", "klvr_achievements.data"}) {
+  for (const char* n : {"klvr.sav", "auto.sav", "klvr_achievements.data"}) {
     const std::string line = "\"" + (saves / n).string() + "\" could not be written" + reason;
     const size_t at = r.out.find(line);
     ASSERT_NE(at, std::string::npos) << n << "\n" << r.out;

@@ -294,8 +294,9 @@ TEST_F(settings_screen, ASecondClickBeforeTheScreenIsGoneDoesNotLeaveAgain) {
   }
 }
 
-// A configuration file that cannot be written is reported; the screen
-// still closes with the settings in force.
+// A configuration file that cannot be written is reported by the save,
+// with the file and the reason (one line, not a second one of the
+// screen's); the screen still closes with the settings in force.
 TEST_F(settings_screen, AFailedSaveIsReported) {
   settings_steps failing = k_recorders;
   failing.save_config = [] {
@@ -309,7 +310,7 @@ TEST_F(settings_screen, AFailedSaveIsReported) {
   s.apply->on_click();
   menu_runner_frames(k_settle);
   const std::string out = printed.take();
-  EXPECT_NE(out.find("ERROR: the settings could not be saved\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
   EXPECT_EQ(current_id(), ui_screen_main_menu);
   EXPECT_EQ(g_steps_run, std::vector<std::string>{"save_config"});
 }

@@ -3,6 +3,7 @@
 #include "shell/saves/stale_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -34,6 +35,20 @@ TEST_F(stale_files, TheProgramsOwnTemporaryFilesAreRemovedAndNothingElse) {
   }
   for (const std::string& n : kept) EXPECT_EQ(read_file(saves + n), std::vector<u8>(8, 0x11)) << n;
   EXPECT_EQ(out.find("WARNING"), std::string::npos);
+
+  // A named pipe or a link there would stand in the next write's way: they
+  // go too.
+  ASSERT_EQ(mkfifo((saves + "klvr.cfg.tmp").c_str(), 0600), 0);
+  fs::create_symlink(saves + "klvr.sav", saves + "auto.sav.tmp");
+  test_output::stdout_capture with_others;
+  remove_stale_temp_files();
+  const std::string others = with_others.take();
+  for (const char* n : {"klvr.cfg.tmp", "auto.sav.tmp"}) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(saves + n))) << n;
+    EXPECT_NE(others.find("INFO: removed the temporary file \"" + saves + n + "\""), std::string::npos)
+        << others;
+  }
+  EXPECT_EQ(read_file(saves + "klvr.sav"), std::vector<u8>(8, 0x11));
 
   // A folder of such a name is not a file a write left: it stays.
   fs::create_directory(saves + "klvr.sav.tmp");
