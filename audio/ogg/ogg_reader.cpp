@@ -115,11 +115,14 @@ u32 page_crc(u32 crc, const u8* p, u64 n) {
 // flag that checks, unless a page that checks follows it at once (the next
 // link of a chain). A byte that does not begin a page, a page cut short by
 // the end of the source, or an end-of-stream page whose CRC fails is
-// damage, which
-// vorbisfile passes over: the walk goes on at the next page that checks
-// within one largest page's length of it, and where there is none the
-// stream ends with the page before the damage. So a damaged page inside a
-// stream costs only its own sound.
+// damage, which vorbisfile passes over: the walk goes on at the next page
+// that checks within one largest page's length of it, and where there is
+// none the stream ends with the page before the damage. A page stepped
+// over by its header alone counts as whole only once a page header
+// follows it (or its CRC matches): a damaged length in its header leads
+// the walk into the middle of the stream, and the search for the next page
+// then starts just after that page's own start, not where the wrong
+// length led. So a damaged page inside a stream costs only its own sound.
 // read_at(offset, dst, n) reads up to n bytes at offset and gives the
 // count.
 template <typename ReadAt>
@@ -178,14 +181,24 @@ u64 stream_extent(u64 size, ReadAt read_at) {
 
   u64 pos = next_page(0, k_first_page_search);
   if (pos >= size) return size;
-  u64 end = pos;  // the end of the pages walked so far
+  u64 end = pos;  // the end of the pages known whole so far
+  constexpr u64 k_none = ~u64{0};
+  u64 stepped = k_none;  // a page stepped over by its header, not yet confirmed
+  // The stepped page's end when its CRC matches (it was whole after all).
+  const auto stepped_page_end = [&]() {
+    u64 length = 0;
+    u8 flags = 0;
+    return page_checks(stepped) && header_at(stepped, length, flags) ? stepped + length : end;
+  };
   while (pos < size) {
     u64 length = 0;
     u8 flags = 0;
     if (header_at(pos, length, flags) && pos + length <= size) {
+      if (stepped != k_none) end = pos;  // a header follows the stepped page
+      stepped = k_none;
       if (!(flags & k_end_of_stream)) {
+        stepped = pos;
         pos += length;
-        end = pos;
         continue;
       }
       if (page_checks(pos)) {
@@ -195,12 +208,19 @@ u64 stream_extent(u64 size, ReadAt read_at) {
         continue;
       }
     }
-    // Damage at pos.
-    const u64 next = next_page(pos + 1, pos + 1 + k_max_page);
+    // Damage at pos: perhaps the stepped page's own length led here.
+    u64 from = pos + 1;
+    if (stepped != k_none) {
+      end = stepped_page_end();
+      from = stepped + 1;
+      stepped = k_none;
+    }
+    const u64 next = next_page(from, pos + 1 + k_max_page);
     if (next >= size) return end;
     pos = next;
   }
-  return end;
+  // The last page stepped over ends the source exactly.
+  return stepped != k_none ? stepped_page_end() : end;
 }
 
 u64 memory_extent(const u8* data, u64 size) {

@@ -210,6 +210,10 @@ TEST(OggReader, DamagedTrackPlaysAsVorbisfilePlaysTheWholeFile) {
   const size_t next = pages[pages.size() / 2 + 1];
   const size_t last = pages.back();
   const u8 lacing = static_cast<u8>(track[mid + 27] ^ 0x11);
+  // Header lengths that lead the walk into the middle of the stream.
+  const size_t before_last = pages[pages.size() - 2], late = pages[pages.size() * 3 / 4];
+  const u8 before_last_lacing = static_cast<u8>(track[before_last + 27] ^ 0x80);
+  const u8 late_segments = static_cast<u8>(track[late + 26] ^ 0x80);
   constexpr size_t k_largest_page = 27 + 255 + 255 * 255;
   constexpr size_t k_mb = 1u << 20;
   std::vector<u8> junk_before(200, 0);
@@ -232,6 +236,14 @@ TEST(OggReader, DamagedTrackPlaysAsVorbisfilePlaysTheWholeFile) {
       {"a middle page's lacing value", {{mid + 27, lacing}}, nullptr, nullptr, 0, 0, 0},
       {"a middle page's version byte", {{mid + 4, 1}}, nullptr, nullptr, 0, 0, 0},
       {"the fourth page's capture pattern", {{pages[3], 'o'}}, nullptr, nullptr, 0, 0, 0},
+      {"the second-to-last page's first lacing value",
+       {{before_last + 27, before_last_lacing}},
+       nullptr,
+       nullptr,
+       0,
+       0,
+       0},
+      {"a late page's segment count", {{late + 26, late_segments}}, nullptr, nullptr, 0, 0, 0},
       {"two pages in a row", {{mid, 'o'}, {next + 1, 'h'}}, nullptr, nullptr, 0, 0, 0},
       {"the last page's capture pattern", {{last, 'o'}}, nullptr, nullptr, 0, 0, 0},
       {"200 junk bytes before the stream, a page header at byte 0", {}, &junk_before, nullptr, 0, 0, 0},
