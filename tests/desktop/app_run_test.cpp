@@ -206,15 +206,22 @@ TEST_F(app_run, AQuitDuringAMovieEndsTheRunCleanly) {
 // The guest's end while a movie plays: scene 12 starts the movie inside a
 // stage module's entry, goes on with it playing and then runs into memory
 // no module filled. The run ends with the guest's code (-1), its decoder
-// joined on the way out, instead of aborting.
+// joined on the way out, instead of aborting. With a movie file that is
+// no movie the same run says the movie did not start, so the first run's
+// silence means it played.
 TEST_F(app_run, TheGuestsEndDuringAMovieEndsTheRunWithItsCode) {
-  link_assets(data, 12);
-  const run_result r =
-      run_klvr({"--data", data.string(), "--screen", "10", "--frames", "60"}, "offscreen", root);
-  EXPECT_EQ(r.status, 255) << r.out;
-  EXPECT_EQ(r.out.find("PlayMovieFile("), std::string::npos) << "the movie did not start: " << r.out;
-  EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
-  EXPECT_EQ(last_line(r.out), "INFO: Program ended with code -1.") << r.out;
+  const fs::path movie = fs::path("movie") / "logo_en.ogv";
+  for (const bool with_movie : {true, false}) {
+    SCOPED_TRACE(with_movie ? "with the movie" : "with a file that is no movie");
+    link_assets(data, 12, with_movie ? fs::path() : movie);
+    if (!with_movie) std::ofstream(data / "assets" / movie, std::ios::binary) << std::string(4096, 'x');
+    const run_result r =
+        run_klvr({"--data", data.string(), "--screen", "10", "--frames", "60"}, "offscreen", root);
+    EXPECT_EQ(r.status, 255) << r.out;
+    EXPECT_EQ(r.out.find("PlayMovieFile(") == std::string::npos, with_movie) << r.out;
+    EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
+    EXPECT_EQ(last_line(r.out), "INFO: Program ended with code -1.") << r.out;
+  }
 }
 
 TEST_F(app_run, StartUpFailureLogsAndEndsWithItsCodeWithoutFrames) {
