@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -174,32 +175,37 @@ TEST_F(card_saves, CompactionRenamesEveryEntryFromTheFirstSlot) {
   EXPECT_EQ(text_at(entry(1)), card_slot_file_name(1));
 }
 
-TEST_F(card_saves, CopyPutsTheCopyBehindItsSaveAndNamesOnlySaves) {
-  struct row {
-    const char* name;
-    const char* before;
-    i32 slot;
-    bool done;
-    const char* after;
-  } rows[] = {
-      {"slot 3 of 6", "ABCDEF", 3, true, "ABCDDEF"},
-      {"slot 13 of 14", "ABCDEFGHIJKLMN", 13, true, "ABCDEFGHIJKLMNN"},
-      {"slot 0 of 1", "A", 0, true, "AA"},
-      {"slot 0 of 14", "ABCDEFGHIJKLMN", 0, true, "AABCDEFGHIJKLMN"},
-      {"full card", "ABCDEFGHIJKLMNO", 4, false, "ABCDEFGHIJKLMNO"},
-      {"slot without a save", "AB", 2, false, "AB"},
-      {"slot out of range", "AB", 15, false, "AB"},
-      {"negative slot", "AB", -1, false, "AB"},
-  };
-  for (const row& r : rows) {
+// One edit of a slot on a compacted card: whether it is done, the card's
+// layout after it, and no entry above the last save carrying a name.
+struct slot_edit_row {
+  const char* name;
+  const char* before;
+  i32 slot;
+  bool done;
+  const char* after;
+};
+void expect_slot_edits(bool (*edit)(i32 slot), std::initializer_list<slot_edit_row> rows) {
+  for (const slot_edit_row& r : rows) {
     SCOPED_TRACE(r.name);
     put_card(r.before);
     compact_card_saves(0);
-    EXPECT_EQ(copy_card_save(r.slot), r.done);
+    EXPECT_EQ(edit(r.slot), r.done);
     EXPECT_EQ(card_layout(), r.after);
-    // No entry above the last save carries a name.
     expect_clean_card();
   }
+}
+
+TEST_F(card_saves, CopyPutsTheCopyBehindItsSaveAndNamesOnlySaves) {
+  expect_slot_edits(copy_card_save, {
+                                        {"slot 3 of 6", "ABCDEF", 3, true, "ABCDDEF"},
+                                        {"slot 13 of 14", "ABCDEFGHIJKLMN", 13, true, "ABCDEFGHIJKLMNN"},
+                                        {"slot 0 of 1", "A", 0, true, "AA"},
+                                        {"slot 0 of 14", "ABCDEFGHIJKLMN", 0, true, "AABCDEFGHIJKLMN"},
+                                        {"full card", "ABCDEFGHIJKLMNO", 4, false, "ABCDEFGHIJKLMNO"},
+                                        {"slot without a save", "AB", 2, false, "AB"},
+                                        {"slot out of range", "AB", 15, false, "AB"},
+                                        {"negative slot", "AB", -1, false, "AB"},
+                                    });
 }
 
 TEST_F(card_saves, CopyOfSlot3Of6LeavesTheSlotsBelowByteForByte) {
@@ -215,29 +221,15 @@ TEST_F(card_saves, CopyOfSlot3Of6LeavesTheSlotsBelowByteForByte) {
 }
 
 TEST_F(card_saves, DeleteClearsTheSlotAndPacksTheRest) {
-  struct row {
-    const char* name;
-    const char* before;
-    i32 slot;
-    bool done;
-    const char* after;
-  } rows[] = {
-      {"slot 0", "ABC", 0, true, "BC"},
-      {"the only save", "A", 0, true, ""},
-      {"the last save", "ABC", 2, true, "AB"},
-      {"slot 14 of 15", "ABCDEFGHIJKLMNO", 14, true, "ABCDEFGHIJKLMN"},
-      {"slot 1 of 15", "ABCDEFGHIJKLMNO", 1, true, "ACDEFGHIJKLMNO"},
-      {"out of range", "AB", 15, false, "AB"},
-      {"negative slot", "AB", -1, false, "AB"},
-  };
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.name);
-    put_card(r.before);
-    compact_card_saves(0);
-    EXPECT_EQ(delete_card_save(r.slot), r.done);
-    EXPECT_EQ(card_layout(), r.after);
-    expect_clean_card();
-  }
+  expect_slot_edits(delete_card_save, {
+                                          {"slot 0", "ABC", 0, true, "BC"},
+                                          {"the only save", "A", 0, true, ""},
+                                          {"the last save", "ABC", 2, true, "AB"},
+                                          {"slot 14 of 15", "ABCDEFGHIJKLMNO", 14, true, "ABCDEFGHIJKLMN"},
+                                          {"slot 1 of 15", "ABCDEFGHIJKLMNO", 1, true, "ACDEFGHIJKLMNO"},
+                                          {"out of range", "AB", 15, false, "AB"},
+                                          {"negative slot", "AB", -1, false, "AB"},
+                                      });
 }
 
 TEST_F(card_saves, RenameWritesBothNameFieldsAndNothingElse) {
