@@ -209,6 +209,61 @@ TEST(Popups, ContextualItemClickHidesTheMenu) {
   EXPECT_EQ(open, 0);
 }
 
+TEST(Popups, AnotherContextualMenuOpensOnceOneIsClosed) {
+  // Two menus in one window, the first over the left half and the second
+  // over the right; the first is opened at (50, 60) and closed, then the
+  // second must open, and the first again after it.
+  struct {
+    const char* what;
+    int x, y;  // the left click that closes the first menu
+  } cases[] = {
+      {"closed by an item", 70, 72},
+      {"closed by a press in its empty area", 70, 130},
+      {"closed by a press outside", 170, 250},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frames f;
+    const struct nk_rect triggers[2] = {nk_rect(0, 0, 200, 300), nk_rect(200, 0, 200, 300)};
+    int open[2] = {0, 0}, clicked[2] = {0, 0};
+    struct nk_rect where[2] = {};
+    auto build = [&] {
+      for (int m = 0; m < 2; ++m) {
+        open[m] = nk_contextual_begin(f.ctx, 0, nk_vec2(100, 80), triggers[m]);
+        if (!open[m]) continue;
+        where[m] = f.ctx->current->bounds;
+        nk_layout_row_dynamic(f.ctx, 20, 1);
+        clicked[m] |= nk_contextual_item_label(f.ctx, "item", NK_TEXT_LEFT);
+        nk_contextual_end(f.ctx);
+      }
+    };
+    auto right_click = [&](int x, int y) {
+      f.frame(x, y, -1, build, 1);
+      f.frame(x, y, -1, build, 0);
+    };
+    right_click(50, 60);
+    ASSERT_EQ(open[0], 1);
+    ASSERT_EQ(open[1], 0);
+    f.click(c.x, c.y, build);
+    f.frame(c.x, c.y, -1, build);
+    ASSERT_EQ(open[0], 0);
+    EXPECT_EQ(clicked[0], c.x == 70 && c.y == 72 ? 1 : 0);
+
+    right_click(250, 60);
+    EXPECT_EQ(open[0], 0);
+    EXPECT_EQ(open[1], 1);
+    EXPECT_EQ(where[1].x, 250);
+    f.click(370, 250, build);  // outside the second menu's body
+    f.frame(370, 250, -1, build);
+    EXPECT_EQ(open[1], 0);
+
+    right_click(40, 30);
+    EXPECT_EQ(open[0], 1);
+    EXPECT_EQ(where[0].x, 40);
+    EXPECT_EQ(open[1], 0);
+  }
+}
+
 TEST(Popups, TooltipRefusedWhileAComboIsOpen) {
   Frames f;
   int tip = -1;
