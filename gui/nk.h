@@ -18,6 +18,10 @@
 //   the records (nk__begin, nk__next); the renderer draws the draw commands
 //   (nk__draw_begin, nk__draw_next); nk_clear.
 //
+// Every operation does nothing, or gives 0, null or the all-zero value, when
+// a pointer it needs is null, or when there is no current window, panel or
+// font.
+//
 // Types share names with their constructor functions (nk_rect, nk_vec2), so
 // the types are spelt with `struct` where such a function is in scope.
 #pragma once
