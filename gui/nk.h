@@ -1416,8 +1416,9 @@ const struct nk_command* nk__next(struct nk_context* ctx, const struct nk_comman
  * ========================================================================== */
 
 // Converts every record of the frame into vertices, indices and draw
-// commands. When the vertex or element block runs full, the frame's geometry
-// ends at the last record that fit whole (the flags still report it).
+// commands. When the vertex or element block runs full, a record that does
+// not fit whole is left out and the walk goes on, so later records that fit
+// are still converted (the flags report what was left out).
 nk_flags nk_convert(struct nk_context* ctx, struct nk_buffer* cmds, struct nk_buffer* vertices,
                     struct nk_buffer* elements, const struct nk_convert_config* config);
 
