@@ -1634,8 +1634,9 @@ int nk_window_is_hovered(struct nk_context*);
 int nk_window_is_any_hovered(struct nk_context*);
 int nk_item_is_any_active(struct nk_context*);
 
-/* Named windows (names compared exactly; case matters). Flag queries give
- * the bit value itself. */
+/* Named windows (found by the name's hash, then by the stored name with
+ * ASCII letters compared in either case). Flag queries give the bit value
+ * itself. */
 enum nk_collapse_states { NK_MINIMIZED = 0, NK_MAXIMIZED = 1 };
 enum nk_show_states { NK_HIDDEN = 0, NK_SHOWN = 1 };
 struct nk_window* nk_window_find(struct nk_context*, const char* name);
