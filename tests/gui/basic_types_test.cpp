@@ -327,10 +327,26 @@ TEST(NullArguments, PublicFunctionsDoNothingOrGiveZero) {
     const char* call;
     std::function<bool()> holds;
   } rows[] = {
-      {"nk_rectv", [&] { struct nk_rect r = nk_rectv(nullptr); return r.x == 0 && r.y == 0 && r.w == 0 && r.h == 0; }},
-      {"nk_rectiv", [&] { struct nk_rect r = nk_rectiv(nullptr); return r.x == 0 && r.w == 0; }},
-      {"nk_vec2v", [&] { struct nk_vec2 v = nk_vec2v(nullptr); return v.x == 0 && v.y == 0; }},
-      {"nk_vec2iv", [&] { struct nk_vec2 v = nk_vec2iv(nullptr); return v.x == 0 && v.y == 0; }},
+      {"nk_rectv",
+       [&] {
+         struct nk_rect r = nk_rectv(nullptr);
+         return r.x == 0 && r.y == 0 && r.w == 0 && r.h == 0;
+       }},
+      {"nk_rectiv",
+       [&] {
+         struct nk_rect r = nk_rectiv(nullptr);
+         return r.x == 0 && r.w == 0;
+       }},
+      {"nk_vec2v",
+       [&] {
+         struct nk_vec2 v = nk_vec2v(nullptr);
+         return v.x == 0 && v.y == 0;
+       }},
+      {"nk_vec2iv",
+       [&] {
+         struct nk_vec2 v = nk_vec2iv(nullptr);
+         return v.x == 0 && v.y == 0;
+       }},
       {"nk_triangle_from_direction",
        [&] { return nk_triangle_from_direction(nullptr, nk_rect(0, 0, 9, 9), 1, 1, NK_UP), true; }},
       {"nk_rgba_iv", [&] { return same(nk_rgba_iv(nullptr), zero); }},
@@ -345,7 +361,11 @@ TEST(NullArguments, PublicFunctionsDoNothingOrGiveZero) {
       {"nk_hsv_bv", [&] { return same(nk_hsv_bv(nullptr), zero); }},
       {"nk_hsva_fv", [&] { return same(nk_hsva_fv(nullptr), zero); }},
       {"nk_hsv_fv", [&] { return same(nk_hsv_fv(nullptr), zero); }},
-      {"nk_hsva_colorfv", [&] { struct nk_colorf c = nk_hsva_colorfv(nullptr); return c.r == 0 && c.a == 0; }},
+      {"nk_hsva_colorfv",
+       [&] {
+         struct nk_colorf c = nk_hsva_colorfv(nullptr);
+         return c.r == 0 && c.a == 0;
+       }},
       {"nk_color_f", [&] { return nk_color_f(&f[0], &f[1], nullptr, &f[3], red), f_kept(); }},
       {"nk_color_fv", [&] { return nk_color_fv(nullptr, red), true; }},
       {"nk_color_d", [&] { return nk_color_d(&d[0], nullptr, &d[2], &d[3], red), d_kept(); }},
@@ -353,8 +373,13 @@ TEST(NullArguments, PublicFunctionsDoNothingOrGiveZero) {
       {"nk_color_hex_rgb", [&] { return nk_color_hex_rgb(nullptr, red), true; }},
       {"nk_color_hex_rgba", [&] { return nk_color_hex_rgba(nullptr, red), strcmp(text, "untouched") == 0; }},
       {"nk_colorf_hsva_f",
-       [&] { return nk_colorf_hsva_f(&f[0], &f[1], &f[2], nullptr, nk_colorf{1, 0, 0, 1}), f_kept(); }},
-      {"nk_colorf_hsva_fv", [&] { return nk_colorf_hsva_fv(nullptr, nk_colorf{1, 0, 0, 1}), true; }},
+       [&] {
+         return nk_colorf_hsva_f(&f[0], &f[1], &f[2], nullptr, nk_colorf{1, 0, 0, 1}), f_kept();
+       }},
+      {"nk_colorf_hsva_fv",
+       [&] {
+         return nk_colorf_hsva_fv(nullptr, nk_colorf{1, 0, 0, 1}), true;
+       }},
       {"nk_color_hsva_f", [&] { return nk_color_hsva_f(nullptr, &f[1], &f[2], &f[3], red), f_kept(); }},
       {"nk_color_hsva_fv", [&] { return nk_color_hsva_fv(nullptr, red), true; }},
       {"nk_color_hsv_f", [&] { return nk_color_hsv_f(&f[0], nullptr, &f[2], red), f_kept(); }},
@@ -379,12 +404,17 @@ TEST(NullArguments, PublicFunctionsDoNothingOrGiveZero) {
          nk_buffer_free(&buf);
          return nothing;
        }},
-      {"nk_draw_vertex", [&] { return nk_draw_vertex(f, nullptr, nk_vec2(1, 2), nk_vec2(0, 0), {}) == nullptr; }},
+      {"nk_draw_vertex",
+       [&] { return nk_draw_vertex(f, nullptr, nk_vec2(1, 2), nk_vec2(0, 0), {}) == nullptr; }},
       {"nk_draw_vertex_element",
        [&] { return nk_draw_vertex_element(f, nullptr, 2, NK_FORMAT_FLOAT), f_kept(); }},
       {"nk_panel_get_padding",
-       [&] { struct nk_vec2 p = nk_panel_get_padding(nullptr, NK_PANEL_WINDOW); return p.x == 0 && p.y == 0; }},
-      {"nk_panel_get_border_color", [&] { return same(nk_panel_get_border_color(nullptr, NK_PANEL_GROUP), zero); }},
+       [&] {
+         struct nk_vec2 p = nk_panel_get_padding(nullptr, NK_PANEL_WINDOW);
+         return p.x == 0 && p.y == 0;
+       }},
+      {"nk_panel_get_border_color",
+       [&] { return same(nk_panel_get_border_color(nullptr, NK_PANEL_GROUP), zero); }},
       {"nk_scrollbar_behavior",
        [&] {
          struct nk_rect r = nk_rect(0, 0, 10, 100);

@@ -289,7 +289,8 @@ TEST(Charts, LinePointsAndColumns) {
       nk_layout_row_dynamic(g.ctx, 100, 1);
       area = nk_widget_bounds(g.ctx);
       auto fills = [&] {
-        return gui_test::records<nk_command_rect_filled>(&g.ctx->current->buffer, NK_COMMAND_RECT_FILLED).size();
+        return gui_test::records<nk_command_rect_filled>(&g.ctx->current->buffer, NK_COMMAND_RECT_FILLED)
+            .size();
       };
       size_t before = fills();
       if (c.plot) {
