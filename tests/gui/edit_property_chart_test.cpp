@@ -357,4 +357,45 @@ TEST(ColorPicker, SquareBarsAndAlpha) {
   }
 }
 
+TEST(ColorPicker, DraggingOutOfTheSquareKeepsSteeringIt) {
+  // The square is 180 x 200 at the widget's corner; the colour starts as
+  // red (hue 0). Each row presses at one point, then moves with the button
+  // held to another, where the colour is read.
+  struct {
+    const char* what;
+    float px, py, dx, dy;  // press and drag points, relative to the widget
+    int want_changed;
+    float want_h, want_s, want_v;
+  } cases[] = {
+      {"out past the top right: full saturation and value", 50, 50, 250, -30, 1, 0, 1, 1},
+      {"out past the bottom left: no saturation, no value", 50, 50, -40, 260, 1, 0, 0, 0},
+      {"over the hue bar: the square still, the hue kept", 50, 50, 185, 99.5f, 1, 0, 1, 0.5f},
+      {"a press outside the widget does not steer it", 210, 50, 50, 50, 0, 0, 1, 1},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frames f;
+    struct nk_colorf col = {1, 0, 0, 1};
+    int changed = 0;
+    struct nk_rect b = {0, 0, 0, 0};
+    auto build = [&] {
+      nk_layout_row_static(f.ctx, 200, 200, 1);
+      b = nk_widget_bounds(f.ctx);
+      changed = nk_color_pick(f.ctx, &col, NK_RGBA);
+    };
+    f.frame(300, 290, 0, build);
+    f.frame((int)(b.x + c.px), (int)(b.y + c.py), 1, build);
+    f.frame((int)(b.x + c.dx), (int)(b.y + c.dy), -1, build);
+    EXPECT_EQ(changed, c.want_changed);
+    float h, s, v, a;
+    nk_colorf_hsva_f(&h, &s, &v, &a, col);
+    EXPECT_NEAR(h, c.want_h, 0.01f);
+    EXPECT_NEAR(s, c.want_s, 0.01f);
+    EXPECT_NEAR(v, c.want_v, 0.01f);
+    EXPECT_EQ(col.a, 1.0f);
+    f.frame((int)(b.x + c.dx), (int)(b.y + c.dy), 0, build);  // released: the drag ends
+    EXPECT_EQ(changed, 0);
+  }
+}
+
 }  // namespace
