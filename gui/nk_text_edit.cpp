@@ -262,6 +262,9 @@ void nk_textedit_undo(struct nk_text_edit* state) {
     s->undo_char_point = (short)(s->undo_char_point - u.insert_length);
   }
   state->cursor = u.where + u.insert_length;
+  // A history that no longer fits the text (after a step that could not
+  // keep all its glyphs) may point past its end.
+  if (state->cursor > state->string.len) state->cursor = state->string.len;
   s->undo_point--;
   s->redo_point--;
 }
@@ -294,6 +297,7 @@ void nk_textedit_redo(struct nk_text_edit* state) {
     s->redo_char_point = (short)(s->redo_char_point + r.insert_length);
   }
   state->cursor = r.where + r.insert_length;
+  if (state->cursor > state->string.len) state->cursor = state->string.len;
   s->undo_point++;
   s->redo_point++;
 }

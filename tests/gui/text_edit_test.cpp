@@ -324,6 +324,35 @@ TEST(TextEditorHistory, RedoAfterAnUndoThatDiscardedRedoRecords) {
   EXPECT_EQ(ed.text(), "XY");
 }
 
+TEST(TextEditorHistory, UndoAndRedoKeepTheCursorInTheText) {
+  // After a step that could not keep all its glyphs the history no longer
+  // fits the text, and a record may lie past its end (the fuzz meets this
+  // through the full glyph store). Here such records are made by hand:
+  // "xy" to be inserted at glyph 5 of "ab".
+  for (bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    Editor ed("ab");
+    nk_text_undo_state& u = ed.e.undo;
+    if (redo) {
+      u.undo_rec[98] = {5, 2, 0, 997};
+      u.redo_point = 98;
+      u.redo_char_point = 997;
+      u.undo_char[997] = 'x';
+      u.undo_char[998] = 'y';
+      nk_textedit_redo(&ed.e);
+    } else {
+      u.undo_rec[0] = {5, 2, 0, 0};
+      u.undo_point = 1;
+      u.undo_char_point = 2;
+      u.undo_char[0] = 'x';
+      u.undo_char[1] = 'y';
+      nk_textedit_undo(&ed.e);
+    }
+    EXPECT_EQ(ed.text(), "abxy") << "glyphs for past the end go at the end";
+    EXPECT_LE(ed.e.cursor, ed.e.string.len);
+  }
+}
+
 TEST(TextEditorHistory, LongChanges) {
   // Deleting 1000 glyphs cannot be recorded: the history goes, the text too.
   Editor del(std::string(1000, 'x').c_str());

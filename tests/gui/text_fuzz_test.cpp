@@ -78,10 +78,16 @@ std::string text_of(const nk_text_edit& e) {
 // The history as whole texts: at[k] is the text the editor shows when k
 // undo records are left, for every point of the present timeline that the
 // fuzz has seen. A change of the history the model does not follow (the
-// oldest records discarded, the history dropped, a record that cannot
-// restore all it removed) forgets the points it makes unknown.
+// oldest records discarded, the history dropped) forgets the points it
+// makes unknown.
 struct HistoryModel {
   std::optional<std::string> at[NK_TEXTEDIT_UNDOSTATECOUNT + 1];
+  // A record that cannot restore all it removed leaves the history behind
+  // the text: after a lossy undo the redo records no longer fit it (until
+  // a change drops them), after a lossy redo the older undo records no
+  // longer do. From a redo over such a point on the model stops.
+  bool redo_behind = false;
+  bool blind = false;
 
   // What the step started from.
   std::string text;
@@ -107,6 +113,7 @@ struct HistoryModel {
     if (!at[undo_point]) at[undo_point] = text;
   }
   void undone(const nk_text_edit& e) {
+    if (blind) return;
     const int k = e.undo.undo_point;
     if (k == undo_point) {
       ASSERT_EQ(text_of(e), text) << "an undo that did not happen changed the text";
@@ -120,13 +127,19 @@ struct HistoryModel {
     // A redo record without room for the glyphs the undo removed cannot
     // bring them back.
     const nk_text_undo_record& r = e.undo.undo_rec[e.undo.redo_point];
-    if (next_undo.delete_length && r.insert_length != next_undo.delete_length)
+    if (next_undo.delete_length && r.insert_length != next_undo.delete_length) {
       forget(undo_point, NK_TEXTEDIT_UNDOSTATECOUNT);
-    else
+      redo_behind = true;
+    } else
       at[undo_point] = text;
   }
   void redone(const nk_text_edit& e) {
+    if (blind) return;
     const int k = e.undo.undo_point;
+    if (redo_behind && k != undo_point) {
+      blind = true;
+      return;
+    }
     if (k == undo_point) {
       ASSERT_EQ(text_of(e), text) << "a redo that did not happen changed the text";
       return;
@@ -136,15 +149,16 @@ struct HistoryModel {
       ASSERT_EQ(text_of(e), *at[k]) << "redo to " << k << " records";
     }
     at[k] = text_of(e);
-    // An undo record without room for the glyphs the redo removed cannot
-    // bring them back.
+    // An undo record without room for the glyphs the redo removed is left
+    // empty: undoing it leaves the text as it is.
     const nk_text_undo_record& u = e.undo.undo_rec[undo_point];
     if (next_redo.delete_length && u.insert_length != next_redo.delete_length)
-      forget(0, undo_point);
+      blind = true;
     else
       at[undo_point] = text;
   }
   void edited(const nk_text_edit& e) {
+    if (blind) return;
     const nk_text_undo_state& u = e.undo;
     const int k = u.undo_point;
     // The records and glyphs that were there must still be there, in their
@@ -158,6 +172,7 @@ struct HistoryModel {
       ASSERT_EQ(text_of(e), text) << "a change without a record";
       return;
     }
+    redo_behind = false;  // every new record drops the redo records
     if (kept)
       forget(undo_point + 1, NK_TEXTEDIT_UNDOSTATECOUNT);
     else
@@ -182,14 +197,16 @@ TEST(TextFuzz, EditorOperations) {
     e.single_line = (unsigned char)(rng() % 2);
     e.mode = NK_TEXT_EDIT_MODE_INSERT;
     if (rng() % 3 == 0) e.filter = nk_filter_ascii;
-    // Half the growable editors mostly paste, undo and redo, so that the
-    // glyph store fills and the history has to make room.
-    static const unsigned history_ops[] = {2, 2, 4, 4, 4, 5, 5, 0, 3, 7};
+    // Half the growable editors only paste, type, undo and redo: the redo
+    // glyphs fill the store and the undo that needs room has to discard
+    // redo records, while nothing ever runs out of room for good (which
+    // would stop the model).
+    static const unsigned history_ops[] = {2, 2, 4, 4, 4, 5, 5, 0};
     const bool history_heavy = !use_fixed && rng() % 2;
     HistoryModel model;
     // (Their texts grow fast; a shorter run keeps each step quick.)
     for (int i = 0; i < (history_heavy ? 30 : 200); ++i) {
-      const unsigned op = history_heavy ? history_ops[rng() % 10] : rng() % 10;
+      const unsigned op = history_heavy ? history_ops[rng() % 8] : rng() % 10;
       // Long pastes fill the glyph store, so that undo and redo have to
       // discard records to make room.
       std::string s = random_bytes(rng, 12);
