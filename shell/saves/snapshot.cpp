@@ -309,6 +309,10 @@ std::string move_aside(const std::string& path, std::string& reason) {
 // this run.
 std::string g_damaged_held;
 
+// While a card save's load runs, the snapshot is forgotten but its file is
+// left alone: neither read by the load's boot nor written or removed.
+bool g_discard_pending = false;
+
 const music_service* music() { return installed_music_service(); }
 
 void call_guest(guest_addr routine, bool set_args) {
@@ -355,7 +359,7 @@ void take_snapshot() {
   set_header_word(snapshot_field::magic, snapshot_magic);
   set_header_word(snapshot_field::version, snapshot_version);
   // The snapshot is of the language of the boot it is taken in, also after
-  // a discard in this boot (a card save's load discards once it plays).
+  // a discard in this boot (a card save's load forgets it before its boot).
   set_header_word(snapshot_field::language, static_cast<u32>(get_language()));
   for (u32 k = 1; k <= overlay_slot_count; ++k) {
     u8* r = header() + snapshot_field::slots + snapshot_field::slot_record_size * (k - 1);
@@ -388,6 +392,10 @@ void take_snapshot() {
 
 bool write_snapshot() {
   const std::string path = snapshot_file_path();
+  if (g_discard_pending) {
+    g_in_file = false;
+    return false;
+  }
   const bool damaged_held = !g_damaged_held.empty() && g_damaged_held == path;
   if (header_word(snapshot_field::magic) != snapshot_magic) {
     if (g_hold.holds(path) || damaged_held) return false;
@@ -453,7 +461,9 @@ bool restore_snapshot() {
   return true;
 }
 
-void discard_snapshot() {
+namespace {
+
+void forget_snapshot() {
   set_header_word(snapshot_field::magic, 0);
   set_header_word(snapshot_field::language, static_cast<u32>(-1));
   clear_slot_records();
@@ -461,7 +471,27 @@ void discard_snapshot() {
     header()[snapshot_field::bgm + snapshot_bgm_size * c] = 0;
     g_current_bgm[c].name[0] = 0;
   }
+  g_in_file = false;
+}
+
+}  // namespace
+
+void discard_snapshot() {
+  forget_snapshot();
   write_snapshot();
+}
+
+void begin_snapshot_discard() {
+  forget_snapshot();
+  g_discard_pending = true;
+}
+
+void end_snapshot_discard(bool played) {
+  if (!g_discard_pending) return;
+  g_discard_pending = false;
+  // The file takes what the play now holds: a snapshot taken on the way,
+  // or none (the file goes).
+  if (played) write_snapshot();
 }
 
 void sync_snapshot_card() {
@@ -471,6 +501,11 @@ void sync_snapshot_card() {
 
 void load_snapshot() {
   file();
+  if (g_discard_pending) {
+    g_in_file = false;
+    make_invalid();
+    return;
+  }
   const std::string path = snapshot_file_path();
   g_damaged_held.clear();
   std::string why;

@@ -59,6 +59,14 @@ bool write_snapshot();
 bool restore_snapshot();
 // Forgets the snapshot and removes the file.
 void discard_snapshot();
+// The discard of a card save's load, which keeps the file until the load
+// is known to play: begin forgets the snapshot (as discard does) and leaves
+// the file alone, unread by the boots and unwritten, until end. End with
+// played true gives the file what the play holds then (a snapshot the game
+// took on the way, or no file); with false the file stays as it was, for
+// the next boot to read.
+void begin_snapshot_discard();
+void end_snapshot_discard(bool played);
 // True when the header holds the magic and the version.
 bool snapshot_valid();
 // True when a valid snapshot is held and the file holds it (read from it,

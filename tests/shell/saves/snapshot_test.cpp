@@ -560,9 +560,9 @@ TEST_F(snapshot, DiscardForgetsAndRemoves) {
   EXPECT_FALSE(restore_snapshot());
 }
 
-// A snapshot taken after a discard in the same boot (as a card save's load
-// discards once play is reached) is of the current language: it is kept
-// and can be continued, in this run and after a boot.
+// A snapshot taken after a discard in the same boot (as the first one of a
+// play that a card save's load started) is of the current language: it is
+// kept and can be continued, in this run and after a boot.
 TEST_F(snapshot, ASnapshotTakenAfterADiscardCanBeContinued) {
   valid_file();
   discard_snapshot();
