@@ -338,8 +338,10 @@ int game_frame_hook() {
   const i32 state = read_i32(game::game_state);
   const i32 sub = read_i32(game::game_sub_state);
   if ((state == 9 && sub == 10) || (state == 3 && sub == 11 && read_i32(game::game_mode) != 31)) {
-    ui_switch_screen(ui_screen_main_menu);
+    // The snapshot is on file before the main menu is built, so that its
+    // Continue is there from its first frame.
     write_snapshot();
+    ui_switch_screen(ui_screen_main_menu);
   } else if (state == 2 && sub == 3 && read_i32(game::menu_step) == 2 && read_i32(game::menu_request) == 16) {
     cpu_context ctx;
     mips_save_context(ctx);
