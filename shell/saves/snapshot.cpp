@@ -517,9 +517,10 @@ void load_snapshot() {
   if (verdict == file_verdict::other_language) {
     // As after a change of language: not continued, and the next write
     // takes its place.
-    log_info("the snapshot \"%s\" is of language %d, not of the language in use (%d): it is not offered to "
-             "continue",
-             path.c_str(), language, get_language());
+    log_info(
+        "the snapshot \"%s\" is of language %d, not of the language in use (%d): it is not offered to "
+        "continue",
+        path.c_str(), language, get_language());
   } else if (verdict == file_verdict::damaged) {
     // Kept under a name of its own before anything is written in its place.
     std::string reason;
@@ -529,9 +530,10 @@ void load_snapshot() {
                   path.c_str(), why.c_str(), aside.c_str());
     } else {
       g_damaged_held = path;
-      log_warning("the snapshot \"%s\" is damaged (%s) and cannot be moved aside (%s): there is nothing to "
-                  "continue, and it is not written over in this run",
-                  path.c_str(), why.c_str(), reason.c_str());
+      log_warning(
+          "the snapshot \"%s\" is damaged (%s) and cannot be moved aside (%s): there is nothing to "
+          "continue, and it is not written over in this run",
+          path.c_str(), why.c_str(), reason.c_str());
     }
   }
 }

@@ -287,8 +287,10 @@ TEST_F(snapshot, DamagedFilesAreRefused) {
     // be dropped by the next write.
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     if (std::string(r.what) == "other language") {
-      EXPECT_EQ(out.rfind("INFO: the snapshot \"" + file + "\" is of language 2, not of the language in use (1)", 0),
-                0u)
+      EXPECT_EQ(
+          out.rfind("INFO: the snapshot \"" + file + "\" is of language 2, not of the language in use (1)",
+                    0),
+          0u)
           << out;
       EXPECT_TRUE(read_file(file) == f);
       fs::remove(file);
@@ -318,7 +320,7 @@ TEST_F(snapshot, WhatTheStartUpFindsAtTheSnapshotsNames) {
   const std::vector<u8> earlier = {'o', 'l', 'd'};
   struct row {
     const char* what;
-    std::vector<u8> in_file;  // empty: the good file
+    std::vector<u8> in_file;  // what is in the file
     bool earlier_damaged;     // an "auto.sav.damaged" is there already
     i32 tmp_folder;           // 0 none, 1 an empty folder, 2 one with a file in it
     std::string line;         // the one line the start-up prints
@@ -328,24 +330,28 @@ TEST_F(snapshot, WhatTheStartUpFindsAtTheSnapshotsNames) {
   };
   const row rows[] = {
       {"one byte short", short_file, false, 0,
-       "WARNING: the snapshot \"" + file + "\" is damaged (its last 11 bytes are no whole block): kept as \"" +
-           file + ".damaged\"; there is nothing to continue",
+       "WARNING: the snapshot \"" + file +
+           "\" is damaged (its last 11 bytes are no whole block): kept as \"" + file +
+           ".damaged\"; there is nothing to continue",
        file + ".damaged", false, true},
       {"one byte short beside an earlier damaged one", short_file, true, 0,
-       "WARNING: the snapshot \"" + file + "\" is damaged (its last 11 bytes are no whole block): kept as \"" +
-           file + ".damaged.2\"; there is nothing to continue",
+       "WARNING: the snapshot \"" + file +
+           "\" is damaged (its last 11 bytes are no whole block): kept as \"" + file +
+           ".damaged.2\"; there is nothing to continue",
        file + ".damaged.2", false, true},
       {"another version", other_version, false, 0,
-       "WARNING: the snapshot \"" + file + "\" is damaged (its version is 00010001, not 00010000): kept as \"" +
-           file + ".damaged\"; there is nothing to continue",
+       "WARNING: the snapshot \"" + file +
+           "\" is damaged (its version is 00010001, not 00010000): kept as \"" + file +
+           ".damaged\"; there is nothing to continue",
        file + ".damaged", false, true},
       {"of another language", french, false, 0,
-       "INFO: the snapshot \"" + file + "\" is of language 2, not of the language in use (1): it is not offered to "
-       "continue",
+       "INFO: the snapshot \"" + file +
+           "\" is of language 2, not of the language in use (1): it is not offered to "
+           "continue",
        "", false, true},
-      {"an empty folder at the temporary name", {}, false, 1,
+      {"an empty folder at the temporary name", good, false, 1,
        "INFO: removed the temporary folder \"" + tmp + "\" an unfinished write left", "", true, true},
-      {"a folder with a file in it at the temporary name", {}, false, 2,
+      {"a folder with a file in it at the temporary name", good, false, 2,
        "WARNING: the folder \"" + tmp + "\" cannot be removed (it is not empty): \"" + file +
            "\" cannot be written while it is there",
        "", true, false},
@@ -353,7 +359,7 @@ TEST_F(snapshot, WhatTheStartUpFindsAtTheSnapshotsNames) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     for (const auto& e : fs::directory_iterator(saves)) fs::remove_all(e.path());
-    const std::vector<u8>& put = r.in_file.empty() ? good : r.in_file;
+    const std::vector<u8>& put = r.in_file;
     write_file(file, put);
     if (r.earlier_damaged) write_file(file + ".damaged", earlier);
     if (r.tmp_folder) fs::create_directory(tmp);

@@ -67,7 +67,8 @@ TEST_F(stale_files, TheProgramsOwnTemporaryFilesAreRemovedAndNothingElse) {
   }
   EXPECT_TRUE(fs::is_directory(saves + "auto.sav.tmp"));
   EXPECT_EQ(read_file(saves + "auto.sav.tmp/left.bin"), (std::vector<u8>{1, 2, 3}));
-  const std::string warning = "WARNING: the folder \"" + saves + "auto.sav.tmp\" cannot be removed (it is not empty)";
+  const std::string warning =
+      "WARNING: the folder \"" + saves + "auto.sav.tmp\" cannot be removed (it is not empty)";
   const size_t w = folders.find(warning);
   EXPECT_NE(w, std::string::npos) << folders;
   EXPECT_EQ(folders.find("WARNING: ", w + 1), std::string::npos) << "one line\n" << folders;
