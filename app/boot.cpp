@@ -74,6 +74,8 @@ namespace {
 
 bool g_continue_ahead = false;
 bool g_play_from_snapshot = false;
+// A play from the snapshot that has not yet given back its first frame.
+bool g_snapshot_unproven = false;
 
 // The boot of a play command: a continue that follows puts the snapshot
 // into the guest just booted, so that its code comes from the snapshot.
@@ -81,6 +83,7 @@ void init_game_for_play() {
   init_game();
   if (g_continue_ahead && snapshot_valid()) {
     g_play_from_snapshot = true;
+    g_snapshot_unproven = true;
     mips_set_origin("the snapshot \"" + snapshot_file_path() + "\"");
   }
 }
@@ -146,6 +149,21 @@ std::string main_program_path() {
 void set_continue_ahead(bool ahead) { g_continue_ahead = ahead; }
 bool play_from_snapshot() { return g_play_from_snapshot; }
 
+void run_guest_frame() {
+  const play_command* next = queued_play_command(0);
+  set_continue_ahead(next && next->kind == play_continue);
+  mips_run();
+  set_continue_ahead(false);
+  if (!mips_faulted() && !mips_stopped()) g_snapshot_unproven = false;
+}
+
+bool set_aside_snapshot_that_failed() {
+  if (!mips_faulted() || !g_snapshot_unproven) return false;
+  g_snapshot_unproven = false;
+  set_snapshot_aside();
+  return true;
+}
+
 void install_boot_services() {
   set_play_host_service(&k_play_host);
   // Loading and patching stage 0's module clears the shell's stage-0 flag.
@@ -163,6 +181,7 @@ void init_game() {
   ui_text_set_language(language);
   mips_reset(guest_static_scratchpad(), guest_static_ram());
   g_play_from_snapshot = false;
+  g_snapshot_unproven = false;
   mips_set_origin("the program \"" + main_program_path() + "\"");
   fill(game_addr(game::work_area), 0, game_value(game::work_area_size));
 

@@ -30,3 +30,14 @@ std::string main_program_path();
 void set_continue_ahead(bool ahead);
 // True after a boot whose play came from the snapshot.
 bool play_from_snapshot();
+// The guest's frame as the frame loop runs it (mips_run): the play command
+// the frame carries out (the first queued one) tells the boot whether a
+// continue is ahead, and a frame given back without a fault or a stop ends
+// the time in which a continued snapshot can be blamed for a fault.
+void run_guest_frame();
+// For the end of a run whose guest faulted (or ran past the step limit):
+// when its play came from the snapshot and had not yet given back its
+// first frame after the restore, the snapshot is set aside (see
+// set_snapshot_aside) and true returned; a later fault is the play's own,
+// and the snapshot (by then the play's own too) stays.
+bool set_aside_snapshot_that_failed();
