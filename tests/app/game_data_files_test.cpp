@@ -142,7 +142,8 @@ TEST_F(GameDataFiles, ANamedPipeIsReportedOnceAndTakenAsMissing) {
     const std::string line = "WARNING: the game file \"" + path +
                              "\" cannot be read (a named pipe, not a regular file); it is taken as missing\n";
     const size_t at = printed.find(line);
-    ASSERT_NE(at, std::string::npos) << printed;
+    EXPECT_NE(at, std::string::npos) << printed;
+    if (at == std::string::npos) continue;
     printed.erase(at, line.size());
     EXPECT_EQ(printed.find(line), std::string::npos) << "reported more than once";
     EXPECT_EQ(printed, missing);
