@@ -2,7 +2,6 @@
 // and the callback's mix.
 #include "audio/music/bgm_stream.h"
 
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
