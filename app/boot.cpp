@@ -18,6 +18,8 @@
 #include "emu/hle/packs.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
+#include "klvr/log.h"
 #include "overlays/overlays.h"
 #include "screens/ui_text.h"
 #include "shell/achievements/achievements.h"
@@ -137,6 +139,16 @@ constexpr play_unit k_play_units[] = {
 
 }  // namespace
 
+void load_field_map() {
+  u32 size = 0;
+  load_file_to_guest("f_map.bin", game_addr(game::field_map), 0, game::field_map_max, &size);
+  if (size > game::field_map_max)
+    log_warning("the field map \"f_map.bin\" is %u bytes, more than the %u it may hold: only its first %u are read",
+                size, game::field_map_max, game::field_map_max);
+  else if (size == 0 && game_file_exists(map_asset_path("f_map.bin")))
+    log_warning("the field map \"f_map.bin\" is empty: nothing is read");
+}
+
 int boot_stop_hook() {
   mips_set_reg(MIPS_PC, 0);
   return 1;
@@ -208,7 +220,7 @@ void init_game() {
   fill(game_addr(game::font_fill0), 0xFF, game::font_fill0_size);
   fill(game_addr(game::font_fill1), 0xFF, game::font_fill1_size);
   fill(game_addr(game::font_fill2), 0xFF, game::font_fill2_size);
-  load_file_to_guest("f_map.bin", game_addr(game::field_map), 0, game::field_map_max);
+  load_field_map();
   write_boot_code_patches();
   reset_play_state();
   for (const play_unit& u : k_play_units)

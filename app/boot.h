@@ -13,6 +13,11 @@ void init_game();
 void leave_game();
 // The per-play resets (also run by init_game).
 void reset_play_state();
+// The boot's read of "f_map.bin" into the guest, at most the field map's
+// 0x8000 bytes: a missing file is reported by the file layer; an empty one,
+// or one larger than the field map (of which the first 0x8000 bytes are
+// read), gives a "WARNING: " line.
+void load_field_map();
 // Hook callback of the boot-stop address: PC := 0, returns 1.
 int boot_stop_hook();
 // Installs what this layer answers for those below: the play host (the

@@ -222,10 +222,7 @@ bool real_swap() {
   if (last && !g_screenshot.empty()) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(main_window, &w, &h);
-    if (write_framebuffer_png(g_screenshot.c_str(), w, h))
-      log_info("screenshot \"%s\" (%d x %d)", g_screenshot.c_str(), w, h);
-    else
-      log_warning("cannot write the screenshot \"%s\"", g_screenshot.c_str());
+    take_screenshot(g_screenshot.c_str(), w, h);
   }
   if (input_script_running()) {
     int w = 0, h = 0;
@@ -449,8 +446,10 @@ int run_app() {
     audio_device_id = 0;
   }
   snd_stream_player_stop();
-  if (failure != 0 || data_failure != 0 || guest_failed) {
-    const int code = failure != 0 ? failure : data_failure != 0 ? data_failure : -1;
+  // A screenshot that could not be written fails a run that went well
+  // otherwise.
+  if (failure != 0 || data_failure != 0 || guest_failed || screenshot_failed()) {
+    const int code = failure != 0 ? failure : data_failure != 0 ? data_failure : guest_failed ? -1 : 1;
     log_info("Program ended with code %d.", code);
     return code;
   }

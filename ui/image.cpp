@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "klvr/game_file.h"
 #include "klvr/le.h"
 #include "ui/image_decode.h"
 
@@ -160,7 +161,8 @@ image_data* decode_png_file(const char* path, i32 mode) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path)) {
+  std::unique_ptr<std::FILE, file_closer> file(open_game_file(path));
+  if (!file || !png_image_begin_read_from_stdio(&png, file.get())) {
     png_image_free(&png);
     return nullptr;
   }
@@ -184,7 +186,7 @@ image_data* load_image(const char* path, i32 mode) {
   const char* dot = std::strrchr(path, '.');
   if (!dot) return nullptr;
   if (strcasecmp(dot, ".bmp") == 0) {
-    std::unique_ptr<std::FILE, file_closer> file(std::fopen(path, "rb"));
+    std::unique_ptr<std::FILE, file_closer> file(open_game_file(path));
     if (!file) return nullptr;
     return decode_bmp(file.get(), mode);
   }

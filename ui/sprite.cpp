@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
 #include "klvr/log.h"
 
 namespace {
@@ -104,7 +105,7 @@ i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text) {
 
 void sprite_atlas_parse(sprite_atlas* atlas) {
   const std::string path = asset_path("ui/" + atlas->name + ".txt");
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = open_game_file(path);
   if (!f) {
     log_warning("sprite atlas index \"%s\" cannot be read", path.c_str());
     return;

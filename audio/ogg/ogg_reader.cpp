@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "klvr/game_file.h"
+
 struct ogg_reader {
   const u8* data = nullptr;  // memory source, not owned
   u64 position = 0;          // read position, both sources
@@ -284,7 +286,7 @@ ogg_reader* ogg_reader_open_file(const char* path, i32* error) {
   if (!path) return nullptr;
   ogg_reader* r = new_reader();
   if (!r) return nullptr;
-  r->file = std::fopen(path, "rb");
+  r->file = open_game_file(path);
   if (!r->file) {
     delete r;
     return nullptr;

@@ -18,6 +18,7 @@
 #include "emu/hle/packs.h"
 #include "emu/hle/syscall_args.h"
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
 #include "klvr/log.h"
 
 const overlay_entry overlay_table[overlay_count] = {
@@ -257,7 +258,7 @@ struct file_closer {
 // is missing, short or does not fit.
 bool read_module_file(i32 index, std::vector<u8>& image, module_header& h) {
   const std::string path = module_path(index);
-  std::unique_ptr<std::FILE, file_closer> f(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+  std::unique_ptr<std::FILE, file_closer> f(open_game_file(path));
   if (!f) {
     std::printf("Missing file: \"%s\"\n", path.c_str());
     return false;
