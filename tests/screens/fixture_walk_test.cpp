@@ -52,7 +52,8 @@ struct play_row {
   i32 head;  // the armour worn on the head (the Cap 30 is the title's)
 };
 
-class fixture_walk : public ::testing::Test {
+// In each edition: the UI language Japanese (0) or English (1).
+class fixture_walk : public ::testing::TestWithParam<i32> {
  protected:
   static void TearDownTestSuite() { menu_runner_stop(); }
   void TearDown() override {
@@ -65,7 +66,7 @@ class fixture_walk : public ::testing::Test {
   }
 
   bool start() {
-    if (!menu_runner_start(fixture_run(800, 450, 1, 0x3F), ui_screen_main_menu)) return false;
+    if (!menu_runner_start(fixture_run(800, 450, GetParam(), 0x3F), ui_screen_main_menu)) return false;
     install_app_services();
     init_game();
     booted_ = true;
@@ -162,7 +163,7 @@ class fixture_walk : public ::testing::Test {
   bool booted_ = false;
 };
 
-TEST_F(fixture_walk, SavesLoadIntoTheMenusAsTheListShowsThemAndANewPlayIsListedAfterQuit) {
+TEST_P(fixture_walk, SavesLoadIntoTheMenusAsTheListShowsThemAndANewPlayIsListedAfterQuit) {
   NEED_OR_SKIP(start(), "no OpenGL ES context or no fixture game");
   const play_row rows[] = {
       {"bert", 3, 250, 300, 1, 5, 9, 12, 31},      // the Helm on the head
@@ -275,5 +276,8 @@ TEST_F(fixture_walk, SavesLoadIntoTheMenusAsTheListShowsThemAndANewPlayIsListedA
   EXPECT_NE(std::find(shown.begin(), shown.end(), field(54, "0:00:02")), shown.end());
   EXPECT_EQ(slot_texts(3), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(editions, fixture_walk, ::testing::Values(1, 0),
+                         [](const ::testing::TestParamInfo<i32>& p) { return p.param == 0 ? "ja" : "en"; });
 
 }  // namespace
