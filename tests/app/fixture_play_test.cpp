@@ -1,6 +1,7 @@
 // The fixture game in play, as the pad words of the touch buttons and a
 // controller reach it: the attack buttons swing a blade for a few frames,
-// backdash slides the character back, for each of the three characters.
+// backdash slides the character back, for each of the three characters;
+// select writes the play to the card, into the slot it came from.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +13,10 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "shell/language.h"
+#include "emu/game/game_addresses.h"
 #include "shell/play/play_events.h"
+#include "shell/saves/card_saves.h"
+#include "shell/saves/memory_card.h"
 #include "shell/shell_fixture.h"
 
 namespace {
@@ -126,6 +130,37 @@ TEST_F(fixture_play, TheSwingLastsTwelveFrames) {
   EXPECT_EQ(stage(st_attack_frames), 1);
   frames({0});
   EXPECT_EQ(stage(st_attack_frames), 0);
+}
+
+// A save renamed and copied on the list: loading the copy plays under the
+// new name, and the play's next save goes back into the copy's slot, not
+// the first free one and not the original's.
+TEST_F(fixture_play, ALoadedSavePlaysUnderItsListNameAndSavesBackIntoItsSlot) {
+  new_game(0, "anna");
+  frames({0x1});
+  save_slot_header h;
+  ASSERT_TRUE(card_save_header(0, &h));
+  EXPECT_EQ(h.name, "anna");
+  ASSERT_TRUE(rename_card_save(0, "zoe"));
+  ASSERT_TRUE(copy_card_save(0));
+  ASSERT_TRUE(persist_card_change());
+  leave_game();
+
+  init_game();
+  queue_load_game(1);
+  ASSERT_EQ(run_play_commands(), 1);
+  frames({0, 0});
+  ASSERT_EQ(stage(st_playing), 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(guest_ptr(game_addr(game::player_name))), "zoe");
+  guest_write32(game_addr(game::player_record) + game::record_gold, 77);
+  frames({0x1});
+  ASSERT_TRUE(card_save_header(1, &h));
+  EXPECT_EQ(h.name, "zoe");
+  EXPECT_EQ(h.gold, 77);
+  ASSERT_TRUE(card_save_header(0, &h));
+  EXPECT_EQ(h.name, "zoe");
+  EXPECT_EQ(h.gold, 0);
+  EXPECT_FALSE(card_slot_holds_save(2));
 }
 
 }  // namespace
