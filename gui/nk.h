@@ -20,6 +20,32 @@
 //
 // Types share names with their constructor functions (nk_rect, nk_vec2), so
 // the types are spelt with `struct` where such a function is in scope.
+//
+// Where the implementation lives, by concern (gui/, one file each; the
+// shared internals are in nk_internal.h):
+//   foundations   nk_math (rectangles, points, sine, cosine), nk_utf8,
+//                 nk_string (length, number parsing, compare), nk_hash,
+//                 nk_color (colours, HSV, handles, images)
+//   memory        nk_buffer (allocator, front and back allocation), nk_pool
+//                 (page pool), nk_str (UTF-8 text on a buffer)
+//   context       nk_context (set-up and the frame's clear), nk_input
+//                 (frame phases and queries), nk_style (the default style)
+//   drawing       nk_command (the command buffer and its records), nk_stream
+//                 (the frame's record chain), nk_convert (records to
+//                 vertices), nk_draw_list, nk_path (strokes and fills),
+//                 nk_vertex (the layout-driven vertex writer)
+//   fonts         nk_font (the atlas, baked through FreeType), nk_font_data
+//                 (the built-in font)
+//   windows       nk_window (the window list, lookup by name), nk_panel
+//                 (begin and end of panels), nk_query (window queries),
+//                 nk_layout (rows and the next rectangle), nk_widget,
+//                 nk_scrollbar, nk_group, nk_tree, nk_popup (popups,
+//                 contextual menus, tooltips), nk_menu, nk_combo
+//   widgets       nk_text (labels and wrapped text), nk_button, nk_toggle
+//                 (checkboxes, radio options, selectables), nk_slider,
+//                 nk_property, nk_chart, nk_color_picker
+//   text editing  nk_text_edit (the editing state machine, undo and redo),
+//                 nk_text_nav (keys, clicks, geometry), nk_edit (the widget)
 #pragma once
 
 #include <stddef.h>

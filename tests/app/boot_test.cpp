@@ -362,7 +362,9 @@ TEST_F(fixture_boot, ThePerPlayResetsAndTheBootResetWhatAPlayLeaves) {
 
 // Loading a card save and continuing the snapshot go on with the form and
 // spell shortcut the game had: the fixture game's load sets none of them,
-// so the ones chosen before stay; a continue takes the snapshot's.
+// so the ones chosen before stay; the snapshot the game asks for as that
+// play begins holds them, and a continue from it brings them back over
+// other choices made since.
 TEST_F(fixture_boot, LoadingASaveAndContinuingKeepTheGamesFormAndSpell) {
   set_language(1);
   init_game();
@@ -378,18 +380,19 @@ TEST_F(fixture_boot, LoadingASaveAndContinuingKeepTheGamesFormAndSpell) {
   EXPECT_EQ(get_active_form(), 2);
   EXPECT_EQ(get_active_spell(0), 5);
 
-  // The snapshot of this play, then other choices before the continue.
+  // The load dropped the old snapshot; the play's first frame takes the
+  // game's own.
+  ASSERT_FALSE(snapshot_valid());
+  mips_run();
+  ASSERT_TRUE(snapshot_valid());
+  ASSERT_TRUE(write_snapshot());
   set_active_form(1);
   set_active_spell(6);
-  take_snapshot();
-  ASSERT_TRUE(write_snapshot());
-  set_active_form(2);
-  set_active_spell(4);
   queue_continue();
   EXPECT_EQ(run_play_commands(), 1);
   ASSERT_TRUE(in_play());
-  EXPECT_EQ(get_active_form(), 1);
-  EXPECT_EQ(get_active_spell(0), 6);
+  EXPECT_EQ(get_active_form(), 2);
+  EXPECT_EQ(get_active_spell(0), 5);
 }
 
 // A card file seven bytes too long that cannot be moved aside (every name
