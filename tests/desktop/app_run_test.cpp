@@ -872,3 +872,62 @@ TEST_F(app_run, PlayWithTheTouchControlsMatchesTheGoldenPicture) {
   EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
   expect_golden(shot, "klvr_fixture_play_1280x720.png");
 }
+
+namespace {
+
+// Pixels of the fixture character's flash (a light yellow none of the
+// characters wears), -1 when the picture cannot be read.
+i32 flash_pixels(const fs::path& shot) {
+  image_data* im = load_image(shot.c_str(), 0);
+  if (!im) return -1;
+  i32 n = 0;
+  for (u64 i = 0; i < static_cast<u64>(im->width) * im->height; ++i) {
+    const u8* p = im->pixels + 4 * i;
+    n += p[0] > 240 && p[1] > 225 && p[2] > 70 && p[2] < 110;
+  }
+  free_image(im);
+  return n;
+}
+
+}  // namespace
+
+// The touch buttons at the bottom right of a 1280 x 720 screen, as a
+// player taps them after New Game: attack swings the character's blade
+// (it flashes as the swing starts), backdash slides it back from where it
+// faces; the map button at the bottom left writes the play to the card.
+TEST_F(app_run, TheTouchButtonsAttackBackdashAndSave) {
+  x_server x(1280, 720);
+  ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+  const fs::path before = root / "before.png", swing = root / "swing.png";
+  const fs::path script = write_script(
+      root, "touch.txt",
+      {"frames 10", "tap 640 350", "frames 10", "tap 840 592", "frames 40", "shot " + before.string(),
+       "peek 0x090FF200 14",  // 0
+       "tap 1182 692", "frames 2", "shot " + swing.string(), "frames 20", "peek 0x090FF200 14",  // 1: attack
+       "tap 1253 622", "frames 20", "peek 0x090FF200 14",                                        // 2: backdash
+       "tap 163 698", "frames 5", "peek 0x090FF000 6"});
+  const run_result r =
+      run_klvr({"--data", data.string(), "--screen", "4", "--frames", "140", "--input", script.string()}, "x11",
+               root, {"DISPLAY=" + x.display});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(problem_lines(r.out), "") << r.out;
+  const std::vector<u32> start = peeked(r.out, k_stage, 0), attacked = peeked(r.out, k_stage, 1),
+                         dashed = peeked(r.out, k_stage, 2);
+  for (const auto* w : {&start, &attacked, &dashed}) ASSERT_EQ(w->size(), 14u) << r.out;
+  enum { attacks = 9, backdashes = 11, facing = 13 };
+  EXPECT_EQ(start[st_playing], 1u);
+  EXPECT_EQ(start[facing], 1u) << "facing right";
+  EXPECT_EQ(attacked[attacks], 1u);
+  EXPECT_EQ(attacked[backdashes], 0u);
+  EXPECT_EQ(attacked[st_x], start[st_x]) << "an attack does not move";
+  EXPECT_EQ(dashed[backdashes], 1u);
+  EXPECT_EQ(dashed[st_x], start[st_x] - 40) << "slid back to the left";
+  EXPECT_EQ(flash_pixels(before), 0);
+  EXPECT_GT(flash_pixels(swing), 100) << "the character flashes as the swing starts";
+  const std::vector<u32> status = peeked(r.out, 0x090FF000u, 0);
+  ASSERT_EQ(status.size(), 6u) << r.out;
+  EXPECT_EQ(status[5], 1u) << "the map button wrote the play to the card";
+  const std::string card = test_files::read_text(data / "snapshots" / "klvr.sav");
+  ASSERT_EQ(card.size(), 131391u);
+  EXPECT_EQ(card.substr(315 + 512, 7), std::string("tavrel\0", 7));
+}
