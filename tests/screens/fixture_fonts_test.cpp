@@ -171,6 +171,11 @@ TEST_F(fixture_fonts, hold_the_fixture_game_names_in_every_language) {
     EXPECT_EQ(m->relics[4].name, want.relic_4);
     EXPECT_EQ(m->spells[0].description, want.spell_0_text);
     EXPECT_FALSE(m->equipment[5].description.empty());
+    // The entries for nothing held or worn read as the empty hand does.
+    for (const model_entry* e : {&m->items[0], &m->equipment[0], &m->equipment[26], &m->equipment[48], &m->equipment[57]}) {
+      EXPECT_EQ(e->name, m->items[0].name);
+      EXPECT_FALSE(e->description.empty());
+    }
     for (const model_entry& e : m->items) {
       expect_covered(language, e.name, "item name");
       expect_covered(language, e.description, "item text");
