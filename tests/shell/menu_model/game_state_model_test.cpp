@@ -527,8 +527,10 @@ TEST_P(model_test, TimeAttackRecords) {
     i32 time;
   };
   // Ascending times, ties in boss order; then the bosses without a time.
-  const row rows[] = {
-      {"BOSS02", "0:20:00", 2000}, {"BOSS00", "1:23:45", 12345}, {"BOSS04", "1:23:45", 12345}};
+  const bool jp = GetParam();
+  const row rows[] = {{jp ? "アシュリン" : "Ashrin", "0:20:00", 2000},
+                      {jp ? "ゴルヴァス" : "Gorvath", "1:23:45", 12345},
+                      {jp ? "ソーン" : "Thorne", "1:23:45", 12345}};
   for (size_t i = 0; i < std::size(rows); ++i) {
     EXPECT_EQ(records[i].name, rows[i].name) << i;
     EXPECT_EQ(records[i].time_text, rows[i].time_text) << i;
