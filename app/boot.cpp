@@ -18,6 +18,8 @@
 #include "emu/hle/packs.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
+#include "klvr/log.h"
 #include "overlays/overlays.h"
 #include "screens/ui_text.h"
 #include "shell/achievements/achievements.h"
@@ -74,6 +76,8 @@ namespace {
 
 bool g_continue_ahead = false;
 bool g_play_from_snapshot = false;
+// A play from the snapshot that has not yet given back its first frame.
+bool g_snapshot_unproven = false;
 
 // The boot of a play command: a continue that follows puts the snapshot
 // into the guest just booted, so that its code comes from the snapshot.
@@ -81,6 +85,7 @@ void init_game_for_play() {
   init_game();
   if (g_continue_ahead && snapshot_valid()) {
     g_play_from_snapshot = true;
+    g_snapshot_unproven = true;
     mips_set_origin("the snapshot \"" + snapshot_file_path() + "\"");
   }
 }
@@ -134,6 +139,16 @@ constexpr play_unit k_play_units[] = {
 
 }  // namespace
 
+void load_field_map() {
+  u32 size = 0;
+  load_file_to_guest("f_map.bin", game_addr(game::field_map), 0, game::field_map_max, &size);
+  if (size > game::field_map_max)
+    log_warning("the field map \"f_map.bin\" is %u bytes, more than the %u it may hold: only its first %u are read",
+                size, game::field_map_max, game::field_map_max);
+  else if (size == 0 && game_file_exists(map_asset_path("f_map.bin")))
+    log_warning("the field map \"f_map.bin\" is empty: nothing is read");
+}
+
 int boot_stop_hook() {
   mips_set_reg(MIPS_PC, 0);
   return 1;
@@ -145,6 +160,21 @@ std::string main_program_path() {
 
 void set_continue_ahead(bool ahead) { g_continue_ahead = ahead; }
 bool play_from_snapshot() { return g_play_from_snapshot; }
+
+void run_guest_frame() {
+  const play_command* next = queued_play_command(0);
+  set_continue_ahead(next && next->kind == play_continue);
+  mips_run();
+  set_continue_ahead(false);
+  if (!mips_faulted() && !mips_stopped()) g_snapshot_unproven = false;
+}
+
+bool set_aside_snapshot_that_failed() {
+  if (!mips_faulted() || !g_snapshot_unproven) return false;
+  g_snapshot_unproven = false;
+  set_snapshot_aside();
+  return true;
+}
 
 void install_boot_services() {
   set_play_host_service(&k_play_host);
@@ -163,6 +193,7 @@ void init_game() {
   ui_text_set_language(language);
   mips_reset(guest_static_scratchpad(), guest_static_ram());
   g_play_from_snapshot = false;
+  g_snapshot_unproven = false;
   mips_set_origin("the program \"" + main_program_path() + "\"");
   fill(game_addr(game::work_area), 0, game_value(game::work_area_size));
 
@@ -189,7 +220,7 @@ void init_game() {
   fill(game_addr(game::font_fill0), 0xFF, game::font_fill0_size);
   fill(game_addr(game::font_fill1), 0xFF, game::font_fill1_size);
   fill(game_addr(game::font_fill2), 0xFF, game::font_fill2_size);
-  load_file_to_guest("f_map.bin", game_addr(game::field_map), 0, game::field_map_max);
+  load_field_map();
   write_boot_code_patches();
   reset_play_state();
   for (const play_unit& u : k_play_units)

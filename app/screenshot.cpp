@@ -5,7 +5,12 @@
 
 #include <vector>
 
+#include "klvr/log.h"
 #include "ui/gl.h"
+
+namespace {
+bool g_failed = false;
+}  // namespace
 
 bool write_framebuffer_png(const char* path, i32 w, i32 h) {
   if (!path || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
@@ -27,3 +32,14 @@ bool write_framebuffer_png(const char* path, i32 w, i32 h) {
   png_image_free(&img);
   return ok != 0;
 }
+
+void take_screenshot(const char* path, i32 w, i32 h) {
+  if (write_framebuffer_png(path, w, h)) {
+    log_info("screenshot \"%s\" (%d x %d)", path, w, h);
+    return;
+  }
+  log_error("cannot write the screenshot \"%s\"", path ? path : "");
+  g_failed = true;
+}
+
+bool screenshot_failed() { return g_failed; }

@@ -354,10 +354,7 @@ void run_input_script(i32 w, i32 h) {
         push(wheel_event(s.c));
         break;
       case step_shot:
-        if (write_framebuffer_png(s.file.c_str(), w, h))
-          log_info("screenshot \"%s\" (%d x %d)", s.file.c_str(), w, h);
-        else
-          log_warning("cannot write the screenshot \"%s\"", s.file.c_str());
+        take_screenshot(s.file.c_str(), w, h);
         break;
     }
   }

@@ -155,15 +155,6 @@ u32 real_guest_pc() { return mips_get_reg(MIPS_PC); }
 // ended the guest's run: the frame loop ends.
 bool real_guest_faulted() { return mips_faulted() || mips_stopped(); }
 
-// The play command that the guest's frame carries out (the first queued
-// one) tells the boot whether a continue is ahead.
-void real_guest_run() {
-  const play_command* next = queued_play_command(0);
-  set_continue_ahead(next && next->kind == play_continue);
-  mips_run();
-  set_continue_ahead(false);
-}
-
 // A quit request (the window's close, SIGTERM, which SDL turns into a quit
 // event) while the guest has run long without giving the frame back: the
 // events are looked at, and left for the pump.
@@ -231,10 +222,7 @@ bool real_swap() {
   if (last && !g_screenshot.empty()) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(main_window, &w, &h);
-    if (write_framebuffer_png(g_screenshot.c_str(), w, h))
-      log_info("screenshot \"%s\" (%d x %d)", g_screenshot.c_str(), w, h);
-    else
-      log_warning("cannot write the screenshot \"%s\"", g_screenshot.c_str());
+    take_screenshot(g_screenshot.c_str(), w, h);
   }
   if (input_script_running()) {
     int w = 0, h = 0;
@@ -252,8 +240,8 @@ void real_save_state() {
 }
 
 const frame_loop_ops real_ops = {
-    ui_in_menus,     real_guest_pc,       real_guest_run, real_guest_faulted, real_after_guest_run,
-    pump_game_input, real_pace_and_clear, ui_frame,       real_swap,          real_save_state};
+    ui_in_menus,     real_guest_pc,       run_guest_frame, real_guest_faulted, real_after_guest_run,
+    pump_game_input, real_pace_and_clear, ui_frame,        real_swap,          real_save_state};
 
 // --- what the shell gives the UI framework ---
 
@@ -437,10 +425,11 @@ int run_app() {
     else
       ui_drain_autorelease_pool();
   }
-  // A guest fault ends the run as a failure; a snapshot it came from is
-  // not offered again. Nothing else is written.
+  // A guest fault ends the run as a failure; a snapshot whose continue it
+  // ended before the first frame is not offered again. Nothing else is
+  // written.
   const bool guest_failed = mips_faulted();
-  if (guest_failed && play_from_snapshot()) set_snapshot_aside();
+  set_aside_snapshot_that_failed();
   if (mips_stopped()) log_info("a quit request stopped the game while it ran.");
 
   free_fonts();
@@ -457,8 +446,10 @@ int run_app() {
     audio_device_id = 0;
   }
   snd_stream_player_stop();
-  if (failure != 0 || data_failure != 0 || guest_failed) {
-    const int code = failure != 0 ? failure : data_failure != 0 ? data_failure : -1;
+  // A screenshot that could not be written fails a run that went well
+  // otherwise.
+  if (failure != 0 || data_failure != 0 || guest_failed || screenshot_failed()) {
+    const int code = failure != 0 ? failure : data_failure != 0 ? data_failure : guest_failed ? -1 : 1;
     log_info("Program ended with code %d.", code);
     return code;
   }

@@ -235,12 +235,12 @@ void set_voice_locked(SasVoice* v, const u8* data, i32 size, i32 loop) {
   v->decoder->start(nullptr, 0, false);
 }
 
+// A pitch above the limit is reported and stored all the same: the render
+// never reads past the samples it decoded, whatever the pitch.
 void set_pitch_locked(SasVoice* v, u32 pitch) {
-  if (pitch > SCE_SAS_VOICE_PITCH_MAX) {
+  if (pitch > SCE_SAS_VOICE_PITCH_MAX)
     sas_assert_fail("(pitch >= SCE_SAS_VOICE_PITCH_MIN) && (pitch <= SCE_SAS_VOICE_PITCH_MAX)",
                     "Invalid pitch.");
-    pitch = SCE_SAS_VOICE_PITCH_MAX;
-  }
   v->pitch = pitch;
 }
 

@@ -1,7 +1,5 @@
 #include "klvr/safe_read.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,17 +8,9 @@
 #include <cstring>
 
 #include "klvr/log.h"
+#include "regular_file.h"
 
 namespace {
-
-const char* kind_of(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  return "a file of an unknown kind";
-}
 
 user_file unreadable(std::string reason) {
   user_file f;
@@ -33,28 +23,14 @@ user_file unreadable(std::string reason) {
 
 user_file read_user_file(const std::string& path, size_t limit) {
   if (path.empty()) return unreadable("no path");
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT) return user_file{};
-    return unreadable(std::strerror(errno));
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    const int e = errno;
-    ::close(fd);
-    return unreadable(std::strerror(e));
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return unreadable(std::string(kind_of(st.st_mode)) + ", not a regular file");
-  }
-  // Reads of a regular file block as they always do.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  regular_open file = open_regular_file(path);
+  if (file.state == regular_open_state::missing) return user_file{};
+  if (file.state == regular_open_state::refused) return unreadable(std::move(file.reason));
+  const int fd = file.fd;
 
   user_file f;
   f.state = user_file_state::read;
-  f.size = static_cast<u64>(st.st_size);
+  f.size = file.size;
   const size_t want = static_cast<size_t>(std::min<u64>(f.size, limit));
   f.bytes.resize(want);
   size_t got = 0;

@@ -18,8 +18,38 @@
 //   the records (nk__begin, nk__next); the renderer draws the draw commands
 //   (nk__draw_begin, nk__draw_next); nk_clear.
 //
+// Every operation does nothing, or gives 0, null or the all-zero value, when
+// a pointer it needs is null, or when there is no current window, panel or
+// font.
+//
 // Types share names with their constructor functions (nk_rect, nk_vec2), so
 // the types are spelt with `struct` where such a function is in scope.
+//
+// Where the implementation lives, by concern (gui/, one file each; the
+// shared internals are in nk_internal.h):
+//   foundations   nk_math (rectangles, points, sine, cosine), nk_utf8,
+//                 nk_string (length, number parsing, compare), nk_hash,
+//                 nk_color (colours, HSV, handles, images)
+//   memory        nk_buffer (allocator, front and back allocation), nk_pool
+//                 (page pool), nk_str (UTF-8 text on a buffer)
+//   context       nk_context (set-up and the frame's clear), nk_input
+//                 (frame phases and queries), nk_style (the default style)
+//   drawing       nk_command (the command buffer and its records), nk_stream
+//                 (the frame's record chain), nk_convert (records to
+//                 vertices), nk_draw_list, nk_path (strokes and fills),
+//                 nk_vertex (the layout-driven vertex writer)
+//   fonts         nk_font (the atlas, baked through FreeType), nk_font_data
+//                 (the built-in font)
+//   windows       nk_window (the window list, lookup by name), nk_panel
+//                 (begin and end of panels), nk_query (window queries),
+//                 nk_layout (rows and the next rectangle), nk_widget,
+//                 nk_scrollbar, nk_group, nk_tree, nk_popup (popups,
+//                 contextual menus, tooltips), nk_menu, nk_combo
+//   widgets       nk_text (labels and wrapped text), nk_button, nk_toggle
+//                 (checkboxes, radio options, selectables), nk_slider,
+//                 nk_property, nk_chart, nk_color_picker
+//   text editing  nk_text_edit (the editing state machine, undo and redo),
+//                 nk_text_nav (keys, clicks, geometry), nk_edit (the widget)
 #pragma once
 
 #include <stddef.h>
@@ -1412,8 +1442,9 @@ const struct nk_command* nk__next(struct nk_context* ctx, const struct nk_comman
  * ========================================================================== */
 
 // Converts every record of the frame into vertices, indices and draw
-// commands. When the vertex or element block runs full, the frame's geometry
-// ends at the last record that fit whole (the flags still report it).
+// commands. When the vertex or element block runs full, a record that does
+// not fit whole is left out and the walk goes on, so later records that fit
+// are still converted (the flags report what was left out).
 nk_flags nk_convert(struct nk_context* ctx, struct nk_buffer* cmds, struct nk_buffer* vertices,
                     struct nk_buffer* elements, const struct nk_convert_config* config);
 
@@ -1629,8 +1660,9 @@ int nk_window_is_hovered(struct nk_context*);
 int nk_window_is_any_hovered(struct nk_context*);
 int nk_item_is_any_active(struct nk_context*);
 
-/* Named windows (names compared exactly; case matters). Flag queries give
- * the bit value itself. */
+/* Named windows (found by the name's hash, then by the stored name with
+ * ASCII letters compared in either case). Flag queries give the bit value
+ * itself. */
 enum nk_collapse_states { NK_MINIMIZED = 0, NK_MAXIMIZED = 1 };
 enum nk_show_states { NK_HIDDEN = 0, NK_SHOWN = 1 };
 struct nk_window* nk_window_find(struct nk_context*, const char* name);

@@ -15,7 +15,10 @@ void nk_mfree(union nk_handle unused, void* ptr) {
   free(ptr);
 }
 
-void nk_memcopy(void* dst, const void* src, nk_size n) { memmove(dst, src, (size_t)n); }
+void nk_memcopy(void* dst, const void* src, nk_size n) {
+  if (!dst || !src || !n) return;
+  memmove(dst, src, (size_t)n);
+}
 
 void nk_buffer_init_default(struct nk_buffer* b) {
   struct nk_allocator a;
@@ -136,6 +139,8 @@ void* nk_buffer_alloc(struct nk_buffer* b, enum nk_buffer_allocation_type type, 
 
 void nk_buffer_push(struct nk_buffer* b, enum nk_buffer_allocation_type type, const void* memory,
                     nk_size size, nk_size align) {
+  // Nothing to copy from: nothing is allocated either.
+  if (!memory) return;
   void* mem = nk_buffer_alloc(b, type, size, align);
   if (!mem) return;
   nk_memcopy(mem, memory, size);

@@ -76,6 +76,7 @@ void nk_draw_symbol(struct nk_command_buffer* out, enum nk_symbol_type type, str
 
 const struct nk_style_item* nk_draw_button(struct nk_command_buffer* out, const struct nk_rect* bounds,
                                            nk_flags state, const struct nk_style_button* style) {
+  if (!out || !bounds || !style) return 0;
   const struct nk_style_item* background;
   if (state & NK_WIDGET_STATE_HOVER)
     background = &style->hover;

@@ -122,11 +122,22 @@ static nk_flags nk_chart_push_column(struct nk_context* ctx, struct nk_window* w
   struct nk_rect item;
   float ratio;
   item.w = (g->w - (float)(s->count - 1)) / (float)s->count;
-  item.h = g->h * fabsf(value / s->range);
-  if (value >= 0) {
+  // Columns stand on the zero line, or on the edge of the area nearest to
+  // it when the range leaves zero out; a value past the range ends at the
+  // area's edge, so no column leaves the chart.
+  value = NK_CLAMP(s->min, value, s->max);
+  if (s->min > 0) {
+    item.h = g->h * ((value - s->min) / s->range);
+    item.y = (g->y + g->h) - item.h;
+  } else if (s->max < 0) {
+    item.h = g->h * ((s->max - value) / s->range);
+    item.y = g->y;
+  } else if (value >= 0) {
+    item.h = g->h * fabsf(value / s->range);
     ratio = (value + fabsf(s->min)) / fabsf(s->range);
     item.y = (g->y + g->h) - g->h * ratio;
   } else {
+    item.h = g->h * fabsf(value / s->range);
     ratio = (value - s->max) / s->range;
     item.y = g->y + (g->h * fabsf(ratio)) - item.h;
   }

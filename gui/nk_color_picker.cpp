@@ -9,7 +9,11 @@ static int nk_color_picker_behavior(nk_flags* state, const struct nk_rect* bound
   float hsva[4];
   int value_changed = 0, hsv_changed = 0;
   nk_colorf_hsva_fv(hsva, *color);
-  if (nk_button_behavior(state, *matrix, in, NK_BUTTON_REPEATER)) {
+  // A press that began in the square keeps steering it while the button is
+  // held, also with the pointer outside (clamped to the square's edges).
+  int in_square = nk_button_behavior(state, *matrix, in, NK_BUTTON_REPEATER);
+  if (nk_input_has_mouse_click_down_in_rect(in, NK_BUTTON_LEFT, *matrix, 1)) in_square = 1;
+  if (in_square) {
     hsva[1] = nk_saturate((in->mouse.pos.x - matrix->x) / (matrix->w - 1));
     hsva[2] = 1.0f - nk_saturate((in->mouse.pos.y - matrix->y) / (matrix->h - 1));
     value_changed = hsv_changed = 1;
@@ -86,12 +90,15 @@ int nk_color_pick(struct nk_context* ctx, struct nk_colorf* color, enum nk_color
   struct nk_rect bounds;
   enum nk_widget_layout_states state = nk_widget(&bounds, ctx);
   if (!state) return 0;
-  const struct nk_input* in =
-      (state == NK_WIDGET_ROM || (win->layout->flags & NK_WINDOW_ROM)) ? 0 : &ctx->input;
   if (!nk_font_usable(config->font)) return 0;
   const float bar_w = config->font->height;
   struct nk_rect matrix = bounds, hue_bar, alpha_bar;
   matrix.w -= 2 * bar_w;
+  // With the pointer off the widget it takes no input, except to go on
+  // with a drag that began in the square.
+  const struct nk_input* in = &ctx->input;
+  if (win->layout->flags & NK_WINDOW_ROM) in = 0;
+  if (state == NK_WIDGET_ROM && !nk_input_has_mouse_click_down_in_rect(in, NK_BUTTON_LEFT, matrix, 1)) in = 0;
   hue_bar = nk_rect_make(matrix.x + matrix.w, bounds.y, bar_w, matrix.h);
   alpha_bar = nk_rect_make(hue_bar.x + bar_w, bounds.y, bar_w, matrix.h);
   const struct nk_rect* alpha = fmt == NK_RGBA ? &alpha_bar : 0;

@@ -289,8 +289,7 @@ int nk_text_clamp(const struct nk_user_font* font, const char* text, int text_le
 
   int len = 0, count = 0;
   float width = 0, last_width = 0;
-  int sep_len = 0, sep_count_glyphs = 0, sep_passed = 0;
-  float sep_width = 0;
+  int sep_len = 0, sep_passed = 0;
   nk_rune unicode = 0;
   int glyph_len = nk_utf_decode(text, &unicode, text_len);
   while (glyph_len && width < space && len < text_len) {
@@ -302,19 +301,15 @@ int nk_text_clamp(const struct nk_user_font* font, const char* text, int text_le
       if (unicode != sep_list[i]) continue;
       sep_passed = 1;
       sep_len = len;
-      sep_count_glyphs = count;
-      sep_width = last_width;
       break;
     }
     glyph_len = nk_utf_decode(text + len, &unicode, text_len - len);
   }
-  if (len >= text_len || !sep_passed) {
-    *glyphs = count;
-    *text_width = last_width;
-    return len;
-  }
-  *glyphs = sep_count_glyphs;
-  *text_width = sep_width;
+  // The counts are those of the walk, even when the text is cut back to
+  // the last separator passed.
+  *glyphs = count;
+  *text_width = last_width;
+  if (len >= text_len || !sep_passed) return len;
   return sep_len;
 }
 
@@ -331,8 +326,9 @@ void nk_draw_text(struct nk_command_buffer* b, struct nk_rect r, const char* str
     length = nk_text_clamp(font, string, length, r.w, &glyphs, &width, 0, 0);
   }
   if (!length) return;
-  struct nk_command_text* cmd =
-      nk_push_record<struct nk_command_text>(b, NK_COMMAND_TEXT, sizeof(*cmd) + (nk_size)length + 1);
+  // The fixed fields, then the kept bytes and their terminator.
+  const nk_size size = offsetof(struct nk_command_text, string) + (nk_size)length + 1;
+  struct nk_command_text* cmd = nk_push_record<struct nk_command_text>(b, NK_COMMAND_TEXT, size);
   if (!cmd) return;
   cmd->x = nk_ftos(r.x);
   cmd->y = nk_ftos(r.y);

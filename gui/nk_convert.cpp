@@ -3,8 +3,10 @@
 //
 // Each record is converted whole or not at all: when its vertices or
 // indices do not fit, everything the record added is taken back and the
-// frame's geometry ends there, so every index stays below the vertex count
-// and the draw commands' element counts add up to the indices written.
+// walk goes on with the next record, so later records that fit (the front
+// windows, the cursor overlay) are still drawn, every index stays below the
+// vertex count and the draw commands' element counts add up to the indices
+// written.
 #include "gui/nk_internal.h"
 
 namespace {
@@ -200,10 +202,7 @@ nk_flags nk_convert(struct nk_context* ctx, struct nk_buffer* cmds, struct nk_bu
     struct nk_convert_mark mark;
     nk_convert_mark_take(list, &mark);
     nk_convert_record(list, cmd);
-    if (nk_convert_overflowed(list, &mark)) {
-      nk_convert_mark_restore(list, &mark);
-      break;
-    }
+    if (nk_convert_overflowed(list, &mark)) nk_convert_mark_restore(list, &mark);
   }
 
   nk_flags res = NK_CONVERT_SUCCESS;

@@ -22,6 +22,7 @@ float nk_layout_ratio_from_pixel(struct nk_context* ctx, float pixel_width) {
 }
 
 void nk_panel_layout(const struct nk_context* ctx, struct nk_window* win, float height, int cols) {
+  if (!ctx || !win || !win->layout) return;
   struct nk_panel* layout = win->layout;
   const struct nk_style* style = &ctx->style;
   struct nk_vec2 spacing = style->window.spacing;
@@ -244,6 +245,7 @@ struct nk_rect nk_layout_space_rect_to_local(struct nk_context* ctx, struct nk_r
 
 void nk_layout_widget_space(struct nk_rect* bounds, const struct nk_context* ctx, struct nk_window* win,
                             int modify) {
+  if (!bounds || !ctx || !win || !win->layout) return;
   struct nk_panel* layout = win->layout;
   const struct nk_style* style = &ctx->style;
   struct nk_row_layout* row = &layout->row;
@@ -330,6 +332,7 @@ void nk_layout_widget_space(struct nk_rect* bounds, const struct nk_context* ctx
 }
 
 void nk_panel_alloc_row(const struct nk_context* ctx, struct nk_window* win) {
+  if (!ctx || !win || !win->layout) return;
   struct nk_panel* layout = win->layout;
   struct nk_vec2 spacing = ctx->style.window.spacing;
   float row_height = layout->row.height - spacing.y;

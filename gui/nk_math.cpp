@@ -16,10 +16,14 @@ struct nk_rect nk_recti(int x, int y, int w, int h) {
 struct nk_rect nk_recta(struct nk_vec2 pos, struct nk_vec2 size) {
   return nk_rect(pos.x, pos.y, size.x, size.y);
 }
+// The forms that read or write through a pointer do nothing, or give the
+// all-zero value, when it is null.
 struct nk_rect nk_rectv(const float* r) {
+  if (!r) return nk_rect(0, 0, 0, 0);
   return nk_rect(r[0], r[1], r[2], r[3]);
 }
 struct nk_rect nk_rectiv(const int* r) {
+  if (!r) return nk_rect(0, 0, 0, 0);
   return nk_recti(r[0], r[1], r[2], r[3]);
 }
 struct nk_vec2 nk_rect_pos(struct nk_rect r) {
@@ -35,14 +39,17 @@ struct nk_vec2 nk_vec2_from_ints(int x, int y) {
   return nk_v2((float)x, (float)y);
 }
 struct nk_vec2 nk_vec2v(const float* v) {
+  if (!v) return nk_v2(0, 0);
   return nk_v2(v[0], v[1]);
 }
 struct nk_vec2 nk_vec2iv(const int* v) {
+  if (!v) return nk_v2(0, 0);
   return nk_v2((float)v[0], (float)v[1]);
 }
 
 void nk_triangle_from_direction(struct nk_vec2* result, struct nk_rect r, float pad_x, float pad_y,
                                 enum nk_heading direction) {
+  if (!result) return;
   r.w = NK_MAX(2 * pad_x, r.w);
   r.h = NK_MAX(2 * pad_y, r.h);
   r.w = r.w - 2 * pad_x;

@@ -11,6 +11,7 @@ int nk_panel_is_nonblock(enum nk_panel_type type) {
 }
 
 struct nk_vec2 nk_panel_get_padding(const struct nk_style* style, enum nk_panel_type type) {
+  if (!style) return nk_v2(0, 0);
   switch (type) {
     case NK_PANEL_GROUP: return style->window.group_padding;
     case NK_PANEL_POPUP: return style->window.popup_padding;
@@ -36,6 +37,7 @@ float nk_panel_get_border(const struct nk_style* style, nk_flags flags, enum nk_
 }
 
 struct nk_color nk_panel_get_border_color(const struct nk_style* style, enum nk_panel_type type) {
+  if (!style) return nk_color{0, 0, 0, 0};
   switch (type) {
     case NK_PANEL_GROUP: return style->window.group_border_color;
     case NK_PANEL_POPUP: return style->window.popup_border_color;

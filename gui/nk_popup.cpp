@@ -185,6 +185,10 @@ int nk_contextual_begin(struct nk_context* ctx, nk_flags flags, struct nk_vec2 s
 
   struct nk_window* popup = win->popup.win;
   int is_open = popup && win->popup.type == NK_PANEL_CONTEXTUAL;
+  // A menu closed by an item, by a press in its empty area or by a press
+  // outside leaves no contextual popup behind, and then none of the
+  // window's menus is open any more.
+  if (!is_open) win->popup.active_con = 0;
   const struct nk_input* in = &ctx->input;
   const struct nk_mouse_button* right = &in->mouse.buttons[NK_BUTTON_RIGHT];
   int is_clicked = nk_input_is_mouse_hovering_rect(in, trigger) && nk_point_in(right->clicked_pos, trigger) &&

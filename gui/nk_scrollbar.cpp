@@ -20,6 +20,7 @@ float nk_scrollbar_behavior(nk_flags* state, struct nk_input* in, int has_scroll
                             const struct nk_rect* cursor, const struct nk_rect* empty0,
                             const struct nk_rect* empty1, float scroll_offset, float target,
                             float scroll_step, enum nk_orientation o) {
+  if (!state || !body || !scroll || !cursor || !empty0 || !empty1) return scroll_offset;
   nk_widget_state_reset(state);
   if (!in) return scroll_offset;
 
@@ -94,6 +95,7 @@ static void nk_draw_scroll_item(struct nk_command_buffer* out, const struct nk_s
 
 void nk_draw_scrollbar(struct nk_command_buffer* out, nk_flags state, const struct nk_style_scrollbar* style,
                        const struct nk_rect* bounds, const struct nk_rect* scroll) {
+  if (!out || !style || !bounds || !scroll) return;
   const struct nk_style_item *background, *cursor;
   if (state & NK_WIDGET_STATE_ACTIVED) {
     background = &style->active;

@@ -233,32 +233,38 @@ void nk_textedit_undo(struct nk_text_edit* state) {
   if (s->undo_point == 0) return;
   // A copy: with a full history the redo slot is the undo record itself.
   struct nk_text_undo_record u = s->undo_rec[s->undo_point - 1];
-  struct nk_text_undo_record* r = &s->undo_rec[s->redo_point - 1];
-  r->where = u.where;
-  r->insert_length = u.delete_length;
-  r->delete_length = u.insert_length;
-  r->char_storage = -1;
+  // The redo record is built aside and stored once its slot is known:
+  // making room for its glyphs discards the oldest redo records, which
+  // moves the slot up.
+  struct nk_text_undo_record r;
+  r.where = u.where;
+  r.insert_length = u.delete_length;
+  r.delete_length = u.insert_length;
+  r.char_storage = -1;
 
   if (u.delete_length) {
     if (s->undo_char_point + u.delete_length >= NK_TEXTEDIT_UNDOCHARCOUNT) {
-      r->insert_length = 0;
+      r.insert_length = 0;
     } else {
       while (s->undo_char_point + u.delete_length > s->redo_char_point) {
         nk_textedit_discard_redo(s);
         if (s->redo_point == NK_TEXTEDIT_UNDOSTATECOUNT) return;
       }
-      r = &s->undo_rec[s->redo_point - 1];
-      r->char_storage = (short)(s->redo_char_point - u.delete_length);
-      s->redo_char_point = r->char_storage;
-      nk_textedit_copy_glyphs(state, &s->undo_char[r->char_storage], u.where, u.delete_length);
+      r.char_storage = (short)(s->redo_char_point - u.delete_length);
+      s->redo_char_point = r.char_storage;
+      nk_textedit_copy_glyphs(state, &s->undo_char[r.char_storage], u.where, u.delete_length);
     }
     nk_str_delete_runes(&state->string, u.where, u.delete_length);
   }
+  s->undo_rec[s->redo_point - 1] = r;
   if (u.insert_length) {
     nk_textedit_insert_runes(state, u.where, &s->undo_char[u.char_storage], u.insert_length);
     s->undo_char_point = (short)(s->undo_char_point - u.insert_length);
   }
   state->cursor = u.where + u.insert_length;
+  // A history that no longer fits the text (after a step that could not
+  // keep all its glyphs) may point past its end.
+  if (state->cursor > state->string.len) state->cursor = state->string.len;
   s->undo_point--;
   s->redo_point--;
 }
@@ -291,6 +297,7 @@ void nk_textedit_redo(struct nk_text_edit* state) {
     s->redo_char_point = (short)(s->redo_char_point + r.insert_length);
   }
   state->cursor = r.where + r.insert_length;
+  if (state->cursor > state->string.len) state->cursor = state->string.len;
   s->undo_point++;
   s->redo_point++;
 }

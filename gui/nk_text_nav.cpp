@@ -192,6 +192,9 @@ static void nk_textedit_sortselection(struct nk_text_edit* state) {
 static void nk_textedit_move_to_first(struct nk_text_edit* state) {
   if (nk_textedit_has_selection(state)) {
     nk_textedit_sortselection(state);
+    // An undo or redo leaves the selection where it was, possibly past the
+    // end of the shorter text: clamped as for the move to the last glyph.
+    nk_textedit_clamp(state);
     state->cursor = state->select_start;
     state->select_end = state->select_start;
     state->has_preferred_x = 0;

@@ -13,6 +13,7 @@ static double nk_clampd(float v, double lo, double hi) {
 
 void nk_draw_vertex_element(void* dst, const float* values, int value_count,
                             enum nk_draw_vertex_layout_format format) {
+  if (!dst || !values) return;
   char* out = (char*)dst;
   for (int i = 0; i < value_count; ++i) {
     float v = values[i];
@@ -118,6 +119,7 @@ static void nk_draw_vertex_color(void* dst, struct nk_colorf c, enum nk_draw_ver
 
 void* nk_draw_vertex(void* dst, const struct nk_convert_config* config, struct nk_vec2 pos, struct nk_vec2 uv,
                      struct nk_colorf color) {
+  if (!dst || !config || !config->vertex_layout) return 0;
   char* start = (char*)dst;
   for (const struct nk_draw_vertex_layout_element* e = config->vertex_layout;
        e->attribute != NK_VERTEX_ATTRIBUTE_COUNT && e->format != NK_FORMAT_COUNT; ++e) {

@@ -61,9 +61,9 @@ struct nk_window* nk_find_window(struct nk_context* ctx, nk_hash hash, const cha
   if (!ctx || !name) return 0;
   for (struct nk_window* it = ctx->begin; it; it = it->next) {
     if (it->name != hash) continue;
-    // Names that differ in letter case are different windows.
+    // Over the stored (possibly cut) name, ASCII letters in either case.
     int len = nk_strlen(it->name_string);
-    if (strncmp(it->name_string, name, (size_t)len) == 0) return it;
+    if (nk_stricmpn(it->name_string, name, len) == 0) return it;
   }
   return 0;
 }

@@ -5,6 +5,8 @@
 #include "emu/gpu/vram.h"
 #include "emu/services/play_hooks.h"
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
+#include "klvr/log.h"
 #include "overlays/overlays.h"
 #include "screens/game_picture.h"
 #include "shell/hud/hud.h"
@@ -33,7 +35,14 @@ void add_image(const ui_texture& tex, const i32 rect[4]) {
 
 void game_screen_load() {
   const std::string path = asset_path("ui/game/mask_sheet.bmp");
-  set_mask_sheet(load_image(path.c_str(), 1));
+  image_data* mask = load_image(path.c_str(), 1);
+  // Without the mask every point of a button's rectangle counts; a file
+  // that is there but cannot be read is said so (a missing one is not).
+  if (!mask && game_file_exists(path))
+    log_warning("the touch mask \"%s\" is not a BMP picture that can be read; the touch controls answer in "
+                "their whole rectangles",
+                path.c_str());
+  set_mask_sheet(mask);
   hud_set_mask_query(mask_sheet_hit);
   if (ui_texture_id(g_texture) == 0) {
     GLuint name = 0;

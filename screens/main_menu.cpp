@@ -172,6 +172,10 @@ void main_menu_frame() {
   if (content->rect.h > 0 && y == g_main.last_column_y) g_main.column->visible = 1;
   g_main.column->rect.y = y;
   g_main.last_column_y = y;
+  // Continue follows the file each frame: the snapshot it resumes can reach
+  // its file after the menu was built (a write that failed before, or one
+  // made as the application went to the background).
+  g_main.buttons[0]->enabled = snapshot_in_file() ? 1 : 0;
   g_main.buttons[3]->enabled = platform_feature_on() ? 1 : 0;
 }
 

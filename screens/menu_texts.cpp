@@ -33,24 +33,55 @@ const char* builtin_licence_line(u32 n) {
 
 i32 licence_style(u32 n) { return n <= 33 || n == 45 || n == 46 ? 1 : 0; }
 
-void load_terms() {
-  for (i32 lang = 0; lang < language_count; ++lang) {
-    std::vector<menu_paragraph>& list = g_terms[lang];
-    list.clear();
-    for (u32 k = 0; k < k_terms_max; ++k) {
-      const game_table_row* row = game_table_find(k_terms_tables[lang], k);
-      if (!row) {
-        for (u32 j = k + 1; j < k_terms_max; ++j)
-          if (const game_table_row* late = game_table_find(k_terms_tables[lang], j)) {
-            log_warning_at(late->file, late->line, "%s %u follows a missing entry %u; left out",
-                           k_terms_tables[lang], j, k);
-            break;
-          }
-        break;
-      }
-      list.push_back({k == 0 ? row->text + "    " : row->text, k == 0 ? 2 : 0});
+constexpr const char* k_language_names[language_count] = {"Japanese", "English", "French",
+                                                          "Spanish",  "German",  "Italian"};
+constexpr i32 k_english = 1;
+
+// The rows of one language, from 0 up to the first missing one.
+void read_terms(i32 lang, std::vector<menu_paragraph>& list) {
+  list.clear();
+  for (u32 k = 0; k < k_terms_max; ++k) {
+    const game_table_row* row = game_table_find(k_terms_tables[lang], k);
+    if (!row) {
+      for (u32 j = k + 1; j < k_terms_max; ++j)
+        if (const game_table_row* late = game_table_find(k_terms_tables[lang], j)) {
+          log_warning_at(late->file, late->line, "%s %u follows a missing entry %u; left out",
+                         k_terms_tables[lang], j, k);
+          break;
+        }
+      break;
     }
-    if (list.empty()) log_warning("%s: no terms in the game tables", k_terms_tables[lang]);
+    list.push_back({k == 0 ? row->text + "    " : row->text, k == 0 ? 2 : 0});
+  }
+}
+
+// A language without terms of its own shows the English ones; without
+// English ones it shows none, and the terms screen never accepts them.
+void load_terms() {
+  bool own[language_count] = {};
+  for (i32 lang = 0; lang < language_count; ++lang) {
+    read_terms(lang, g_terms[lang]);
+    own[lang] = !g_terms[lang].empty();
+  }
+  bool any = false;
+  for (bool o : own) any |= o;
+  if (!any) {
+    log_error(
+        "no terms in the game tables (terms_ja to terms_it): the terms are not shown and cannot be accepted");
+    return;
+  }
+  for (i32 lang = 0; lang < language_count; ++lang) {
+    if (own[lang]) continue;
+    if (own[k_english]) {
+      g_terms[lang] = g_terms[k_english];
+      log_warning("%s: no terms in %s in the game tables; the English ones are shown", k_terms_tables[lang],
+                  k_language_names[lang]);
+    } else {
+      log_warning(
+          "%s: no terms in %s in the game tables, nor in English: the terms are not shown and cannot be "
+          "accepted in %s",
+          k_terms_tables[lang], k_language_names[lang], k_language_names[lang]);
+    }
   }
 }
 

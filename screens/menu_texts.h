@@ -17,7 +17,10 @@ struct menu_paragraph {
 
 // The terms of use of a language (0-5; another gives an empty list): the
 // rows from 0 up to the first missing one; the first, the date line, is
-// right-aligned and ends with four blanks, the others are left-aligned.
+// right-aligned and ends with four blanks, the others are left-aligned. A
+// language without rows of its own has the English ones ("WARNING: " line
+// naming the table and the language); without any rows, every list is
+// empty ("ERROR: " line), and the terms screen never accepts an empty one.
 const std::vector<menu_paragraph>& terms_paragraphs(i32 language);
 
 inline constexpr u32 licence_line_count = 56;

@@ -40,7 +40,11 @@ ui_window_widget* terms_and_conditions_menu_enter() {
 
 void terms_and_conditions_menu_frame() {
   text_list_frame(g_terms);
-  if (g_terms.group && g_terms.ok && g_terms.group->at_end()) g_terms.ok->enabled = 1;
+  // Terms are accepted only once they have been shown: an empty list (no
+  // terms in the data) is at its end at once, and never enables Ok.
+  if (g_terms.group && g_terms.ok && g_terms.content && !g_terms.content->children.empty() &&
+      g_terms.group->at_end())
+    g_terms.ok->enabled = 1;
 }
 
 void terms_and_conditions_menu_close() {

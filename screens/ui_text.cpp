@@ -153,6 +153,8 @@ constexpr const char* k_table_names[language_count] = {"ui_text_ja", "ui_text_en
 constexpr const char* k_placeholders[language_count] = {"<?, jp>", "<?, en>", "<?, fr>",
                                                         "<?, sp>", "<?, de>", "<?, it>"};
 constexpr const char* k_no_language = "<?, ?>";
+constexpr const char* k_language_names[language_count] = {"Japanese", "English", "French",
+                                                          "Spanish",  "German",  "Italian"};
 
 // The Japanese column writes these status words in Latin capitals.
 constexpr const char* k_japanese_latin[] = {"LEVEL", "EXP", "NEXT",  "GOLD", "ROOMS", "BEAT", "TIME",
@@ -199,16 +201,20 @@ void finish_derived(bool missing[language_count][ui_text_rows]) {
     g_cells[5][en].text = g_cells[5][ja].text;
     missing[en][5] = false;
   }
-  if (!missing[en][8])
-    for (i32 lang = 0; lang < language_count; ++lang)
-      if (lang != en) {
-        const game_table_row* row = game_table_find(k_table_names[lang], 8);
-        if (row && row->text != g_cells[8][en].text)
-          log_warning_at(row->file, row->line,
-                         "ui text 8 differs from the English one; keeping the English one");
-        g_cells[8][lang].text = g_cells[8][en].text;
-        missing[lang][8] = false;
-      }
+  for (i32 lang = 0; lang < language_count; ++lang) {
+    if (lang == en) continue;
+    if (missing[en][8]) {
+      // Without the English notice a column shows its own, if it has one;
+      // the one English cell missing is reported, not every column.
+      missing[lang][8] = false;
+      continue;
+    }
+    const game_table_row* row = game_table_find(k_table_names[lang], 8);
+    if (row && row->text != g_cells[8][en].text)
+      log_warning_at(row->file, row->line, "ui text 8 differs from the English one; keeping the English one");
+    g_cells[8][lang].text = g_cells[8][en].text;
+    missing[lang][8] = false;
+  }
   std::string& right = g_cells[71][ja].text;
   if (!missing[ja][71] && (right.empty() || right.back() != ' ')) right += ' ';
 }
@@ -240,13 +246,17 @@ void ui_text_load() {
     for (ui_text_id id = 0; id < ui_text_rows; ++id)
       if (missing[lang][id]) {
         ++count;
-        g_cells[id][lang].text = lang == en ? k_placeholders[en] : g_cells[id][en].text;
+        g_cells[id][lang].text = lang == en ? "" : g_cells[id][en].text;
       }
-    // A missing English cell shows the placeholder, and so do the other
-    // columns that fall back on it.
+    // A missing English cell (the product's own wording) shows nothing,
+    // never a placeholder, and so do the other columns that fall back on
+    // it.
     if (count)
-      log_warning("%s: %u texts missing from the game tables; showing %s", k_table_names[lang], count,
-                  lang == en ? "placeholders" : "the English ones");
+      log_warning("%s: %u %s %s missing from the game tables; %s", k_table_names[lang], count,
+                  k_language_names[lang], count == 1 ? "text" : "texts",
+                  lang == en
+                      ? (count == 1 ? "nothing is shown in its place" : "nothing is shown in their place")
+                      : "the English ones are shown");
   }
   g_loaded = true;
 }

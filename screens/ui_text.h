@@ -22,8 +22,8 @@ const char* ui_text_in(ui_text_id id, i32 language);
 // Fills the table from the game tables loaded now (built-in cells first,
 // then the data rows; a row that contradicts a built-in cell is reported
 // and the program keeps its own; a cell the data leaves out shows the
-// English text, reported once per language). The first lookup runs it
-// when nothing has yet.
+// English text, and an English cell it leaves out an empty one, reported
+// once per language). The first lookup runs it when nothing has yet.
 void ui_text_load();
 
 // The UI text table's start and end (the boot and the leave-game sequence

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
 #include "klvr/le.h"
 #include "klvr/log.h"
 #include "klvr/string_format.h"
@@ -65,7 +66,7 @@ void set_fallback(font& f) {
 }
 
 bool read_file(const std::string& path, std::vector<u8>& out) {
-  FILE* fp = std::fopen(path.c_str(), "rb");
+  FILE* fp = open_game_file(path);
   if (!fp) return false;
   out.clear();
   u8 buf[65536];

@@ -7,13 +7,14 @@
 #include <cstring>
 #include <memory>
 
+#include "klvr/game_file.h"
 #include "klvr/le.h"
 #include "ui/image_decode.h"
 
 namespace {
 
 constexpr u32 bmp_file_header_size = 14;
-constexpr u32 bmp_info_header_min = 40;  // the info header with 32-bit width and height
+constexpr u32 bmp_info_fields = 16;  // the information block up to the depth field
 
 struct file_closer {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -24,7 +25,8 @@ struct file_closer {
 image_data* new_image(i32 width, i32 height, i32 mode, u64 stride) {
   auto* img = static_cast<image_data*>(std::calloc(1, sizeof(image_data)));
   if (!img) return nullptr;
-  img->pixels = static_cast<u8*>(std::malloc(stride * static_cast<u64>(height)));
+  // Zeroed: a BMP row may hold more bytes than its pixels fill.
+  img->pixels = static_cast<u8*>(std::calloc(1, stride * static_cast<u64>(height)));
   if (!img->pixels) {
     std::free(img);
     return nullptr;
@@ -107,25 +109,28 @@ image_data* decode_bmp(std::FILE* file, i32 mode) {
   if (klvr::load_le16(head) != 0x4D42 || klvr::load_le16(head + 6) != 0 || klvr::load_le16(head + 8) != 0)
     return nullptr;
   const u64 pixel_offset = klvr::load_le32(head + 10);
-  if (pixel_offset < bmp_file_header_size + bmp_info_header_min || pixel_offset > file_size) return nullptr;
+  // The information block runs up to the pixel offset; only its width,
+  // height, planes and depth are read, so it must hold those.
+  if (pixel_offset < bmp_file_header_size + bmp_info_fields || pixel_offset > file_size) return nullptr;
 
-  u8 info[bmp_info_header_min];
+  u8 info[bmp_info_fields];
   if (std::fread(info, 1, sizeof info, file) != sizeof info) return nullptr;
-  const u64 header_size = klvr::load_le32(info);
   const i64 width = static_cast<i32>(klvr::load_le32(info + 4));
   const i64 stored_height = static_cast<i32>(klvr::load_le32(info + 8));
   const u16 planes = klvr::load_le16(info + 12);
   const u16 bpp = klvr::load_le16(info + 14);
-  if (header_size < bmp_info_header_min || bmp_file_header_size + header_size > pixel_offset) return nullptr;
-  if (planes != 1 || (bpp != 1 && bpp != 24 && bpp != 32)) return nullptr;
+  if (bpp != 1 && bpp != 24 && bpp != 32) return nullptr;
   const bool top_down = stored_height < 0;
   const i64 height = top_down ? -stored_height : stored_height;
 
   // All sizes in 64 bits: the width is checked below, but the products are
-  // formed first.
-  const u64 row_size = ((static_cast<u64>(width < 0 ? 0 : width) * bpp + 31) / 8) & ~u64{3};
-  const u64 stride = bpp == 24 ? static_cast<u64>(width < 0 ? 0 : width) * 4 : row_size;
+  // formed first. The planes count multiplies the file row; a row too
+  // short for its pixels (planes 0) cannot be converted.
+  const u64 columns = static_cast<u64>(width < 0 ? 0 : width);
+  const u64 row_size = ((columns * bpp * planes + 31) / 8) & ~u64{3};
+  const u64 stride = bpp == 24 ? columns * 4 : row_size;
   if (!within_limits(width, height, stride)) return nullptr;
+  if (row_size < (columns * bpp + 7) / 8) return nullptr;
   if (row_size * static_cast<u64>(height) > file_size - pixel_offset) return nullptr;
 
   image_data* img = new_image(static_cast<i32>(width), static_cast<i32>(height), mode, stride);
@@ -156,7 +161,8 @@ image_data* decode_png_file(const char* path, i32 mode) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path)) {
+  std::unique_ptr<std::FILE, file_closer> file(open_game_file(path));
+  if (!file || !png_image_begin_read_from_stdio(&png, file.get())) {
     png_image_free(&png);
     return nullptr;
   }
@@ -180,7 +186,7 @@ image_data* load_image(const char* path, i32 mode) {
   const char* dot = std::strrchr(path, '.');
   if (!dot) return nullptr;
   if (strcasecmp(dot, ".bmp") == 0) {
-    std::unique_ptr<std::FILE, file_closer> file(std::fopen(path, "rb"));
+    std::unique_ptr<std::FILE, file_closer> file(open_game_file(path));
     if (!file) return nullptr;
     return decode_bmp(file.get(), mode);
   }

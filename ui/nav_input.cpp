@@ -213,8 +213,10 @@ void ui_tick_actions() {
   }
   for (i32 k = 0; k < ui_action_count; ++k) {
     if (!(nav_flags & (u64{1} << k))) continue;
-    clear_bit(k);
+    // The entry runs first and its bit is cleared after it, so an action
+    // that sets its own bit again does not fire again.
     if (actions && (*actions)[k]) (*actions)[k]();
+    clear_bit(k);
   }
 }
 

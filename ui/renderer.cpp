@@ -86,28 +86,6 @@ void compile_shader(GLuint shader, const char* source, const char* what) {
   log_error("GUI %s shader did not compile: %s", what, log);
 }
 
-// Pastes `len` bytes of UTF-8 at the cursor of a text-edit state, replacing
-// a selection. (No widget of the program edits text; this serves the GUI
-// library's edit widget through the clipboard callback.)
-void textedit_paste(nk_text_edit* s, const char* text, int len) {
-  if (s->select_start != s->select_end) {
-    const int lo = s->select_start < s->select_end ? s->select_start : s->select_end;
-    const int hi = s->select_start < s->select_end ? s->select_end : s->select_start;
-    nk_str_delete_runes(&s->string, lo, hi - lo);
-    s->cursor = lo;
-  }
-  if (s->cursor > s->string.len) s->cursor = s->string.len;
-  if (s->cursor < 0) s->cursor = 0;
-  s->select_start = s->select_end = s->cursor;
-  const int inserted = s->cursor == s->string.len ? nk_str_append_text_char(&s->string, text, len) > 0
-                                                  : nk_str_insert_at_rune(&s->string, s->cursor, text, len);
-  if (inserted) {
-    s->cursor += nk_utf_len(text, len);
-    s->select_start = s->select_end = s->cursor;
-    s->has_preferred_x = 0;
-  }
-}
-
 }  // namespace
 
 nk_context* ui_renderer_context() { return &state.ctx; }
@@ -310,6 +288,6 @@ void ui_clipboard_copy(nk_handle, const char* text, int length) {
 void ui_clipboard_paste(nk_handle, nk_text_edit* edit) {
   char* text = SDL_GetClipboardText();
   if (!text) return;
-  if (text[0] && edit) textedit_paste(edit, text, nk_strlen(text));
+  if (text[0] && edit) nk_textedit_paste(edit, text, nk_strlen(text));
   SDL_free(text);
 }

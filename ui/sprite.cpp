@@ -1,13 +1,13 @@
 #include "ui/sprite.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
 #include "klvr/log.h"
 
 namespace {
@@ -21,17 +21,17 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-// A decimal integer (optional sign) at the start of `piece`; false when it
-// does not start with one or leaves the 32-bit range.
-bool parse_int(const std::string& piece, i32* out) {
+// A number converted as atoi does: an optional sign and the leading digits;
+// text that does not start with a number gives 0. A value beyond the
+// 32-bit range is held at its end.
+i32 to_int(const std::string& piece) {
   const char* s = piece.c_str();
   char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(s, &end, 10);
-  if (end == s || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
-  if (*s != '-' && *s != '+' && !std::isdigit(static_cast<unsigned char>(*s))) return false;
-  *out = static_cast<i32>(v);
-  return true;
+  const long long v = std::strtoll(s, &end, 10);
+  if (end == s) return 0;
+  if (v < INT32_MIN) return INT32_MIN;
+  if (v > INT32_MAX) return INT32_MAX;
+  return static_cast<i32>(v);
 }
 
 // An id's record, or null for an id whose picture failed to resolve: the
@@ -68,8 +68,8 @@ i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text) {
     pos = nl + 1;
     ++line_no;
     const std::string line = trim(raw);
-    // A line shorter than two characters with nothing on it ends the index.
-    if (raw.size() < 2 && line.empty()) break;
+    // A line shorter than two characters (before trimming) ends the index.
+    if (raw.size() < 2) break;
     if (line.empty()) continue;
     const std::size_t eq = line.find(" = ");
     std::string key = eq == std::string::npos ? std::string() : line.substr(0, eq);
@@ -91,16 +91,13 @@ i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text) {
         p = q;
       }
     }
-    i32 v[4] = {};
-    bool ok = !key.empty() && pieces.size() == 4;
-    for (std::size_t i = 0; ok && i < 4; ++i) ok = parse_int(pieces[i], &v[i]);
-    if (!ok) {
+    if (key.empty() || pieces.size() != 4) {
       log_warning("sprite atlas \"%s\": line %d is not \"name = x y w h\", skipped", atlas->name.c_str(),
                   line_no);
       continue;
     }
-    atlas->regions[key] = {static_cast<f32>(v[0]), static_cast<f32>(v[1]), static_cast<f32>(v[2]),
-                           static_cast<f32>(v[3])};
+    atlas->regions[key] = {static_cast<f32>(to_int(pieces[0])), static_cast<f32>(to_int(pieces[1])),
+                           static_cast<f32>(to_int(pieces[2])), static_cast<f32>(to_int(pieces[3]))};
     ++stored;
   }
   return stored;
@@ -108,7 +105,7 @@ i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text) {
 
 void sprite_atlas_parse(sprite_atlas* atlas) {
   const std::string path = asset_path("ui/" + atlas->name + ".txt");
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = open_game_file(path);
   if (!f) {
     log_warning("sprite atlas index \"%s\" cannot be read", path.c_str());
     return;

@@ -26,9 +26,12 @@ sprite_atlas* sprite_atlas_create(const char* name);
 // Fills the atlas's regions from its index file.
 void sprite_atlas_parse(sprite_atlas* atlas);
 // Adds the rectangles of index text `text` (one "key = x y w h" a line).
-// A blank line (empty, or a carriage return alone) ends the index: the
-// lines after it are not read. Lines of another form are skipped with a
-// warning; a later line of the same key wins. Returns the lines stored.
+// A line shorter than two characters before trimming (empty, a carriage
+// return alone, one character) ends the index: the lines after it are not
+// read. Each number converts as atoi does (text that is not a number gives
+// 0). A line without " = ", without a key or with fewer than four numbers
+// is skipped with a warning, as is a line of blanks; a later line of the
+// same key wins. Returns the lines stored.
 i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text);
 // The rectangle stored under `key` (already lower case), or null.
 const sprite_region* sprite_atlas_find(const sprite_atlas* atlas, const std::string& key);

@@ -38,13 +38,13 @@ gl_format format_of(i32 format) {
 
 }  // namespace
 
-bool texture_filter_uses_mipmaps(i32 min_filter) {
+bool texture_gets_mipmaps(i32 min_filter, i32 mag_filter) {
   switch (min_filter) {
     case GL_NEAREST_MIPMAP_NEAREST:
     case GL_LINEAR_MIPMAP_NEAREST:
     case GL_NEAREST_MIPMAP_LINEAR:
     case GL_LINEAR_MIPMAP_LINEAR: return true;
-    default: return false;
+    default: return min_filter != GL_LINEAR && mag_filter != GL_NEAREST;
   }
 }
 
@@ -63,7 +63,7 @@ void ui_upload_texture(ui_texture& tex, const void* pixels, const texture_params
   const gl_format f = format_of(params.format);
   gl.glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.format), params.width, params.height, 0, f.format,
                   f.type, pixels);
-  if (texture_filter_uses_mipmaps(params.min_filter)) gl.glGenerateMipmap(GL_TEXTURE_2D);
+  if (texture_gets_mipmaps(params.min_filter, params.mag_filter)) gl.glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void ui_delete_texture(ui_texture& tex) {

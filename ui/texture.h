@@ -53,14 +53,16 @@ static_assert(sizeof(texture_params) == 28);
 constexpr texture_params texture_params_default = {
     0, 0, texture_rgba, GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
 
-// True for the four mipmap minifying filters: the only ones that need (and
-// get) generated mipmaps.
-bool texture_filter_uses_mipmaps(i32 min_filter);
+// Whether an upload with these filters generates mipmaps: when the
+// minifying filter is not GL_LINEAR and the magnifying filter is not
+// GL_NEAREST (so GL_NEAREST with GL_LINEAR gets them), and always when the
+// minifying filter is one of the four mipmap filters, which samples
+// nothing without them.
+bool texture_gets_mipmaps(i32 min_filter, i32 mag_filter);
 
 // Creates the GL texture of `tex` when its id is 0, otherwise re-specifies
 // the same one, with level 0 from `pixels` (width x height of `params`);
-// mipmaps are generated exactly when the minifying filter is a mipmap
-// filter. `tex_w`, `tex_h` and `region` are not touched; the texture stays
+// mipmaps are generated after it as `texture_gets_mipmaps` says. `tex_w`, `tex_h` and `region` are not touched; the texture stays
 // bound to GL_TEXTURE_2D.
 void ui_upload_texture(ui_texture& tex, const void* pixels, const texture_params& params);
 

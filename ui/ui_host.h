@@ -1,7 +1,7 @@
 #pragma once
 // What the UI frame and the screen manager use of the application around
-// them (the Game shell and the audio): one table of functions that the shell
-// installs at start-up with `ui_set_host`. Until it does, the defaults of
+// them (the Game shell and the audio): one table of functions that the
+// application's start-up installs with `ui_set_host`. Until it does, the defaults of
 // ui/default_host.cpp answer: SDL's own event pump, the window's size as
 // metrics, no HUD, no touch, no game in play, no menu music.
 #include <SDL.h>

@@ -17,6 +17,7 @@
 #include "emu/hle/files.h"
 #include "emu/hle/library_calls.h"
 #include "emu/services/audio_calls.h"
+#include "klvr/game_file.h"
 #include "klvr/le.h"
 #include "klvr/log.h"
 
@@ -128,7 +129,7 @@ void PlayMovieFile(i32 index, u32 skip_mask) {
   const std::string game_path = std::string("movie/") + name;
   const std::string path = map_asset_path(game_path);
   if (path.empty()) return;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = open_game_file(path);
   if (!f) return;
 
   auto owned = std::make_unique<movie_player>();

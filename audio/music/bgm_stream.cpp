@@ -2,8 +2,6 @@
 // and the callback's mix.
 #include "audio/music/bgm_stream.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -22,6 +20,7 @@
 #include "emu/hle/overlay.h"
 #include "emu/services/audio_calls.h"
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
 #include "klvr/log.h"
 #include "klvr/saturate.h"
 
@@ -184,7 +183,7 @@ std::unique_ptr<bgm_track> open_file(const std::string& game_path) {
   i32 error = 0;
   ogg_reader* r = ogg_reader_open_file(path.c_str(), &error);
   if (!r) {
-    if (::access(path.c_str(), F_OK) == 0)
+    if (game_file_exists(path))
       log_warning("PlayAT3(): music \"%s\" is not an Ogg Vorbis stream; nothing plays", game_path.c_str());
     return nullptr;
   }

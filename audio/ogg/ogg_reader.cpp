@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "klvr/game_file.h"
+
 struct ogg_reader {
   const u8* data = nullptr;  // memory source, not owned
   u64 position = 0;          // read position, both sources
@@ -284,7 +286,7 @@ ogg_reader* ogg_reader_open_file(const char* path, i32* error) {
   if (!path) return nullptr;
   ogg_reader* r = new_reader();
   if (!r) return nullptr;
-  r->file = std::fopen(path, "rb");
+  r->file = open_game_file(path);
   if (!r->file) {
     delete r;
     return nullptr;
@@ -302,9 +304,10 @@ ogg_reader* ogg_reader_open_file(const char* path, i32* error) {
 }
 
 ogg_reader* ogg_reader_open_memory(const void* data, i64 length, i32* error) {
-  // An empty block is refused: a block is never taken for a path.
+  // A block of length 0 or less names a file: data holds its path.
+  if (length <= 0) return ogg_reader_open_file(static_cast<const char*>(data), error);
   if (error) *error = 1;
-  if (!data || length <= 0) return nullptr;
+  if (!data) return nullptr;
   ogg_reader* r = new_reader();
   if (!r) return nullptr;
   r->data = static_cast<const u8*>(data);

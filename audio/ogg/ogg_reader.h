@@ -21,7 +21,8 @@ struct ogg_reader;
 // is missing, is not a Vorbis stream or memory runs out; else error = 0.
 ogg_reader* ogg_reader_open_file(const char* path, i32* error);
 // Opens a stream held in memory (not copied: data must outlive the
-// reader). An empty block (length <= 0) is refused like a damaged one.
+// reader). With a length of 0 or less, data is the path of a file (a
+// NUL-terminated text), opened as ogg_reader_open_file does.
 ogg_reader* ogg_reader_open_memory(const void* data, i64 length, i32* error);
 // Reads up to frames frames into buffer; the frames delivered. 0 is the end
 // of the stream (or a decode error).

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
 #include "klvr/log.h"
 
 // Entry 0's loop start is the double 0x3FC49E8BC6C825F4.
@@ -26,6 +27,9 @@ menu_sound_entry menu_sound_table[MENU_SOUND_COUNT] = {
 namespace {
 
 bool g_preloaded = false;
+// The entries already reported as not Ogg Vorbis: one line per sound and
+// run, not one per button press (main thread only).
+bool g_reported_damaged[MENU_SOUND_COUNT] = {};
 // The player once it is built.
 std::atomic<snd_stream_player*> g_player{nullptr};
 std::mutex g_stop_lock;  // one join at a time
@@ -41,7 +45,7 @@ void player_thread(snd_stream_player* player) {
 }
 
 std::unique_ptr<menu_sound_block> load_menu_sound_file(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = open_game_file(path);
   if (!f) return nullptr;
   std::unique_ptr<menu_sound_block> block;
   if (std::fseek(f, 0, SEEK_END) == 0) {
@@ -66,7 +70,17 @@ std::unique_ptr<snd_format> make_decoder(const menu_sound_entry& e) {
     r = ogg_reader_open_memory(e.block->data.data(), static_cast<i64>(e.block->data.size()), &error);
   else
     r = ogg_reader_open_file(menu_sound_path(e).c_str(), &error);
-  if (!r) return nullptr;
+  if (!r) {
+    // A sound that is there but does not open is said once; a missing one
+    // is silent.
+    const std::string path = menu_sound_path(e);
+    const size_t n = static_cast<size_t>(&e - menu_sound_table);
+    if (n < MENU_SOUND_COUNT && !g_reported_damaged[n] && (e.block || game_file_exists(path))) {
+      g_reported_damaged[n] = true;
+      log_warning("menu sound \"%s\" is not an Ogg Vorbis stream; it is not played", path.c_str());
+    }
+    return nullptr;
+  }
   return std::make_unique<snd_ogg_s16_format>(r);
 }
 
@@ -219,5 +233,6 @@ void menu_sounds_reset_preload() {
   snd_stream_player* p = snd_stream_player_get();
   for (snd_stream_channel& c : p->channels) snd_stream_channel_play(c, nullptr);
   for (menu_sound_entry& e : menu_sound_table) e.block.reset();
+  for (bool& said : g_reported_damaged) said = false;
   g_preloaded = false;
 }

@@ -34,9 +34,9 @@ inline u64 rect_bytes(i64 w, i64 h) {
 }
 
 // Copies the w x h area at (sx, sy) to (dx, dy): the pixels whose source and
-// destination both lie inside vram. When the destination is lower than the
-// source the rows go bottom first, so that an overlapping move reads every
-// source row before it is overwritten.
+// destination both lie inside vram. The rows go top first, each through one
+// row buffer: a row moved sideways within itself arrives whole, while a move
+// down over its own source reads rows it has already written.
 void move_image(i64 sx, i64 sy, i64 w, i64 h, i64 dx, i64 dy) {
   if (w <= 0 || h <= 0) return;
   const i64 j0 = std::max({i64{0}, -sx, -dx}), j1 = std::min({w, vram_width - sx, vram_width - dx});
@@ -44,9 +44,7 @@ void move_image(i64 sx, i64 sy, i64 w, i64 h, i64 dx, i64 dy) {
   if (j0 >= j1 || i0 >= i1) return;
   const i32 n = static_cast<i32>(j1 - j0);
   u16 row[vram_width];
-  const bool bottom_first = dy > sy;
-  for (i64 k = 0; k < i1 - i0; ++k) {
-    const i64 i = bottom_first ? i1 - 1 - k : i0 + k;
+  for (i64 i = i0; i < i1; ++i) {
     vram_read_row({static_cast<i32>(sx + j0), static_cast<i32>(sy + i)}, row, n);
     vram_write_row({static_cast<i32>(dx + j0), static_cast<i32>(dy + i)}, row, n);
   }

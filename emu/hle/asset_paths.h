@@ -1,7 +1,7 @@
 #pragma once
 // What the file layer needs from the application around the emulation
 // core besides the base folder (klvr/base_dir.h): the effective language.
-// The shell sets the language source once at start-up; it is asked on
+// Every boot of the game sets the language source again; it is asked on
 // every use, so a language change between two boots is followed.
 #include "klvr/types.h"
 

@@ -11,6 +11,7 @@
 #include "emu/hle/asset_paths.h"
 #include "emu/hle/syscall_args.h"
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
 #include "klvr/log.h"
 
 namespace {
@@ -20,10 +21,7 @@ struct file_closer {
 };
 using file_ptr = std::unique_ptr<std::FILE, file_closer>;
 
-file_ptr open_read(const std::string& path) {
-  if (path.empty()) return nullptr;
-  return file_ptr(std::fopen(path.c_str(), "rb"));
-}
+file_ptr open_read(const std::string& path) { return file_ptr(open_game_file(path)); }
 
 // Size of an open regular file, or -1.
 i64 open_file_size(std::FILE* f) {
@@ -34,9 +32,8 @@ i64 open_file_size(std::FILE* f) {
 
 // Size of a regular file that fits an i32, or -1.
 i64 path_size(const std::string& path) {
-  struct stat st;
-  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return st.st_size <= 0x7FFFFFFF ? static_cast<i64>(st.st_size) : -1;
+  const i64 size = game_file_size(path);
+  return size <= 0x7FFFFFFF ? size : -1;
 }
 
 // Reads up to count bytes from offset; the count read.

@@ -8,6 +8,7 @@
 
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
+#include "klvr/game_file.h"
 #include "klvr/log.h"
 
 namespace {
@@ -276,7 +277,7 @@ void parse_game_tables(std::string_view text, const std::string& file_name) {
 
 bool load_game_tables(const std::string& path) {
   clear_game_tables();
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = open_game_file(path);
   if (!f) {
     // The boot needs the entry addresses the file gives: without them the
     // game's program ends at its first call of one.

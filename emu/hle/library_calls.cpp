@@ -202,7 +202,7 @@ u32 strcmp(const syscall_args& a) {
   arg_check chk(a.call);
   const char* l = chk.str(a.v[0]);
   const char* r = l ? chk.str(a.v[1]) : nullptr;
-  if (!chk.ok()) return 0;
+  if (!chk.ok()) return 0xFFFFFFFFu;  // -1, never "equal"
   const u8* x = reinterpret_cast<const u8*>(l);
   const u8* y = reinterpret_cast<const u8*>(r);
   const size_t xl = std::strlen(l), yl = std::strlen(r);

@@ -18,6 +18,7 @@
 #include "emu/hle/packs.h"
 #include "emu/hle/syscall_args.h"
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
 #include "klvr/log.h"
 
 const overlay_entry overlay_table[overlay_count] = {
@@ -220,14 +221,6 @@ slot_state g_slots[overlay_slot_count + 1];
 bool slot_ok(u32 slot) { return slot >= 1 && slot <= overlay_slot_count; }
 bool japanese_language() { return asset_language() == 0; }
 
-// The guest range a module of the slot may occupy: from the slot's base
-// (for the main program from the start of RAM) to the next slot's base
-// (for the last slot to the end of RAM).
-void slot_area(u32 slot, u64& begin, u64& end) {
-  begin = slot == 1 ? guest_ram_start : slot_base_addr(slot);
-  end = slot == overlay_slot_count ? guest_ram_end : slot_base_addr(slot + 1);
-}
-
 struct module_header {
   u32 load, text, data, bss, init_begin, init_end;
 };
@@ -237,17 +230,15 @@ module_header read_header(const u8* h) {
           klvr::load_le32(h + 20), klvr::load_le32(h + 24), klvr::load_le32(h + 28)};
 }
 
-// The module with its bss lies inside the slot's area (and so in RAM).
-bool header_fits(i32 index, u32 slot, const module_header& h) {
-  u64 begin, end;
-  slot_area(slot, begin, end);
+// The module with its bss lies inside guest RAM. It may run past the next
+// slot's base: nothing but the game's own use keeps the slots apart.
+bool header_fits(i32 index, const module_header& h) {
   const u64 last = static_cast<u64>(h.load) + overlay_header_size + h.text + h.data + h.bss;
-  if (h.load >= begin && last <= end) return true;
+  if (h.load >= guest_ram_start && last <= guest_ram_end) return true;
   log_warning(
-      "overlay %d (%s): module at %08X with %u + %u + %u bytes does not fit slot %u "
-      "(%08X to %08X); not loaded",
-      index, overlay_table[index].name, h.load, h.text, h.data, h.bss, slot, static_cast<u32>(begin),
-      static_cast<u32>(end));
+      "overlay %d (%s): module at %08X with %u + %u + %u bytes does not fit guest RAM; "
+      "not loaded",
+      index, overlay_table[index].name, h.load, h.text, h.data, h.bss);
   return false;
 }
 
@@ -265,9 +256,9 @@ struct file_closer {
 
 // Header, text and data of a module file; false (reported) when the file
 // is missing, short or does not fit.
-bool read_module_file(i32 index, u32 slot, std::vector<u8>& image, module_header& h) {
+bool read_module_file(i32 index, std::vector<u8>& image, module_header& h) {
   const std::string path = module_path(index);
-  std::unique_ptr<std::FILE, file_closer> f(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+  std::unique_ptr<std::FILE, file_closer> f(open_game_file(path));
   if (!f) {
     std::printf("Missing file: \"%s\"\n", path.c_str());
     return false;
@@ -279,7 +270,7 @@ bool read_module_file(i32 index, u32 slot, std::vector<u8>& image, module_header
     return false;
   }
   h = read_header(image.data());
-  if (!header_fits(index, slot, h)) return false;
+  if (!header_fits(index, h)) return false;
   const size_t body = static_cast<size_t>(h.text) + h.data;
   image.resize(overlay_header_size + body);
   if (std::fread(image.data() + overlay_header_size, 1, body, f.get()) != body) {
@@ -292,10 +283,9 @@ bool read_module_file(i32 index, u32 slot, std::vector<u8>& image, module_header
   return true;
 }
 
-// length bytes at source, checked: in guest memory, within the slot's area
-// from its base, and holding the whole module its header describes.
-bool read_module_image(i32 index, u32 slot, guest_addr source, u32 length, std::vector<u8>& image,
-                       module_header& h) {
+// length bytes at source for the slot: a whole header at least, inside
+// guest memory, and with room in RAM from the slot's base.
+bool module_source_ok(i32 index, u32 slot, guest_addr source, u32 length) {
   const char* name = overlay_table[index].name;
   if (length < overlay_header_size || !guest_range_ok(source, length)) {
     log_warning(
@@ -304,22 +294,26 @@ bool read_module_image(i32 index, u32 slot, guest_addr source, u32 length, std::
         index, name, length, source);
     return false;
   }
-  u64 begin, end;
-  slot_area(slot, begin, end);
   const guest_addr base = slot_base_addr(slot);
-  if (base + static_cast<u64>(length) > end) {
-    log_warning("overlay %d (%s): %u bytes do not fit slot %u at %08X; not loaded", index, name, length, slot,
-                base);
+  if (base + static_cast<u64>(length) > guest_ram_end) {
+    log_warning("overlay %d (%s): %u bytes from slot %u at %08X leave guest RAM; not loaded", index, name,
+                length, slot, base);
     return false;
   }
+  return true;
+}
+
+// The module image at source (checked by module_source_ok), holding the
+// whole module its header describes.
+bool read_module_image(i32 index, guest_addr source, u32 length, std::vector<u8>& image, module_header& h) {
   image.assign(guest_ptr(source), guest_ptr(source) + length);
   h = read_header(image.data());
-  if (!header_fits(index, slot, h)) return false;
+  if (!header_fits(index, h)) return false;
   if (overlay_header_size + static_cast<u64>(h.text) + h.data > length) {
     log_warning(
         "overlay %d (%s): image of %u bytes is shorter than its header says; "
         "not loaded",
-        index, name, length);
+        index, overlay_table[index].name, length);
     return false;
   }
   return true;
@@ -353,15 +347,18 @@ bool load_overlay(i32 index, guest_addr source, u32 length) {
   module_header h{};
   guest_addr dest;
   if (source) {
-    if (!read_module_image(index, slot, source, length, image, h)) return false;
+    if (!module_source_ok(index, slot, source, length)) return false;
+    // A magic module's texture pack goes in first; a source inside the tp
+    // buffer is then read as the pack left it.
     if (index >= 56 && index <= 62) load_texture_pack(static_cast<u32>(index - 56));
+    if (!read_module_image(index, source, length, image, h)) return false;
     dest = slot_base_addr(slot);
   } else {
-    if (!read_module_file(index, slot, image, h)) return false;
+    if (!read_module_file(index, image, h)) return false;
     dest = h.load;
     length = 0;
   }
-  // The checks above keep dest + image size and the bss inside the slot.
+  // The checks above keep dest + image size and the bss inside guest RAM.
   std::memcpy(guest_ptr(dest), image.data(), image.size());
   const u32 text_start = h.load + overlay_header_size;
   const u32 data_start = text_start + h.text;

@@ -46,8 +46,10 @@ static_assert(sizeof(overlay_slot_info) == 32);
 
 // Loads overlay index into its slot: from its module file when source is
 // 0, else from length bytes of guest memory at source (system calls 166
-// and 167). A bad index, a missing or short module, or a module that does
-// not fit its slot's area is reported and changes nothing; returns false.
+// and 167). A bad index, a missing or short module, or a module that would
+// leave guest RAM is reported and changes nothing, except that a magic
+// module from memory whose header is bad has had its texture pack read
+// first; returns false.
 bool load_overlay(i32 index, guest_addr source, u32 length);
 
 // The two overlay calls: 166 loads overlay a0 from a2 bytes of guest memory

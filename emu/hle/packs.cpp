@@ -49,18 +49,16 @@ bool wxp_kind(u32 w, u32& kind) {
   return true;
 }
 
-// Sub-file n's offset (from byte 128) and size, read from the pack in guest
-// memory: the sub-file must lie inside the slot's buffer, and the slot's
-// last read must not have failed (a missing or short pack leaves the number
-// requested and -1 loaded; what the buffer holds then is an older pack's).
-// Nothing native is consulted, so a pack that comes back with the guest
-// memory of a snapshot serves its sub-files as before, and so does a
-// texture pack that the overlay loader put into the tp buffer.
+// Sub-file n's offset (from byte 128) and size, read from whatever the
+// slot's buffer holds (after a missing pack, the pack before it): the
+// sub-file must lie inside the buffer. Nothing native is consulted, so a
+// pack that comes back with the guest memory of a snapshot serves its
+// sub-files as before, and so does a texture pack that the overlay loader
+// put into the tp buffer.
 bool subfile(u32 kind, u32 n, u32& offset, u32& size) {
   const guest_addr b = pack_buffer_addr(kind);
   const i32 loaded = slot_word(kind, pack_slot_loaded);
-  const bool failed = loaded == -1 && slot_word(kind, pack_slot_requested) != -1;
-  if (!failed && n <= (pack_header_size - 16) / 8) {
+  if (n <= (pack_header_size - 16) / 8) {
     offset = guest_read32(b + 8 + 8 * n);
     size = guest_read32(b + 12 + 8 * n);
     const u64 end = u64{pack_header_size} + offset + size;
@@ -126,11 +124,10 @@ void pack_read(u32 kind, i32 number) {
     log_warning("\"%s\" has %u bytes, its buffer %u; the rest is not read", name, file_size,
                 info.buffer_size);
   g_done[kind] = clock_type::now();
-  if (got >= pack_header_size) {
-    set_slot_word(kind, pack_slot_loaded, static_cast<u32>(number));
-  } else if (got > 0) {
-    log_warning("\"%s\" is shorter than a pack header", name);
-  }
+  // The number counts as loaded even when the file was missing or short, so
+  // a game that waits for it goes on; the buffer keeps what it held.
+  set_slot_word(kind, pack_slot_loaded, static_cast<u32>(number));
+  if (got > 0 && got < pack_header_size) log_warning("\"%s\" is shorter than a pack header", name);
 }
 
 guest_addr pack_subfile_addr(u32 kind, u32 n) {

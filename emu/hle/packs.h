@@ -40,12 +40,13 @@ void term_pack_slots();
 
 // Reads pack number of a kind into its buffer (kinds 0 to 3 only when it
 // is not the one loaded). The read stops at the end of the buffer; a pack
-// that could not be read leaves the slot with no loaded number.
+// that is missing or short still becomes the slot's loaded number, with the
+// buffer holding what the read left there.
 void pack_read(u32 kind, i32 number);
 
 // Guest address and size of sub-file n of the pack in a kind's buffer: 0
-// (with a "WARNING: " line) when the pack holds no such sub-file within
-// what was read.
+// (with a "WARNING: " line) when the buffer's table gives no such sub-file
+// inside the buffer.
 guest_addr pack_subfile_addr(u32 kind, u32 n);
 u32 pack_subfile_size(u32 kind, u32 n);
 

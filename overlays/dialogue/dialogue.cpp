@@ -12,6 +12,7 @@
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
 #include "klvr/le.h"
 #include "klvr/log.h"
 #include "overlays/overlays.h"
@@ -82,7 +83,7 @@ void copy_texture_block() {
   size_t got = 0;
   const std::string path = map_asset_path(game_path);
   if (!path.empty()) {
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    if (std::FILE* f = open_game_file(path)) {
       got = std::fread(data.data(), 1, data.size(), f);
       std::fclose(f);
     }

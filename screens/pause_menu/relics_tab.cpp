@@ -165,11 +165,11 @@ void relics_frame() {
   if (!menu_joystick_mode()) return;
   const ui_btn_widget* focus = pause_shared.page_focus[pause_page_relics];
   if (!focus) return;
-  // The visible part of the list in content units: from the scroll offset
-  // (pixels) down by the group's height.
-  const f32 s = group->effective_scale > 0 ? group->effective_scale : 1.0f;
-  const f32 top = static_cast<f32>(group->scroll_pos()) / s;
+  // A relic whose bottom lies below the group's height, or whose top lies
+  // above the scroll offset (pixels), brings the list to 20 units above it:
+  // every move down the lower rows keeps the focus near the top edge.
   const f32 y = focus->rect.y, h = focus->rect.h * focus->scale;
-  if (y + h > top + group->rect.h || y < top)
-    group->scroll_request[1] = static_cast<u32>(std::max(y - 20.0f, 0.0f));
+  const bool below = y + h > group->rect.h;
+  const bool above = y * group->effective_scale < static_cast<f32>(group->scroll_pos());
+  if (below || above) group->scroll_request[1] = static_cast<u32>(std::max(y - 20.0f, 0.0f));
 }

@@ -230,12 +230,10 @@ void link_name_menu() {
 
 std::string& name_entry_name() { return g_entered_name; }
 u8& name_entry_mode() { return g_name_entry_mode; }
+i32& name_entry_blink() { return g_blink; }
 
 void init_name_menu() {
   g_entered_name.clear();
-  // Every visit starts the caret's blink afresh: a count left by an earlier
-  // visit would open the entry in the middle of a run.
-  g_blink = -10;
   ui_layer_widget* panel = add_menu_layer(g_slots.space, 3);
   g_slots.panels[3] = panel;
 

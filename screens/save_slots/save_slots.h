@@ -35,6 +35,9 @@ i32& selected_slot_index();
 // The name typed on the name entry, and its mode (1 new game, 0 rename).
 std::string& name_entry_name();
 u8& name_entry_mode();
+// The caret's blink counter: -10 when the program starts, kept over every
+// visit (the caret shows while it is 1 to 9).
+i32& name_entry_blink();
 // The shared size of the slot buttons' name and place labels.
 shared_text_scale& save_slot_text_scale();
 

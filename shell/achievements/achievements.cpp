@@ -244,6 +244,11 @@ void load_achievements() {
   // this run's mask alone would lose them, so the file is left as it is.
   const user_file file = g_hold.read(path, 8, "the unlocks it holds are not shown");
   if (file.state == user_file_state::read) {
+    // The mask is 8 bytes; a shorter file fills its low bytes.
+    if (file.size != 8)
+      log_warning("the achievements file \"%s\" is %llu bytes, not 8: %s", path.c_str(),
+                  static_cast<unsigned long long>(file.size),
+                  file.size < 8 ? "its bytes are read as the low bytes of the mask" : "its first 8 bytes are read");
     u64 stored = 0;
     for (size_t i = 0; i < file.bytes.size(); ++i) stored |= u64{file.bytes[i]} << (8 * i);
     if (stored & ~k_known_bits)

@@ -39,15 +39,13 @@ void close_selected() {
 }
 
 // One axis pair: inside the dead zone both bits clear; outside the one of
-// the side pushed is set and its opposite cleared, so a stick that flips
-// straight across never holds both.
+// the side pushed is set and the other left as it is, so a stick that flips
+// straight across holds both until it comes back to the dead zone.
 void axis_bits(i32 value, u32 positive, u32 negative) {
   if (value > -k_dead_zone && value < k_dead_zone) {
     g_pad &= ~(positive | negative);
-  } else if (value > 0) {
-    g_pad = (g_pad | positive) & ~negative;
   } else {
-    g_pad = (g_pad | negative) & ~positive;
+    g_pad |= value > 0 ? positive : negative;
   }
 }
 

@@ -144,6 +144,10 @@ void run_continue() {
 
 void run_load(i32 slot) {
   g_host->leave_game();
+  // The snapshot is forgotten before the boot, so that what the loading
+  // game records on its way into play (the music it starts, a snapshot)
+  // is its own; its file stays until play is reached.
+  begin_snapshot_discard();
   g_host->init_game();
   write_i32(game::game_state, k_state_menu);
   write_i32(game::game_sub_state, 0);
@@ -173,15 +177,19 @@ void run_load(i32 slot) {
   if (!in_play) {
     // The game's title menu is left where the steps took it, which need
     // not be a state that ever gives the frame back: the guest is booted
-    // again. The snapshot is kept, as it is not replaced by a play.
+    // again. The snapshot is kept, as it is not replaced by a play: the
+    // boot reads its file again.
     if (mips_faulted())
       log_error("card save %d did not reach play: the game's menu step failed", slot);
     else
       log_error("card save %d did not reach play after %u steps", slot, load_step_limit);
-    fail_back_to_main_menu();
+    g_host->leave_game();
+    end_snapshot_discard(false);
+    g_host->init_game();
+    back_to_main_menu();
     return;
   }
-  discard_snapshot();
+  end_snapshot_discard(true);
   raise_skip_frames(5);
   check_achievements(guest_read32(addr(game::progress)), true);
 }
@@ -330,8 +338,10 @@ int game_frame_hook() {
   const i32 state = read_i32(game::game_state);
   const i32 sub = read_i32(game::game_sub_state);
   if ((state == 9 && sub == 10) || (state == 3 && sub == 11 && read_i32(game::game_mode) != 31)) {
-    ui_switch_screen(ui_screen_main_menu);
+    // The snapshot is on file before the main menu is built, so that its
+    // Continue is there from its first frame.
     write_snapshot();
+    ui_switch_screen(ui_screen_main_menu);
   } else if (state == 2 && sub == 3 && read_i32(game::menu_step) == 2 && read_i32(game::menu_request) == 16) {
     cpu_context ctx;
     mips_save_context(ctx);

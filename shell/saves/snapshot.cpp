@@ -1,10 +1,13 @@
 #include "shell/saves/snapshot.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "audio/sound_bank_blob.h"
@@ -140,24 +143,36 @@ bool covers(std::vector<std::pair<u64, u64>> ranges, u64 begin, u64 end) {
   return reached >= end;
 }
 
-// The blocks of a whole file image, or false when the file is not a
-// complete snapshot: every length within the file, nothing left over, and
-// the scratchpad and the RAM each read whole. A block that lies wholly
-// inside the scratchpad or the RAM goes there; every other block (this
-// program writes the sound blob at address 0) is the sound blob, the last
-// one read replacing any before it: the sound-bank loader checks it.
-bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out) {
+// The blocks of a whole file image, or false (and what is wrong) when the
+// file is not a complete snapshot: every length within the file, nothing
+// left over, and the scratchpad and the RAM each read whole. A block that
+// lies wholly inside the scratchpad or the RAM goes there; every other
+// block (this program writes the sound blob at address 0) is the sound
+// blob, the last one read replacing any before it: the sound-bank loader
+// checks it.
+bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out, std::string& why) {
   u64 remaining = f.size() - snapshot_header_size;
   u64 pos = snapshot_header_size;
   std::vector<std::pair<u64, u64>> scratch, ram;
+  char text[160];
   while (remaining >= snapshot_block_head_size) {
     const u8* h = f.data() + pos;
-    if (load_le32(h) != snapshot_block_tag) return false;
+    if (load_le32(h) != snapshot_block_tag) {
+      std::snprintf(text, sizeof text, "no block begins at byte %llu", static_cast<unsigned long long>(pos));
+      why = text;
+      return false;
+    }
     const u32 address = load_le32(h + 4);
     const u32 length = load_le32(h + 8);
     pos += snapshot_block_head_size;
     remaining -= snapshot_block_head_size;
-    if (length > remaining) return false;
+    if (length > remaining) {
+      std::snprintf(text, sizeof text, "the block at byte %llu needs %u bytes, %llu are left",
+                    static_cast<unsigned long long>(pos - snapshot_block_head_size), length,
+                    static_cast<unsigned long long>(remaining));
+      why = text;
+      return false;
+    }
     const u64 end = u64{address} + length;
     file_block b{block_dest::blob, address, pos, length};
     if (address >= guest_scratchpad_start && end <= guest_scratchpad_end) {
@@ -171,9 +186,21 @@ bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out) {
     pos += length;
     remaining -= length;
   }
-  if (remaining != 0) return false;
-  return covers(scratch, guest_scratchpad_start, guest_scratchpad_end) &&
-         covers(ram, guest_ram_start, guest_ram_end);
+  if (remaining != 0) {
+    std::snprintf(text, sizeof text, "its last %llu bytes are no whole block",
+                  static_cast<unsigned long long>(remaining));
+    why = text;
+    return false;
+  }
+  if (!covers(scratch, guest_scratchpad_start, guest_scratchpad_end)) {
+    why = "its blocks do not hold the whole scratchpad";
+    return false;
+  }
+  if (!covers(ram, guest_ram_start, guest_ram_end)) {
+    why = "its blocks do not hold the whole RAM";
+    return false;
+  }
+  return true;
 }
 
 // The file that was there at the last boot but could not be read: no
@@ -183,22 +210,41 @@ user_file_hold g_hold("snapshot");
 // written to it since the last take.
 bool g_in_file = false;
 
-bool read_whole_file(const std::string& path, std::vector<u8>& out) {
-  user_file f = g_hold.read(path, k_max_file_size, "there is nothing to continue");
-  if (f.state != user_file_state::read || f.size < 1 || f.size > k_max_file_size) return false;
-  out = std::move(f.bytes);
-  return true;
-}
+// What the boot reader made of the file.
+enum class file_verdict {
+  none,            // no file, or one that cannot be read (held)
+  valid,           // taken over whole
+  damaged,         // not a whole snapshot: `why` says what is wrong
+  other_language,  // a whole snapshot's header, of another language
+};
 
 // A header and its blocks that have been checked, taken over whole.
-bool load_file(const std::string& path) {
-  std::vector<u8> f;
-  if (!read_whole_file(path, f) || f.size() < snapshot_header_size) return false;
-  if (load_le32(f.data() + snapshot_field::magic) != snapshot_magic) return false;
-  if (load_le32(f.data() + snapshot_field::version) != snapshot_version) return false;
-  if (static_cast<i32>(load_le32(f.data() + snapshot_field::language)) != get_language()) return false;
+file_verdict load_file(const std::string& path, std::string& why, i32& language) {
+  user_file file = g_hold.read(path, k_max_file_size, "there is nothing to continue");
+  if (file.state != user_file_state::read) return file_verdict::none;
+  const std::vector<u8>& f = file.bytes;
+  char text[160];
+  if (file.size < snapshot_header_size || file.size > k_max_file_size) {
+    std::snprintf(text, sizeof text, "it has %llu bytes, %s", static_cast<unsigned long long>(file.size),
+                  file.size < snapshot_header_size ? "fewer than its 424-byte header"
+                                                   : "more than a snapshot can have");
+    why = text;
+    return file_verdict::damaged;
+  }
+  if (load_le32(f.data() + snapshot_field::magic) != snapshot_magic) {
+    why = "it does not begin as a snapshot does";
+    return file_verdict::damaged;
+  }
+  const u32 version = load_le32(f.data() + snapshot_field::version);
+  if (version != snapshot_version) {
+    std::snprintf(text, sizeof text, "its version is %08X, not %08X", version, snapshot_version);
+    why = text;
+    return file_verdict::damaged;
+  }
+  language = static_cast<i32>(load_le32(f.data() + snapshot_field::language));
+  if (language != get_language()) return file_verdict::other_language;
   std::vector<file_block> blocks;
-  if (!parse_blocks(f, blocks)) return false;
+  if (!parse_blocks(f, blocks, why)) return file_verdict::damaged;
 
   std::memcpy(header(), f.data(), snapshot_header_size);
   for (const file_block& b : blocks) {
@@ -213,8 +259,59 @@ bool load_file(const std::string& path) {
   }
   for (i32 c = 0; c < 2; ++c)
     g_current_bgm[c] = bgm_from_bytes(header() + snapshot_field::bgm + snapshot_bgm_size * c);
-  return true;
+  return file_verdict::valid;
 }
+
+// The first of "auto.sav.damaged", "auto.sav.damaged.2", ... that does not
+// exist (an earlier damaged snapshot is never replaced); empty when none
+// is free.
+std::string free_aside_name(const std::string& path) {
+  std::error_code ec;
+  const std::string base = path + ".damaged";
+  if (!std::filesystem::exists(std::filesystem::symlink_status(base, ec))) return base;
+  for (u32 n = 2; n < 1000; ++n) {
+    const std::string p = base + "." + std::to_string(n);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec))) return p;
+  }
+  return {};
+}
+
+// Moves the file to its first free damaged name; that name, or empty with
+// the reason.
+std::string move_aside(const std::string& path, std::string& reason) {
+  const std::string aside = free_aside_name(path);
+  if (aside.empty()) {
+    reason = "no free name to keep it under";
+    return {};
+  }
+  // A link, not a rename: a name that has come into being since the look
+  // above is never replaced.
+  if (::link(path.c_str(), aside.c_str()) != 0) {
+    if (errno != EPERM && errno != EXDEV && errno != ENOTSUP && errno != EOPNOTSUPP) {
+      reason = std::strerror(errno);
+      return {};
+    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+      reason = std::strerror(errno);
+      return {};
+    }
+    return aside;
+  }
+  if (std::remove(path.c_str()) != 0) {
+    reason = std::strerror(errno);
+    ::unlink(aside.c_str());
+    return {};
+  }
+  return aside;
+}
+
+// A damaged file that could not be moved aside: nothing may replace it in
+// this run.
+std::string g_damaged_held;
+
+// While a card save's load runs, the snapshot is forgotten but its file is
+// left alone: neither read by the load's boot nor written or removed.
+bool g_discard_pending = false;
 
 const music_service* music() { return installed_music_service(); }
 
@@ -262,7 +359,7 @@ void take_snapshot() {
   set_header_word(snapshot_field::magic, snapshot_magic);
   set_header_word(snapshot_field::version, snapshot_version);
   // The snapshot is of the language of the boot it is taken in, also after
-  // a discard in this boot (a card save's load discards once it plays).
+  // a discard in this boot (a card save's load forgets it before its boot).
   set_header_word(snapshot_field::language, static_cast<u32>(get_language()));
   for (u32 k = 1; k <= overlay_slot_count; ++k) {
     u8* r = header() + snapshot_field::slots + snapshot_field::slot_record_size * (k - 1);
@@ -295,9 +392,19 @@ void take_snapshot() {
 
 bool write_snapshot() {
   const std::string path = snapshot_file_path();
+  if (g_discard_pending) {
+    g_in_file = false;
+    return false;
+  }
+  const bool damaged_held = !g_damaged_held.empty() && g_damaged_held == path;
   if (header_word(snapshot_field::magic) != snapshot_magic) {
-    if (g_hold.holds(path)) return false;
+    if (g_hold.holds(path) || damaged_held) return false;
     return std::remove(path.c_str()) == 0 || errno == ENOENT;
+  }
+  if (damaged_held) {
+    log_error("the snapshot \"%s\" is not written: it is damaged and could not be moved aside", path.c_str());
+    g_in_file = false;
+    return false;
   }
   if (!g_hold.allow_write(path)) {
     g_in_file = false;
@@ -354,7 +461,9 @@ bool restore_snapshot() {
   return true;
 }
 
-void discard_snapshot() {
+namespace {
+
+void forget_snapshot() {
   set_header_word(snapshot_field::magic, 0);
   set_header_word(snapshot_field::language, static_cast<u32>(-1));
   clear_slot_records();
@@ -362,7 +471,27 @@ void discard_snapshot() {
     header()[snapshot_field::bgm + snapshot_bgm_size * c] = 0;
     g_current_bgm[c].name[0] = 0;
   }
+  g_in_file = false;
+}
+
+}  // namespace
+
+void discard_snapshot() {
+  forget_snapshot();
   write_snapshot();
+}
+
+void begin_snapshot_discard() {
+  forget_snapshot();
+  g_discard_pending = true;
+}
+
+void end_snapshot_discard(bool played) {
+  if (!g_discard_pending) return;
+  g_discard_pending = false;
+  // The file takes what the play now holds: a snapshot taken on the way,
+  // or none (the file goes).
+  if (played) write_snapshot();
 }
 
 void sync_snapshot_card() {
@@ -372,8 +501,41 @@ void sync_snapshot_card() {
 
 void load_snapshot() {
   file();
-  g_in_file = load_file(snapshot_file_path());
-  if (!g_in_file) make_invalid();
+  if (g_discard_pending) {
+    g_in_file = false;
+    make_invalid();
+    return;
+  }
+  const std::string path = snapshot_file_path();
+  g_damaged_held.clear();
+  std::string why;
+  i32 language = -1;
+  const file_verdict verdict = load_file(path, why, language);
+  g_in_file = verdict == file_verdict::valid;
+  if (g_in_file) return;
+  make_invalid();
+  if (verdict == file_verdict::other_language) {
+    // As after a change of language: not continued, and the next write
+    // takes its place.
+    log_info(
+        "the snapshot \"%s\" is of language %d, not of the language in use (%d): it is not offered to "
+        "continue",
+        path.c_str(), language, get_language());
+  } else if (verdict == file_verdict::damaged) {
+    // Kept under a name of its own before anything is written in its place.
+    std::string reason;
+    const std::string aside = move_aside(path, reason);
+    if (!aside.empty()) {
+      log_warning("the snapshot \"%s\" is damaged (%s): kept as \"%s\"; there is nothing to continue",
+                  path.c_str(), why.c_str(), aside.c_str());
+    } else {
+      g_damaged_held = path;
+      log_warning(
+          "the snapshot \"%s\" is damaged (%s) and cannot be moved aside (%s): there is nothing to "
+          "continue, and it is not written over in this run",
+          path.c_str(), why.c_str(), reason.c_str());
+    }
+  }
 }
 
 void snapshot_set_bgm(i32 channel, const char* name, i32 loop, guest_addr address, u32 size) {
@@ -404,22 +566,15 @@ void load_saves() {
 
 std::string set_snapshot_aside() {
   make_invalid();
+  g_in_file = false;
   const std::string path = snapshot_file_path();
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return {};
-  // The first of ".damaged", ".damaged.2", ... that does not exist: an
-  // earlier damaged snapshot is never replaced.
-  std::string aside = path + ".damaged";
-  for (u32 n = 2; std::filesystem::exists(aside, ec) || ec; ++n) {
-    if (n >= 1000) {
-      aside.clear();
-      break;
-    }
-    aside = path + ".damaged." + std::to_string(n);
-  }
-  if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0) {
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
+  std::string reason;
+  const std::string aside = move_aside(path, reason);
+  if (aside.empty()) {
     log_error("the snapshot \"%s\" cannot be moved aside (%s): it is offered again at the next start",
-              path.c_str(), aside.empty() ? "no free name" : std::strerror(errno));
+              path.c_str(), reason.c_str());
     return {};
   }
   log_warning("the snapshot \"%s\" is kept as \"%s\" and no longer offered to continue", path.c_str(),

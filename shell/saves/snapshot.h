@@ -51,14 +51,22 @@ void take_snapshot();
 // True when the file is complete; false (the previous file kept, an
 // "ERROR: " line naming the file and the reason) when the write failed. A
 // snapshot that is not held removes the file and gives true when no file
-// is left. A file that the boot found but could not read is neither
-// written over nor removed.
+// is left. A file that the boot found but could not read, or found damaged
+// and could not move aside, is neither written over nor removed.
 bool write_snapshot();
 // Puts a valid snapshot of the current language back into the running
 // guest; returns false and changes nothing otherwise.
 bool restore_snapshot();
 // Forgets the snapshot and removes the file.
 void discard_snapshot();
+// The discard of a card save's load, which keeps the file until the load
+// is known to play: begin forgets the snapshot (as discard does) and leaves
+// the file alone, unread by the boots and unwritten, until end. End with
+// played true gives the file what the play holds then (a snapshot the game
+// took on the way, or no file); with false the file stays as it was, for
+// the next boot to read.
+void begin_snapshot_discard();
+void end_snapshot_discard(bool played);
 // True when the header holds the magic and the version.
 bool snapshot_valid();
 // True when a valid snapshot is held and the file holds it (read from it,
@@ -71,6 +79,12 @@ void sync_snapshot_card();
 // the current language, else the snapshot is invalid. A file that is there
 // but cannot be read (not a regular file, no permission) gives a
 // "WARNING: " line and is kept: no write replaces it until a boot reads it.
+// A damaged file (too short or too long, not a snapshot's header, another
+// version, blocks that do not add up) is moved to "auto.sav.damaged"
+// (".damaged.2", ... never over an earlier one) with a "WARNING: " line
+// naming it and what is wrong; one that cannot be moved is kept in place as
+// an unreadable one is. A whole snapshot of another language gives an
+// "INFO: " line and goes at the next write.
 void load_snapshot();
 
 // The music now playing on channel 0 or 1, as the music player records it:
@@ -88,9 +102,9 @@ std::string snapshot_file_path();
 std::vector<u8> snapshot_sound_blob();
 
 // A snapshot that led the guest into a fault, or into a loop that never
-// gave the frame back, is no longer held, and its file is renamed to
+// gave the frame back, is no longer held, and its file is moved to
 // "auto.sav.damaged" (".damaged.2", ... when that exists; never over an
 // earlier one) with a "WARNING: " line, so that the next start offers no
 // continue. Returns the new name; empty when there was no file, or when it
-// could not be renamed (an "ERROR: " line then).
+// could not be moved (an "ERROR: " line then).
 std::string set_snapshot_aside();

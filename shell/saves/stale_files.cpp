@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "klvr/log.h"
 #include "shell/achievements/achievements.h"
@@ -17,10 +18,19 @@ void remove_stale_temp_files() {
     const std::string tmp = f + ".tmp";
     std::error_code ec;
     const std::filesystem::file_status st = std::filesystem::symlink_status(tmp, ec);
-    // Anything but a folder at such a name is left by a write or stands in
-    // the way of the next one (a named pipe would block its open).
-    if (ec || !std::filesystem::exists(st) || std::filesystem::is_directory(st)) continue;
-    if (std::filesystem::remove(tmp, ec))
-      log_info("removed the temporary file \"%s\" an unfinished write left", tmp.c_str());
+    if (ec || !std::filesystem::exists(st)) continue;
+    // Whatever stands at such a name was left by a write or stands in the
+    // way of the next one: a named pipe would block its open, and a folder
+    // would make every write of that file fail.
+    const bool folder = std::filesystem::is_directory(st);
+    if (std::filesystem::remove(tmp, ec)) {
+      log_info("removed the temporary %s \"%s\" an unfinished write left", folder ? "folder" : "file",
+               tmp.c_str());
+      continue;
+    }
+    const std::string why = ec ? ec.message() : "it could not be removed";
+    log_warning("the %s \"%s\" cannot be removed (%s): \"%s\" cannot be written while it is there",
+                folder ? "folder" : "file", tmp.c_str(),
+                folder && ec == std::errc::directory_not_empty ? "it is not empty" : why.c_str(), f.c_str());
   }
 }

@@ -5,8 +5,11 @@
 // temporary file (the snapshot's is over 10 MB) until that file is written
 // again.
 
-// Removes the save folder's "klvr.sav.tmp", "auto.sav.tmp", "klvr.cfg.tmp"
-// and "klvr_achievements.data.tmp" where they are files ("INFO: " line for
-// each); nothing else in the folder is touched. Run at start-up, once the
-// paths are set and before any of these files is written.
+// Removes whatever stands at the save folder's "klvr.sav.tmp",
+// "auto.sav.tmp", "klvr.cfg.tmp" and "klvr_achievements.data.tmp": a file,
+// a named pipe, a link or an empty folder ("INFO: " line for each); a
+// folder that cannot be removed (not empty, no permission) gets a
+// "WARNING: " line naming it, as every write of its file fails while it
+// stands there. Nothing else in the folder is touched. Run at start-up,
+// once the paths are set and before any of these files is written.
 void remove_stale_temp_files();

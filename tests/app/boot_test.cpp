@@ -12,6 +12,7 @@
 #include "app/app_main.h"
 #include "app/boot.h"
 #include "audio/movie/movie_player.h"
+#include "emu/cpu/assembler.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
@@ -362,7 +363,9 @@ TEST_F(fixture_boot, ThePerPlayResetsAndTheBootResetWhatAPlayLeaves) {
 
 // Loading a card save and continuing the snapshot go on with the form and
 // spell shortcut the game had: the fixture game's load sets none of them,
-// so the ones chosen before stay; a continue takes the snapshot's.
+// so the ones chosen before stay; the snapshot the game asks for as that
+// play begins holds them, and a continue from it brings them back over
+// other choices made since.
 TEST_F(fixture_boot, LoadingASaveAndContinuingKeepTheGamesFormAndSpell) {
   set_language(1);
   init_game();
@@ -378,18 +381,100 @@ TEST_F(fixture_boot, LoadingASaveAndContinuingKeepTheGamesFormAndSpell) {
   EXPECT_EQ(get_active_form(), 2);
   EXPECT_EQ(get_active_spell(0), 5);
 
-  // The snapshot of this play, then other choices before the continue.
+  // The load dropped the old snapshot; the play's first frame takes the
+  // game's own.
+  ASSERT_FALSE(snapshot_valid());
+  mips_run();
+  ASSERT_TRUE(snapshot_valid());
+  ASSERT_TRUE(write_snapshot());
   set_active_form(1);
   set_active_spell(6);
-  take_snapshot();
-  ASSERT_TRUE(write_snapshot());
-  set_active_form(2);
-  set_active_spell(4);
   queue_continue();
   EXPECT_EQ(run_play_commands(), 1);
   ASSERT_TRUE(in_play());
-  EXPECT_EQ(get_active_form(), 1);
-  EXPECT_EQ(get_active_spell(0), 6);
+  EXPECT_EQ(get_active_form(), 2);
+  EXPECT_EQ(get_active_spell(0), 5);
+}
+
+// A snapshot of the English edition whose structure is whole but whose RAM
+// holds only branches to themselves (every other word): wherever the game
+// goes on from it, it loops.
+std::vector<u8> looping_snapshot() {
+  constexpr u32 header = 424, head = 12, scratch = 0x4000, ram = 0xA00000;
+  std::vector<u8> f(header + head + scratch + head + ram + head, 0);
+  klvr::store_le32(&f[0], 0x6175746Fu);
+  klvr::store_le32(&f[4], 0x00010000u);
+  klvr::store_le32(&f[8], 1);
+  for (u32 k = 0; k < 6; ++k) klvr::store_le32(&f[36 + 36 * k], 0xFFFFFFFFu);
+  const u32 blocks[3][2] = {{0x00010000u, scratch}, {0x08900000u, ram}, {0, 0}};
+  u32 at = header;
+  for (const auto& [address, length] : blocks) {
+    klvr::store_le32(&f[at], 0x626C6F63u);
+    klvr::store_le32(&f[at + 4], address);
+    klvr::store_le32(&f[at + 8], length);
+    at += head;
+    if (address == 0x08900000u)
+      for (u32 i = 0; i < ram; i += 8) klvr::store_le32(&f[at + i], 0x1000FFFFu);  // beq r0, r0, itself
+    at += length;
+  }
+  return f;
+}
+
+// A continue that faults, or runs past the step limit, before the game has
+// given back its first frame sets the snapshot aside; a fault later in the
+// play (after the game has saved, with this play's snapshot on file) is
+// the play's own, and its snapshot stays to be continued.
+TEST_F(fixture_boot, OnlyAContinueThatFailsBeforeItsFirstFrameSetsTheSnapshotAside) {
+  set_language(1);
+  init_game();
+  struct end_case {
+    const char* name;
+    bool loops;      // the snapshot loops at once; else a fault comes later
+    bool set_aside;  // the snapshot is set aside
+  };
+  const end_case cases[] = {
+      {"a snapshot that loops before its first frame", true, true},
+      {"a fault after the first frame and a save", false, false},
+  };
+  const std::string file = snapshot_file_path();
+  for (const end_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.loops) {
+      leave_game();
+      write_file(file, looping_snapshot());
+      init_game();
+    } else {
+      // The fixture game keeps no sound state to bring back.
+      if (u8* sound = guest_span(game_addr(game::sound_state), 0x30)) std::memset(sound, 0, 0x30);
+      take_snapshot();
+      ASSERT_TRUE(write_snapshot());
+    }
+    ASSERT_TRUE(snapshot_in_file());
+    mips_set_step_limit(20000000);
+    queue_continue();
+    test_output::stdout_capture printed;
+    run_guest_frame();
+    EXPECT_TRUE(play_from_snapshot());
+    if (!c.loops) {
+      ASSERT_FALSE(mips_faulted());
+      take_snapshot();
+      ASSERT_EQ(ProcSaveLoad(3), 1);  // the game saves: the card and this play's snapshot
+      const guest_addr code = 0x08A00000u;
+      ASSERT_EQ(mips_assemble_at(code, "lw      R8, $0000(R0)"), 4);
+      mips_set_reg(MIPS_PC, code);
+      mips_run();
+    }
+    const std::string out = printed.take();
+    mips_set_step_limit(0);
+    ASSERT_TRUE(mips_faulted()) << out;
+    EXPECT_EQ(set_aside_snapshot_that_failed(), c.set_aside);
+    EXPECT_EQ(fs::exists(file), !c.set_aside);
+    EXPECT_EQ(fs::exists(file + ".damaged"), c.set_aside);
+    fs::remove(file + ".damaged");
+    leave_game();
+    init_game();
+  }
+  discard_snapshot();
 }
 
 // A card file seven bytes too long that cannot be moved aside (every name

@@ -131,6 +131,7 @@ void count_clear() { ++g_clears; }
 struct pace_case {
   const char* name;
   f32 reported_rate;  // what the activity reports
+  f32 rate;           // the rate the loop takes: at least 60
   u64 last, now;
   u32 sleep;   // microseconds slept (0: no sleep call)
   bool paced;  // the stamp after the clear is kept
@@ -139,18 +140,20 @@ struct pace_case {
 TEST(FramePacing, RefreshRateAndElapsedTimeAgainstTheSleepMade) {
   const f32 nan = std::nanf("");
   const pace_case cases[] = {
-      {"first paced frame: no stamp yet, no sleep", 120.0f, 0, 5000, 0, true},
-      {"1 unit elapsed sleeps the rest of 15.66 ms", 120.0f, 1000, 1001, 15650, true},
-      {"1565 units elapsed sleeps 10 us", 120.0f, 1000, 2565, 10, true},
-      {"1566 units (15.66 ms) elapsed: no sleep", 120.0f, 1000, 2566, 0, true},
-      {"a long frame: no sleep", 90.0f, 1000, 900000, 0, true},
-      {"the same stamp: no sleep", 120.0f, 7000, 7000, 0, true},
-      {"the 32-bit stamp wraps: 272 units elapsed", 120.0f, 0xFFFFFF00u, 0x10u, 12940, true},
-      {"61.5 Hz is paced", 61.5f, 1000, 1100, 14660, true},
-      {"61 Hz is not paced", 61.0f, 1000, 1100, 0, false},
-      {"60 Hz is not paced", 60.0f, 1000, 1100, 0, false},
-      {"50 Hz counts as 60: not paced", 50.0f, 1000, 1100, 0, false},
-      {"a rate that is not a number counts as 60", nan, 1000, 1100, 0, false},
+      {"first paced frame: no stamp yet, no sleep", 120.0f, 120.0f, 0, 5000, 0, true},
+      {"1 unit elapsed sleeps the rest of 15.66 ms", 120.0f, 120.0f, 1000, 1001, 15650, true},
+      {"1565 units elapsed sleeps 10 us", 120.0f, 120.0f, 1000, 2565, 10, true},
+      {"1566 units (15.66 ms) elapsed: no sleep", 120.0f, 120.0f, 1000, 2566, 0, true},
+      {"a long frame: no sleep", 90.0f, 90.0f, 1000, 900000, 0, true},
+      {"the same stamp: no sleep", 120.0f, 120.0f, 7000, 7000, 0, true},
+      {"the 32-bit stamp wraps: 272 units elapsed", 120.0f, 120.0f, 0xFFFFFF00u, 0x10u, 12940, true},
+      {"61.5 Hz is paced", 61.5f, 61.5f, 1000, 1100, 14660, true},
+      {"61 Hz is not paced", 61.0f, 61.0f, 1000, 1100, 0, false},
+      {"60 Hz is not paced", 60.0f, 60.0f, 1000, 1100, 0, false},
+      {"50 Hz counts as 60: not paced", 50.0f, 60.0f, 1000, 1100, 0, false},
+      {"a rate that is not a number counts as 60", nan, 60.0f, 1000, 1100, 0, false},
+      {"no rate at all counts as 60", 0.0f, 60.0f, 1000, 1100, 0, false},
+      {"a negative rate counts as 60", -120.0f, 60.0f, 1000, 1100, 0, false},
   };
   for (const pace_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +163,7 @@ TEST(FramePacing, RefreshRateAndElapsedTimeAgainstTheSleepMade) {
     g_clears = 0;
     frame_pacer pacer{c.last};
     const f32 rate = refresh_rate_at_least_60(c.reported_rate);
-    EXPECT_GE(rate, 60.0f);
+    EXPECT_EQ(rate, c.rate);
     EXPECT_EQ(pace_and_clear(pacer, rate, scripted_stamp, record_sleep, count_clear), c.sleep);
     EXPECT_EQ(g_sleeps, c.sleep ? std::vector<u32>{c.sleep} : std::vector<u32>{});
     EXPECT_EQ(g_clears, 1u);
@@ -168,17 +171,19 @@ TEST(FramePacing, RefreshRateAndElapsedTimeAgainstTheSleepMade) {
   }
 }
 
+// A stamp is a reading of the monotonic clock in units of 10 us (cut to 32
+// bits): it lies between two readings of the test's own, modulo 2^32.
 TEST(FramePacing, StampsComeFromTheMonotonicClock) {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  const u32 before =
-      static_cast<u32>(static_cast<u64>(ts.tv_sec) * 100000u + static_cast<u64>(ts.tv_nsec) / 10000u);
-  const u32 stamp = static_cast<u32>(clock_stamp_10us());
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  const u32 after =
-      static_cast<u32>(static_cast<u64>(ts.tv_sec) * 100000u + static_cast<u64>(ts.tv_nsec) / 10000u);
-  EXPECT_LE(stamp - before, after - before);  // modulo 2^32, between the two reads
-  EXPECT_LE(clock_stamp_10us(), 0xFFFFFFFFull);
+  const auto now = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<u64>(ts.tv_sec) * 100000u + static_cast<u64>(ts.tv_nsec) / 10000u;
+  };
+  const u64 before = now();
+  const u64 stamp = clock_stamp_10us();
+  const u64 after = now();
+  EXPECT_LE((stamp - before) & 0xFFFFFFFFu, after - before) << stamp << " not between " << before << " and "
+                                                            << after;
 }
 
 }  // namespace

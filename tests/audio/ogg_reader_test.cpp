@@ -32,20 +32,24 @@ TEST(OggReader, FileAndMemorySourcesDecodeAsVorbisfileDoes) {
   const std::vector<u8> bytes = test_files::read_file(fixture_asset(k_church));
   struct source {
     const char* what;
+    bool file;  // opened as a file, else as a block
     const void* data;
     i64 length;
     i32 chunk;
   };
   const std::string path = fixture_asset(k_church);
   const source sources[] = {
-      {"file, music reads", path.c_str(), 0, 1024},
-      {"memory, menu-sound reads", bytes.data(), static_cast<i64>(bytes.size()), 8192},
-      {"memory, odd reads", bytes.data(), static_cast<i64>(bytes.size()), 333},
+      {"file, music reads", true, path.c_str(), 0, 1024},
+      {"memory, menu-sound reads", false, bytes.data(), static_cast<i64>(bytes.size()), 8192},
+      {"memory, odd reads", false, bytes.data(), static_cast<i64>(bytes.size()), 333},
+      // A block of length 0 or less holds the path of a file.
+      {"an empty block that holds a path", false, path.c_str(), 0, 1024},
+      {"a block of negative length that holds a path", false, path.c_str(), -1, 8192},
   };
   for (const source& s : sources) {
     i32 error = -1;
-    ogg_reader* r = s.length == 0 ? ogg_reader_open_file(static_cast<const char*>(s.data), &error)
-                                  : ogg_reader_open_memory(s.data, s.length, &error);
+    ogg_reader* r = s.file ? ogg_reader_open_file(static_cast<const char*>(s.data), &error)
+                           : ogg_reader_open_memory(s.data, s.length, &error);
     ASSERT_NE(r, nullptr) << s.what;
     EXPECT_EQ(error, 0) << s.what;
     EXPECT_NE(ogg_reader_vorbis_file(r), nullptr) << s.what;
@@ -90,15 +94,15 @@ TEST(OggReader, OpenFailuresGiveTheirError) {
   };
   const std::string missing = fixture_asset("sound/ps_bgm/none.ogg");
   const std::string broken = fixture_asset("sound/ps_bgm/ps_broken.ogg");
-  const std::string church = fixture_asset(k_church);
   const failure failures[] = {
       {"missing file", missing.c_str(), nullptr, 0},
       {"file that is not Vorbis", broken.c_str(), nullptr, 0},
       {"memory that is not Vorbis", nullptr, text.data(), static_cast<i64>(text.size())},
       {"headers cut short", nullptr, cut.data(), static_cast<i64>(cut.size())},
-      // A block is never taken for a path, not even an empty one.
-      {"an empty block that holds a path", nullptr, church.c_str(), 0},
-      {"a block of negative length that holds a path", nullptr, church.c_str(), -1},
+      // An empty block names a file, which must open as one.
+      {"an empty block that holds a missing file's path", nullptr, missing.c_str(), 0},
+      {"an empty block that holds the path of a file that is not Vorbis", nullptr, broken.c_str(), 0},
+      {"an empty block without a path", nullptr, nullptr, 0},
   };
   for (const failure& f : failures) {
     i32 error = 0;

@@ -368,17 +368,42 @@ TEST_F(SasTest, MixSaturatesTheSumOfVoices) {
   EXPECT_EQ(g[100], 32767);  // 4 x 16380
 }
 
-// A pitch above 0x4000 is limited to 0x4000 (it would need more source
-// samples per grain than the synthesizer decodes).
-TEST_F(SasTest, PitchAboveLimitIsLimited) {
+// A pitch above 0x4000 prints its check lines and is stored all the same;
+// the grain then plays as far as the decoded samples reach (at most 8200,
+// so the highest pitches fall silent after the first frames).
+TEST_F(SasTest, PitchAboveTheLimitIsReportedAndStored) {
+  const std::string check =
+      "[SAS_ASSERT]: (pitch >= SCE_SAS_VOICE_PITCH_MIN) && (pitch <= SCE_SAS_VOICE_PITCH_MAX)\n"
+      "Invalid pitch.\n\n";
+  struct row {
+    u32 pitch;
+    bool reported;
+    i16 last_frame;  // of a grain held at full gain
+  } rows[] = {
+      {0x4000, false, 16380},
+      {0x4001, true, 16380},
+      {0x10000, true, 0},
+      {0xFFFFFFFFu, true, 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.pitch);
+    sas_set_voice(0, kConstLoop.data(), 32, 1);
+    test_output::stdout_capture printed;
+    sas_set_pitch(0, r.pitch);
+    EXPECT_EQ(printed.take(), r.reported ? check : "");
+    EXPECT_EQ(voice(0).pitch, r.pitch);
+    sas_key_on(0);
+    hold_full(0);
+    test_output::stdout_capture quiet;  // the count of samples the grain wanted
+    EXPECT_EQ(left_of(grain())[1023], r.last_frame);
+    sas_key_off(0);
+    grain();
+  }
+  // Starting a voice stores its pitch the same way.
   test_output::stdout_capture printed;
-  sas_set_pitch(2, 0x4001);
-  EXPECT_EQ(printed.take(),
-            "[SAS_ASSERT]: (pitch >= SCE_SAS_VOICE_PITCH_MIN) && (pitch <= SCE_SAS_VOICE_PITCH_MAX)\n"
-            "Invalid pitch.\n\n");
-  EXPECT_EQ(voice(2).pitch, 0x4000u);
-  sas_set_pitch(2, 0x4000);
-  EXPECT_EQ(voice(2).pitch, 0x4000u);
+  sas_start_voice(1, kConstLoop.data(), 32, 1, 4096, 4096, 0x5000);
+  EXPECT_EQ(printed.take(), check);
+  EXPECT_EQ(voice(1).pitch, 0x5000u);
 }
 
 // When the count of source samples is limited to 8200, frames past what the
@@ -387,7 +412,10 @@ TEST_F(SasTest, LimitedSampleCountNeverReadsPastTheDecodedSamples) {
   sas_set_voice(0, kConstLoop.data(), 32, 1);
   sas_key_on(0);
   hold_full(0);
-  voice(0).pitch = 0x10000;  // past the setter's limit, as if stored unchecked
+  {
+    test_output::stdout_capture check;
+    sas_set_pitch(0, 0x10000);  // reported, and stored
+  }
   test_output::stdout_capture printed;
   std::vector<i16> l = left_of(grain());
   EXPECT_EQ(printed.take(), "Trying to read too many samples : 16384 / 8200.\n");
@@ -395,7 +423,7 @@ TEST_F(SasTest, LimitedSampleCountNeverReadsPastTheDecodedSamples) {
   for (int j = 2; j <= 512; ++j) ASSERT_EQ(l[j], 16380) << j;
   for (int j = 513; j < 1024; ++j) ASSERT_EQ(l[j], 0) << j;
   // The next grain goes on from the last decoded sample.
-  voice(0).pitch = 4096;
+  sas_set_pitch(0, 4096);
   l = left_of(grain());
   EXPECT_EQ(l[0], 16380);
   EXPECT_EQ(l[1023], 16380);

@@ -533,9 +533,10 @@ constexpr u32 k_attributes = k_record + 696u;
 constexpr u32 k_rooms_explored = 0x091CE6B8u;  // the Status tab's ROOMS
 constexpr u32 k_frames = 0x090FF010u;          // the fixture game's frame counter
 
-// The 1024 x 768 window: the d-pad's right arm (the d-pad at the bottom
-// left), the pause menu's System tab, Quit Game, the main menu's Continue.
+// The 1024 x 768 window: the d-pad's right and left arms (the d-pad at the
+// bottom left), the pause menu's System tab, Quit Game, the main menu's Continue.
 constexpr const char* k_dpad_right = "115 703";
+constexpr const char* k_dpad_left = "35 703";
 constexpr const char* k_tab_system = "858 20";
 constexpr const char* k_quit_game = "512 497";
 constexpr const char* k_continue = "512 294";
@@ -704,6 +705,38 @@ TEST_F(app_run, PlayPauseEquipResumeQuitAndContinue) {
   EXPECT_EQ(again[st_x], 0u);
   EXPECT_EQ(again[st_pauses], 0u);
   EXPECT_EQ(dpad_drawn(back), 1) << "the touch controls are back in play";
+}
+
+// New game, the d-pad held on its left arm: the sprite walks off the left
+// edge of the first room and the game goes back to its title, where the
+// main menu opens with the snapshot (taken as the room was entered)
+// written. Its Continue works on that first visit: play is back in the
+// first room, where the snapshot was taken.
+TEST_F(app_run, ContinueWorksOnTheMainMenuTheGamesReturnToItsTitleOpens) {
+  const fs::path menu = root / "menu.png";
+  const fs::path script = write_script(
+      root, "title.txt",
+      {"frames 10", std::string("tap ") + k_create_load, "frames 10", std::string("tap ") + k_name_ok,
+       "frames 30", "peek 0x090FF200 9",  // 0: play begun in the middle of the first room
+       std::string("press ") + k_dpad_left, "frames 50", std::string("release ") + k_dpad_left, "frames 1",
+       "peek 0x090FF200 9",  // 1: left for the title
+       "shot " + menu.string(), std::string("tap ") + k_continue, "frames 30",
+       "peek 0x090FF200 9"});  // 2: continued
+  const run_result r =
+      run_klvr({"--data", data.string(), "--screen", "4", "--frames", "200", "--input", script.string()},
+               "offscreen", root);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
+  const std::vector<u32> begun = peeked(r.out, k_stage, 0), left = peeked(r.out, k_stage, 1),
+                         again = peeked(r.out, k_stage, 2);
+  for (const auto* w : {&begun, &left, &again}) ASSERT_EQ(w->size(), 9u) << r.out;
+  EXPECT_EQ(begun[st_playing], 1u);
+  EXPECT_EQ(left[st_playing], 2u) << "the game did not go back to its title";
+  EXPECT_TRUE(main_menu_shown(menu));
+  EXPECT_TRUE(fs::exists(data / "snapshots" / "auto.sav"));
+  EXPECT_EQ(again[st_playing], 1u) << "Continue did not resume the game";
+  EXPECT_EQ(again[st_room], 0u);
+  EXPECT_EQ(again[st_x], begun[st_x]);
 }
 
 // Escape is the back key in the menus as in play. On the start screen it

@@ -1,9 +1,10 @@
-// Value types: UTF-8, the name hash, colours, images.
+// Value types: UTF-8, the name hash, colours, images; null arguments.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "gui/nk.h"
@@ -304,6 +305,140 @@ TEST(Math, TablesOfTheGeometry) {
   nk_triangle_from_direction(t, nk_rect(0, 0, 1, 1), 4, 4, NK_LEFT);
   EXPECT_EQ(t[0].x, 4.0f) << "padding larger than the rectangle leaves a point";
   EXPECT_EQ(t[2].y, 4.0f);
+}
+
+TEST(NullArguments, PublicFunctionsDoNothingOrGiveZero) {
+  // Each row calls one function with a null pointer where it needs one;
+  // it must not touch memory, must leave what it was given as it was and
+  // must give the all-zero result. Outputs start at -1 (or 0xEE) so that a
+  // partial write shows.
+  const struct nk_color zero = {0, 0, 0, 0}, red = {255, 0, 0, 255};
+  auto same = [](struct nk_color a, struct nk_color b) { return memcmp(&a, &b, sizeof a) == 0; };
+  float f[4] = {-1, -1, -1, -1};
+  double d[4] = {-1, -1, -1, -1};
+  int i[4] = {-1, -1, -1, -1};
+  nk_byte b[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+  char text[10] = "untouched";
+  auto f_kept = [&] { return f[0] == -1 && f[1] == -1 && f[2] == -1 && f[3] == -1; };
+  auto d_kept = [&] { return d[0] == -1 && d[1] == -1 && d[2] == -1 && d[3] == -1; };
+  auto i_kept = [&] { return i[0] == -1 && i[1] == -1 && i[2] == -1 && i[3] == -1; };
+  auto b_kept = [&] { return b[0] == 0xEE && b[1] == 0xEE && b[2] == 0xEE && b[3] == 0xEE; };
+  struct {
+    const char* call;
+    std::function<bool()> holds;
+  } rows[] = {
+      {"nk_rectv",
+       [&] {
+         struct nk_rect r = nk_rectv(nullptr);
+         return r.x == 0 && r.y == 0 && r.w == 0 && r.h == 0;
+       }},
+      {"nk_rectiv",
+       [&] {
+         struct nk_rect r = nk_rectiv(nullptr);
+         return r.x == 0 && r.w == 0;
+       }},
+      {"nk_vec2v",
+       [&] {
+         struct nk_vec2 v = nk_vec2v(nullptr);
+         return v.x == 0 && v.y == 0;
+       }},
+      {"nk_vec2iv",
+       [&] {
+         struct nk_vec2 v = nk_vec2iv(nullptr);
+         return v.x == 0 && v.y == 0;
+       }},
+      {"nk_triangle_from_direction",
+       [&] { return nk_triangle_from_direction(nullptr, nk_rect(0, 0, 9, 9), 1, 1, NK_UP), true; }},
+      {"nk_rgba_iv", [&] { return same(nk_rgba_iv(nullptr), zero); }},
+      {"nk_rgb_iv", [&] { return same(nk_rgb_iv(nullptr), zero); }},
+      {"nk_rgba_bv", [&] { return same(nk_rgba_bv(nullptr), zero); }},
+      {"nk_rgb_bv", [&] { return same(nk_rgb_bv(nullptr), zero); }},
+      {"nk_rgba_fv", [&] { return same(nk_rgba_fv(nullptr), zero); }},
+      {"nk_rgb_fv", [&] { return same(nk_rgb_fv(nullptr), zero); }},
+      {"nk_hsva_iv", [&] { return same(nk_hsva_iv(nullptr), zero); }},
+      {"nk_hsv_iv", [&] { return same(nk_hsv_iv(nullptr), zero); }},
+      {"nk_hsva_bv", [&] { return same(nk_hsva_bv(nullptr), zero); }},
+      {"nk_hsv_bv", [&] { return same(nk_hsv_bv(nullptr), zero); }},
+      {"nk_hsva_fv", [&] { return same(nk_hsva_fv(nullptr), zero); }},
+      {"nk_hsv_fv", [&] { return same(nk_hsv_fv(nullptr), zero); }},
+      {"nk_hsva_colorfv",
+       [&] {
+         struct nk_colorf c = nk_hsva_colorfv(nullptr);
+         return c.r == 0 && c.a == 0;
+       }},
+      {"nk_color_f", [&] { return nk_color_f(&f[0], &f[1], nullptr, &f[3], red), f_kept(); }},
+      {"nk_color_fv", [&] { return nk_color_fv(nullptr, red), true; }},
+      {"nk_color_d", [&] { return nk_color_d(&d[0], nullptr, &d[2], &d[3], red), d_kept(); }},
+      {"nk_color_dv", [&] { return nk_color_dv(nullptr, red), true; }},
+      {"nk_color_hex_rgb", [&] { return nk_color_hex_rgb(nullptr, red), true; }},
+      {"nk_color_hex_rgba", [&] { return nk_color_hex_rgba(nullptr, red), strcmp(text, "untouched") == 0; }},
+      {"nk_colorf_hsva_f",
+       [&] {
+         return nk_colorf_hsva_f(&f[0], &f[1], &f[2], nullptr, nk_colorf{1, 0, 0, 1}), f_kept();
+       }},
+      {"nk_colorf_hsva_fv",
+       [&] {
+         return nk_colorf_hsva_fv(nullptr, nk_colorf{1, 0, 0, 1}), true;
+       }},
+      {"nk_color_hsva_f", [&] { return nk_color_hsva_f(nullptr, &f[1], &f[2], &f[3], red), f_kept(); }},
+      {"nk_color_hsva_fv", [&] { return nk_color_hsva_fv(nullptr, red), true; }},
+      {"nk_color_hsv_f", [&] { return nk_color_hsv_f(&f[0], nullptr, &f[2], red), f_kept(); }},
+      {"nk_color_hsv_fv", [&] { return nk_color_hsv_fv(nullptr, red), true; }},
+      {"nk_color_hsva_i", [&] { return nk_color_hsva_i(&i[0], &i[1], &i[2], nullptr, red), i_kept(); }},
+      {"nk_color_hsva_iv", [&] { return nk_color_hsva_iv(nullptr, red), true; }},
+      {"nk_color_hsv_i", [&] { return nk_color_hsv_i(&i[0], &i[1], nullptr, red), i_kept(); }},
+      {"nk_color_hsv_iv", [&] { return nk_color_hsv_iv(nullptr, red), true; }},
+      {"nk_color_hsva_b", [&] { return nk_color_hsva_b(&b[0], nullptr, &b[2], &b[3], red), b_kept(); }},
+      {"nk_color_hsva_bv", [&] { return nk_color_hsva_bv(nullptr, red), true; }},
+      {"nk_color_hsv_b", [&] { return nk_color_hsv_b(nullptr, &b[1], &b[2], red), b_kept(); }},
+      {"nk_color_hsv_bv", [&] { return nk_color_hsv_bv(nullptr, red), true; }},
+      {"nk_image_is_subimage", [&] { return nk_image_is_subimage(nullptr) == 0; }},
+      {"nk_memcopy to null", [&] { return nk_memcopy(nullptr, text, 4), true; }},
+      {"nk_memcopy from null", [&] { return nk_memcopy(text, nullptr, 4), strcmp(text, "untouched") == 0; }},
+      {"nk_buffer_push",
+       [&] {
+         nk_buffer buf;
+         nk_buffer_init_default(&buf);
+         nk_buffer_push(&buf, NK_BUFFER_FRONT, nullptr, 16, 4);
+         const bool nothing = buf.allocated == 0 && buf.needed == 0 && buf.calls == 0;
+         nk_buffer_free(&buf);
+         return nothing;
+       }},
+      {"nk_draw_vertex",
+       [&] { return nk_draw_vertex(f, nullptr, nk_vec2(1, 2), nk_vec2(0, 0), {}) == nullptr; }},
+      {"nk_draw_vertex_element",
+       [&] { return nk_draw_vertex_element(f, nullptr, 2, NK_FORMAT_FLOAT), f_kept(); }},
+      {"nk_panel_get_padding",
+       [&] {
+         struct nk_vec2 p = nk_panel_get_padding(nullptr, NK_PANEL_WINDOW);
+         return p.x == 0 && p.y == 0;
+       }},
+      {"nk_panel_get_border_color",
+       [&] { return same(nk_panel_get_border_color(nullptr, NK_PANEL_GROUP), zero); }},
+      {"nk_scrollbar_behavior",
+       [&] {
+         struct nk_rect r = nk_rect(0, 0, 10, 100);
+         return nk_scrollbar_behavior(nullptr, nullptr, 0, &r, &r, &r, &r, &r, 7, 100, 1, NK_VERTICAL) == 7;
+       }},
+      {"nk_draw_scrollbar", [&] { return nk_draw_scrollbar(nullptr, 0, nullptr, nullptr, nullptr), true; }},
+      {"nk_draw_button", [&] { return nk_draw_button(nullptr, nullptr, 0, nullptr) == nullptr; }},
+      {"nk_panel_layout, nk_panel_alloc_row and nk_layout_widget_space without a window",
+       [&] {
+         nk_context ctx;
+         if (!nk_init_default(&ctx, nullptr)) return false;
+         struct nk_rect r = nk_rect(1, 2, 3, 4);
+         nk_panel_layout(&ctx, nullptr, 20, 1);
+         nk_panel_alloc_row(&ctx, nullptr);
+         nk_layout_widget_space(&r, &ctx, nullptr, 0);
+         nk_layout_widget_space(nullptr, &ctx, nullptr, 0);
+         nk_free(&ctx);
+         return r.x == 1 && r.w == 3;
+       }},
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(row.call);
+    EXPECT_TRUE(row.holds());
+  }
 }
 
 }  // namespace

@@ -137,6 +137,9 @@ TEST(Commands, RecordsAreChainedAndAligned) {
   EXPECT_EQ(t->length, 3);
   EXPECT_STREQ(t->string, "abc");
   EXPECT_EQ(t->height, 10.0f);
+  // Sized by its fixed fields and the text with its terminator, 48 + 4
+  // bytes, then rounded up to 8.
+  EXPECT_EQ(t->header.next - r->header.next, 56u);
   auto* p = (const nk_command_polygon_filled*)(mem + t->header.next);
   EXPECT_EQ(p->point_count, 3);
   EXPECT_EQ(p->points[0].x, 10);
@@ -166,8 +169,15 @@ TEST(Commands, TextIsCutToWholeGlyphs) {
   EXPECT_EQ(nk_text_clamp(&kFont, "ab\xE2\x82", 4, 1000, &glyphs, &width, nullptr, 0), 2);
   EXPECT_EQ(glyphs, 2);
   const nk_rune seps[] = {' '};
+  // The walk takes 7 glyphs (56 reaches 50), the text is cut after the last
+  // separator passed; the counts are the walk's: 7 glyphs, 48 before the last.
   EXPECT_EQ(nk_text_clamp(&kFont, "ab cd ef", 8, 50, &glyphs, &width, seps, 1), 6)
       << "cut after the last separator passed";
+  EXPECT_EQ(glyphs, 7);
+  EXPECT_EQ(width, 48.0f);
+  EXPECT_EQ(nk_text_clamp(&kFont, "ab cd ef", 8, 50, &glyphs, &width, nullptr, 0), 7);
+  EXPECT_EQ(glyphs, 7);
+  EXPECT_EQ(width, 48.0f);
   EXPECT_EQ(nk_text_clamp(&kFont, "abc", 3, 0, &glyphs, &width, nullptr, 0), 0);
 }
 

@@ -81,6 +81,25 @@ TEST(Context, NamesDifferingInCaseAreDifferentWindows) {
   EXPECT_NE(nk_window_find(g.ctx, "menu"), nk_window_find(g.ctx, "Menu"));
 }
 
+TEST(Context, NamesOfOneHashDifferingInCaseAreOneWindow) {
+  // Two spellings whose hashes (seed 64) are equal: the stored name is
+  // compared with the letters in either case, so both reach one window.
+  const char* a = "ABCDEfGHIJkLMNOPQrsTu";
+  const char* b = "aBcdeFgHijKLmNOPQRStU";
+  ASSERT_EQ(nk_murmur_hash(a, (int)strlen(a), 64), nk_murmur_hash(b, (int)strlen(b), 64));
+  Gui g;
+  one_window_frame(g, a);
+  nk_window* win = nk_window_find(g.ctx, a);
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(nk_window_find(g.ctx, b), win);
+  EXPECT_EQ(nk_window_is_closed(g.ctx, b), 0);
+  nk_clear(g.ctx);
+  one_window_frame(g, b);
+  EXPECT_EQ(g.ctx->count, 1u);
+  EXPECT_EQ(nk_window_find(g.ctx, a), win);
+  EXPECT_STREQ(win->name_string, a) << "the name stays as first stored";
+}
+
 TEST(Context, ValueTablesLiveWhileTouched) {
   Gui g;
   nk_begin(g.ctx, "W", kBox, 0);

@@ -2,8 +2,10 @@
 // the fast vertex path, the vertex formats and the overflow invariants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "gui_frame.h"
@@ -298,7 +300,20 @@ TEST(Convert, TextGlyphs) {
 }
 
 // Every primitive kind, for the byte-identity and overflow checks.
-void push_mixed(nk_command_buffer* b, std::mt19937& rng, int records, const nk_user_font* font) {
+// The draw list's totals as a marker record saw them during a conversion.
+struct Totals {
+  nk_uint vertices, elements;
+};
+std::vector<Totals>* marker_totals = nullptr;
+void record_totals(void* canvas, nk_short, nk_short, nk_ushort, nk_ushort, nk_handle) {
+  const nk_draw_list* list = static_cast<const nk_draw_list*>(canvas);
+  if (marker_totals) marker_totals->push_back({list->vertex_count, list->element_count});
+}
+
+// With marks, a custom record after each record (pushed without clipping,
+// so that none is culled) tells where each record's output begins.
+void push_mixed(nk_command_buffer* b, std::mt19937& rng, int records, const nk_user_font* font,
+                bool marks = false) {
   std::uniform_real_distribution<float> pos(-20, 300), size(0, 60), thick(0, 4);
   std::uniform_int_distribution<int> kind(0, 17), byte(0, 255), npts(0, 9), tex(0, 3);
   for (int i = 0; i < records; ++i) {
@@ -335,6 +350,12 @@ void push_mixed(nk_command_buffer* b, std::mt19937& rng, int records, const nk_u
       case 15: nk_fill_arc(b, r.x, r.y, size(rng), 0, thick(rng), col); break;
       case 16: nk_stroke_arc(b, r.x, r.y, size(rng), 0, thick(rng), thick(rng) + 0.5f, col); break;
       case 17: nk_draw_text(b, r, "Tx\xC3\xA9t", 5, font, kRed, col); break;
+    }
+    if (marks) {
+      const struct nk_rect clip = b->clip;
+      b->clip = nk_get_null_rect();
+      nk_push_custom(b, nk_rect(0, 0, 1, 1), record_totals, nk_handle_id(i));
+      b->clip = clip;
     }
   }
 }
@@ -460,26 +481,33 @@ TEST(Convert, OverflowFlagsNameOnlyTheShortBuffer) {
   }
 }
 
-// The frame converted into small blocks: the output is a whole-record prefix
-// of the unlimited conversion, indices stay below the vertex count, the
-// element counts add up, and the overflow is reported.
-TEST(Convert, OverflowCutsAtAWholeRecord) {
+// The frame converted into small blocks: every record is converted whole
+// or not at all, and it is left out exactly when its vertices or indices
+// no longer fit, while later records that fit are still converted. Each
+// kept record's vertices are the unlimited conversion's, its indices moved
+// by the vertices left out before it; indices stay below the vertex count,
+// the element counts add up, and the overflow is reported.
+TEST(Convert, OverflowLeavesOutWholeRecordsAndGoesOn) {
   nk_user_font font = mono_font();
   std::mt19937 sizes(77);
   std::uniform_int_distribution<int> vbytes(0, 30000), ebytes(0, 12000), cbytes(0, 3);
-  int truncated_runs = 0;
+  int runs_with_gaps = 0, runs_going_on = 0;
   for (unsigned seed = 1; seed <= 60; ++seed) {
     Frame full_frame, small_frame;
     std::mt19937 r1(seed), r2(seed);
-    push_mixed(full_frame.out(), r1, 300, &font);
-    push_mixed(small_frame.out(), r2, 300, &font);
+    push_mixed(full_frame.out(), r1, 300, &font, true);
+    push_mixed(small_frame.out(), r2, 300, &font, true);
     nk_convert_config cfg = sdl_config();
+    std::vector<Totals> full_marks, small_marks;
+    marker_totals = &full_marks;
     Converted full = convert(full_frame, cfg);
     ASSERT_EQ(full.flags, 0u);
     size_t vb = (size_t)vbytes(sizes), eb = (size_t)ebytes(sizes);
     // Now and then a fixed draw-command buffer that runs full as well.
     size_t cb = cbytes(sizes) == 0 ? 64u * (size_t)(1 + seed % 5) : 0u;
+    marker_totals = &small_marks;
     Converted small = convert(small_frame, cfg, vb, eb, cb);
+    marker_totals = nullptr;
 
     SCOPED_TRACE("seed " + std::to_string(seed));
     const size_t nverts = small.vertices();
@@ -489,27 +517,79 @@ TEST(Convert, OverflowCutsAtAWholeRecord) {
     size_t sum = 0;
     for (const auto& c : small.cmds) sum += c.elem_count;
     EXPECT_EQ(sum, small.indices.size());
+    ASSERT_EQ(full_marks.size(), 300u);
+    ASSERT_EQ(small_marks.size(), 300u);
     if (cb == 0) {
-      ASSERT_LE(small.vertex_bytes.size(), full.vertex_bytes.size());
-      auto diff =
-          std::mismatch(small.vertex_bytes.begin(), small.vertex_bytes.end(), full.vertex_bytes.begin());
-      EXPECT_TRUE(diff.first == small.vertex_bytes.end())
-          << "first differing vertex byte " << (diff.first - small.vertex_bytes.begin()) << " of "
-          << small.vertex_bytes.size() << ", buffer " << vb;
-      EXPECT_TRUE(std::equal(small.indices.begin(), small.indices.end(), full.indices.begin()));
-      bool cut =
-          small.indices.size() < full.indices.size() || small.vertex_bytes.size() < full.vertex_bytes.size();
-      if (cut) {
-        ++truncated_runs;
+      const size_t vsize = sizeof(nk_sdl_vertex), isize = sizeof(nk_draw_index);
+      Totals full_at = {0, 0}, small_at = {0, 0};
+      bool left_out = false, kept_after_left_out = false;
+      for (size_t k = 0; k < 300; ++k) {
+        SCOPED_TRACE("record " + std::to_string(k));
+        const nk_uint dv = full_marks[k].vertices - full_at.vertices;
+        const nk_uint de = full_marks[k].elements - full_at.elements;
+        const nk_uint sv = small_marks[k].vertices - small_at.vertices;
+        const nk_uint se = small_marks[k].elements - small_at.elements;
+        // Strokes and fills borrow room behind their vertices for their
+        // normals (up to 10 bytes per vertex) while they are made.
+        const bool indices_fit = (small_at.elements + de) * isize <= eb;
+        const bool fits = (small_at.vertices + dv) * vsize <= vb && indices_fit;
+        const bool fits_with_room = (small_at.vertices + dv) * vsize + 10 * dv <= vb && indices_fit;
+        const bool kept = sv != 0 || se != 0;
+        if (kept) {
+          ASSERT_TRUE(fits);
+          ASSERT_EQ(sv, dv);
+          ASSERT_EQ(se, de);
+          ASSERT_TRUE(std::equal(small.vertex_bytes.begin() + (long)(small_at.vertices * vsize),
+                                 small.vertex_bytes.begin() + (long)((small_at.vertices + dv) * vsize),
+                                 full.vertex_bytes.begin() + (long)(full_at.vertices * vsize)));
+          for (nk_uint i = 0; i < de; ++i)
+            ASSERT_EQ(small.indices[small_at.elements + i] + (full_at.vertices - small_at.vertices),
+                      full.indices[full_at.elements + i]);
+          if (left_out) kept_after_left_out = true;
+        } else if (dv || de) {
+          ASSERT_FALSE(fits_with_room) << "left out though it fitted";
+          left_out = true;
+        }
+        full_at = full_marks[k];
+        small_at = small_marks[k];
+      }
+      if (left_out) {
+        ++runs_with_gaps;
         EXPECT_NE(small.flags & (NK_CONVERT_VERTEX_BUFFER_FULL | NK_CONVERT_ELEMENT_BUFFER_FULL), 0u);
       } else {
         EXPECT_EQ(small.flags, 0u);
       }
+      if (kept_after_left_out) ++runs_going_on;
     } else if (!small.cmds.empty() || small.indices.size() != full.indices.size()) {
       EXPECT_NE(small.flags, 0u);
     }
   }
-  EXPECT_GT(truncated_runs, 20) << "the sizes exercise the overflow";
+  EXPECT_GT(runs_with_gaps, 20) << "the sizes exercise the overflow";
+  EXPECT_GT(runs_going_on, 10) << "records after a full buffer are converted";
+}
+
+TEST(Convert, AnImageAfterAPolygonThatDoesNotFit) {
+  // A filled polygon of 200 points needs 400 vertices; the vertex block
+  // holds 100. The image pushed after it must still be drawn.
+  Frame f;
+  std::vector<float> pts;
+  for (int i = 0; i < 200; ++i) {
+    const float a = 6.2831855f * (float)i / 200.0f;
+    pts.push_back(100 + 50 * std::cos(a));
+    pts.push_back(100 + 50 * std::sin(a));
+  }
+  nk_fill_polygon(f.out(), pts.data(), 200, kRed);
+  nk_image img = nk_image_id(7);
+  nk_draw_image(f.out(), nk_rect(10, 20, 16, 16), &img, kRed);
+  Converted c = convert(f, sdl_config(), 100 * sizeof(nk_sdl_vertex));
+  EXPECT_EQ(c.flags, (nk_flags)NK_CONVERT_VERTEX_BUFFER_FULL);
+  ASSERT_EQ(c.vertices(), 4u);
+  EXPECT_EQ(c.indices, idx({0, 1, 2, 0, 2, 3}));
+  ASSERT_EQ(c.cmds.size(), 1u);
+  EXPECT_EQ(c.cmds[0].texture.id, 7);
+  EXPECT_EQ(c.cmds[0].elem_count, 6u);
+  EXPECT_EQ(c.vertex(2).position[0], 26.0f);
+  EXPECT_EQ(c.vertex(2).position[1], 36.0f);
 }
 
 }  // namespace

@@ -261,16 +261,23 @@ TEST(Charts, LinePointsAndColumns) {
 
   struct {
     const char* what;
+    bool plot;  // through nk_plot, which takes the range from the values
     float min, max;
     int count;
     std::vector<float> values;
     int columns;
-    float top0, height0;  // of the first column, relative to the area (h = 100)
+    float top0, height0;  // of the first column drawn, relative to the area (h = 100)
   } cols[] = {
-      {"half up from the zero line", -1, 1, 2, {0.5f, 0.5f}, 2, 25, 25},
-      {"half down from the zero line", -1, 1, 1, {-0.5f}, 1, 50, 25},
-      {"values past the count are ignored", 0, 4, 2, {1, 2, 3, 4}, 2, 75, 25},
-      {"a zero range draws no column", 3, 3, 2, {3, 3}, 0, 0, 0},
+      {"half up from the zero line", false, -1, 1, 2, {0.5f, 0.5f}, 2, 25, 25},
+      {"half down from the zero line", false, -1, 1, 1, {-0.5f}, 1, 50, 25},
+      {"values past the count are ignored", false, 0, 4, 2, {1, 2, 3, 4}, 2, 75, 25},
+      {"a zero range draws no column", false, 3, 3, 2, {3, 3}, 0, 0, 0},
+      // The minimum itself has no height, so its column is not drawn.
+      {"a range above zero rises from its minimum", false, 10, 20, 3, {10, 15, 20}, 2, 50, 50},
+      {"a range below zero hangs from its maximum", false, -20, -10, 3, {-10, -15, -20}, 2, 0, 50},
+      {"a value past the range ends at the edge", false, -1, 1, 2, {3, -3}, 2, 0, 50},
+      {"plotted positive values", true, 0, 0, 3, {10, 15, 20}, 2, 50, 50},
+      {"plotted negative values", true, 0, 0, 2, {-4, -2}, 1, 0, 100},
   };
   for (auto& c : cols) {
     SCOPED_TRACE(c.what);
@@ -281,18 +288,33 @@ TEST(Charts, LinePointsAndColumns) {
     g.frame(300, 290, 0, [&] {
       nk_layout_row_dynamic(g.ctx, 100, 1);
       area = nk_widget_bounds(g.ctx);
-      ASSERT_EQ(nk_chart_begin(g.ctx, NK_CHART_COLUMN, c.count, c.min, c.max), 1);
-      size_t before =
-          gui_test::records<nk_command_rect_filled>(&g.ctx->current->buffer, NK_COMMAND_RECT_FILLED).size();
-      for (float v : c.values) nk_chart_push(g.ctx, v);
+      auto fills = [&] {
+        return gui_test::records<nk_command_rect_filled>(&g.ctx->current->buffer, NK_COMMAND_RECT_FILLED)
+            .size();
+      };
+      size_t before = fills();
+      if (c.plot) {
+        nk_plot(g.ctx, NK_CHART_COLUMN, c.values.data(), c.count, 0);
+        // The chart's background: its border colour, then its fill.
+        before += 2;
+      } else {
+        ASSERT_EQ(nk_chart_begin(g.ctx, NK_CHART_COLUMN, c.count, c.min, c.max), 1);
+        before = fills();
+        for (float v : c.values) nk_chart_push(g.ctx, v);
+        nk_chart_end(g.ctx);
+      }
       auto all = gui_test::records<nk_command_rect_filled>(&g.ctx->current->buffer, NK_COMMAND_RECT_FILLED);
+      ASSERT_GE(all.size(), before);
       got.assign(all.begin() + (long)before, all.end());
-      nk_chart_end(g.ctx);
     });
     ASSERT_EQ((int)got.size(), c.columns);
     if (c.columns) {
       EXPECT_EQ(got[0]->y, (nk_short)(int)(area.y + c.top0));
       EXPECT_EQ(got[0]->h, (nk_ushort)c.height0);
+    }
+    for (const nk_command_rect_filled* col : got) {
+      EXPECT_GE(col->y, (nk_short)(int)area.y);
+      EXPECT_LE(col->y + col->h, (int)(area.y + area.h));
     }
   }
 }
@@ -332,6 +354,47 @@ TEST(ColorPicker, SquareBarsAndAlpha) {
       EXPECT_NEAR(v, c.want_v, 0.01f);
     }
     EXPECT_NEAR(col.a, c.want_a, 0.001f);
+  }
+}
+
+TEST(ColorPicker, DraggingOutOfTheSquareKeepsSteeringIt) {
+  // The square is 180 x 200 at the widget's corner; the colour starts as
+  // red (hue 0). Each row presses at one point, then moves with the button
+  // held to another, where the colour is read.
+  struct {
+    const char* what;
+    float px, py, dx, dy;  // press and drag points, relative to the widget
+    int want_changed;
+    float want_h, want_s, want_v;
+  } cases[] = {
+      {"out past the top right: full saturation and value", 50, 50, 250, -30, 1, 0, 1, 1},
+      {"out past the bottom left: no saturation, no value", 50, 50, -40, 260, 1, 0, 0, 0},
+      {"over the hue bar: the square still, the hue kept", 50, 50, 185, 99.5f, 1, 0, 1, 0.5f},
+      {"a press outside the widget does not steer it", 210, 50, 50, 50, 0, 0, 1, 1},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frames f;
+    struct nk_colorf col = {1, 0, 0, 1};
+    int changed = 0;
+    struct nk_rect b = {0, 0, 0, 0};
+    auto build = [&] {
+      nk_layout_row_static(f.ctx, 200, 200, 1);
+      b = nk_widget_bounds(f.ctx);
+      changed = nk_color_pick(f.ctx, &col, NK_RGBA);
+    };
+    f.frame(300, 290, 0, build);
+    f.frame((int)(b.x + c.px), (int)(b.y + c.py), 1, build);
+    f.frame((int)(b.x + c.dx), (int)(b.y + c.dy), -1, build);
+    EXPECT_EQ(changed, c.want_changed);
+    float h, s, v, a;
+    nk_colorf_hsva_f(&h, &s, &v, &a, col);
+    EXPECT_NEAR(h, c.want_h, 0.01f);
+    EXPECT_NEAR(s, c.want_s, 0.01f);
+    EXPECT_NEAR(v, c.want_v, 0.01f);
+    EXPECT_EQ(col.a, 1.0f);
+    f.frame((int)(b.x + c.dx), (int)(b.y + c.dy), 0, build);  // released: the drag ends
+    EXPECT_EQ(changed, 0);
   }
 }
 

@@ -209,6 +209,61 @@ TEST(Popups, ContextualItemClickHidesTheMenu) {
   EXPECT_EQ(open, 0);
 }
 
+TEST(Popups, AnotherContextualMenuOpensOnceOneIsClosed) {
+  // Two menus in one window, the first over the left half and the second
+  // over the right; the first is opened at (50, 60) and closed, then the
+  // second must open, and the first again after it.
+  struct {
+    const char* what;
+    int x, y;  // the left click that closes the first menu
+  } cases[] = {
+      {"closed by an item", 70, 72},
+      {"closed by a press in its empty area", 70, 130},
+      {"closed by a press outside", 170, 250},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frames f;
+    const struct nk_rect triggers[2] = {nk_rect(0, 0, 200, 300), nk_rect(200, 0, 200, 300)};
+    int open[2] = {0, 0}, clicked[2] = {0, 0};
+    struct nk_rect where[2] = {};
+    auto build = [&] {
+      for (int m = 0; m < 2; ++m) {
+        open[m] = nk_contextual_begin(f.ctx, 0, nk_vec2(100, 80), triggers[m]);
+        if (!open[m]) continue;
+        where[m] = f.ctx->current->bounds;
+        nk_layout_row_dynamic(f.ctx, 20, 1);
+        clicked[m] |= nk_contextual_item_label(f.ctx, "item", NK_TEXT_LEFT);
+        nk_contextual_end(f.ctx);
+      }
+    };
+    auto right_click = [&](int x, int y) {
+      f.frame(x, y, -1, build, 1);
+      f.frame(x, y, -1, build, 0);
+    };
+    right_click(50, 60);
+    ASSERT_EQ(open[0], 1);
+    ASSERT_EQ(open[1], 0);
+    f.click(c.x, c.y, build);
+    f.frame(c.x, c.y, -1, build);
+    ASSERT_EQ(open[0], 0);
+    EXPECT_EQ(clicked[0], c.x == 70 && c.y == 72 ? 1 : 0);
+
+    right_click(250, 60);
+    EXPECT_EQ(open[0], 0);
+    EXPECT_EQ(open[1], 1);
+    EXPECT_EQ(where[1].x, 250);
+    f.click(370, 250, build);  // outside the second menu's body
+    f.frame(370, 250, -1, build);
+    EXPECT_EQ(open[1], 0);
+
+    right_click(40, 30);
+    EXPECT_EQ(open[0], 1);
+    EXPECT_EQ(where[0].x, 40);
+    EXPECT_EQ(open[1], 0);
+  }
+}
+
 TEST(Popups, TooltipRefusedWhileAComboIsOpen) {
   Frames f;
   int tip = -1;
@@ -229,8 +284,10 @@ TEST(Popups, TooltipRefusedWhileAComboIsOpen) {
 TEST(Menus, BarMovesTheBodyAndHeadersOpenBelow) {
   Frames f;
   float body_before = 0, body_after = 0, menu_h = -1;
+  // Spacing and padding differ, so that the shift shows which one it uses.
+  f.ctx->style.window.spacing.y = 6;
+  f.ctx->style.window.padding.y = 2;
   f.frame(300, 290, 0, [&] {
-    f.ctx->style.window.spacing.y = 4;
     body_before = f.ctx->current->layout->bounds.y;
     nk_menubar_begin(f.ctx);
     nk_layout_row_begin(f.ctx, NK_STATIC, 30, 1);
@@ -240,10 +297,13 @@ TEST(Menus, BarMovesTheBodyAndHeadersOpenBelow) {
     body_after = f.ctx->current->layout->bounds.y;
   });
   EXPECT_EQ(menu_h, 0.0f);
-  EXPECT_EQ(body_after - body_before, 0 + 4 + 30 + f.ctx->style.window.padding.y);
+  // The bar's height 0, the spacing, and the row's height with its spacing.
+  EXPECT_EQ(body_after - body_before, 0 + 6 + (30 + 6));
+  f.ctx->style.window.spacing.y = 4;
+  f.ctx->style.window.padding.y = 4;
 
   int first = 0, second = 0, item = 0;
-  struct nk_rect header = {0, 0, 0, 0}, body = {0, 0, 0, 0};
+  struct nk_rect header = {0, 0, 0, 0}, body = {0, 0, 0, 0}, open_item = {0, 0, 0, 0};
   auto build = [&] {
     nk_layout_row_static(f.ctx, 20, 60, 2);
     header = nk_widget_bounds(f.ctx);
@@ -251,6 +311,7 @@ TEST(Menus, BarMovesTheBodyAndHeadersOpenBelow) {
     if (first) {
       body = f.ctx->current->bounds;
       nk_layout_row_dynamic(f.ctx, 20, 1);
+      open_item = nk_widget_bounds(f.ctx);
       item |= nk_menu_item_label(f.ctx, "Open", NK_TEXT_LEFT);
       nk_menu_end(f.ctx);
     }
@@ -267,6 +328,17 @@ TEST(Menus, BarMovesTheBodyAndHeadersOpenBelow) {
   f.frame((int)header.x + 75, (int)header.y + 5, 1, build);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 0);
+  f.frame((int)header.x + 75, (int)header.y + 5, 0, build);
+
+  // Opened again, the menu's item fires on a click and closes the menu.
+  f.frame(300, 290, 0, build);
+  f.click((int)header.x + 5, (int)header.y + 5, build);
+  ASSERT_EQ(first, 1);
+  EXPECT_EQ(item, 0);
+  f.click((int)(open_item.x + open_item.w / 2), (int)(open_item.y + open_item.h / 2), build);
+  EXPECT_EQ(item, 1);
+  f.frame(300, 290, 0, build);
+  EXPECT_EQ(first, 0);
 }
 
 // A title of `len` bytes that ends where readable memory ends: the next
@@ -337,7 +409,9 @@ TEST(Combos, PopupHeightsAndItems) {
     const char* what;
     float size_y;
     float want_h;
-  } cases[] = {{"limited by the items", 500, 3 * 20 + 3 * 4 + 8 + 8}, {"limited by the size", 50, 50}};
+    std::vector<std::string> want_items;
+  } cases[] = {{"limited by the items", 500, 3 * 20 + 3 * 4 + 8 + 8, {"a", "b", "c"}},
+               {"limited by the size: the third row lies below", 50, 50, {"a", "b"}}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     Frames f;
@@ -356,6 +430,11 @@ TEST(Combos, PopupHeightsAndItems) {
     };
     f.click(20, 10, build);
     EXPECT_EQ(h, c.want_h);
+    // The popup's buffer runs on from its window's: the header's text comes
+    // first, then the items that fit the popup.
+    std::vector<std::string> want = {"b"};
+    want.insert(want.end(), c.want_items.begin(), c.want_items.end());
+    EXPECT_EQ(offered, want);
   }
 
   struct {

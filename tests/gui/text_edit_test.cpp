@@ -297,6 +297,62 @@ TEST(TextEditorHistory, UndoAndRedoRepeatedAThousandTimes) {
   }
 }
 
+TEST(TextEditorHistory, RedoAfterAnUndoThatDiscardedRedoRecords) {
+  // Four pastes of 300 glyphs between X and Y, all undone: the fourth undo
+  // needs the room of the oldest redo record ("d"), which is dropped. The
+  // three redo records left must each restore their own run.
+  Editor ed("XY");
+  ed.select(1, 1);
+  const std::string runs[] = {std::string(300, 'a'), std::string(300, 'b'), std::string(300, 'c'),
+                              std::string(300, 'd')};
+  for (const std::string& r : runs) nk_textedit_paste(&ed.e, r.c_str(), (int)r.size());
+  ASSERT_EQ(ed.text(), "X" + runs[0] + runs[1] + runs[2] + runs[3] + "Y");
+  for (int i = 0; i < 4; ++i) nk_textedit_undo(&ed.e);
+  ASSERT_EQ(ed.text(), "XY");
+  std::string expect = "X";
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    nk_textedit_redo(&ed.e);
+    expect += runs[i];
+    EXPECT_EQ(ed.text(), expect + "Y");
+    EXPECT_EQ(ed.e.cursor, 1 + 300 * (i + 1));
+  }
+  EXPECT_EQ(ed.e.undo.redo_point, NK_TEXTEDIT_UNDOSTATECOUNT);
+  nk_textedit_redo(&ed.e);  // nothing left to redo
+  EXPECT_EQ(ed.text(), expect + "Y");
+  for (int i = 0; i < 3; ++i) nk_textedit_undo(&ed.e);
+  EXPECT_EQ(ed.text(), "XY");
+}
+
+TEST(TextEditorHistory, UndoAndRedoKeepTheCursorInTheText) {
+  // After a step that could not keep all its glyphs the history no longer
+  // fits the text, and a record may lie past its end (the fuzz meets this
+  // through the full glyph store). Here such records are made by hand:
+  // "xy" to be inserted at glyph 5 of "ab".
+  for (bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    Editor ed("ab");
+    nk_text_undo_state& u = ed.e.undo;
+    if (redo) {
+      u.undo_rec[98] = {5, 2, 0, 997};
+      u.redo_point = 98;
+      u.redo_char_point = 997;
+      u.undo_char[997] = 'x';
+      u.undo_char[998] = 'y';
+      nk_textedit_redo(&ed.e);
+    } else {
+      u.undo_rec[0] = {5, 2, 0, 0};
+      u.undo_point = 1;
+      u.undo_char_point = 2;
+      u.undo_char[0] = 'x';
+      u.undo_char[1] = 'y';
+      nk_textedit_undo(&ed.e);
+    }
+    EXPECT_EQ(ed.text(), "abxy") << "glyphs for past the end go at the end";
+    EXPECT_LE(ed.e.cursor, ed.e.string.len);
+  }
+}
+
 TEST(TextEditorHistory, LongChanges) {
   // Deleting 1000 glyphs cannot be recorded: the history goes, the text too.
   Editor del(std::string(1000, 'x').c_str());
@@ -396,6 +452,32 @@ TEST(TextNavigation, SingleLineUpAndDownMoveSideways) {
   ed.key(NK_KEY_DOWN);
   ed.key(NK_KEY_DOWN);
   EXPECT_EQ(ed.e.cursor, 2);
+}
+
+TEST(TextNavigation, MovesToTheSelectionStartAfterAnUndoStayInTheText) {
+  // "abcdef" typed glyph by glyph, "ef" selected, three glyphs undone: the
+  // selection is left past the end of "abc"; a move to its start must not
+  // put the cursor there.
+  struct {
+    const char* what;
+    nk_keys key;
+    int single_line;
+  } cases[] = {
+      {"left", NK_KEY_LEFT, 0},
+      {"word left", NK_KEY_TEXT_WORD_LEFT, 0},
+      {"up in a single-line editor", NK_KEY_UP, 1},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed("", c.single_line);
+    nk_textedit_text(&ed.e, "abcdef", 6);
+    ed.select(4, 6);
+    for (int i = 0; i < 3; ++i) nk_textedit_undo(&ed.e);
+    ASSERT_EQ(ed.text(), "abc");
+    ed.key(c.key);
+    EXPECT_LE(ed.e.cursor, 3);
+    EXPECT_EQ(ed.e.select_start, ed.e.select_end);
+  }
 }
 
 TEST(TextNavigation, WordsAndModes) {

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "emu/cpu/guest_memory.h"
+#include "emu/game/game_addresses.h"
 #include "screens/main_menu.h"
 #include "screens/screen_fixture.h"
 #include "screens/start_screen.h"
@@ -53,7 +56,7 @@ TEST_F(menu_screens, ContinueNeedsASnapshot) {
 
 // Continue boots from the snapshot's file: a snapshot held whose write
 // failed is not offered (the file holds an older one, or none), and is
-// again once it is written.
+// again once it is written, also on the menu already shown.
 TEST_F(menu_screens, ContinueNeedsTheSnapshotInItsFile) {
   START_OR_SKIP(ui_screen_main_menu, en, 1u << en, 0, true);
   menu_runner_frames(2);
@@ -74,9 +77,36 @@ TEST_F(menu_screens, ContinueNeedsTheSnapshotInItsFile) {
   EXPECT_EQ(queued_play_commands(), queued);
   EXPECT_EQ(current_id(), ui_screen_main_menu);
 
+  // Written while the menu is shown: Continue is offered from the next
+  // frame, and by a menu built afresh.
   ASSERT_TRUE(write_snapshot());
+  menu_runner_frames(1);
+  EXPECT_EQ(main_menu_parts().continue_btn->enabled, 1);
   ui_switch_screen(ui_screen_main_menu);
   menu_runner_frames(2);
+  EXPECT_EQ(main_menu_parts().continue_btn->enabled, 1);
+}
+
+// The game going back to its title (game state 9, sub-state 10) with a
+// snapshot taken in play that is not on file yet: the main menu the game
+// event switches to offers Continue from its first frame.
+TEST_F(menu_screens, TheGamesReturnToItsTitleOffersContinueFromTheMenusFirstFrame) {
+  START_OR_SKIP(ui_screen_start, en, 1u << en);
+  menu_runner_frames(2);
+  // The game's sound state idle, as the fixture game keeps it.
+  if (u8* sound = guest_span(game_addr(game::sound_state), 0x30)) std::memset(sound, 0, 0x30);
+  take_snapshot();
+  ASSERT_FALSE(snapshot_in_file());
+  guest_write32(game_addr(game::game_state), 9);
+  guest_write32(game_addr(game::game_sub_state), 10);
+  EXPECT_EQ(game_frame_hook(), 0);
+  guest_write32(game_addr(game::game_state), 0);
+  guest_write32(game_addr(game::game_sub_state), 0);
+  EXPECT_TRUE(snapshot_in_file());
+  ASSERT_EQ(pending_id(), ui_screen_main_menu);
+  EXPECT_EQ(main_menu_parts().continue_btn->enabled, 1) << "as it was built";
+  menu_runner_frames(1);
+  ASSERT_EQ(current_id(), ui_screen_main_menu);
   EXPECT_EQ(main_menu_parts().continue_btn->enabled, 1);
 }
 

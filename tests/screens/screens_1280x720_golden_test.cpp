@@ -94,6 +94,7 @@ TEST_F(screens_1280x720, GoldenSaveSlotsAndNameEntry) {
     mips_reset(guest_static_scratchpad(), guest_static_ram());
     put_saves(r.saves);
     selected_slot_index() = 0;
+    name_entry_blink() = -10;  // as a program that has not shown the entry yet
     menu_runner_frames(2);
     ui_push_screen(ui_screen_save_slots);
     menu_runner_frames(4);

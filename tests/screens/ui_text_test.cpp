@@ -114,10 +114,18 @@ TEST_F(UiTextTest, DataRowsCannotOverrideBuiltInCellsAndGapsShowEnglish) {
   EXPECT_STREQ(ui_text_in(9, en), "Continue");
   EXPECT_STREQ(ui_text_in(9, fr), "Continuer");
   EXPECT_STREQ(ui_text_in(10, fr), "Create/Load");  // missing: the English text
-  EXPECT_STREQ(ui_text_in(8, fr), "<?, en>");       // no English wording at all
+  EXPECT_STREQ(ui_text_in(8, fr), "");              // no English wording at all: nothing, no placeholder
+  EXPECT_STREQ(ui_text_in(8, en), "");
   EXPECT_NE(log.find("WARNING: rows.txt:1: ui text 4 (ui_text_de)"), std::string::npos) << log;
   EXPECT_NE(log.find("WARNING: rows.txt:3: ui text 9 (ui_text_en)"), std::string::npos) << log;
-  EXPECT_NE(log.find("WARNING: ui_text_fr: 123 texts missing"), std::string::npos) << log;
+  EXPECT_NE(log.find("WARNING: ui_text_fr: 122 French texts missing from the game tables; the English ones are "
+                     "shown"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("WARNING: ui_text_en: 17 English texts missing from the game tables; nothing is shown in "
+                     "their place"),
+            std::string::npos)
+      << log;
 }
 
 }  // namespace

@@ -144,13 +144,9 @@ TEST_F(image_files, damaged_bmp_headers_are_refused) {
       {"first reserved word set", bmp_reserved1, 1, 2},
       {"second reserved word set", bmp_reserved2, 0x8000, 2},
       {"pixel offset inside the file header", bmp_pixel_offset, 0, 4},
-      {"pixel offset inside the info header", bmp_pixel_offset, 53, 4},
+      {"pixel offset before the end of the depth field", bmp_pixel_offset, 29, 4},
       {"pixel offset past the end of the file", bmp_pixel_offset, 1u << 20, 4},
       {"pixel offset near 4 GiB", bmp_pixel_offset, 0xFFFFFFF0u, 4},
-      {"core header (12 bytes)", bmp_header_size, 12, 4},
-      {"header size 0", bmp_header_size, 0, 4},
-      {"header reaching past the pixel offset", bmp_header_size, 41, 4},
-      {"header size near 4 GiB", bmp_header_size, 0xFFFFFFFFu, 4},
       {"width 0", bmp_width, 0, 4},
       {"negative width", bmp_width, static_cast<u32>(-8), 4},
       {"width beyond the limit", bmp_width, image_max_side + 1, 4},
@@ -161,8 +157,8 @@ TEST_F(image_files, damaged_bmp_headers_are_refused) {
       {"rows beyond the file", bmp_height, 9, 4},
       {"top-down rows beyond the file", bmp_height, static_cast<u32>(-9), 4},
       {"wider than the file", bmp_width, 9, 4},
-      {"planes 0", bmp_planes, 0, 2},
-      {"planes 2", bmp_planes, 2, 2},
+      {"planes 0: rows too short for their pixels", bmp_planes, 0, 2},
+      {"planes 2: rows twice as long as the file holds", bmp_planes, 2, 2},
   };
   const auto good = make_bmp(8, 8, 32, false, pattern);
   ASSERT_TRUE(load(dir.file("good.bmp", good), 0));
@@ -173,6 +169,66 @@ TEST_F(image_files, damaged_bmp_headers_are_refused) {
     else
       klvr::store_le32(&f[r.field], r.value);
     EXPECT_EQ(load(dir.file("bad.bmp", f), 0), nullptr) << r.name;
+  }
+}
+
+// Only width, height, planes and depth are read from the information
+// block: its size field says nothing, and a block of 16 bytes holds all.
+TEST_F(image_files, bmp_information_header_size_is_not_read) {
+  const auto good = make_bmp(8, 8, 32, false, pattern);
+  const auto want = expected_pixels(8, 8, pattern, 0, false);
+  struct row {
+    const char* name;
+    u32 header_size;
+    std::size_t cut;  // bytes of the block dropped before the pixels
+  };
+  const row rows[] = {
+      {"core header size (12)", 12, 0},
+      {"header size 0", 0, 0},
+      {"header reaching past the pixel offset", 41, 0},
+      {"header size near 4 GiB", 0xFFFFFFFFu, 0},
+      {"a block of 16 bytes", 40, 24},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto f = good;
+    klvr::store_le32(&f[bmp_header_size], r.header_size);
+    f.erase(f.begin() + 30, f.begin() + 30 + static_cast<long>(r.cut));
+    klvr::store_le32(&f[bmp_pixel_offset], static_cast<u32>(54 - r.cut));
+    auto img = load(dir.file("h.bmp", f), 0);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(pixels_of(*img), want);
+  }
+}
+
+// The planes count multiplies the file row: a picture of width w with two
+// planes has the rows of one of width 2 w. The 1- and 32-bit strides are
+// those rows; the pixels beyond w are not converted and stay 0.
+TEST_F(image_files, bmp_planes_widen_the_file_rows) {
+  const i32 w = 5, h = 3;
+  for (int bpp : {1, 24, 32}) {
+    SCOPED_TRACE(bpp);
+    auto f = make_bmp(2 * w, h, bpp, false, pattern);
+    klvr::store_le32(&f[bmp_width], static_cast<u32>(w));
+    klvr::store_le16(&f[bmp_planes], 2);
+    auto img = load(dir.file("p.bmp", f), 0);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, w);
+    const u64 file_row = bmp_row_size(2 * w, bpp);
+    EXPECT_EQ(img->stride, bpp == 24 ? u64{w} * 4 : file_row);
+    if (bpp == 1) {
+      auto wide = load(dir.file("wide.bmp", make_bmp(2 * w, h, 1, false, pattern)), 0);
+      ASSERT_TRUE(wide);
+      EXPECT_EQ(pixels_of(*img), pixels_of(*wide));
+      continue;
+    }
+    std::vector<u8> want;
+    const auto rows = expected_pixels(w, h, pattern, 0, bpp == 24);
+    for (i32 y = 0; y < h; ++y) {
+      want.insert(want.end(), rows.begin() + y * w * 4, rows.begin() + (y + 1) * w * 4);
+      want.resize(want.size() + (img->stride - u64{w} * 4), 0);
+    }
+    EXPECT_EQ(pixels_of(*img), want);
   }
 }
 

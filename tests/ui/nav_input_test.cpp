@@ -183,6 +183,16 @@ TEST_F(nav_input, an_action_setting_a_higher_bit_runs_it_in_the_same_pass) {
   EXPECT_EQ(batch({}), acts{0});
 }
 
+TEST_F(nav_input, an_action_setting_its_own_bit_does_not_fire_again) {
+  table[12] = [this] {
+    fired.push_back(12);
+    ui_set_nav_flags(ui_nav_flags() | (1u << 12));
+  };
+  EXPECT_EQ(batch({key_up(SDLK_w)}), acts{12});
+  EXPECT_EQ(ui_nav_flags(), 0u);
+  EXPECT_EQ(batch({}), acts{});
+}
+
 TEST_F(nav_input, pointer_events_reach_the_gui_input) {
   nk_context* ctx = ui_nk_context();
   ASSERT_NE(ctx, nullptr);

@@ -221,11 +221,11 @@ class clipboard : public ::testing::Test {
   }
   void SetUp() override {
     NEED_OR_SKIP(ok, "no SDL video: " << SDL_GetError());
-    std::memset(&edit, 0, sizeof edit);
-    nk_str_init_default(&edit.string);
+    nk_textedit_init_default(&edit);
+    edit.mode = NK_TEXT_EDIT_MODE_INSERT;
   }
   void TearDown() override {
-    if (ok) nk_str_free(&edit.string);
+    if (ok) nk_textedit_free(&edit);
   }
   std::string text() {
     return std::string(nk_str_get_const(&edit.string),
@@ -246,7 +246,9 @@ TEST_F(clipboard, copy_takes_length_bytes_and_ignores_length_0) {
   SDL_free(got);
 }
 
-TEST_F(clipboard, paste_inserts_at_the_cursor_and_replaces_a_selection) {
+// Paste edits as the GUI library's own edit does: at the cursor, over a
+// selection, with undo records.
+TEST_F(clipboard, paste_inserts_at_the_cursor_replaces_a_selection_and_undoes) {
   nk_str_append_str_char(&edit.string, "hello");
   edit.cursor = 5;
   SDL_SetClipboardText(" w\xC3\xB6rld");
@@ -264,6 +266,23 @@ TEST_F(clipboard, paste_inserts_at_the_cursor_and_replaces_a_selection) {
   SDL_SetClipboardText("");
   ui_clipboard_paste(nk_handle_ptr(nullptr), &edit);
   EXPECT_EQ(text(), "HI w\xC3\xB6rld");
+
+  nk_textedit_undo(&edit);  // the second paste's text
+  EXPECT_EQ(text(), " w\xC3\xB6rld");
+  nk_textedit_undo(&edit);  // the selection it replaced
+  EXPECT_EQ(text(), "hello w\xC3\xB6rld");
+  nk_textedit_undo(&edit);  // the first paste
+  EXPECT_EQ(text(), "hello");
+}
+
+TEST_F(clipboard, paste_leaves_a_view_mode_edit_alone) {
+  nk_str_append_str_char(&edit.string, "hello");
+  edit.mode = NK_TEXT_EDIT_MODE_VIEW;
+  edit.cursor = 5;
+  SDL_SetClipboardText("XY");
+  ui_clipboard_paste(nk_handle_ptr(nullptr), &edit);
+  EXPECT_EQ(text(), "hello");
+  EXPECT_EQ(edit.cursor, 5);
 }
 
 }  // namespace

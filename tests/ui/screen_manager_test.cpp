@@ -29,10 +29,18 @@ struct test_window : ui_window_widget {
   int frames = 0;
 };
 
+// The load and unload events the handlers got, as "load N" and "unload N",
+// in the one list with the host's calls.
+void note_event(i32 id, const screen_event* ev) {
+  if (ev->type == screen_event_load) host_calls.push_back("load " + std::to_string(id));
+  if (ev->type == screen_event_unload) host_calls.push_back("unload " + std::to_string(id));
+}
+
 // Screen handlers: a normal screen, one that returns no window, one whose
 // window has no per-frame callback.
 template <i32 Id>
 void normal_screen(screen_event* ev) {
+  note_event(Id, ev);
   if (ev->type != screen_event_enter) return;
   test_window* w = ui_new<test_window>("screen" + std::to_string(Id));
   w->screen_id = Id;
@@ -41,8 +49,12 @@ void normal_screen(screen_event* ev) {
   w->on_close = [] { closes.push_back(std::to_string(Id)); };
   ev->window = w;
 }
-void no_window_screen(screen_event* ev) { ev->window = nullptr; }
+void no_window_screen(screen_event* ev) {
+  note_event(9, ev);
+  ev->window = nullptr;
+}
 void no_frame_screen(screen_event* ev) {
+  note_event(8, ev);
   if (ev->type != screen_event_enter) return;
   test_window* w = ui_new<test_window>("no_frame");
   w->screen_id = 8;
@@ -65,6 +77,21 @@ ui_host test_host() {
   h.get_player_character = [] { return player_character; };
   h.load_time_attack_records = [] { host_calls.push_back("records"); };
   h.refresh_game_state_model = [] { host_calls.push_back("model"); };
+  h.get_window_metrics = [](SDL_Rect* window, SDL_Rect* screen, f32* dpi) {
+    *window = {0, 0, 1280, 720};
+    *screen = {0, 40, 1280, 640};
+    *dpi = 320.75f;
+  };
+  h.display_size = [](i32* w, i32* h) {
+    *w = 320;
+    *h = 240;
+  };
+  h.fit_game_viewport = [](const SDL_Rect* window, const SDL_Rect* screen, i32 dpi, i32 w, i32 h) {
+    host_calls.push_back("fit " + std::to_string(window->w) + "x" + std::to_string(window->h) + " " +
+                         std::to_string(screen->y) + "+" + std::to_string(screen->h) + " dpi " +
+                         std::to_string(dpi) + " display " + std::to_string(w) + "x" + std::to_string(h));
+  };
+  h.preload_menu_sounds = [] { host_calls.push_back("preload_sounds"); };
   return h;
 }
 
@@ -292,13 +319,24 @@ TEST_F(screens, pause_opener_by_player_character) {
   EXPECT_EQ(closes, std::vector<std::string>{"7"});
 }
 
+// The start fits the viewport to the window, sends the load event to every
+// handler in id order, preloads the menu sounds and opens screen 0, which
+// the first frame makes current.
 TEST_F(screens, start_loads_every_handler_and_opens_screen_0) {
   ui_start(nullptr);
+  std::vector<std::string> expected = {"fit 1280x720 40+640 dpi 320 display 320x240"};
+  for (i32 id = 0; id < ui_screen_count; ++id) expected.push_back("load " + std::to_string(id));
+  expected.push_back("preload_sounds");
+  EXPECT_EQ(host_calls, expected);
+  EXPECT_EQ(ui_current_screen(), nullptr);
+  ASSERT_NE(ui_pending_screen(), nullptr);
+  EXPECT_EQ(ui_pending_screen()->screen_id, 0);
   EXPECT_EQ(ui_frame_callback(), &ui_frame);
   ui_frame_callback()();
   EXPECT_EQ(current_id(), 0);
   EXPECT_EQ(ui_current_screen()->inherit_scale, 0);
   EXPECT_EQ(static_cast<test_window*>(ui_current_screen())->frames, 1);
+  EXPECT_EQ(host_calls.size(), expected.size()) << "a load event or a sound preload too many";
 }
 
 TEST_F(screens, quit_flag_follows_the_pump_and_the_exit_request) {

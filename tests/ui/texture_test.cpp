@@ -37,13 +37,14 @@ TEST_F(textures, upload_makes_binds_sets_and_specifies_in_order) {
       {"glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE}, {}},
       {"glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT}, {}},
       {"glTexImage2D", {GL_TEXTURE_2D, 0, GL_RGBA, 4, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE}, {}},
+      {"glGenerateMipmap", {GL_TEXTURE_2D}, {}},
   };
   EXPECT_EQ(fake_gl::log(), want);
 }
 
-// Mipmaps exactly when the minifying filter samples them, whatever the
-// magnifying filter.
-TEST_F(textures, mipmaps_follow_the_minifying_filter) {
+// Mipmaps when the minifying filter is not linear and the magnifying
+// filter is not nearest, and whenever the minifying filter samples them.
+TEST_F(textures, mipmaps_follow_both_filters) {
   struct row {
     const char* name;
     i32 min, mag;
@@ -51,7 +52,7 @@ TEST_F(textures, mipmaps_follow_the_minifying_filter) {
   };
   const row rows[] = {
       {"nearest / nearest", GL_NEAREST, GL_NEAREST, false},
-      {"nearest / linear", GL_NEAREST, GL_LINEAR, false},
+      {"nearest / linear", GL_NEAREST, GL_LINEAR, true},
       {"linear / nearest", GL_LINEAR, GL_NEAREST, false},
       {"linear / linear", GL_LINEAR, GL_LINEAR, false},
       {"linear mipmap linear / linear (font pages)", GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, true},

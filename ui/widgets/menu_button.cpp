@@ -21,11 +21,9 @@ void init_framed_button(ui_btn_widget* btn, const frame_style_sprites& f, const 
   content->rect = rect;
   ui_box_widget* frame = ui_box_widget::create(content, fill, part(f.tl), part(f.tr), part(f.br), part(f.bl),
                                                part(f.te), part(f.re), part(f.be), part(f.le));
+  // The button takes the frame's rectangle, which the build puts at the
+  // origin; callers place the button afterwards.
   btn->set_background(frame);
-  // The frame build puts its content at the origin: the button itself
-  // stands where the rectangle says.
-  btn->rect.x = rect.x;
-  btn->rect.y = rect.y;
 
   auto* sel = ui_new<ui_select_box_white_widget>();
   sel->init(btn->rect, {255, 255, 255, 20});

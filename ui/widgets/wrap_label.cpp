@@ -63,9 +63,9 @@ void ui_label_wrap_widget::layout() {
   line_labels.clear();
   s->wrap(raw_text.c_str(), lines, scaled_max_size.x);
   for (std::size_t i = 0; i < lines.size(); ++i) {
+    // A plain label with the label defaults: the wrap's font and unit
+    // mode only measure the lines.
     ui_label_widget* l = ui_label_widget::create(lines[i]);
-    l->font_name = font_name;
-    l->unit_mode = unit_mode;
     l->anchor = l->pivot = {0.5f, 0.0f};
     l->max_size = max_size;
     l->rect.y = max_size.y * static_cast<f32>(i);

@@ -197,28 +197,43 @@ TEST_F(GpuCallTest, UploadsContaining0x8000) {
   EXPECT_EQ(clut_cache_find(0, 305)[9], 0x8001);
 }
 
-TEST_F(GpuCallTest, MoveImageOverlapKeepsTheSource) {
+// Rows are copied top first, one row buffer at a time: a move down over its
+// own source repeats the top rows, any other move keeps the source whole.
+TEST_F(GpuCallTest, MoveImageCopiesTopRowFirst) {
   auto pattern = [](i32 x, i32 y) { return static_cast<u16>(1 + x + 100 * y); };
   struct {
     const char* name;
     i32 dx, dy;
-  } rows[] = {{"down", 1, 2}, {"up", 0, -2}, {"right", 3, 0}, {"left", -3, 1}};
+    i32 from[6];  // the source row that each moved row shows
+  } rows[] = {
+      {"down by one repeats the top row", 0, 1, {0, 0, 0, 0, 0, 0}},
+      {"down by two repeats the top two", 0, 2, {0, 1, 0, 1, 0, 1}},
+      {"down past the source", 0, 6, {0, 1, 2, 3, 4, 5}},
+      {"up", 0, -2, {0, 1, 2, 3, 4, 5}},
+      {"right within the rows", 3, 0, {0, 1, 2, 3, 4, 5}},
+      {"left within the rows", -3, 0, {0, 1, 2, 3, 4, 5}},
+      {"left and up", -3, -1, {0, 1, 2, 3, 4, 5}},
+  };
+  auto fill = [&] {
+    for (i32 y = 0; y < 20; ++y)
+      for (i32 x = 0; x < 20; ++x) *vram_pixel_ptr(100 + x, 100 + y) = pattern(x, y);
+  };
   for (auto& r : rows) {
     SCOPED_TRACE(r.name);
-    for (i32 y = 0; y < 20; ++y)
-      for (i32 x = 0; x < 20; ++x) *vram_pixel_ptr(100 + x, 100 + y) = pattern(x, y);
-    rect(100, 100, 8, 6);
-    call(39, {k_rect, static_cast<u32>(100 + r.dx), static_cast<u32>(100 + r.dy)});
-    for (i32 y = 0; y < 6; ++y)
-      for (i32 x = 0; x < 8; ++x)
-        ASSERT_EQ(vram(100 + r.dx + x, 100 + r.dy + y), pattern(x, y)) << x << "," << y;
-    // The same through MoveImageXYWH.
-    for (i32 y = 0; y < 20; ++y)
-      for (i32 x = 0; x < 20; ++x) *vram_pixel_ptr(100 + x, 100 + y) = pattern(x, y);
-    call(40, {100, 100, 8, 6, static_cast<u32>(100 + r.dx), static_cast<u32>(100 + r.dy)});
-    for (i32 y = 0; y < 6; ++y)
-      for (i32 x = 0; x < 8; ++x)
-        ASSERT_EQ(vram(100 + r.dx + x, 100 + r.dy + y), pattern(x, y)) << x << "," << y;
+    const u32 dx = static_cast<u32>(100 + r.dx), dy = static_cast<u32>(100 + r.dy);
+    for (const bool xywh : {false, true}) {
+      SCOPED_TRACE(xywh ? "MoveImageXYWH" : "MoveImage");
+      fill();
+      if (xywh) {
+        call(40, {100, 100, 8, 6, dx, dy});
+      } else {
+        rect(100, 100, 8, 6);
+        call(39, {k_rect, dx, dy});
+      }
+      for (i32 y = 0; y < 6; ++y)
+        for (i32 x = 0; x < 8; ++x)
+          ASSERT_EQ(vram(100 + r.dx + x, 100 + r.dy + y), pattern(x, r.from[y])) << x << "," << y;
+    }
   }
   // Zero or negative widths are empty.
   *vram_pixel_ptr(300, 300) = 7;

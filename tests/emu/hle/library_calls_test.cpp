@@ -2,6 +2,7 @@
 // string and memory functions at the edges of guest memory, the pad
 // filter, the vertical-blank counter, Krom2RawAdd and the table calls.
 #include <cstdio>
+#include <optional>
 
 #include "emu/cpu_fixture.h"
 #include "emu/hle/library_calls.h"
@@ -180,6 +181,7 @@ struct bound_case {
   const char* name;
   u32 n;
   std::vector<u32> args;
+  std::optional<u32> v0{};  // the result, where the call gives one
 };
 
 const bound_case k_bounds[] = {
@@ -192,7 +194,10 @@ const bound_case k_bounds[] = {
     {"StrcatNoRoom", 6, {RAM_END - 3, STR}},
     {"StrlenUnterminated", 9, {SPAD_END - 4}},
     {"StrlwrUnterminated", 10, {SPAD_END - 4}},
-    {"StrcmpBadAddress", 7, {0x20000000u, STR}},
+    {"StrcmpBadAddress", 7, {0x20000000u, STR}, 0xFFFFFFFFu},
+    {"StrcmpBadRightAddress", 7, {STR, 0x20000000u}, 0xFFFFFFFFu},
+    {"StrcmpUnterminatedRight", 7, {STR, SPAD_END - 4}, 0xFFFFFFFFu},
+    {"StrcmpUnterminatedLeft", 7, {SPAD_END - 4, STR}, 0xFFFFFFFFu},
 };
 
 class Bounds : public ::testing::TestWithParam<bound_case> {};
@@ -207,7 +212,10 @@ TEST_P(Bounds, CallThatWouldLeaveGuestMemoryDoesNothing) {
   std::vector<u8> before(guest_static_ram(), guest_static_ram() + guest_ram_size);
   std::vector<u8> spad(guest_static_scratchpad(), guest_static_scratchpad() + guest_scratchpad_size);
   test_output::stdout_capture printed;
-  call(c.n, c.args);
+  const u32 v0 = call(c.n, c.args);
+  if (c.v0) {
+    EXPECT_EQ(v0, *c.v0);
+  }
   std::string out = printed.take();
   EXPECT_EQ(out.rfind("WARNING: ", 0), 0u) << out;
   EXPECT_EQ(std::memcmp(before.data(), guest_static_ram(), guest_ram_size), 0);

@@ -274,8 +274,7 @@ TEST_F(Overlays, BrokenModulesChangeNothing) {
   const bad_module rows[] = {
       {"header cut short", 3, 2, 0x40, 0, 0, 20},
       {"text cut short", 4, 2, 0x100, 0x10, 0, 64 + 0x40},
-      {"load address of another slot", 5, 3, 0x40, 0, 0, 64 + 0x40},
-      {"bss past the slot's area", 6, 2, 0x40, 0, 0x01000000, 64 + 0x40},
+      {"bss past the end of RAM", 6, 2, 0x40, 0, 0x01000000, 64 + 0x40},
       {"sizes that wrap around", 7, 2, 0xFFFFFFF0u, 0x20, 0, 64 + 0x40},
   };
   for (const bad_module& r : rows) {
@@ -316,10 +315,113 @@ TEST_F(Overlays, BrokenModulesChangeNothing) {
   EXPECT_FALSE(load_overlay(-1, 0, 0));
   EXPECT_FALSE(load_overlay(2, 0x00100000u, 0x100)) << "source outside guest memory";
   EXPECT_FALSE(load_overlay(2, k_image, 32)) << "shorter than a header";
-  EXPECT_FALSE(load_overlay(2, k_image, 0x00100000u)) << "longer than the slot";
+  EXPECT_FALSE(load_overlay(2, k_image, 0x00200000u)) << "past the end of RAM from the slot's base";
   unchanged("bad memory loads");
   const std::string out = printed.take();
   EXPECT_NE(out.find("Missing file: \"" + scratch + "assets/pspbin/jp/dre.bin\""), std::string::npos) << out;
+}
+
+// A module may run past the next slot's base (that slot unused) as long as
+// it stays in guest RAM; only leaving RAM is refused.
+TEST_F(Overlays, ModulesMayRunPastTheNextSlotsBase) {
+  const test_files::scratch_dir dir("assets");
+  const std::string scratch = dir.dir() + "/";
+  struct row {
+    const char* what;
+    i32 index;
+    bool from_memory;
+    u32 load_slot;      // the slot whose base is the header's load address
+    i32 past_next;      // where the text ends, from the next slot's base (the end of RAM after the last)
+    i32 bss_past_next;  // where the bss ends, the same way
+    bool loads;
+  };
+  const row rows[] = {
+      {"file: load address in the next slot", 5, false, 3, 0x40, 0x80, true},
+      {"file: text across the next slot's base", 6, false, 2, 0x40, 0x80, true},
+      {"file: bss across the next slot's base", 7, false, 2, -0x40, 0x100, true},
+      {"memory: image across the next slot's base", 3, true, 2, 0x40, 0x80, true},
+      {"file: the last slot's bss to the end of RAM", 180, false, 6, -0x100, 0, true},
+      {"file: the last slot's bss one byte past RAM", 180, false, 6, -0x100, 1, false},
+  };
+  for (bool jp : {true, false}) {
+    boot(jp);
+    for (const row& r : rows) {
+      SCOPED_TRACE(std::string(jp ? "jp " : "other ") + r.what);
+      const u32 slot = static_cast<u32>(slot_of_overlay(r.index));
+      const guest_addr load = slot_base_addr(r.load_slot);
+      const u64 next = r.load_slot == overlay_slot_count ? guest_ram_end : slot_base_addr(r.load_slot + 1);
+      const u32 text = static_cast<u32>(next + r.past_next - load - 64);
+      const u32 bss = static_cast<u32>(next + r.bss_past_next - load - 64 - text);
+      std::vector<u8> bytes(64 + text, 0);
+      klvr::store_le32(&bytes[8], load);
+      klvr::store_le32(&bytes[12], text);
+      klvr::store_le32(&bytes[20], bss);
+      klvr::store_le32(&bytes[64 + text - 4], 0x4C415354u);  // the last text word
+      const guest_addr bss_start = load + 64 + text;
+      if (r.loads) std::memset(guest_ptr(bss_start), 0xAA, bss);
+      test_output::stdout_capture printed;
+      if (r.from_memory) {
+        std::memcpy(guest_ptr(k_image), bytes.data(), bytes.size());
+        EXPECT_EQ(load_overlay(r.index, k_image, static_cast<u32>(bytes.size())), r.loads);
+      } else {
+        write_scratch_file(scratch, std::string("assets/pspbin/") + (jp ? "jp/" : "eu/") + overlay_name(r.index) +
+                                        ".bin",
+                           bytes);
+        set_base_dir(scratch);
+        EXPECT_EQ(load_overlay(r.index, 0, 0), r.loads);
+        set_base_dir(k_fixture_base);
+      }
+      const std::string out = printed.take();
+      if (!r.loads) {
+        EXPECT_NE(out.find("does not fit guest RAM"), std::string::npos) << out;
+        continue;
+      }
+      EXPECT_EQ(out, "");
+      EXPECT_EQ(get_slot_overlay(slot), r.index);
+      overlay_slot_info info;
+      get_slot_info(slot, info);
+      EXPECT_EQ(info.text_start, load + 64);
+      EXPECT_EQ(info.bss_start, bss_start);
+      EXPECT_EQ(info.bss_size, bss);
+      // From memory the image goes to the slot's base, which is the load
+      // address in this row.
+      EXPECT_EQ(guest_read32(load + 64 + text - 4), 0x4C415354u);
+      for (u32 i = 0; i < bss; i += 4) ASSERT_EQ(guest_read32(bss_start + i), 0u) << i;
+    }
+  }
+}
+
+// A magic module from memory: its texture pack is read first, so a source
+// inside the tp buffer is copied as that pack leaves it, not as an older
+// pack in the buffer had it.
+TEST_F(Overlays, AMagicModuleFromMemoryIsCopiedAfterItsTexturePack) {
+  const test_files::scratch_dir dir("assets");
+  const std::string scratch = dir.dir() + "/";
+  for (bool jp : {true, false}) {
+    boot(jp);
+    const std::string ed = jp ? "jp" : "eu";
+    // The module as the texture pack holds it, after the pack's 128 bytes.
+    const std::vector<u8> module = test_files::read_file(k_fixture_base + "assets/pspbin/" + ed + "/tt_003.bin");
+    ASSERT_GT(module.size(), 64u);
+    std::vector<u8> pack(128, 0);
+    klvr::store_le32(&pack[12 + 8 * 3], static_cast<u32>(module.size()));
+    pack.insert(pack.end(), module.begin(), module.end());
+    write_scratch_file(scratch, "assets/pack/" + ed + "/tp03.bin", pack);
+    // An older pack left another build of the module there: the same code
+    // with another data word.
+    std::vector<u8> older = module;
+    const u32 data_start = 64 + klvr::load_le32(&module[12]);
+    ASSERT_EQ(klvr::load_le32(&older[data_start]), tag(59));
+    klvr::store_le32(&older[data_start], 0x0BAD0000u);
+    const guest_addr source = pack_buffer_addr(pack_tp) + 128;
+    std::memcpy(guest_ptr(source), older.data(), older.size());
+
+    set_base_dir(scratch);
+    ASSERT_TRUE(load_overlay(59, source, static_cast<u32>(module.size())));
+    set_base_dir(k_fixture_base);
+    EXPECT_EQ(mark(59), tag(59));
+    EXPECT_EQ(std::memcmp(guest_ptr(slot_base_addr(4) + 64), module.data() + 64, module.size() - 64), 0);
+  }
 }
 
 TEST_F(Overlays, AStaticInitializerListIsReportedNotRun) {

@@ -146,22 +146,35 @@ TEST_F(Packs, AnOversizedPackIsCutAtItsBuffer) {
   EXPECT_EQ(run_pack_call(201, 0, 0), pack_buffer_addr(pack_w0p) + 128);
 }
 
-TEST_F(Packs, AMissingPackClaimsNoNumberAndServesNoSubFiles) {
+// A missing pack still counts as loaded, so a game that waits for the
+// number goes on; its buffer keeps the pack before it, whose sub-files the
+// look-ups then serve.
+TEST_F(Packs, AMissingPackClaimsItsNumberAndKeepsTheBuffer) {
   boot(true);
   run_pack_call(191, 3, 0);
-  ASSERT_NE(run_pack_call(197, 0, 0), 0u);
+  const u32 sub3 = run_pack_call(197, 0, 0), size3 = run_pack_call(198, 0, 0);
+  ASSERT_NE(sub3, 0u);
+  ASSERT_NE(size3, 0u);
   test_output::stdout_capture printed;
   run_pack_call(191, 99, 0);
-  const std::string out = printed.take();
-  EXPECT_NE(out.find("Missing file: \"pack/jp/stp99.bin\"\n"), std::string::npos);
-  EXPECT_EQ(slot(pack_stp, pack_slot_loaded), -1);
+  EXPECT_EQ(slot(pack_stp, pack_slot_loaded), 99);
   EXPECT_EQ(slot(pack_stp, pack_slot_requested), 99);
-  EXPECT_EQ(run_pack_call(197, 0, 0), 0u);
-  EXPECT_EQ(run_pack_call(198, 0, 0), 0u);
+  EXPECT_EQ(run_pack_call(193, 0, 0), 1u);
+  EXPECT_EQ(run_pack_call(197, 0, 0), sub3);
+  EXPECT_EQ(run_pack_call(198, 0, 0), size3);
+  // A tp read of the same missing number is not tried again.
+  run_pack_call(205, 99, 0);
+  run_pack_call(205, 99, 0);
+  EXPECT_EQ(slot(pack_tp, pack_slot_loaded), 99);
+  const std::string out = printed.take();
+  EXPECT_NE(out.find("Missing file: \"pack/jp/stp99.bin\"\n"), std::string::npos) << out;
+  const std::string tp_missing = "Missing file: \"pack/jp/tp99.bin\"\n";
+  EXPECT_NE(out.find(tp_missing), std::string::npos) << out;
+  EXPECT_EQ(out.find(tp_missing), out.rfind(tp_missing)) << out;
   // The number asked before is read again.
   run_pack_call(191, 3, 0);
   EXPECT_EQ(slot(pack_stp, pack_slot_loaded), 3);
-  EXPECT_NE(run_pack_call(197, 0, 0), 0u);
+  EXPECT_EQ(run_pack_call(197, 0, 0), sub3);
 }
 
 TEST_F(Packs, SubFilesAreCheckedAgainstTheBuffer) {
@@ -218,23 +231,34 @@ TEST_F(Packs, PackRestoredWithGuestMemoryServesItsSubFiles) {
   }
 }
 
-TEST_F(Packs, APackShorterThanItsHeaderServesNoSubFiles) {
+// A pack cut inside its header is reported and counts as loaded, like a
+// missing one; the look-ups read the table as the buffer holds it and
+// still serve only what lies inside the buffer.
+TEST_F(Packs, APackShorterThanItsHeaderIsReportedAndCountsAsLoaded) {
   const test_files::scratch_dir scratch("assets");
   const std::string dir = scratch.dir() + "/";
   std::vector<u8> bytes(64, 0);
-  bytes[12] = 0x10;  // sub-file 0: offset 0, 16 bytes, all inside the header's own table
+  bytes[12] = 0x10;  // sub-file 0: offset 0, 16 bytes
+  bytes[16] = 0xFF;  // sub-file 1: offset past the buffer
+  bytes[17] = 0xFF;
+  bytes[18] = 0xFF;
   write_scratch_file(dir, "assets/pack/jp/stp05.bin", bytes);
   set_base_dir(dir);
   boot(true);
+  const guest_addr b = pack_buffer_addr(pack_stp);
+  guest_write32(b + 8 + 8 * 7, 0x40);  // sub-file 7 lies beyond the file's 64 bytes
+  guest_write32(b + 12 + 8 * 7, 0x30);
   test_output::stdout_capture printed;
   run_pack_call(191, 5, 0);
   const u32 addr = run_pack_call(194, 0, 0);
-  const u32 size = run_pack_call(198, 0, 0);
+  const u32 spk = run_pack_call(195, 0, 0);
   const std::string out = printed.take();
-  EXPECT_EQ(addr, 0u);
-  EXPECT_EQ(size, 0u);
   EXPECT_NE(out.find("shorter than a pack header"), std::string::npos) << out;
-  EXPECT_EQ(slot(pack_stp, pack_slot_loaded), -1);
+  EXPECT_EQ(slot(pack_stp, pack_slot_loaded), 5);
+  EXPECT_EQ(addr, b + 128);
+  EXPECT_EQ(spk, 0u);
+  EXPECT_EQ(pack_subfile_addr(pack_stp, 7), b + 128 + 0x40);
+  EXPECT_EQ(pack_subfile_size(pack_stp, 7), 0x30u);
 }
 
 TEST_F(Packs, BadWeaponKindsAndNamesThatDoNotFitDoNothing) {

@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "emu/core_services.h"
@@ -14,6 +16,7 @@
 #include "emu/hle/game_tables.h"
 #include "emu/hle/library_calls.h"
 #include "emu/services/play_hooks.h"
+#include "emu/services/text_calls.h"
 #include "support/scratch_dir.h"
 #include "support/stdout_capture.h"
 
@@ -226,17 +229,50 @@ using Dispatch = syscalls_fixture;
 
 constexpr u32 k_keep = 0xDEADBEEFu;
 
+// The post calls 226 to 240 (the text overlays and the shop windows, which
+// this program does not link, and the play hooks): each answer counts its
+// call.
+u32 g_post_runs[syscall_count + 1];
+template <u32 N>
+void count_post() {
+  ++g_post_runs[N];
+}
+const play_hooks_service k_counted_play = {
+    .consume_skip_frame = [](bool) { return false; },
+    .request_skip_frames = [](i32) {},
+    .post_game = count_post<229>,
+    .post_filter_man = count_post<230>,
+};
+const text_overlay_service k_counted_text = {count_post<226>, count_post<227>, count_post<228>};
+const shop_window_service k_counted_shop = {count_post<231>, count_post<232>, count_post<233>, count_post<234>,
+                                            count_post<235>, count_post<236>, count_post<237>, count_post<238>,
+                                            count_post<239>, count_post<240>};
+
 TEST_F(Dispatch, CallsWithoutAResultKeepV0) {
-  for (u32 n :
-       {13u,  22u,  70u,  71u,  73u,  84u,  88u,  94u,  95u,  96u,  97u,  164u, 165u, 166u, 167u,
-        168u, 169u, 170u, 171u, 177u, 178u, 179u, 180u, 181u, 182u, 188u, 190u, 191u, 192u, 199u,
-        205u, 212u, 219u, 224u, 226u, 227u, 228u, 229u, 230u, 231u, 235u, 240u, 0u,   241u, 0xFFFFFu}) {
+  const text_overlay_service* text = installed_text_overlay_service();
+  const shop_window_service* shop = installed_shop_window_service();
+  const play_hooks_service* play = installed_play_hooks_service();
+  set_text_overlay_service(&k_counted_text);
+  set_shop_window_service(&k_counted_shop);
+  set_play_hooks_service(&k_counted_play);
+  std::fill(std::begin(g_post_runs), std::end(g_post_runs), 0u);
+  for (u32 n : {13u,  22u,  70u,  71u,  73u,  84u,  88u,  94u,  95u,  96u,  97u,  164u, 165u, 166u,
+                167u, 168u, 169u, 170u, 171u, 177u, 178u, 179u, 180u, 181u, 182u, 188u, 190u, 191u,
+                192u, 199u, 205u, 212u, 219u, 224u, 226u, 227u, 228u, 229u, 230u, 231u, 232u, 233u,
+                234u, 235u, 236u, 237u, 238u, 239u, 240u, 0u,   241u, 0xFFFFFu}) {
     mips_set_reg(MIPS_A0, 200);  // an overlay, channel, pack or count nothing acts on
     mips_set_reg(MIPS_A1, 0);
     mips_set_reg(MIPS_V0, k_keep);
     EXPECT_EQ(syscall_dispatch(n), 0) << n;
     EXPECT_EQ(mips_get_reg(MIPS_V0), k_keep) << n;
+    // Every post call reached its answer, once.
+    if (n >= 226 && n <= 240) {
+      EXPECT_EQ(g_post_runs[n], 1u) << n;
+    }
   }
+  set_text_overlay_service(text);
+  set_shop_window_service(shop);
+  set_play_hooks_service(play);
 }
 
 TEST_F(Dispatch, ConstantCallsSetV0) {

@@ -3,6 +3,7 @@
 // sounds, and the list scrolling after the pad focus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,9 +107,11 @@ TEST_F(familiars_relics, RelicTapsSelectThenToggle) {
   }
 }
 
-// With a controller, the list follows the focus: a relic below the visible
-// part scrolls into view 20 units below the top edge, and moving back up
-// past the top scrolls back.
+// With a controller, the list follows the focus: whenever the focused
+// relic's bottom lies below the group's height (every row from the fifth
+// on), or its top above the scroll offset, the list scrolls to 20 units
+// above it, so that moving down the lower rows keeps the focus near the top
+// edge; the upper rows leave the list at the top.
 TEST_F(familiars_relics, RelicListScrollsAfterThePadFocus) {
   START_PAUSE_OR_SKIP(en, 1);
   std::vector<i32> owned;
@@ -124,40 +127,42 @@ TEST_F(familiars_relics, RelicListScrollsAfterThePadFocus) {
   pad(ui_action_page_right);
   ASSERT_EQ(pause_shared.current_tab, pause_tab_relics);
   const relics_tab_view v = relics_tab();
-  ASSERT_EQ(v.buttons.size(), owned.size());
+  ASSERT_EQ(v.buttons.size(), 23u);  // 12 rows
   ui_main_scroll_group_widget* group = v.group;
   menu_runner_frames(2);
   EXPECT_EQ(group->scroll_pos(), 0u);
   const f32 s = group->effective_scale;
-  struct row {
-    i32 downs;  // down moves from the top
-    bool scrolled;
+  const f32 cell_h = pause_shared.familiar_cell_size.y;
+  const auto row_y = [&](i32 r) { return (r + 1) * 20.0f + r * cell_h; };
+  // The rows below: the fourth row ends inside the group, the fifth below.
+  ASSERT_LE(row_y(3) + cell_h, group->rect.h);
+  ASSERT_GT(row_y(4) + cell_h, group->rect.h);
+  // The offset that brings row r's top 20 units below the top edge, or as
+  // far as the list goes; -1 for the top of the list.
+  const f32 end = v.grid->rect.h - group->rect.h;
+  const auto offset_for = [&](i32 r) {
+    const f32 request = r < 0 ? 0.0f : static_cast<f32>(static_cast<u32>(row_y(r) - 20));
+    return static_cast<u32>(s * std::min(request, end));
   };
-  i32 at = 0;
-  for (const row& r : {row{1, false}, row{2, false}, row{4, true}, row{8, true}}) {
-    while (at < r.downs) {
-      pad(ui_action_down);
-      ++at;
-    }
+  struct step {
+    i32 move;  // ui_action_down or ui_action_up
+    i32 row;   // of the focus afterwards
+    i32 top;   // the row the list shows at its top, -1 none
+  };
+  const i32 d = ui_action_down, u = ui_action_up;
+  const step steps[] = {
+      {d, 1, -1},  {d, 2, -1}, {d, 3, -1}, {d, 4, 4},  {d, 5, 5},  {d, 6, 6},  {d, 7, 7},  {d, 8, 8},
+      {d, 9, 9},   {d, 10, 10}, {d, 11, 11}, {u, 10, 10}, {u, 9, 9},  {u, 8, 8},  {u, 7, 7},  {u, 6, 6},
+      {u, 5, 5},   {u, 4, 4},  {u, 3, 3},  {u, 2, 2},  {u, 1, 1},  {u, 0, -1},
+  };
+  for (const step& st : steps) {
+    pad(st.move);
     menu_runner_frames(2);
-    SCOPED_TRACE("row " + std::to_string(at));
+    SCOPED_TRACE(std::string(st.move == d ? "down" : "up") + " to row " + std::to_string(st.row));
     const ui_btn_widget* focus = pause_shared.page_focus[pause_page_relics];
-    ASSERT_EQ(focus, v.buttons[2 * static_cast<size_t>(at)]);
-    const f32 top = static_cast<f32>(group->scroll_pos()) / s;
-    if (r.scrolled)
-      EXPECT_NEAR(top, focus->rect.y - 20, 1.0f / s);  // whole pixels
-    else
-      EXPECT_EQ(group->scroll_pos(), 0u);
-    // The focused relic is inside the visible part.
-    EXPECT_GE(focus->rect.y, top);
-    EXPECT_LE(focus->rect.y + focus->rect.h * focus->scale, top + group->rect.h + 0.5f);
+    ASSERT_EQ(focus, v.buttons[2 * static_cast<size_t>(st.row)]);
+    EXPECT_EQ(group->scroll_pos(), offset_for(st.top));
   }
-  while (at > 0) {
-    pad(ui_action_up);
-    --at;
-  }
-  menu_runner_frames(2);
-  EXPECT_EQ(group->scroll_pos(), 0u);
 }
 
 }  // namespace

@@ -91,6 +91,34 @@ TEST_F(save_slots, TheCaretBlinksNineFramesInTwentyAndHidesAtEightCharacters) {
   }
 }
 
+// The blink counter lives as long as the program: leaving the screen and
+// coming back goes on with the blink where it stood, with no new hidden
+// run at the start of the visit.
+TEST_F(save_slots, TheCaretsBlinkGoesOnOverVisitsOfTheScreen) {
+  OPEN_OR_SKIP(0);
+  const auto blink = [](i32 frames) {
+    std::string pattern;
+    for (i32 k = 0; k < frames; ++k) {
+      menu_runner_frames(1);
+      pattern += save_slots_parts().caret->visible ? '#' : '.';
+    }
+    return pattern;
+  };
+  // Into a shown run: four frames after its start.
+  for (i32 k = 0; k < 40 && !save_slots_parts().caret->visible; ++k) menu_runner_frames(1);
+  ASSERT_EQ(save_slots_parts().caret->visible, 1);
+  menu_runner_frames(4);
+  const std::string before = blink(20);
+  ASSERT_EQ(before, "####...........#####");
+  // Back to the main menu (no save: Cancel leaves the screen), and in again.
+  click(save_slots_parts().name_cancel);
+  ASSERT_EQ(current_id(), ui_screen_main_menu);
+  menu_runner_frames(2);
+  ui_push_screen(ui_screen_save_slots);
+  EXPECT_EQ(blink(20), before);
+  EXPECT_EQ(current_panel(), 3);
+}
+
 TEST_F(save_slots, RenameWritesBothNameFieldsAndReselectsTheSlot) {
   struct row {
     const char* typed;  // "" keeps the shown name

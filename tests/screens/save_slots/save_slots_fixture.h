@@ -96,6 +96,9 @@ class save_slots : public menu_screen_test {
     if (!snapshot) mips_reset(guest_static_scratchpad(), guest_static_ram());
     put_saves(saves);
     selected_slot_index() = selected;
+    // The caret's blink as a program that has not shown the entry yet has
+    // it (the counter outlives a visit).
+    name_entry_blink() = -10;
     menu_runner_frames(2);
     ui_push_screen(ui_screen_save_slots);
     menu_runner_frames(4);

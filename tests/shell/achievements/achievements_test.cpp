@@ -302,23 +302,44 @@ TEST_F(achievements, UnlocksSurviveAReloadAndAQuit) {
   EXPECT_EQ(achievement_mask(), 0u);
 }
 
+// The "WARNING: " lines of a text, each with its line end.
+std::string warning_lines(const std::string& text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    if (text.compare(at, 9, "WARNING: ") == 0) out += text.substr(at, end - at);
+    at = end;
+  }
+  return out;
+}
+
 TEST_F(achievements, DamagedOrMissingFiles) {
+  // A file of another size than 8 bytes is read all the same, and said so.
+  const std::string size_line = "WARNING: the achievements file \"" + achievements_file_path() + "\" is ";
+  const std::string low = " bytes, not 8: its bytes are read as the low bytes of the mask\n";
   struct file_case {
     const char* name;
     std::vector<u8> bytes;
     u64 mask;
+    std::string warnings;
   };
   const file_case cases[] = {
-      {"empty", {}, 0},
-      {"short: the low bytes", {0x02, 0x01}, 0x0102},
-      {"long: the first eight", {1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}, 1},
-      {"bits without an achievement dropped", {0x01, 0x00, 0x40, 0, 0xF8, 0xFF, 0xFF, 0xFF}, 1},
+      {"empty", {}, 0, size_line + "0" + low},
+      {"short: the low bytes", {0x02, 0x01}, 0x0102, size_line + "2" + low},
+      {"long: the first eight", {1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}, 1,
+       size_line + "10 bytes, not 8: its first 8 bytes are read\n"},
+      {"exactly eight", {0x01, 0x02, 0, 0, 0, 0, 0, 0}, 0x0201, ""},
+      {"bits without an achievement dropped", {0x01, 0x00, 0x40, 0, 0xF8, 0xFF, 0xFF, 0xFF}, 1,
+       "WARNING: achievements file: bits 0xFFFFFFF800400000 belong to no achievement; dropped\n"},
   };
   for (const file_case& c : cases) {
     SCOPED_TRACE(c.name);
     write_file(achievements_file_path(), c.bytes);
     set_achievement_mask(~u64{0});
+    test_output::stdout_capture printed;
     load_achievements();
+    EXPECT_EQ(warning_lines(printed.take()), c.warnings);
     EXPECT_EQ(achievement_mask(), c.mask);
   }
   std::filesystem::remove(achievements_file_path());

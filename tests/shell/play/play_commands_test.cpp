@@ -97,6 +97,22 @@ void init_failing() {
 const play_host_service k_failing_host = {leave,   init_failing, reset,        nothing,
                                           nothing, no_text,      not_suspended};
 
+// The real host whose boot has the game start a track at its first menu
+// step, as the music player records one (the fixture game plays none):
+// once, until the test clears the flag.
+bool g_track_started = false;
+int start_track_on_step() {
+  if (!g_track_started) snapshot_set_bgm(0, "/load_step.ogg", 1, 0, 0);
+  g_track_started = true;
+  return 0;
+}
+void init_with_music() {
+  g_real_host->init_game();
+  mips_add_hook(game_addr(game::boot_stop), start_track_on_step, -1);
+}
+const play_host_service k_music_host = {leave,   init_with_music, reset,        nothing,
+                                        nothing, no_text,         not_suspended};
+
 class play_commands : public shell_data_dir, public testing::WithParamInterface<i32> {
  protected:
   void SetUp() override {
@@ -327,6 +343,53 @@ TEST_P(play_commands, NewGame) {
       for (u32 col = 0; col < 64; ++col) ASSERT_EQ(p[col], new_game_colour(row, col)) << row << "," << col;
     }
     EXPECT_NE(new_game_colour(2, 0), 0u);
+  }
+}
+
+// A load forgets the snapshot before the game boots, and keeps its file
+// until play is reached: a track the game starts on a load step is in the
+// snapshot taken once it plays, and a load that never plays leaves the
+// file, and the snapshot read from it, as they were.
+TEST_P(play_commands, ALoadKeepsWhatTheGameRecordsOnItsWayAndTheFileWhenItFails) {
+  struct load_case {
+    const char* name;
+    bool fixture_save;  // else the game never reaches play with it
+  };
+  const load_case cases[] = {{"a load that plays", true}, {"a load that never plays", false}};
+  for (const load_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    set_play_host_service(g_real_host);
+    put_card_save(3, c.fixture_save);
+    snapshot_set_bgm(0, "/before.ogg", 1, 0, 0);
+    if (u8* sound = guest_span(game_addr(game::sound_state), 0x30)) std::memset(sound, 0, 0x30);
+    take_snapshot();
+    ASSERT_TRUE(write_snapshot());
+    const std::vector<u8> before = read_file(snapshot_file_path());
+    ASSERT_FALSE(before.empty());
+    set_play_host_service(&k_music_host);
+    g_track_started = false;
+    queue_load_game(3);
+    test_output::stdout_capture printed;
+    mips_run();  // the load, then the frames into play or from the boot stop
+    printed.take();
+    ASSERT_FALSE(mips_faulted());
+    EXPECT_TRUE(g_track_started);
+    if (c.fixture_save) {
+      // The stage's first room asked for a snapshot in the frames that ran.
+      ASSERT_EQ(word(game::game_state), 2);
+      ASSERT_TRUE(snapshot_valid());
+      EXPECT_STREQ(current_bgm(0).name, "/load_step.ogg");
+      ASSERT_TRUE(write_snapshot());
+      const std::vector<u8> file = read_file(snapshot_file_path());
+      ASSERT_GE(file.size(), 424u);
+      EXPECT_STREQ(reinterpret_cast<const char*>(file.data() + 252), "/load_step.ogg");
+    } else {
+      EXPECT_TRUE(read_file(snapshot_file_path()) == before);
+      EXPECT_TRUE(snapshot_in_file());
+      EXPECT_STREQ(current_bgm(0).name, "/before.ogg");
+    }
+    while (consume_skip_frame(true)) {
+    }
   }
 }
 

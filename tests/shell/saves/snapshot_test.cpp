@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +27,10 @@
 #include "shell/language.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"
+#include "shell/saves/stale_files.h"
 #include "shell/shell_fixture.h"
 #include "support/killed_writer.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -264,18 +267,132 @@ TEST_F(snapshot, DamagedFilesAreRefused) {
          f = g;
        }},
   };
+  const std::string file = snapshot_file_path();
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     std::vector<u8> f = good;
     r.damage(f);
-    write_file(snapshot_file_path(), f);
+    write_file(file, f);
     fill_pattern(0xABCD);
     const std::vector<u8> before = guest_bytes();
+    test_output::stdout_capture printed;
     load_snapshot();
+    const std::string out = printed.take();
     EXPECT_FALSE(snapshot_valid());
     EXPECT_EQ(static_cast<i32>(load_le32(snapshot_header_bytes() + 8)), get_language());
     EXPECT_FALSE(restore_snapshot());
     EXPECT_TRUE(guest_bytes() == before);
+    // One line: a damaged file is kept aside under a name of its own (each
+    // row's beside the earlier rows'), a file of another language stays to
+    // be dropped by the next write.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    if (std::string(r.what) == "other language") {
+      EXPECT_EQ(
+          out.rfind("INFO: the snapshot \"" + file + "\" is of language 2, not of the language in use (1)",
+                    0),
+          0u)
+          << out;
+      EXPECT_TRUE(read_file(file) == f);
+      fs::remove(file);
+      continue;
+    }
+    const size_t kept = out.find(": kept as \"" + file + ".damaged");
+    ASSERT_EQ(out.rfind("WARNING: the snapshot \"" + file + "\" is damaged (", 0), 0u) << out;
+    ASSERT_NE(kept, std::string::npos) << out;
+    const std::string aside = out.substr(kept + 11, out.find('"', kept + 11) - (kept + 11));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(read_file(aside) == f) << aside;
+  }
+}
+
+// What the start-up finds at the snapshot's file and at its temporary
+// file, and what is left after the next card change and the next snapshot:
+// one line says what was found; a damaged file is kept under a name of its
+// own, never over an earlier one; one of another language is dropped; a
+// folder at the temporary name no longer stops every write, or is named.
+TEST_F(snapshot, WhatTheStartUpFindsAtTheSnapshotsNames) {
+  const std::vector<u8> good = valid_file();
+  const std::string saves = get_save_dir(), file = snapshot_file_path(), tmp = file + ".tmp";
+  const std::vector<u8> short_file(good.begin(), good.end() - 1);
+  std::vector<u8> french = good, other_version = good;
+  store_le32(french.data() + 8, 2);
+  store_le32(other_version.data() + 4, 0x00010001u);
+  const std::vector<u8> earlier = {'o', 'l', 'd'};
+  struct row {
+    const char* what;
+    std::vector<u8> in_file;  // what is in the file
+    bool earlier_damaged;     // an "auto.sav.damaged" is there already
+    i32 tmp_folder;           // 0 none, 1 an empty folder, 2 one with a file in it
+    std::string line;         // the one line the start-up prints
+    std::string kept_as;      // where the file's bytes are kept ("" nowhere)
+    bool continued;           // the file read is offered to continue
+    bool written;             // the next snapshot reaches the file
+  };
+  const row rows[] = {
+      {"one byte short", short_file, false, 0,
+       "WARNING: the snapshot \"" + file +
+           "\" is damaged (its last 11 bytes are no whole block): kept as \"" + file +
+           ".damaged\"; there is nothing to continue",
+       file + ".damaged", false, true},
+      {"one byte short beside an earlier damaged one", short_file, true, 0,
+       "WARNING: the snapshot \"" + file +
+           "\" is damaged (its last 11 bytes are no whole block): kept as \"" + file +
+           ".damaged.2\"; there is nothing to continue",
+       file + ".damaged.2", false, true},
+      {"another version", other_version, false, 0,
+       "WARNING: the snapshot \"" + file +
+           "\" is damaged (its version is 00010001, not 00010000): kept as \"" + file +
+           ".damaged\"; there is nothing to continue",
+       file + ".damaged", false, true},
+      {"of another language", french, false, 0,
+       "INFO: the snapshot \"" + file +
+           "\" is of language 2, not of the language in use (1): it is not offered to "
+           "continue",
+       "", false, true},
+      {"an empty folder at the temporary name", good, false, 1,
+       "INFO: removed the temporary folder \"" + tmp + "\" an unfinished write left", "", true, true},
+      {"a folder with a file in it at the temporary name", good, false, 2,
+       "WARNING: the folder \"" + tmp + "\" cannot be removed (it is not empty): \"" + file +
+           "\" cannot be written while it is there",
+       "", true, false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (const auto& e : fs::directory_iterator(saves)) fs::remove_all(e.path());
+    const std::vector<u8>& put = r.in_file;
+    write_file(file, put);
+    if (r.earlier_damaged) write_file(file + ".damaged", earlier);
+    if (r.tmp_folder) fs::create_directory(tmp);
+    if (r.tmp_folder == 2) write_file(tmp + "/left.bin", earlier);
+
+    test_output::stdout_capture printed;
+    remove_stale_temp_files();
+    load_saves();
+    EXPECT_EQ(printed.take(), r.line + "\n");
+    EXPECT_EQ(snapshot_in_file(), r.continued);
+    if (!r.kept_as.empty()) {
+      EXPECT_TRUE(read_file(r.kept_as) == put);
+    }
+    if (r.earlier_damaged) {
+      EXPECT_EQ(read_file(file + ".damaged"), earlier);
+    }
+
+    // A card change writes the card and the snapshot held: nothing is
+    // written in place of a damaged file's copy, and the file of another
+    // language goes.
+    EXPECT_EQ(ProcSaveLoad(3), 1);
+    if (!r.kept_as.empty()) {
+      EXPECT_TRUE(read_file(r.kept_as) == put);
+    }
+    EXPECT_EQ(fs::exists(file), r.continued);
+    if (r.kept_as.empty() && !r.earlier_damaged) {
+      EXPECT_FALSE(fs::exists(file + ".damaged"));
+    }
+
+    fill_pattern(0x5A5A);
+    take_snapshot();
+    EXPECT_EQ(write_snapshot(), r.written);
+    EXPECT_EQ(snapshot_in_file(), r.written);
   }
 }
 
@@ -449,9 +566,9 @@ TEST_F(snapshot, DiscardForgetsAndRemoves) {
   EXPECT_FALSE(restore_snapshot());
 }
 
-// A snapshot taken after a discard in the same boot (as a card save's load
-// discards once play is reached) is of the current language: it is kept
-// and can be continued, in this run and after a boot.
+// A snapshot taken after a discard in the same boot (as the first one of a
+// play that a card save's load started) is of the current language: it is
+// kept and can be continued, in this run and after a boot.
 TEST_F(snapshot, ASnapshotTakenAfterADiscardCanBeContinued) {
   valid_file();
   discard_snapshot();

@@ -1,5 +1,6 @@
 // Start-up's clean-up of the temporary files an unfinished write left in
-// the save folder: the program's own, and nothing else.
+// the save folder, and of anything else standing at their names: the
+// program's own, and nothing else.
 #include "shell/saves/stale_files.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +51,27 @@ TEST_F(stale_files, TheProgramsOwnTemporaryFilesAreRemovedAndNothingElse) {
   }
   EXPECT_EQ(read_file(saves + "klvr.sav"), std::vector<u8>(8, 0x11));
 
-  // A folder of such a name is not a file a write left: it stays.
-  fs::create_directory(saves + "klvr.sav.tmp");
-  test_output::stdout_capture with_folder;
+  // A folder at such a name makes every write of its file fail: an empty
+  // one goes, one that cannot be removed is named in a warning and stays.
+  const std::vector<std::string> tmp_names = stale;
+  for (const std::string& n : tmp_names) fs::create_directory(saves + n);
+  write_file(saves + "auto.sav.tmp/left.bin", {1, 2, 3});
+  test_output::stdout_capture with_folders;
   remove_stale_temp_files();
-  EXPECT_EQ(with_folder.take(), "");
-  EXPECT_TRUE(fs::is_directory(saves + "klvr.sav.tmp"));
+  const std::string folders = with_folders.take();
+  for (const std::string& n : tmp_names) {
+    if (n == "auto.sav.tmp") continue;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(saves + n))) << n;
+    EXPECT_NE(folders.find("INFO: removed the temporary folder \"" + saves + n + "\""), std::string::npos)
+        << folders;
+  }
+  EXPECT_TRUE(fs::is_directory(saves + "auto.sav.tmp"));
+  EXPECT_EQ(read_file(saves + "auto.sav.tmp/left.bin"), (std::vector<u8>{1, 2, 3}));
+  const std::string warning =
+      "WARNING: the folder \"" + saves + "auto.sav.tmp\" cannot be removed (it is not empty)";
+  const size_t w = folders.find(warning);
+  EXPECT_NE(w, std::string::npos) << folders;
+  EXPECT_EQ(folders.find("WARNING: ", w + 1), std::string::npos) << "one line\n" << folders;
 }
 
 }  // namespace

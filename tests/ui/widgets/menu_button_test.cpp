@@ -21,28 +21,27 @@ TEST_F(game_widgets, selector_shows_only_while_hovered_or_focused) {
   } rows[] = {
       {"menu",
        [](f32*) -> ui_btn_widget* {
-         return make_main_btn("Start", {100, 100, 300, 60});
+         return make_main_btn("Start", {0, 0, 300, 60});
        },
        {255, 255, 255, 20}},
       {"red",
        [](f32*) -> ui_btn_widget* {
-         return make_main_btn_red_selector("Start", {100, 100, 300, 60});
+         return make_main_btn_red_selector("Start", {0, 0, 300, 60});
        },
        {255, 0, 0, 60}},
       {"confirm",
-       [](f32*) -> ui_btn_widget* { return make_valid_btn("Yes", 100, 100, 200, 50); },
+       [](f32*) -> ui_btn_widget* { return make_valid_btn("Yes", 0, 0, 200, 50); },
        {255, 255, 255, 20}},
       {"slider",
        [](f32* v) -> ui_btn_widget* {
-         ui_btn_widget* b = make_custom_slider({0, 1, 0.1f, v}, ui_get_sprite(62));
-         b->rect.x = b->rect.y = 100;
-         return b;
+         return make_custom_slider({0, 1, 0.1f, v}, ui_get_sprite(62));
        },
        {0, 0, 0, 0}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     ui_btn_widget* b = r.make(&value);
+    b->rect.x = b->rect.y = 100;  // away from the idle pointer
     ui_widget* root = keep(b);
     const auto selector_fill = [&](const std::vector<gui_frame::record>& d) { return has_fill(d, r.fill); };
     gui.input(5, 5, false);
@@ -89,7 +88,9 @@ TEST_F(game_widgets, red_selector_corners_are_red) {
   ui_release(root);
 }
 
-TEST_F(game_widgets, framed_buttons_stand_where_their_rectangle_says) {
+// The button takes its frame's rectangle: at the origin, whatever x and y
+// it was made with, and as large as the content with the frame around it.
+TEST_F(game_widgets, framed_buttons_take_the_rectangle_of_their_frame) {
   ui_main_btn_widget* menu = make_main_btn("A", {40, 30, 300, 60});
   ui_main_btn_thin_widget* thin = make_main_btn_thin("A");
   ui_valid_btn_widget* confirm = make_valid_btn("A", 10, 20, 200, 50);
@@ -100,9 +101,9 @@ TEST_F(game_widgets, framed_buttons_stand_where_their_rectangle_says) {
     f32 x, y, w, h;  // the button's rectangle: the frame around the content
     f32 label_w, label_h;
   } rows[] = {
-      {"menu", menu, menu->label, 40, 30, 328, 88, 300, 60},
+      {"menu", menu, menu->label, 0, 0, 328, 88, 300, 60},
       {"thin", thin, thin->label, 0, 0, 411, 84, 383, 56},
-      {"confirm", confirm, confirm->label, 10, 20, 224, 74, 200, 50},
+      {"confirm", confirm, confirm->label, 0, 0, 224, 74, 200, 50},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);

@@ -57,6 +57,26 @@ TEST_F(text_widgets, wrap_makes_one_label_per_line) {
   EXPECT_EQ(w->children.size(), 3u);
 }
 
+// The wrap's font and unit mode measure and break the lines; the line
+// labels themselves are plain labels with the label defaults.
+TEST_F(text_widgets, wrap_lines_are_labels_with_the_label_defaults) {
+  ui_label_wrap_widget* w = ui_label_wrap_widget::create("ab cd");
+  w->font_name = "HeiSei";
+  w->unit_mode = 1;
+  w->max_size = {100, 40};
+  fake_text_services::selected.clear();
+  w->layout();
+  ASSERT_FALSE(fake_text_services::selected.empty());
+  EXPECT_EQ(fake_text_services::selected.front(), "HeiSei");
+  const ui_label_widget& plain = *ui_label_widget::create("");
+  ASSERT_EQ(w->line_labels.size(), 2u);
+  for (const ui_label_widget* l : w->line_labels) {
+    EXPECT_EQ(l->font_name, plain.font_name);
+    EXPECT_EQ(l->unit_mode, plain.unit_mode);
+    EXPECT_FLOAT_EQ(l->font_size, plain.font_size);
+  }
+}
+
 TEST_F(text_widgets, wrap_cases) {
   const struct {
     const char* name;

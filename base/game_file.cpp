@@ -1,0 +1,50 @@
+#include "klvr/game_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "klvr/log.h"
+#include "regular_file.h"
+
+namespace {
+
+void refuse(const std::string& path, const std::string& reason) {
+  log_warning("the game file \"%s\" cannot be read (%s); it is taken as missing", path.c_str(), reason.c_str());
+}
+
+}  // namespace
+
+std::FILE* open_game_file(const std::string& path) {
+  if (path.empty()) return nullptr;
+  regular_open file = open_regular_file(path);
+  if (file.state == regular_open_state::refused) refuse(path, file.reason);
+  if (file.state != regular_open_state::opened) return nullptr;
+  std::FILE* f = ::fdopen(file.fd, "rb");
+  if (!f) {
+    refuse(path, std::strerror(errno));
+    ::close(file.fd);
+  }
+  return f;
+}
+
+i64 game_file_size(const std::string& path) {
+  if (path.empty()) return -1;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) refuse(path, std::strerror(errno));
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    refuse(path, not_regular_reason(st.st_mode));
+    return -1;
+  }
+  return static_cast<i64>(st.st_size);
+}
+
+bool game_file_exists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
