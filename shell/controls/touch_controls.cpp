@@ -19,9 +19,17 @@ u64 g_input_frame = 1;
 
 namespace {
 
-std::vector<touch_point> g_points;
-std::vector<i32> g_visible;
-const overlay_touch_service* g_overlay = nullptr;
+// What the touch controls keep between passes. The fingers go at
+// clear_touches; the visible elements are the pump's to refill each pass;
+// the overlays' service is installed once at start-up and outlives every
+// reboot. (The pass count, g_input_frame, is restarted with the macros.)
+struct touch_state {
+  std::vector<touch_point> points;
+  std::vector<i32> visible;
+  const overlay_touch_service* overlay = nullptr;
+};
+
+touch_state g_touch;
 
 using touch_action = void (*)(touch_point& p);
 
@@ -39,7 +47,8 @@ const action_row* find_action(const action_row* begin, const action_row* end, i3
 bool inside(const i32 r[4], i32 x, i32 y) { return x >= r[0] && x < r[2] && y >= r[1] && y < r[3]; }
 
 u32 list_touch(i32 mode, i32 x, i32 y) {
-  return g_overlay && g_overlay->oyaji_list_touch ? g_overlay->oyaji_list_touch(mode, x, y) : 0;
+  return g_touch.overlay && g_touch.overlay->oyaji_list_touch ? g_touch.overlay->oyaji_list_touch(mode, x, y)
+                                                              : 0;
 }
 
 // Hold steps.
@@ -98,7 +107,7 @@ void touch_pause(touch_point& p) { queue_press(p, "pause", 0x8); }
 void touch_prev(touch_point& p) { queue_press(p, "prev", 0x80); }
 void touch_next(touch_point& p) { queue_press(p, "next", 0x20); }
 void choose(i32 element) {
-  if (g_overlay && g_overlay->save_prompt_choose) g_overlay->save_prompt_choose(element);
+  if (g_touch.overlay && g_touch.overlay->save_prompt_choose) g_touch.overlay->save_prompt_choose(element);
 }
 void touch_yes(touch_point& p) {
   choose(hud_save_yes);
@@ -109,7 +118,8 @@ void touch_no(touch_point& p) {
   queue_press(p, "no", 0x8);
 }
 void touch_menu_action(touch_point& p) {
-  if (p.state && g_overlay && g_overlay->oyaji_touch_press) g_overlay->oyaji_touch_press(p.element);
+  if (p.state && g_touch.overlay && g_touch.overlay->oyaji_touch_press)
+    g_touch.overlay->oyaji_touch_press(p.element);
 }
 void touch_librarian(touch_point& p) { list_touch(2, p.x, p.y); }
 
@@ -161,7 +171,7 @@ const action_row k_release_table[] = {
 const action_row k_key_table[] = {{hud_map, touch_map}, {hud_pause, touch_pause}};
 
 touch_point* find_finger(i64 finger) {
-  for (touch_point& p : g_points)
+  for (touch_point& p : g_touch.points)
     if (p.finger == finger) return &p;
   return nullptr;
 }
@@ -178,7 +188,7 @@ void finger_down(const SDL_TouchFingerEvent& f) {
   i32 x, y;
   finger_position(f, x, y);
   i32 hit = -1;
-  for (i32 id : g_visible)
+  for (i32 id : g_touch.visible)
     if (hud_hit_test(id, static_cast<f32>(x), static_cast<f32>(y)) == id) {
       hit = id;
       break;
@@ -192,10 +202,10 @@ void finger_down(const SDL_TouchFingerEvent& f) {
   p.long_press = 0;
   if (hit == hud_dpad) {
     p.state = virtual_dpad(0, x, y);
-    g_points.insert(g_points.begin(), p);
+    g_touch.points.insert(g_touch.points.begin(), p);
   } else {
     p.state = 1;
-    g_points.push_back(p);
+    g_touch.points.push_back(p);
   }
 }
 
@@ -210,9 +220,9 @@ void finger_motion(const SDL_TouchFingerEvent& f) {
     if (s != p->state) {
       p->state = s;
       const touch_point moved = *p;
-      g_points.erase(g_points.begin() + (p - g_points.data()));
-      g_points.push_back(moved);
-      p = &g_points.back();
+      g_touch.points.erase(g_touch.points.begin() + (p - g_touch.points.data()));
+      g_touch.points.push_back(moved);
+      p = &g_touch.points.back();
     }
   }
   if (const action_row* r = find_action(std::begin(k_hold_table), std::end(k_hold_table), p->element))
@@ -225,7 +235,7 @@ void finger_up(const SDL_TouchFingerEvent& f) {
   finger_position(f, p->x, p->y);
   // The action works on a copy: it may queue macros but the record goes.
   touch_point released = *p;
-  g_points.erase(g_points.begin() + (p - g_points.data()));
+  g_touch.points.erase(g_touch.points.begin() + (p - g_touch.points.data()));
   if (const action_row* r =
           find_action(std::begin(k_release_table), std::end(k_release_table), released.element))
     r->action(released);
@@ -233,11 +243,11 @@ void finger_up(const SDL_TouchFingerEvent& f) {
 
 }  // namespace
 
-void set_overlay_touch_service(const overlay_touch_service* service) { g_overlay = service; }
-const overlay_touch_service* installed_overlay_touch_service() { return g_overlay; }
+void set_overlay_touch_service(const overlay_touch_service* service) { g_touch.overlay = service; }
+const overlay_touch_service* installed_overlay_touch_service() { return g_touch.overlay; }
 
-std::vector<touch_point>& touch_points() { return g_points; }
-std::vector<i32>& visible_elements() { return g_visible; }
+std::vector<touch_point>& touch_points() { return g_touch.points; }
+std::vector<i32>& visible_elements() { return g_touch.visible; }
 u64 input_frame() { return g_input_frame; }
 
 i32 hud_hit_test(i32 start, f32 x, f32 y) {
@@ -292,7 +302,7 @@ void touch_controls_event(const SDL_Event& ev) {
     case SDL_KEYUP:
       // The phone's back key (the pump has made Escape one on the desktop).
       if (ev.key.keysym.sym == SDLK_AC_BACK &&
-          std::find(g_visible.begin(), g_visible.end(), hud_pause) != g_visible.end()) {
+          std::find(g_touch.visible.begin(), g_touch.visible.end(), hud_pause) != g_touch.visible.end()) {
         touch_point p{};
         p.element = hud_pause;
         p.state = 1;
@@ -311,7 +321,7 @@ void run_hold_step(touch_point& p) {
 
 i32 touch_element_state(i32 element) {
   i32 result = 0;
-  for (const touch_point& p : g_points) {
+  for (const touch_point& p : g_touch.points) {
     if (p.element != element) continue;
     const i32 s = p.state;
     if (element == hud_dpad) {
@@ -329,15 +339,15 @@ i32 touch_element_state(i32 element) {
 }
 
 bool touch_on_element(i32 element) {
-  return std::any_of(g_points.begin(), g_points.end(),
+  return std::any_of(g_touch.points.begin(), g_touch.points.end(),
                      [&](const touch_point& p) { return p.element == element; });
 }
 
 bool attack_touch_active(bool left_arm, bool right_arm) {
-  return std::any_of(g_points.begin(), g_points.end(), [&](const touch_point& p) {
+  return std::any_of(g_touch.points.begin(), g_touch.points.end(), [&](const touch_point& p) {
     return p.state != 0 &&
            ((left_arm && p.element == hud_left_attack) || (right_arm && p.element == hud_right_attack));
   });
 }
 
-void clear_touches() { g_points.clear(); }
+void clear_touches() { g_touch.points.clear(); }
