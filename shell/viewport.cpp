@@ -4,11 +4,17 @@
 
 namespace {
 
-i32 g_window[4] = {0, 0, 0, 0};
-i32 g_screen[4] = {0, 0, 0, 0};
-i32 g_game[4] = {0, 0, 0, 0};
-f32 g_dpi = 115.0f;
-f32 g_scale = 1.0f;
+// The rectangles and factors of the last fit; reset_viewport puts them all
+// back to these values.
+struct viewport_state {
+  i32 window[4] = {0, 0, 0, 0};
+  i32 screen[4] = {0, 0, 0, 0};
+  i32 game[4] = {0, 0, 0, 0};
+  f32 dpi = 115.0f;
+  f32 scale = 1.0f;
+};
+
+viewport_state g_view;
 
 i32 to_int(f32 v) { return klvr::saturate_cast<i32>(v); }
 
@@ -27,42 +33,38 @@ void fit_game_viewport(const i32 window[4], const i32 screen[4], i32 dpi, i32 di
   }
   if (display_w >= 1 && display_h >= 1) {
     const f32 ox = static_cast<f32>(window[0]), oy = static_cast<f32>(window[1]);
-    g_game[0] = to_int(ox + bx);
-    g_game[1] = to_int(oy + by);
-    g_game[2] = to_int(ox + bx + bw);
-    g_game[3] = to_int(oy + by + bh);
+    g_view.game[0] = to_int(ox + bx);
+    g_view.game[1] = to_int(oy + by);
+    g_view.game[2] = to_int(ox + bx + bw);
+    g_view.game[3] = to_int(oy + by + bh);
   } else {
-    g_game[0] = g_game[1] = g_game[2] = g_game[3] = 0;
+    g_view.game[0] = g_view.game[1] = g_view.game[2] = g_view.game[3] = 0;
   }
   for (int i = 0; i < 4; ++i) {
-    g_screen[i] = screen[i];
-    g_window[i] = window[i];
+    g_view.screen[i] = screen[i];
+    g_view.window[i] = window[i];
   }
-  g_dpi = dpi > 0 ? static_cast<f32>(dpi) : 72.0f;
+  g_view.dpi = dpi > 0 ? static_cast<f32>(dpi) : 72.0f;
 
   const i32 sw = screen[2] - screen[0], sh = screen[3] - screen[1];
   if (sw >= 1 && sh >= 1) {
     const f32 fsw = static_cast<f32>(sw), fsh = static_cast<f32>(sh);
     const f32 base = fsw / fsh < 1.3333334f ? fsw : fsh;
     const f32 f = base * 0.5f / 116.0f;
-    const f32 b = (116.0f / g_dpi) * f;
-    g_scale = b <= 1.8f ? f : f * 1.8f / b;
+    const f32 b = (116.0f / g_view.dpi) * f;
+    g_view.scale = b <= 1.8f ? f : f * 1.8f / b;
   } else {
-    g_scale = 0.0f;
+    g_view.scale = 0.0f;
   }
 }
 
-const i32* get_game_rect() { return g_game; }
-const i32* get_screen_rect() { return g_screen; }
-const i32* get_window_rect() { return g_window; }
-f32 get_dpi() { return g_dpi; }
-f32 get_controls_scale() { return g_scale; }
+const i32* get_game_rect() { return g_view.game; }
+const i32* get_screen_rect() { return g_view.screen; }
+const i32* get_window_rect() { return g_view.window; }
+f32 get_dpi() { return g_view.dpi; }
+f32 get_controls_scale() { return g_view.scale; }
 
-i32 mm_to_px(f32 mm) { return to_int(g_dpi * mm / 25.4f); }
-f32 px_to_mm(f32 px) { return px * 25.4f / g_dpi; }
+i32 mm_to_px(f32 mm) { return to_int(g_view.dpi * mm / 25.4f); }
+f32 px_to_mm(f32 px) { return px * 25.4f / g_view.dpi; }
 
-void reset_viewport() {
-  for (i32 i = 0; i < 4; ++i) g_window[i] = g_screen[i] = g_game[i] = 0;
-  g_dpi = 115.0f;
-  g_scale = 1.0f;
-}
+void reset_viewport() { g_view = {}; }
