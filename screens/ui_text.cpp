@@ -165,16 +165,22 @@ struct cell {
   bool fixed = false;  // the program's own; a data row must agree
 };
 
-cell g_cells[ui_text_rows][language_count];
-bool g_loaded = false;
+// The table: every cell is filled afresh by each ui_text_load (the first
+// text asked for loads it), and nothing else clears it.
+struct ui_text_state {
+  cell cells[ui_text_rows][language_count];
+  bool loaded = false;
+};
+
+ui_text_state g_table;
 
 void fix(ui_text_id id, i32 lang, const char* text) {
-  g_cells[id][lang].text = text;
-  g_cells[id][lang].fixed = true;
+  g_table.cells[id][lang].text = text;
+  g_table.cells[id][lang].fixed = true;
 }
 
 void fill_builtin() {
-  for (auto& row : g_cells)
+  for (auto& row : g_table.cells)
     for (cell& c : row) c = {};
   for (ui_text_id id = 0; id < ui_text_rows; ++id)
     if (k_english[id]) fix(id, en, k_english[id]);
@@ -198,7 +204,7 @@ void fill_builtin() {
 // every column, and the Japanese "Right Hand" ends with one blank.
 void finish_derived(bool missing[language_count][ui_text_rows]) {
   if (!missing[ja][5]) {
-    g_cells[5][en].text = g_cells[5][ja].text;
+    g_table.cells[5][en].text = g_table.cells[5][ja].text;
     missing[en][5] = false;
   }
   for (i32 lang = 0; lang < language_count; ++lang) {
@@ -210,12 +216,12 @@ void finish_derived(bool missing[language_count][ui_text_rows]) {
       continue;
     }
     const game_table_row* row = game_table_find(k_table_names[lang], 8);
-    if (row && row->text != g_cells[8][en].text)
+    if (row && row->text != g_table.cells[8][en].text)
       log_warning_at(row->file, row->line, "ui text 8 differs from the English one; keeping the English one");
-    g_cells[8][lang].text = g_cells[8][en].text;
+    g_table.cells[8][lang].text = g_table.cells[8][en].text;
     missing[lang][8] = false;
   }
-  std::string& right = g_cells[71][ja].text;
+  std::string& right = g_table.cells[71][ja].text;
   if (!missing[ja][71] && (right.empty() || right.back() != ' ')) right += ' ';
 }
 
@@ -226,7 +232,7 @@ void ui_text_load() {
   bool missing[language_count][ui_text_rows] = {};
   for (i32 lang = 0; lang < language_count; ++lang)
     for (ui_text_id id = 0; id < ui_text_rows; ++id) {
-      cell& c = g_cells[id][lang];
+      cell& c = g_table.cells[id][lang];
       const game_table_row* row = game_table_find(k_table_names[lang], id);
       if (c.fixed) {
         if (row && row->text != c.text && !(id == 71 && lang == ja))
@@ -246,7 +252,7 @@ void ui_text_load() {
     for (ui_text_id id = 0; id < ui_text_rows; ++id)
       if (missing[lang][id]) {
         ++count;
-        g_cells[id][lang].text = lang == en ? "" : g_cells[id][en].text;
+        g_table.cells[id][lang].text = lang == en ? "" : g_table.cells[id][en].text;
       }
     // A missing English cell (the product's own wording) shows nothing,
     // never a placeholder, and so do the other columns that fall back on
@@ -258,14 +264,14 @@ void ui_text_load() {
                       ? (count == 1 ? "nothing is shown in its place" : "nothing is shown in their place")
                       : "the English ones are shown");
   }
-  g_loaded = true;
+  g_table.loaded = true;
 }
 
 const char* ui_text_in(ui_text_id id, i32 language) {
-  if (!g_loaded) ui_text_load();
+  if (!g_table.loaded) ui_text_load();
   if (language < 0 || language >= language_count) return k_no_language;
   if (id >= ui_text_rows) return k_placeholders[language];
-  return g_cells[id][language].text.c_str();
+  return g_table.cells[id][language].text.c_str();
 }
 
 const char* ui_text(ui_text_id id) {
