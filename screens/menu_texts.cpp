@@ -13,10 +13,16 @@ constexpr const char* k_terms_tables[language_count] = {"terms_ja", "terms_en", 
                                                         "terms_es", "terms_de", "terms_it"};
 constexpr u32 k_terms_max = 64;
 
-std::vector<menu_paragraph> g_terms[language_count];
-std::vector<menu_paragraph> g_licences;
-std::string g_company_page;
-bool g_loaded = false;
+// The texts as read: menu_texts_load (the first one asked for loads them)
+// reads every field afresh, and nothing else clears them.
+struct menu_texts_state {
+  std::vector<menu_paragraph> terms[language_count];
+  std::vector<menu_paragraph> licences;
+  std::string company_page;
+  bool loaded = false;
+};
+
+menu_texts_state g_texts;
 
 // The built-in line of the licences list at line number n (1-56), or null
 // where the text is the data's.
@@ -60,8 +66,8 @@ void read_terms(i32 lang, std::vector<menu_paragraph>& list) {
 void load_terms() {
   bool own[language_count] = {};
   for (i32 lang = 0; lang < language_count; ++lang) {
-    read_terms(lang, g_terms[lang]);
-    own[lang] = !g_terms[lang].empty();
+    read_terms(lang, g_texts.terms[lang]);
+    own[lang] = !g_texts.terms[lang].empty();
   }
   bool any = false;
   for (bool o : own) any |= o;
@@ -73,7 +79,7 @@ void load_terms() {
   for (i32 lang = 0; lang < language_count; ++lang) {
     if (own[lang]) continue;
     if (own[k_english]) {
-      g_terms[lang] = g_terms[k_english];
+      g_texts.terms[lang] = g_texts.terms[k_english];
       log_warning("%s: no terms in %s in the game tables; the English ones are shown", k_terms_tables[lang],
                   k_language_names[lang]);
     } else {
@@ -86,7 +92,7 @@ void load_terms() {
 }
 
 void load_licences() {
-  g_licences.clear();
+  g_texts.licences.clear();
   u32 missing = 0;
   for (u32 n = 1; n <= licence_line_count; ++n) {
     const game_table_row* row = game_table_find("licence_line", n);
@@ -107,13 +113,13 @@ void load_licences() {
       text = " ";
       ++missing;
     }
-    g_licences.push_back({text, licence_style(n)});
+    g_texts.licences.push_back({text, licence_style(n)});
   }
   if (missing) log_warning("licence_line: %u lines missing from the game tables", missing);
 }
 
 void ensure_loaded() {
-  if (!g_loaded) menu_texts_load();
+  if (!g_texts.loaded) menu_texts_load();
 }
 
 }  // namespace
@@ -122,22 +128,22 @@ void menu_texts_load() {
   load_terms();
   load_licences();
   const game_table_row* page = game_table_find("company_page", 0);
-  g_company_page = page ? page->text : std::string();
-  g_loaded = true;
+  g_texts.company_page = page ? page->text : std::string();
+  g_texts.loaded = true;
 }
 
 const std::vector<menu_paragraph>& terms_paragraphs(i32 language) {
   static const std::vector<menu_paragraph> none;
   ensure_loaded();
-  return language >= 0 && language < language_count ? g_terms[language] : none;
+  return language >= 0 && language < language_count ? g_texts.terms[language] : none;
 }
 
 const std::vector<menu_paragraph>& licence_lines() {
   ensure_loaded();
-  return g_licences;
+  return g_texts.licences;
 }
 
 const std::string& company_page_address() {
   ensure_loaded();
-  return g_company_page;
+  return g_texts.company_page;
 }
