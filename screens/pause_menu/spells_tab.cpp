@@ -25,11 +25,17 @@ struct spell_row {
   i32 slot = 0;
 };
 
-ui_widget_vertical_container* g_rows = nullptr;
-std::vector<spell_row> g_row_slots;
-ui_label_widget* g_description = nullptr;
-ui_select_widget* g_selected = nullptr;
-bool g_silent = false;
+// The tab's references into the menu window that built it, all cleared by
+// pause_spells_clear (at the window's entry and close).
+struct tab_state {
+  ui_widget_vertical_container* rows = nullptr;
+  std::vector<spell_row> row_slots;
+  ui_label_widget* description = nullptr;
+  ui_select_widget* selected = nullptr;
+  bool silent = false;  // a selection that plays no sound
+};
+
+tab_state g;
 
 ui_label_widget* row_label(ui_label_widget* l, const struct nk_rect& r, struct nk_vec2 anchor,
                            struct nk_vec2 pivot) {
@@ -42,17 +48,17 @@ ui_label_widget* row_label(ui_label_widget* l, const struct nk_rect& r, struct n
 
 void select_row(ui_select_widget* row, i32 slot) {
   const game_state_model& m = pause_menu_model();
-  if (g_description) g_description->set_text(m.spells[slot].description);
-  if (g_selected && g_selected->select_box) g_selected->select_box->visible = 0;
-  g_selected = row;
+  if (g.description) g.description->set_text(m.spells[slot].description);
+  if (g.selected && g.selected->select_box) g.selected->select_box->visible = 0;
+  g.selected = row;
   if (row->select_box) row->select_box->visible = 1;
-  if (!g_silent) menu_sound(menu_sound_select);
+  if (!g.silent) menu_sound(menu_sound_select);
 }
 
 void select_silently(ui_select_widget* row, i32 slot) {
-  g_silent = true;
+  g.silent = true;
   select_row(row, slot);
-  g_silent = false;
+  g.silent = false;
 }
 
 }  // namespace
@@ -67,14 +73,14 @@ void init_spells_menu() {
   const game_state_model& m = pause_menu_model();
   ui_layer_widget* page = add_pause_page(pause_page_spells);
 
-  g_rows = ui_widget_vertical_container::create(0, 0.5f, 0);
-  g_rows->anchor = g_rows->pivot = {0.5f, 0.5f};
-  g_row_slots.clear();
-  g_selected = nullptr;
+  g.rows = ui_widget_vertical_container::create(0, 0.5f, 0);
+  g.rows->anchor = g.rows->pivot = {0.5f, 0.5f};
+  g.row_slots.clear();
+  g.selected = nullptr;
 
-  g_description = ui_label_widget::create("");
-  g_description->max_size = {600, 60};
-  g_description->anchor = g_description->pivot = {0.5f, 0.5f};
+  g.description = ui_label_widget::create("");
+  g.description->max_size = {600, 60};
+  g.description->anchor = g.description->pivot = {0.5f, 0.5f};
 
   for (i32 slot = 0; slot < model_spell_count; ++slot) {
     if (!m.spell_known[slot]) continue;
@@ -94,43 +100,37 @@ void init_spells_menu() {
 
     ui_select_widget* row = ui_select_widget::create(content);
     row->on_click = [row, slot] { select_row(row, slot); };
-    if (g_row_slots.empty()) select_silently(row, slot);
+    if (g.row_slots.empty()) select_silently(row, slot);
     // The row keeps its own anchor and pivot.
-    g_rows->add(row, row->anchor.x, row->anchor.y);
-    g_row_slots.push_back({row, slot});
+    g.rows->add(row, row->anchor.x, row->anchor.y);
+    g.row_slots.push_back({row, slot});
   }
 
   link_focus_grid(spells_rows(), 1);
-  pause_shared.page_focus[pause_page_spells] = g_row_slots.empty() ? nullptr : g_row_slots.front().row;
+  pause_shared.page_focus[pause_page_spells] = g.row_slots.empty() ? nullptr : g.row_slots.front().row;
 
-  const f32 w = g_rows->rect.w * g_rows->scale + 50;
-  const f32 h = g_rows->rect.h * g_rows->scale + 40;
+  const f32 w = g.rows->rect.w * g.rows->scale + 50;
+  const f32 h = g.rows->rect.h * g.rows->scale + 40;
   ui_footer_window_box_widget* frame = ui_footer_window_box_widget::create({0, 0, w, h}, {0, 0, w, 60});
   frame->rect.x -= 30;
   frame->rect.y -= 14;
   frame->anchor = frame->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(menu_box_content(frame->top_box), g_rows, ui_child_retain);
-  ui_widget::add_child(menu_box_content(frame->footer_box), g_description, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->top_box), g.rows, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->footer_box), g.description, ui_child_retain);
   ui_widget::add_child(page, frame, ui_child_retain);
 }
 
 void spells_frame() {
-  for (const spell_row& r : g_row_slots)
-    if (r.row && (r.row->state & btn_state_hover) && r.row != g_selected) select_silently(r.row, r.slot);
+  for (const spell_row& r : g.row_slots)
+    if (r.row && (r.row->state & btn_state_hover) && r.row != g.selected) select_silently(r.row, r.slot);
 }
 
-void pause_spells_clear() {
-  g_rows = nullptr;
-  g_row_slots.clear();
-  g_description = nullptr;
-  g_selected = nullptr;
-  g_silent = false;
-}
+void pause_spells_clear() { g = {}; }
 
-ui_widget* spells_selected_row() { return g_selected; }
-ui_label_widget* spells_description_label() { return g_description; }
+ui_widget* spells_selected_row() { return g.selected; }
+ui_label_widget* spells_description_label() { return g.description; }
 std::vector<ui_select_widget*> spells_rows() {
   std::vector<ui_select_widget*> rows;
-  for (const spell_row& r : g_row_slots) rows.push_back(r.row);
+  for (const spell_row& r : g.row_slots) rows.push_back(r.row);
   return rows;
 }
