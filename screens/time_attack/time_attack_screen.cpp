@@ -21,30 +21,36 @@ namespace {
 constexpr f32 k_scroll_step = 0.05f;
 constexpr f32 k_name_w = 900, k_time_w = 200, k_row_h = 60;
 
-struct time_attack_state {
+// The window's references.
+struct window_parts {
   ui_window_widget* window = nullptr;
   ui_layout_space_widget* space = nullptr;
   ui_layer_widget* layer = nullptr;
   ui_image_widget* background = nullptr;
   ui_widget_vertical_container* rows = nullptr;
+  ui_main_scroll_group_widget* scroll_group = nullptr;
+  ui_valid_btn_widget* close_btn = nullptr;
 };
 
-time_attack_state g_screen;
-ui_main_scroll_group_widget* time_attack_scroll_group = nullptr;
-ui_valid_btn_widget* time_attack_close_btn = nullptr;
-menu_screen_state g_menu;
+struct time_attack_state {
+  window_parts parts;
+  menu_screen_state menu;
+};
 
+time_attack_state g;
+
+// The entry and the close: the references, the focus and the glyphs go. The
+// action table stays until the next entry empties it, since the close may
+// run from one of its actions.
 void clear_state() {
-  g_screen = {};
-  time_attack_scroll_group = nullptr;
-  time_attack_close_btn = nullptr;
-  g_menu.focus.clear();
-  g_menu.glyphs.clear();
+  g.parts = {};
+  g.menu.focus.clear();
+  g.menu.glyphs.clear();
 }
 
 // 5 % of the overflow up or down, never past the top or the end.
 void scroll(bool up) {
-  if (time_attack_scroll_group) time_attack_scroll_group->scroll_by(up, k_scroll_step);
+  if (g.parts.scroll_group) g.parts.scroll_group->scroll_by(up, k_scroll_step);
 }
 
 ui_label_widget* cell(const std::string& text, f32 w) {
@@ -90,10 +96,10 @@ void time_attack_menu_handler(screen_event* event) {
 
 ui_window_widget* time_attack_menu_enter() {
   clear_state();
-  g_menu.reset();
+  g.menu.reset();
 
   ui_window_widget* window =
-      make_menu_window("Tile Attack Screen", ui_screen_time_attack, time_attack_menu_frame, &g_screen.window,
+      make_menu_window("Tile Attack Screen", ui_screen_time_attack, time_attack_menu_frame, &g.parts.window,
                        time_attack_menu_close);
   ui_layout_space_widget* space = add_menu_space(window);
   ui_layer_widget* layer = add_menu_layer(space, 0);
@@ -116,7 +122,7 @@ ui_window_widget* time_attack_menu_enter() {
   ui_valid_btn_widget* close = make_valid_btn(ui_text(txt_close), 0, 0, valid_btn_w, valid_btn_h);
   close->anchor = close->pivot = {0.5f, 0.5f};
   close->label->set_font_scale(valid_btn_text_scale().scale);
-  add_pad_btn_glyph(glyph_sprite_b, close, glyph_left, g_menu.glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, close, glyph_left, g.menu.glyphs, 0, 0);
 
   const f32 w = group->rect.w * group->scale + 10;
   const f32 h = group->rect.h * group->scale;
@@ -132,32 +138,32 @@ ui_window_widget* time_attack_menu_enter() {
     menu_sound(menu_sound_cancel);
   };
 
-  g_screen.window = window;
-  g_screen.space = space;
-  g_screen.layer = layer;
-  g_screen.background = background;
-  g_screen.rows = rows;
-  time_attack_scroll_group = group;
-  time_attack_close_btn = close;
+  g.parts.window = window;
+  g.parts.space = space;
+  g.parts.layer = layer;
+  g.parts.background = background;
+  g.parts.rows = rows;
+  g.parts.scroll_group = group;
+  g.parts.close_btn = close;
 
-  g_menu.focus.current_layer = layer;
-  g_menu.focus.set(0, close);
-  screen_focus* focus = &g_menu.focus;
-  g_menu.actions[ui_action_left] = [focus] { focus->move(ui_action_left); };
-  g_menu.actions[ui_action_right] = [focus] { focus->move(ui_action_right); };
-  g_menu.actions[ui_action_up_held] = [] { scroll(true); };
-  g_menu.actions[ui_action_down_held] = [] { scroll(false); };
-  g_menu.actions[ui_action_confirm] = [focus] { focus->confirm(); };
-  g_menu.actions[ui_action_back] = [] { menu_click(time_attack_close_btn); };
+  g.menu.focus.current_layer = layer;
+  g.menu.focus.set(0, close);
+  screen_focus* focus = &g.menu.focus;
+  g.menu.actions[ui_action_left] = [focus] { focus->move(ui_action_left); };
+  g.menu.actions[ui_action_right] = [focus] { focus->move(ui_action_right); };
+  g.menu.actions[ui_action_up_held] = [] { scroll(true); };
+  g.menu.actions[ui_action_down_held] = [] { scroll(false); };
+  g.menu.actions[ui_action_confirm] = [focus] { focus->confirm(); };
+  g.menu.actions[ui_action_back] = [] { menu_click(g.parts.close_btn); };
   return window;
 }
 
 void time_attack_menu_frame() {
-  ui_set_actions(&g_menu.actions);
-  mark_controller_mode(g_menu.focus, g_menu.glyphs);
-  if (!g_screen.window) return;
-  menu_layout_frame(g_screen.window, g_screen.space, ui_scale(1.0f));
-  menu_cover_background(g_screen.background);
+  ui_set_actions(&g.menu.actions);
+  mark_controller_mode(g.menu.focus, g.menu.glyphs);
+  if (!g.parts.window) return;
+  menu_layout_frame(g.parts.window, g.parts.space, ui_scale(1.0f));
+  menu_cover_background(g.parts.background);
 }
 
 void time_attack_menu_close() {
@@ -166,5 +172,5 @@ void time_attack_menu_close() {
 }
 
 time_attack_widgets time_attack_parts() {
-  return {time_attack_scroll_group, g_screen.rows, time_attack_close_btn, &g_menu.glyphs, &g_menu.focus};
+  return {g.parts.scroll_group, g.parts.rows, g.parts.close_btn, &g.menu.glyphs, &g.menu.focus};
 }
