@@ -25,9 +25,17 @@ constexpr i32 k_key_space = 31;
 constexpr i32 k_key_del = 39;
 constexpr f32 k_key_w = 112.5f, k_key_h = 70.0f;
 
-std::string g_entered_name;
-u8 g_name_entry_mode = 0;
-i32 g_blink = -10;
+// The name as typed, emptied as each visit opens (a rename starts from the
+// save's name); the mode (1 names a new game, 0 renames a save), which the
+// save-slot screen sets; and the caret's blink counter, which no visit
+// restarts: it runs from -10 at start-up and wraps from 9 to -10.
+struct name_entry_state {
+  std::string name;
+  u8 mode = 0;
+  i32 blink = -10;
+};
+
+name_entry_state g_entry;
 
 // How far the ink of `code` hangs below the baseline in `font_name`, as a
 // part of the line height (0 when it does not, or the font is not loaded).
@@ -50,11 +58,11 @@ void lift_space_key(ui_label_btn_widget* key) {
 }
 
 void show_name() {
-  if (g_slots.name_label) g_slots.name_label->set_text(g_entered_name.empty() ? " " : g_entered_name);
+  if (g_slots.name_label) g_slots.name_label->set_text(g_entry.name.empty() ? " " : g_entry.name);
 }
 
 void open_panel(u8 mode) {
-  g_name_entry_mode = mode;
+  g_entry.mode = mode;
   g_slots.panels[3]->visible = 1;
   g_slots.panels[1]->visible = 0;
   set_current_panel(3);
@@ -63,9 +71,9 @@ void open_panel(u8 mode) {
 void key_press(i32 k) {
   const std::string key = k_keys[k];
   if (key == "del") {
-    if (!g_entered_name.empty()) g_entered_name.pop_back();
-  } else if (g_entered_name.size() < name_max_length) {
-    g_entered_name += key == "_" ? " " : key;
+    if (!g_entry.name.empty()) g_entry.name.pop_back();
+  } else if (g_entry.name.size() < name_max_length) {
+    g_entry.name += key == "_" ? " " : key;
     menu_sound(menu_sound_text);
   }
   show_name();
@@ -73,11 +81,11 @@ void key_press(i32 k) {
 
 // The name as it is stored: lower case, "tavrel" when none was typed.
 void finish_name() {
-  if (g_entered_name.empty()) {
-    g_entered_name = "tavrel";
+  if (g_entry.name.empty()) {
+    g_entry.name = "tavrel";
     return;
   }
-  for (char& c : g_entered_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : g_entry.name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
 void rename_commit() {
@@ -86,8 +94,8 @@ void rename_commit() {
   set_current_panel(1);
   const i32 slot = g_slots.selected ? g_slots.selected->slot_index : -1;
   if (slot < 0) return;
-  while (g_entered_name.size() < name_max_length) g_entered_name += ' ';
-  if (!rename_card_save(slot, g_entered_name)) return;
+  while (g_entry.name.size() < name_max_length) g_entry.name += ' ';
+  if (!rename_card_save(slot, g_entry.name)) return;
   selected_slot_index() = slot;
   reset_load_content();
   persist_card_change();
@@ -95,9 +103,9 @@ void rename_commit() {
 
 void ok_click() {
   finish_name();
-  if (g_name_entry_mode == 1) {
-    const i32 character = g_entered_name == "dorwin" ? 1 : g_entered_name == "elsin" ? 2 : 0;
-    queue_new_game(character, g_entered_name.c_str());
+  if (g_entry.mode == 1) {
+    const i32 character = g_entry.name == "dorwin" ? 1 : g_entry.name == "elsin" ? 2 : 0;
+    queue_new_game(character, g_entry.name.c_str());
     ui_switch_screen(ui_screen_game);
   } else {
     g_slots_menu.deferred.add(rename_commit);
@@ -191,7 +199,7 @@ void add_name_footer(ui_layer_widget* panel, ui_full_window_box_widget* box) {
   reset->on_click = [] {
     menu_sound(menu_sound_cancel);
     g_slots_menu.deferred.add([] {
-      g_entered_name.clear();
+      g_entry.name.clear();
       show_name();
     });
   };
@@ -228,12 +236,12 @@ void link_name_menu() {
 
 }  // namespace
 
-std::string& name_entry_name() { return g_entered_name; }
-u8& name_entry_mode() { return g_name_entry_mode; }
-i32& name_entry_blink() { return g_blink; }
+std::string& name_entry_name() { return g_entry.name; }
+u8& name_entry_mode() { return g_entry.mode; }
+i32& name_entry_blink() { return g_entry.blink; }
 
 void init_name_menu() {
-  g_entered_name.clear();
+  g_entry.name.clear();
   ui_layer_widget* panel = add_menu_layer(g_slots.space, 3);
   g_slots.panels[3] = panel;
 
@@ -249,7 +257,7 @@ void init_name_menu() {
 void open_name_entry_new_game() {
   open_panel(1);
   g_slots_menu.focus.set(3, g_slots.keys[k_key_a]);
-  g_entered_name.clear();
+  g_entry.name.clear();
   show_name();
 }
 
@@ -259,8 +267,8 @@ void open_name_entry_rename() {
   if (!chosen || !card_save_header(chosen->slot_index, &h)) return;
   open_panel(0);
   g_slots_menu.focus.set(3, g_slots.name_ok);
-  g_entered_name = h.name.substr(0, name_max_length);
-  for (char& c : g_entered_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  g_entry.name = h.name.substr(0, name_max_length);
+  for (char& c : g_entry.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   show_name();
 }
 
@@ -281,13 +289,13 @@ void name_entry_cancel_click() {
 
 void name_entry_frame() {
   ui_label_widget* caret = g_slots.caret;
-  caret->visible = g_entered_name.size() < name_max_length && g_blink > 0 ? 1 : 0;
-  g_blink = g_blink + 1 == 10 ? -10 : g_blink + 1;
-  caret->rect.x = g_entered_name.empty() ? -g_slots.name_label->rect.w : 0;
-  const struct nk_vec2 at = g_name_entry_mode == 1 ? g_slots.new_game_position : g_slots.rename_position;
+  caret->visible = g_entry.name.size() < name_max_length && g_entry.blink > 0 ? 1 : 0;
+  g_entry.blink = g_entry.blink + 1 == 10 ? -10 : g_entry.blink + 1;
+  caret->rect.x = g_entry.name.empty() ? -g_slots.name_label->rect.w : 0;
+  const struct nk_vec2 at = g_entry.mode == 1 ? g_slots.new_game_position : g_slots.rename_position;
   g_slots.name_box->rect.x = at.x;
   g_slots.name_box->rect.y = at.y;
-  g_slots.hints->visible = g_name_entry_mode == 1 ? 1 : 0;
+  g_slots.hints->visible = g_entry.mode == 1 ? 1 : 0;
 }
 
 void name_entry_before_move(ui_btn_widget* from, ui_btn_widget* to, i32 direction) {
