@@ -121,24 +121,33 @@ void menu_screen_state::begin_frame() {
 }
 
 namespace {
-i32 g_forced_joystick = -1;
-u32 (*g_clock)() = nullptr;
-void (*g_sound_player)(i32) = nullptr;
+// What tests and the headless runner may put in place of the input's
+// controller mode, SDL's clock and the menu sound player; set only by them,
+// and nothing resets it.
+struct menu_kit_state {
+  i32 forced_joystick = -1;  // -1: ask the input
+  u32 (*clock)() = nullptr;
+  void (*sound_player)(i32) = nullptr;
+};
+
+menu_kit_state g_kit;
 }  // namespace
 
-u32 menu_ticks() { return g_clock ? g_clock() : SDL_GetTicks(); }
-void menu_set_clock(u32 (*clock)()) { g_clock = clock; }
+u32 menu_ticks() { return g_kit.clock ? g_kit.clock() : SDL_GetTicks(); }
+void menu_set_clock(u32 (*clock)()) { g_kit.clock = clock; }
 
 void menu_sound(menu_sound_id effect) {
-  if (g_sound_player)
-    g_sound_player(effect);
+  if (g_kit.sound_player)
+    g_kit.sound_player(effect);
   else
     play_menu_sound(effect, 0);
 }
-void menu_set_sound_player(void (*player)(i32)) { g_sound_player = player; }
+void menu_set_sound_player(void (*player)(i32)) { g_kit.sound_player = player; }
 
-bool menu_joystick_mode() { return g_forced_joystick == -1 ? joystick_mode() : g_forced_joystick != 0; }
-void menu_force_joystick_mode(i32 mode) { g_forced_joystick = mode; }
+bool menu_joystick_mode() {
+  return g_kit.forced_joystick == -1 ? joystick_mode() : g_kit.forced_joystick != 0;
+}
+void menu_force_joystick_mode(i32 mode) { g_kit.forced_joystick = mode; }
 
 void mark_controller_mode(const screen_focus& focus, const pad_glyph_list& glyphs) {
   const bool pad = menu_joystick_mode();
