@@ -211,18 +211,7 @@ std::unique_ptr<bgm_track> open_guest_block(guest_addr address, u32 size) {
   return t;
 }
 
-const music_service k_music = {
-    .PlayAT3 = PlayAT3,
-    .StopAT3 = StopAT3,
-    .PauseAT3 = PauseAT3,
-    .ResumeAT3 = ResumeAT3,
-    .GetStatusAT3 = GetStatusAT3,
-    .StopAllAT3 = StopAllAT3,
-    .CallbackPlayerAT3 = CallbackPlayerAT3,
-    .AT3_SetFinish = AT3_SetFinish,
-    .AT3_SetClearAll = AT3_SetClearAll,
-    .atrac3_set_volume = atrac3_set_volume,
-};
+const music_service k_music = {KLVR_MUSIC_CALLS(KLVR_CALL_ENTRY)};
 }  // namespace
 
 void install_music_service() { set_music_service(&k_music); }

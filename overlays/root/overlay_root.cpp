@@ -124,11 +124,7 @@ void hud_save_prompt_rect(i32 element, i32 out[4]) {
   out[0] = r[0] + s[0], out[1] = r[1] + s[1], out[2] = r[2] + s[0], out[3] = r[3] + s[1];
 }
 
-const text_overlay_service k_text_overlays = {
-    .post_k_moji = post_k_moji,
-    .post_t_moji = post_t_moji,
-    .post_item_m3 = post_item_m3,
-};
+const text_overlay_service k_text_overlays = {KLVR_TEXT_OVERLAY_CALLS(KLVR_CALL_ENTRY)};
 const text_capture_service k_text_capture = {
     .corner_message_capture = corner_message_capture,
     .corner_message_check = corner_message_check,

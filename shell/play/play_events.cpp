@@ -88,9 +88,7 @@ void raise_skip_frames(i32 n) { g_skip_frames = std::max(g_skip_frames, n); }
 const play_hooks_service k_play_hooks = {
     .consume_skip_frame = take_skip_frame,
     .request_skip_frames = raise_skip_frames,
-    .post_game = post_game,
-    .post_filter_man = post_filter_man,
-};
+    KLVR_PLAY_HOOK_CALLS(KLVR_CALL_ENTRY)};
 
 // --- commands ---------------------------------------------------------------
 

@@ -48,19 +48,7 @@ bool commit_or_undo(const std::vector<u8>& before) {
 
 std::vector<u8> image_copy() { return std::vector<u8>(card_image(), card_image() + card_image_size); }
 
-const card_service k_card = {
-    .PsSearchCardFile = PsSearchCardFile,
-    .PsGetCardFreeBlocks = PsGetCardFreeBlocks,
-    .PsDeleteCardFile = PsDeleteCardFile,
-    .PsWriteCardFile = PsWriteCardFile,
-    .PsReadCardFile = PsReadCardFile,
-    .PsGetAreaSaveLinkTarget = PsGetAreaSaveLinkTarget,
-    .PsDeleteAreaSave = PsDeleteAreaSave,
-    .PsRestoreAreaSave = PsRestoreAreaSave,
-    .PsWriteAreaSave = PsWriteAreaSave,
-    .PsReadAreaSave = PsReadAreaSave,
-    .ProcSaveLoad = ProcSaveLoad,
-};
+const card_service k_card = {KLVR_CARD_CALLS(KLVR_CALL_ENTRY)};
 }  // namespace
 
 void install_card_service() { set_card_service(&k_card); }
