@@ -480,8 +480,8 @@ void app_set_test_options(u32 frames, const char* screenshot) {
 extern "C" int SDL_main(int argc, char** argv) {
   (void)argc;
   (void)argv;
-  SDL_Log("release build, %u-bits", 64u);
-  if (main_ran) SDL_Log("Trying to run main() again...");
+  log_line("release build, %u-bits", 64u);
+  if (main_ran) log_line("Trying to run main() again...");
   main_ran = true;
   return run_app();
 }

@@ -7,6 +7,7 @@
 #include "emu/gpu/gpu_prim.h"
 #include "emu/gpu/vram.h"
 #include "klvr/le.h"
+#include "klvr/log.h"
 #include "ui/image.h"
 
 namespace {
@@ -59,7 +60,7 @@ void game_picture_source(i32 w, i32 h, i32 layout, i32 out[4]) {
   out[3] = h;
   if (w != 256 || h != 240) return;
   if (layout < 0 || layout > 9) {
-    std::printf("game: %d\n", layout);
+    log_line("game: %d", layout);
     return;
   }
   switch (layout) {

@@ -126,7 +126,7 @@ u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u
     }
   }
   if (!f) {
-    std::printf("Missing file: \"%s\"\n", path);
+    log_line("Missing file: \"%s\"", path);
     return 0;
   }
   const i64 size = open_file_size(f.get());

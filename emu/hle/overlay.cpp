@@ -260,7 +260,7 @@ bool read_module_file(i32 index, std::vector<u8>& image, module_header& h) {
   const std::string path = module_path(index);
   std::unique_ptr<std::FILE, file_closer> f(open_game_file(path));
   if (!f) {
-    std::printf("Missing file: \"%s\"\n", path.c_str());
+    log_line("Missing file: \"%s\"", path.c_str());
     return false;
   }
   image.resize(overlay_header_size);

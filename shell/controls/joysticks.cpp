@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "emu/game/game_addresses.h"
+#include "klvr/log.h"
 #include "shell/controls/controls_internal.h"
 #include "shell/controls/input.h"
 #include "shell/hud/hud.h"
@@ -59,7 +60,7 @@ bool process_joysticks() {
   close_selected();
   g_list.clear();
   const int n = SDL_NumJoysticks();
-  SDL_Log("process_joysticks(): %d joysticks.\n", n);
+  log_line("process_joysticks(): %d joysticks.", n);
   for (int i = 0; i < n; ++i) {
     SDL_Joystick* j = SDL_JoystickOpen(i);
     if (!j) continue;
@@ -80,7 +81,7 @@ bool process_joysticks() {
   for (size_t k = 0; k < g_list.size(); ++k) {
     joystick_info& info = g_list[k];
     if (info.buttons > 6 && info.axes > 3) {
-      SDL_Log("process_joysticks(): joystick '%s' selected\n", info.name);
+      log_line("process_joysticks(): joystick '%s' selected", info.name);
       // The record's own device index: unopenable devices before it make
       // its list index differ.
       info.handle = SDL_JoystickOpen(info.device_index);
@@ -88,7 +89,7 @@ bool process_joysticks() {
       break;
     }
   }
-  if (g_selected < 0) SDL_Log("process_joysticks(): no joystick selected\n");
+  if (g_selected < 0) log_line("process_joysticks(): no joystick selected");
   set_joystick_mode(g_selected >= 0);
   return g_selected >= 0;
 }
@@ -143,7 +144,7 @@ void joystick_event(const SDL_Event& ev) {
         g_pad = ev.type == SDL_JOYBUTTONDOWN ? g_pad | bits : g_pad & ~bits;
       }
       if (guest_read16(game_addr(game::player_state)) == 14 && (g_pad & 0x300)) {
-        std::puts("Haze bug (joystick)!!!");
+        log_line("Haze bug (joystick)!!!");
         g_pad &= ~0x300u;
       }
       break;

@@ -5,6 +5,7 @@
 
 #include "emu/cpu/hooks.h"
 #include "emu/game/game_addresses.h"
+#include "klvr/log.h"
 #include "shell/controls/touch_controls.h"
 #include "shell/player.h"
 
@@ -64,7 +65,7 @@ int spell_hook_fired() {
   const bool requested = g_requests & h.bit;
   g_requests &= ~h.bit;
   if (!requested) return 0;
-  std::puts(h.line);
+  log_line("%s", h.line);
   const guest_addr command = game_addr(h.addr.command);
   if (h.kind == cast::blade_twins && guest_read16(command) == 255) return 0;
   guest_write32(command, h.command);

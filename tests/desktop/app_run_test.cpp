@@ -138,6 +138,19 @@ TEST_F(app_run, GamePictureFillsTheFittedRectangleOnEveryDisplaySize) {
   }
 }
 
+// Every line the program prints goes to standard output, the entry
+// point's and the controller scan's among them; standard error stays
+// empty.
+TEST_F(app_run, EveryLineGoesToStandardOutput) {
+  const run_result r = run_klvr({"--data", data.string(), "--frames", "30"}, "offscreen", root, {}, true);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  for (const char* line : {"release build, 64-bits\n", "process_joysticks(): 0 joysticks.\n",
+                           "process_joysticks(): no joystick selected\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(last_line(r.out), "INFO: Program ended.") << r.out;
+}
+
 // Without --screen the application starts on the splash: a light picture
 // (the background fades from white) with the splash picture in the middle,
 // and no game frame.
