@@ -224,7 +224,7 @@ file_verdict load_file(const std::string& path, std::string& why, i32& language)
   if (file.state != user_file_state::read) return file_verdict::none;
   const std::vector<u8>& f = file.bytes;
   char text[160];
-  if (file.size < snapshot_header_size || file.size > k_max_file_size) {
+  if (file.size < snapshot_header_size || file.size > k_max_file_size || f.size() != file.size) {
     std::snprintf(text, sizeof text, "it has %llu bytes, %s", static_cast<unsigned long long>(file.size),
                   file.size < snapshot_header_size ? "fewer than its 424-byte header"
                                                    : "more than a snapshot can have");

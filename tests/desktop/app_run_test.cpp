@@ -546,10 +546,9 @@ constexpr u32 k_attributes = k_record + 696u;
 constexpr u32 k_rooms_explored = 0x091CE6B8u;  // the Status tab's ROOMS
 constexpr u32 k_frames = 0x090FF010u;          // the fixture game's frame counter
 
-// The 1024 x 768 window: the d-pad's right and left arms (the d-pad at the
-// bottom left), the pause menu's System tab, Quit Game, the main menu's Continue.
+// The 1024 x 768 window: the d-pad's right arm (the d-pad at the bottom
+// left), the pause menu's System tab, Quit Game, the main menu's Continue.
 constexpr const char* k_dpad_right = "115 703";
-constexpr const char* k_dpad_left = "35 703";
 constexpr const char* k_tab_system = "858 20";
 constexpr const char* k_quit_game = "512 497";
 constexpr const char* k_continue = "512 294";
@@ -720,38 +719,6 @@ TEST_F(app_run, PlayPauseEquipResumeQuitAndContinue) {
   EXPECT_EQ(dpad_drawn(back), 1) << "the touch controls are back in play";
 }
 
-// New game, the d-pad held on its left arm: the sprite walks off the left
-// edge of the first room and the game goes back to its title, where the
-// main menu opens with the snapshot (taken as the room was entered)
-// written. Its Continue works on that first visit: play is back in the
-// first room, where the snapshot was taken.
-TEST_F(app_run, ContinueWorksOnTheMainMenuTheGamesReturnToItsTitleOpens) {
-  const fs::path menu = root / "menu.png";
-  const fs::path script = write_script(
-      root, "title.txt",
-      {"frames 10", std::string("tap ") + k_create_load, "frames 10", std::string("tap ") + k_name_ok,
-       "frames 30", "peek 0x090FF200 9",  // 0: play begun in the middle of the first room
-       std::string("press ") + k_dpad_left, "frames 50", std::string("release ") + k_dpad_left, "frames 1",
-       "peek 0x090FF200 9",  // 1: left for the title
-       "shot " + menu.string(), std::string("tap ") + k_continue, "frames 30",
-       "peek 0x090FF200 9"});  // 2: continued
-  const run_result r =
-      run_klvr({"--data", data.string(), "--screen", "4", "--frames", "200", "--input", script.string()},
-               "offscreen", root);
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
-  const std::vector<u32> begun = peeked(r.out, k_stage, 0), left = peeked(r.out, k_stage, 1),
-                         again = peeked(r.out, k_stage, 2);
-  for (const auto* w : {&begun, &left, &again}) ASSERT_EQ(w->size(), 9u) << r.out;
-  EXPECT_EQ(begun[st_playing], 1u);
-  EXPECT_EQ(left[st_playing], 2u) << "the game did not go back to its title";
-  EXPECT_TRUE(main_menu_shown(menu));
-  EXPECT_TRUE(fs::exists(data / "snapshots" / "auto.sav"));
-  EXPECT_EQ(again[st_playing], 1u) << "Continue did not resume the game";
-  EXPECT_EQ(again[st_room], 0u);
-  EXPECT_EQ(again[st_x], begun[st_x]);
-}
-
 // Escape is the back key in the menus as in play. On the start screen it
 // opens the exit dialog, whose Yes (Right, then W) ends the run before the
 // last step's peek; in Settings it goes back to the main menu; in the
@@ -805,15 +772,18 @@ TEST_F(app_run, EscapeIsTheBackKeyInTheMenus) {
   }
 }
 
-// A save folder where nothing can be written (a folder sits where each
-// file's temporary file would go, which stops root too): play, pause,
-// System, Quit Game. Each failed write says which file and why, and the
-// main menu does not offer to continue from a snapshot that is not in
-// its file: a tap on Continue leaves the main menu shown.
+// A save folder where nothing can be written (a folder that is not empty,
+// which the start-up cannot remove, sits where each file's temporary file
+// would go, which stops root too): play, pause, System, Quit Game. The
+// start-up names each folder, each failed write says which file and why,
+// and the main menu does not offer to continue from a snapshot that is
+// not in its file: a tap on Continue leaves the main menu shown.
 TEST_F(app_run, QuitGameWithAnUnwritableSaveFolderSaysSoAndOffersNoContinue) {
   const fs::path saves = data / "snapshots";
-  for (const char* n : {"klvr.sav.tmp", "auto.sav.tmp", "klvr.cfg.tmp", "klvr_achievements.data.tmp"})
+  for (const char* n : {"klvr.sav.tmp", "auto.sav.tmp", "klvr.cfg.tmp", "klvr_achievements.data.tmp"}) {
     fs::create_directory(saves / n);
+    std::ofstream(saves / n / "kept") << "kept";
+  }
   const fs::path menu = root / "menu.png", after = root / "after.png";
   const fs::path script = write_script(
       root, "quit.txt",
@@ -831,6 +801,12 @@ TEST_F(app_run, QuitGameWithAnUnwritableSaveFolderSaysSoAndOffersNoContinue) {
     const size_t at = r.out.find(line);
     ASSERT_NE(at, std::string::npos) << n << "\n" << r.out;
     EXPECT_EQ(r.out.rfind("ERROR: ", at), r.out.rfind('\n', at) + 1) << n;
+  }
+  for (const char* n : {"klvr.sav", "auto.sav", "klvr.cfg", "klvr_achievements.data"}) {
+    const std::string line = "WARNING: the folder \"" + (saves / n).string() +
+                             ".tmp\" cannot be removed (it is not empty): \"" + (saves / n).string() +
+                             "\" cannot be written while it is there\n";
+    EXPECT_NE(r.out.find(line), std::string::npos) << n << "\n" << r.out;
   }
   EXPECT_TRUE(main_menu_shown(menu));
   EXPECT_TRUE(main_menu_shown(after)) << "Continue was offered";
@@ -863,24 +839,33 @@ TEST_F(app_run, SpecialFilesInPlaceOfTheUserFilesAreReportedAndLeftAlone) {
 }
 
 // Walking off the first room at the left is the game's way back to its
-// title: the application opens its main menu and writes the snapshot.
-TEST_F(app_run, LeavingTheFirstRoomAtTheLeftGoesToTheMainMenu) {
+// title: the application opens its main menu and writes the snapshot
+// (taken as the room was entered). Its Continue works on that first
+// visit: play is back in the first room, where the snapshot was taken.
+TEST_F(app_run, LeavingTheFirstRoomAtTheLeftGoesToTheMainMenuWhoseContinueResumes) {
   const fs::path menu = root / "menu.png";
-  const fs::path script =
-      write_script(root, "left.txt",
-                   {"frames 10", std::string("tap ") + k_create_load, "frames 10",
-                    std::string("tap ") + k_name_ok, "frames 30", "press 20 703", "frames 50",
-                    "release 20 703", "frames 10", "shot " + menu.string(), "peek 0x090FF200 9"});
+  const fs::path script = write_script(
+      root, "left.txt",
+      {"frames 10", std::string("tap ") + k_create_load, "frames 10", std::string("tap ") + k_name_ok,
+       "frames 30", "peek 0x090FF200 9",  // 0: play begun in the middle of the first room
+       "press 20 703", "frames 50", "release 20 703", "frames 10", "shot " + menu.string(),
+       "peek 0x090FF200 9",  // 1: left for the title
+       std::string("tap ") + k_continue, "frames 30", "peek 0x090FF200 9"});  // 2: continued
   const run_result r =
       run_klvr({"--data", data.string(), "--screen", "4", "--frames", "200", "--input", script.string()},
                "offscreen", root);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
   EXPECT_TRUE(main_menu_shown(menu));
-  const std::vector<u32> s = peeked(r.out, k_stage, 0);
-  ASSERT_EQ(s.size(), 9u) << r.out;
-  EXPECT_EQ(s[st_playing], 2u);
+  const std::vector<u32> begun = peeked(r.out, k_stage, 0), left = peeked(r.out, k_stage, 1),
+                         again = peeked(r.out, k_stage, 2);
+  for (const auto* w : {&begun, &left, &again}) ASSERT_EQ(w->size(), 9u) << r.out;
+  EXPECT_EQ(begun[st_playing], 1u);
+  EXPECT_EQ(left[st_playing], 2u);
   EXPECT_TRUE(fs::exists(data / "snapshots" / "auto.sav"));
+  EXPECT_EQ(again[st_playing], 1u) << "Continue did not resume the game";
+  EXPECT_EQ(again[st_room], 0u);
+  EXPECT_EQ(again[st_x], begun[st_x]);
 }
 
 // The stage in play at 1280 x 720 with its touch controls over it: the
@@ -899,4 +884,63 @@ TEST_F(app_run, PlayWithTheTouchControlsMatchesTheGoldenPicture) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
   expect_golden(shot, "klvr_fixture_play_1280x720.png");
+}
+
+namespace {
+
+// Pixels of the fixture character's flash (a light yellow none of the
+// characters wears), -1 when the picture cannot be read.
+i32 flash_pixels(const fs::path& shot) {
+  image_data* im = load_image(shot.c_str(), 0);
+  if (!im) return -1;
+  i32 n = 0;
+  for (u64 i = 0; i < static_cast<u64>(im->width) * im->height; ++i) {
+    const u8* p = im->pixels + 4 * i;
+    n += p[0] > 240 && p[1] > 225 && p[2] > 70 && p[2] < 110;
+  }
+  free_image(im);
+  return n;
+}
+
+}  // namespace
+
+// The touch buttons at the bottom right of a 1280 x 720 screen, as a
+// player taps them after New Game: attack swings the character's blade
+// (it flashes as the swing starts), backdash slides it back from where it
+// faces; the map button at the bottom left writes the play to the card.
+TEST_F(app_run, TheTouchButtonsAttackBackdashAndSave) {
+  x_server x(1280, 720);
+  ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+  const fs::path before = root / "before.png", swing = root / "swing.png";
+  const fs::path script = write_script(
+      root, "touch.txt",
+      {"frames 10", "tap 640 350", "frames 10", "tap 840 592", "frames 40", "shot " + before.string(),
+       "peek 0x090FF200 14",  // 0
+       "tap 1182 692", "frames 2", "shot " + swing.string(), "frames 20", "peek 0x090FF200 14",  // 1: attack
+       "tap 1253 622", "frames 20", "peek 0x090FF200 14",                                        // 2: backdash
+       "tap 163 698", "frames 5", "peek 0x090FF000 6"});
+  const run_result r =
+      run_klvr({"--data", data.string(), "--screen", "4", "--frames", "140", "--input", script.string()}, "x11",
+               root, {"DISPLAY=" + x.display});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(problem_lines(r.out), "") << r.out;
+  const std::vector<u32> start = peeked(r.out, k_stage, 0), attacked = peeked(r.out, k_stage, 1),
+                         dashed = peeked(r.out, k_stage, 2);
+  for (const auto* w : {&start, &attacked, &dashed}) ASSERT_EQ(w->size(), 14u) << r.out;
+  enum { attacks = 9, backdashes = 11, facing = 13 };
+  EXPECT_EQ(start[st_playing], 1u);
+  EXPECT_EQ(start[facing], 1u) << "facing right";
+  EXPECT_EQ(attacked[attacks], 1u);
+  EXPECT_EQ(attacked[backdashes], 0u);
+  EXPECT_EQ(attacked[st_x], start[st_x]) << "an attack does not move";
+  EXPECT_EQ(dashed[backdashes], 1u);
+  EXPECT_EQ(dashed[st_x], start[st_x] - 40) << "slid back to the left";
+  EXPECT_EQ(flash_pixels(before), 0);
+  EXPECT_GT(flash_pixels(swing), 100) << "the character flashes as the swing starts";
+  const std::vector<u32> status = peeked(r.out, 0x090FF000u, 0);
+  ASSERT_EQ(status.size(), 6u) << r.out;
+  EXPECT_EQ(status[5], 1u) << "the map button wrote the play to the card";
+  const std::string card = test_files::read_text(data / "snapshots" / "klvr.sav");
+  ASSERT_EQ(card.size(), 131391u);
+  EXPECT_EQ(card.substr(315 + 512, 7), std::string("tavrel\0", 7));
 }

@@ -12,6 +12,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "shell/language.h"
+#include "shell/saves/card_saves.h"
 #include "shell/saves/saves.h"
 #include "shell/shell_fixture.h"
 
@@ -68,7 +69,7 @@ TEST_F(player_path, SaveBackgroundEndContinue) {
   ASSERT_TRUE(restore_snapshot());  // continue
   EXPECT_EQ(frames(), 10u);
   EXPECT_EQ(status_word(20), 0u);                       // the game state of frame 10
-  EXPECT_GE(PsSearchCardFile("FIXTURE-GAME-SAVE"), 0);  // the newer save is still there
+  EXPECT_GE(PsSearchCardFile(card_slot_file_name(0).c_str()), 0);  // the newer save is still there
   run_frames(4);
   EXPECT_EQ(frames(), 14u);
   EXPECT_EQ(failures(), 0u) << "first failed check " << status_word(8);
