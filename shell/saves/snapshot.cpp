@@ -313,6 +313,28 @@ std::string g_damaged_held;
 // left alone: neither read by the load's boot nor written or removed.
 bool g_discard_pending = false;
 
+// A file that should be gone (its snapshot was forgotten) but could not be
+// removed: the later boots of this run do not read it, so that it is not
+// offered to continue again, until a write replaces it or a removal works.
+std::string g_unremoved;
+
+// Removes the file of a snapshot that is no longer held; true when no file
+// is left. A removal that fails is reported once.
+bool remove_file(const std::string& path) {
+  if (std::remove(path.c_str()) == 0 || errno == ENOENT) {
+    if (g_unremoved == path) g_unremoved.clear();
+    return true;
+  }
+  const int e = errno;
+  if (g_unremoved != path)
+    log_error(
+        "the snapshot \"%s\" could not be removed: %s; it is not offered to continue in this run (the next "
+        "start finds it again while it is there)",
+        path.c_str(), std::strerror(e));
+  g_unremoved = path;
+  return false;
+}
+
 const music_service* music() { return installed_music_service(); }
 
 void call_guest(guest_addr routine, bool set_args) {
@@ -399,7 +421,7 @@ bool write_snapshot() {
   const bool damaged_held = !g_damaged_held.empty() && g_damaged_held == path;
   if (header_word(snapshot_field::magic) != snapshot_magic) {
     if (g_hold.holds(path) || damaged_held) return false;
-    return std::remove(path.c_str()) == 0 || errno == ENOENT;
+    return remove_file(path);
   }
   if (damaged_held) {
     log_error("the snapshot \"%s\" is not written: it is damaged and could not be moved aside", path.c_str());
@@ -414,6 +436,7 @@ bool write_snapshot() {
   put_block_head(k_ram_head, guest_ram_start, guest_ram_size);
   put_block_head(k_blob_head, 0, static_cast<u32>(g_file.size() - k_blob_data));
   g_in_file = write_user_file("snapshot", path, g_file.data(), g_file.size());
+  if (g_in_file && g_unremoved == path) g_unremoved.clear();
   return g_in_file;
 }
 
@@ -507,6 +530,12 @@ void load_snapshot() {
     return;
   }
   const std::string path = snapshot_file_path();
+  if (path == g_unremoved) {
+    // Forgotten in this run: what is still in the file is not continued.
+    g_in_file = false;
+    make_invalid();
+    return;
+  }
   g_damaged_held.clear();
   std::string why;
   i32 language = -1;
