@@ -7,9 +7,10 @@
 
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_modules.h"
+#include "emu/game/game_rules.h"
 #include "emu/gpu/vram.h"
 #include "emu/hle/files.h"
-#include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
 #include "klvr/game_file.h"
@@ -64,7 +65,7 @@ dialogue_state_t g;
 
 guest_addr block_of(const dialogue_window_row& r) { return by_edition(r.block); }
 guest_addr suppress_of(const dialogue_window_row& r) { return by_edition(r.suppress); }
-const block_layout& layout_of(const dialogue_window_row& r) { return r.overlay == 14 ? k_block_14 : k_block; }
+const block_layout& layout_of(const dialogue_window_row& r) { return r.overlay == module_no4 ? k_block_14 : k_block; }
 
 void clear_texts() {
   g.title.clear();
@@ -141,7 +142,7 @@ void dialogue_install_hooks() { install_hook_sites(game::dialogue_hook_sites, di
 void dialogue_reset() { g = dialogue_state_t{}; }
 
 int dialogue_on_message() {
-  const dialogue_window_row* row = dialogue_row_of(get_slot_overlay(2));
+  const dialogue_window_row* row = dialogue_row_of(current_stage_module());
   if (!row) return 0;
   const guest_addr a0 = mips_get_reg(MIPS_A0);
   const guest_addr block = block_of(*row);
@@ -179,7 +180,7 @@ void post_k_moji() {
   } else {
     switch (g.command) {
       case 0:
-        if (get_slot_overlay(2) == 5) copy_texture_block();
+        if (stage_copies_dialogue_texture()) copy_texture_block();
         break;
       case 1:
         if (end != g.start) interpret(g.start, end);
@@ -212,7 +213,7 @@ void post_k_moji() {
       default: break;
     }
   }
-  if (g.row->overlay == 2) {
+  if (g.row->overlay == module_st0) {
     if (g.active) set_touch_layout(g.visible ? 5 : 1);
   } else if (g.visible) {
     set_touch_layout(5);

@@ -6,6 +6,7 @@
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/game_states.h"
 #include "emu/gpu/vram.h"
 #include "emu/services/text_calls.h"
 #include "emu/services/text_capture.h"
@@ -163,7 +164,7 @@ void draw_game_overlays(ui_widget* parent, const i32 source[4]) {
   if (guest_bases[0] == 0) return;
   bool ok = false;
   const u32 mode = guest_read32(game_addr(game::game_state), &ok);
-  if (!ok || mode != 3) {
+  if (!ok || mode != static_cast<u32>(game_state_play_end)) {
     draw_corner_message(parent);
     draw_caption(parent);
     draw_item_popup(parent);

@@ -12,6 +12,9 @@
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/game_modules.h"
+#include "emu/game/game_rules.h"
+#include "emu/game/game_states.h"
 #include "emu/game/render_replace.h"
 #include "emu/gpu/vram.h"
 #include "emu/hle/overlay.h"
@@ -52,12 +55,10 @@ constexpr u32 k_object_entity = 100;                // i32 entity index of the p
 constexpr u32 k_object_filter_entity = 476;         // i32 entity index of the post filter
 constexpr u32 k_record_form = 4564, k_record_spell = 4568;
 
-constexpr i32 k_state_play = 2, k_state_menu = 8;
-
-// The stage overlays 36 to 52, sorted.
+// The boss stages bo0 to rbo8, sorted.
 const std::array<i32, 17> k_no_snapshot_stages = [] {
   std::array<i32, 17> a{};
-  for (i32 i = 0; i < 17; ++i) a[static_cast<size_t>(i)] = 36 + i;
+  for (i32 i = 0; i < 17; ++i) a[static_cast<size_t>(i)] = module_bo0 + i;
   return a;
 }();
 
@@ -149,7 +150,7 @@ void run_load(i32 slot) {
   // is its own; its file stays until play is reached.
   begin_snapshot_discard();
   g_host->init_game();
-  write_i32(game::game_state, k_state_menu);
+  write_i32(game::game_state, game_state_title_menu);
   write_i32(game::game_sub_state, 0);
   const guest_addr step_fn = addr(game::boot_stop);
   // The guest goes on from where the boot left it once play is reached.
@@ -157,7 +158,7 @@ void run_load(i32 slot) {
   bool in_play = false;
   for (u32 calls = 0; calls < load_step_limit; ++calls) {
     if (!call_play_routine(step_fn)) break;
-    if (read_i32(game::game_state) == k_state_menu && read_i32(game::game_sub_state) == 6) {
+    if (read_i32(game::game_state) == game_state_title_menu && read_i32(game::game_sub_state) == 6) {
       switch (read_i32(game::menu_step)) {
         case 260: write_i32(game::game_sub_state, 7); break;
         case 51:
@@ -168,7 +169,7 @@ void run_load(i32 slot) {
         default: break;
       }
     }
-    if (read_i32(game::game_state) == k_state_play) {
+    if (read_i32(game::game_state) == game_state_play) {
       in_play = true;
       break;
     }
@@ -197,9 +198,9 @@ void run_load(i32 slot) {
 void run_new_game(i32 character, char* name) {
   g_host->leave_game();
   g_host->init_game();
-  write_i32(game::game_state, k_state_menu);
+  write_i32(game::game_state, game_state_title_menu);
   write_i32(game::game_sub_state, 0);
-  load_overlay(1, 0, 0);
+  load_overlay(module_sel, 0, 0);
   for (u32 row = 0; row < new_game_colour_rows; ++row) {
     u16* p = vram_pixel_ptr(new_game_colour_x, new_game_colour_y + static_cast<i32>(row));
     if (!p) continue;
@@ -335,14 +336,13 @@ int game_frame_hook() {
     snapshot_requested = 0;
   }
   if (run_play_commands() == 1) return 1;
-  const i32 state = read_i32(game::game_state);
-  const i32 sub = read_i32(game::game_sub_state);
-  if ((state == 9 && sub == 10) || (state == 3 && sub == 11 && read_i32(game::game_mode) != 31)) {
+  if (game_returns_to_title()) {
     // The snapshot is on file before the main menu is built, so that its
     // Continue is there from its first frame.
     write_snapshot();
     ui_switch_screen(ui_screen_main_menu);
-  } else if (state == 2 && sub == 3 && read_i32(game::menu_step) == 2 && read_i32(game::menu_request) == 16) {
+  } else if (read_i32(game::game_state) == game_state_play && read_i32(game::game_sub_state) == 3 &&
+             read_i32(game::menu_step) == 2 && read_i32(game::menu_request) == 16) {
     cpu_context ctx;
     mips_save_context(ctx);
     mips_set_reg(MIPS_A0, 256);
@@ -447,7 +447,7 @@ void post_game() {
   } else if (g_post_game_entry_state == 0) {
     host_caption_hide();
     host_item_popup_hide();
-    if (!no_snapshot_stage(get_slot_overlay(2))) snapshot_requested = 1;
+    if (!no_snapshot_stage(get_slot_overlay(stage_slot))) snapshot_requested = 1;
   }
 }
 
@@ -463,16 +463,16 @@ void reset_game_events() { g_last_palette_state = k_no_palette_state; }
 
 void install_game_event_hooks() {
   render_replace_install_hooks();  // hooks 1 to 3
-  mips_add_hook(addr(game::hook_return_zero_at), hook_return_zero, 0);
-  mips_add_hook(addr(game::hook_set_minus1_at), is_jp_edition ? hook_set_s0_minus1 : hook_set_s1_minus1, 53);
-  mips_add_hook(addr(game::hook_palette_shift_at), hook_player_palette_shift, 1);
-  mips_add_hook(addr(game::hook_post_filter_man_at), hook_add_post_filter_man, 1);
-  mips_add_hook(addr(game::hook_skip_routine_at), hook_skip_routine, 0);
-  mips_add_hook(addr(game::hook_pause_state_at), hook_pause_state, 0);
-  mips_add_hook(addr(game::hook_game_frame_at), game_frame_hook, 0);
-  mips_add_hook(addr(game::hook_skip_routine2_at), hook_skip_routine2, 0);
-  mips_add_hook(addr(game::hook_touch_layout_at), hook_touch_layout_object, 13);
-  mips_add_hook(addr(game::hook_post_game_at), hook_add_post_game, 0);
-  mips_add_hook(addr(game::hook_saved_shortcuts_at), hook_apply_saved_shortcuts, 0);
+  mips_add_hook(addr(game::hook_return_zero_at), hook_return_zero, module_qor);
+  mips_add_hook(addr(game::hook_set_minus1_at), is_jp_edition ? hook_set_s0_minus1 : hook_set_s1_minus1, module_vyk);
+  mips_add_hook(addr(game::hook_palette_shift_at), hook_player_palette_shift, module_sel);
+  mips_add_hook(addr(game::hook_post_filter_man_at), hook_add_post_filter_man, module_sel);
+  mips_add_hook(addr(game::hook_skip_routine_at), hook_skip_routine, module_qor);
+  mips_add_hook(addr(game::hook_pause_state_at), hook_pause_state, module_qor);
+  mips_add_hook(addr(game::hook_game_frame_at), game_frame_hook, module_qor);
+  mips_add_hook(addr(game::hook_skip_routine2_at), hook_skip_routine2, module_qor);
+  mips_add_hook(addr(game::hook_touch_layout_at), hook_touch_layout_object, module_no3);
+  mips_add_hook(addr(game::hook_post_game_at), hook_add_post_game, module_qor);
+  mips_add_hook(addr(game::hook_saved_shortcuts_at), hook_apply_saved_shortcuts, module_qor);
   g_post_game_entry_state = -1;
 }
