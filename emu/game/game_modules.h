@@ -8,8 +8,8 @@
 
 enum game_module : i32 {
   module_none = -1,  // an empty slot
-  module_qor = 0,  // the main program (slot 1)
-  module_sel = 1,  // the stage modules (slot 2) from here
+  module_qor = 0,    // the main program (slot 1)
+  module_sel = 1,    // the stage modules (slot 2) from here
   module_st0 = 2,
   module_are = 3,
   module_cat = 4,

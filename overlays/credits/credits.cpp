@@ -41,7 +41,7 @@ void credits_shutdown() {}
 int credits_on_frame() {
   set_touch_layout(7);
   bool ok = false;
-  const i16 state = static_cast<i16>(guest_read16(mips_get_reg(MIPS_A0) + record_state_offset, &ok));
+  const i16 state = static_cast<i16>(guest_read16(mips_get_reg(MIPS_A0) + game::object_state, &ok));
   if (!ok) return 0;
   if (state != 0) {
     g.y -= g.speed;

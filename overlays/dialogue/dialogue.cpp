@@ -8,6 +8,7 @@
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_modules.h"
+#include "emu/game/game_records.h"
 #include "emu/game/game_rules.h"
 #include "emu/gpu/vram.h"
 #include "emu/hle/files.h"
@@ -40,9 +41,9 @@ struct block_layout {
 };
 constexpr block_layout k_block = {0, 4, 8, 16, 24, 48};
 constexpr block_layout k_block_14 = {0, 48, 52, 8, 12, 40};
-constexpr u32 k_command = 44, k_sub_state = 46;
+constexpr u32 k_command = game::object_state, k_sub_state = 46;  // the state word is its command
 
-// Stage module 5's texture block for command 0: 72 rows of 64 bytes,
+// The cen stage's texture block for command 0: 72 rows of 64 bytes,
 // copied to VRAM (32, 256).
 constexpr i32 k_texture_rows = 72, k_texture_row_bytes = 64;
 

@@ -35,7 +35,7 @@ hooked_record capture_hooked_record() {
   hooked_record r;
   const guest_addr a = mips_get_reg(MIPS_A0);
   bool ok = false;
-  const u16 state = guest_read16(a + record_state_offset, &ok);
+  const u16 state = guest_read16(a + game::object_state, &ok);
   if (!ok || a == 0) return r;
   r.address = a;
   r.state = static_cast<i16>(state);
@@ -45,7 +45,7 @@ hooked_record capture_hooked_record() {
 bool record_state_now(const hooked_record& r, i16& state) {
   if (r.address == 0) return false;
   bool ok = false;
-  state = static_cast<i16>(guest_read16(r.address + record_state_offset, &ok));
+  state = static_cast<i16>(guest_read16(r.address + game::object_state, &ok));
   return ok;
 }
 

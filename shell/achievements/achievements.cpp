@@ -10,6 +10,7 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
+#include "emu/game/game_records.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/overlay.h"
 #include "klvr/le.h"
@@ -79,7 +80,6 @@ std::string g_mask_file;
 // write may replace it.
 user_file_hold g_hold("achievements file");
 
-constexpr u32 k_object_state = 44;
 
 bool unlocked(i32 id) { return (g_mask >> id) & 1u; }
 
@@ -127,11 +127,11 @@ bool suspended() {
   return host && host->achievements_suspended() != 0;
 }
 
-// The four hooks: the u16 at +44 of the guest object in a0.
+// The four hooks: the state word of the guest object in a0.
 int object_hook(i32 id, u16 value) {
   const guest_addr a0 = mips_get_reg(MIPS_A0);
-  if (a0 == 0 || !guest_span(a0 + k_object_state, 2)) return 0;
-  if (guest_read16(a0 + k_object_state) != value) return 0;
+  if (a0 == 0 || !guest_span(a0 + game::object_state, 2)) return 0;
+  if (guest_read16(a0 + game::object_state) != value) return 0;
   unlock_achievement(id, true);
   if (id == 0) st0_done_set();
   return 0;

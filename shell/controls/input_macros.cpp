@@ -161,7 +161,9 @@ void queue_held(const touch_point& p, i32 c, i32 f) {
       else if (c == 1 || c == 2)
         queue_macro("button-backdash", {{pad_down, backdash_step}});
       return;
-    case hud_screen_back: queue_macro("button-back", {{static_cast<i32>(by_edition(pad_back)), nullptr}}); return;
+    case hud_screen_back:
+      queue_macro("button-back", {{static_cast<i32>(by_edition(pad_back)), nullptr}});
+      return;
     case hud_controller_touch:
       queue_macro("joystick", {{static_cast<i32>(joystick_pad_bits()), nullptr}});
       return;
@@ -217,7 +219,9 @@ void touch_form(touch_point& p) {
     return;
   }
   switch (t) {
-    case 1: queue_macro(relic_active(8) ? "FORM-haze" : "form-haze", {{pad_shoulders, form_step_ready}}); break;
+    case 1:
+      queue_macro(relic_active(8) ? "FORM-haze" : "form-haze", {{pad_shoulders, form_step_ready}});
+      break;
     case 2: queue_macro("form-hound", {{pad_left_shoulder, form_step_ready}}); break;
     case 3: queue_macro("form-crow", {{pad_right_shoulder, form_step_ready}}); break;
     default: queue_macro("form-none", {{0, nullptr}}); break;

@@ -26,9 +26,14 @@ constexpr u8 k_button_map[16] = {0,         1, 2, 3,         7,         k_no_slo
 // Slot to pad bits in each edition: the first two slots are the edition's
 // confirm and back buttons.
 constexpr edition_pair<u32> both(u32 bits) { return {.jp = bits, .other = bits}; }
-constexpr edition_pair<u32> k_slot_bits[8] = {
-    pad_confirm,       pad_back,           both(pad_square), both(pad_triangle), both(pad_left_shoulder),
-    both(pad_right_shoulder), both(pad_start), both(pad_select)};
+constexpr edition_pair<u32> k_slot_bits[8] = {pad_confirm,
+                                              pad_back,
+                                              both(pad_square),
+                                              both(pad_triangle),
+                                              both(pad_left_shoulder),
+                                              both(pad_right_shoulder),
+                                              both(pad_start),
+                                              both(pad_select)};
 
 constexpr i32 k_dead_zone = 0x4000;
 

@@ -13,6 +13,7 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
+#include "emu/game/game_records.h"
 #include "emu/game/game_rules.h"
 #include "emu/game/game_states.h"
 #include "emu/game/render_replace.h"
@@ -50,10 +51,8 @@ u16 g_last_palette_state = k_no_palette_state;
 
 constexpr u32 k_entity_size = 56;
 constexpr u32 k_entity_count = sprite_entry_count;  // the table shares the sprite entries' records
-constexpr u32 k_object_state = 44;                  // u16
 constexpr u32 k_object_entity = 100;                // i32 entity index of the palette shift
 constexpr u32 k_object_filter_entity = 476;         // i32 entity index of the post filter
-constexpr u32 k_record_form = 4564, k_record_spell = 4568;
 
 // The boss stages bo0 to rbo8, sorted.
 const std::array<i32, 17> k_no_snapshot_stages = [] {
@@ -106,7 +105,7 @@ void drop(play_command& c) {
 }
 
 bool card_save_present(i32 slot) {
-  if (slot < 0 || slot >= card_save_count) return false;
+  if (slot < 0 || slot >= card_slot_count) return false;
   const u8* card = card_image();
   return card && card[static_cast<u32>(slot) * card_name_size] != 0;
 }
@@ -212,9 +211,9 @@ void run_new_game(i32 character, char* name) {
   g_entered_name = name ? name : "";
   std::free(name);
   write_i32(game::name_flag, read_i32(game::name_flag) != 0 ? 2 : 0);
-  if (u8* p = guest_span(addr(game::player_name), 12)) {
-    std::memset(p, 0, 12);
-    std::strncpy(reinterpret_cast<char*>(p), g_entered_name.c_str(), 8);
+  if (u8* p = guest_span(addr(game::player_name), save_name_size)) {
+    std::memset(p, 0, save_name_size);
+    std::strncpy(reinterpret_cast<char*>(p), g_entered_name.c_str(), save_name_max_length);
   }
   write_i32(game::character, character);
   write_i32(game::game_mode, character == 0 ? 31 : 65);
@@ -252,12 +251,12 @@ void shift_palette(guest_addr e) {
   for (u32 off : {38u, 50u}) guest_write16(e + off, static_cast<u16>(guest_read16(e + off) + 3));
 }
 
-// The guest object in a0 and its u16 at +44; false for a pointer that
+// The guest object in a0 and its state word; false for a pointer that
 // does not reach it.
 bool object_state(u16& state) {
   const guest_addr a0 = mips_get_reg(MIPS_A0);
-  if (a0 == 0 || !guest_span(a0 + k_object_state, 2)) return false;
-  state = guest_read16(a0 + k_object_state);
+  if (a0 == 0 || !guest_span(a0 + game::object_state, 2)) return false;
+  state = guest_read16(a0 + game::object_state);
   return true;
 }
 
@@ -372,7 +371,7 @@ int hook_set_s0_minus1() {
 
 int hook_player_palette_shift() {
   const guest_addr obj = addr(game::player_object);
-  const u16 s = guest_read16(obj + k_object_state);
+  const u16 s = guest_read16(obj + game::object_state);
   if (s == g_last_palette_state) return 0;
   if (s == 1) {
     if (const guest_addr e = entity_record(static_cast<i32>(guest_read32(obj + k_object_entity)))) {
@@ -432,9 +431,9 @@ int hook_add_post_game() {
 
 int hook_apply_saved_shortcuts() {
   const guest_addr a0 = mips_get_reg(MIPS_A0);
-  if (a0 == 0 || !guest_span(a0 + k_record_form, 8)) return 0;
-  set_active_form(static_cast<i32>(guest_read32(a0 + k_record_form)));
-  set_active_spell(static_cast<i32>(guest_read32(a0 + k_record_spell)));
+  if (a0 == 0 || !guest_span(a0 + game::save_record_form, 8)) return 0;
+  set_active_form(static_cast<i32>(guest_read32(a0 + game::save_record_form)));
+  set_active_spell(static_cast<i32>(guest_read32(a0 + game::save_record_spell)));
   return 0;
 }
 
