@@ -17,7 +17,7 @@
 #include "audio/ogg/ogg_reader.h"
 #include "audio/stream/snd_event.h"
 #include "emu/hle/files.h"
-#include "emu/hle/overlay.h"
+#include "emu/game/game_rules.h"
 #include "emu/services/audio_calls.h"
 #include "klvr/base_dir.h"
 #include "klvr/game_file.h"
@@ -221,7 +221,7 @@ void bgm_set_host(const bgm_host* host) { g_host = host ? *host : bgm_host{nullp
 i32 PlayAT3(i32 channel, const char* name, i32 loop, u32 ignored, guest_addr address, u32 size) {
   (void)ignored;
   if (!valid(channel) || !name) return 1;
-  if (get_slot_overlay(2) == 1 && std::strcmp(name, "sound/ps_bgm/PS_NAME.at3") == 0) return 1;
+  if (stage_ignores_music(name)) return 1;
   StopAT3(channel, 0);
 
   std::unique_ptr<bgm_track> t;

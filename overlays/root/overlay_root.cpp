@@ -6,6 +6,7 @@
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/game_states.h"
 #include "emu/gpu/vram.h"
 #include "emu/services/text_calls.h"
 #include "emu/services/text_capture.h"
@@ -34,7 +35,7 @@ hooked_record capture_hooked_record() {
   hooked_record r;
   const guest_addr a = mips_get_reg(MIPS_A0);
   bool ok = false;
-  const u16 state = guest_read16(a + record_state_offset, &ok);
+  const u16 state = guest_read16(a + game::object_state, &ok);
   if (!ok || a == 0) return r;
   r.address = a;
   r.state = static_cast<i16>(state);
@@ -44,7 +45,7 @@ hooked_record capture_hooked_record() {
 bool record_state_now(const hooked_record& r, i16& state) {
   if (r.address == 0) return false;
   bool ok = false;
-  state = static_cast<i16>(guest_read16(r.address + record_state_offset, &ok));
+  state = static_cast<i16>(guest_read16(r.address + game::object_state, &ok));
   return ok;
 }
 
@@ -159,7 +160,7 @@ void draw_game_overlays(ui_widget* parent, const i32 source[4]) {
   if (guest_bases[0] == 0) return;
   bool ok = false;
   const u32 mode = guest_read32(game_addr(game::game_state), &ok);
-  if (!ok || mode != 3) {
+  if (!ok || mode != static_cast<u32>(game_state_play_end)) {
     draw_corner_message(parent);
     draw_caption(parent);
     draw_item_popup(parent);

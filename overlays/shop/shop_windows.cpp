@@ -7,6 +7,7 @@
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/game_modules.h"
 #include "emu/hle/syscalls.h"
 #include "emu/services/text_calls.h"
 #include "klvr/log.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr i32 k_stage_overlay = 9;
+constexpr i32 k_stage_overlay = module_lib;
 constexpr u32 k_record_size = 136;  // the fields read reach offset 134
 constexpr i32 k_chain_limit = 64;   // a chain longer than this is taken as broken
 constexpr const char* k_bucket = "librarian_bucket";

@@ -64,7 +64,7 @@ bool card_slot_holds_save(i32 slot) {
 
 void compact_card_saves(i32 first) {
   u8* c = card();
-  if (!c || first < 0 || first > 14) return;
+  if (!c || first < 0 || first >= card_slot_count) return;
   i32 free = -1;
   for (i32 i = first; i < card_slot_count; ++i) {
     if (entry_at(c, i)[0] == 0) {

@@ -9,19 +9,13 @@
 #include <cstddef>
 #include <string>
 
+#include "emu/game/game_records.h"
 #include "shell/saves/memory_card.h"
 #include "ui/widgets/game_services.h"  // save_slot_header
 
-inline constexpr i32 card_slot_count = static_cast<i32>(card_file_count);
-
-// Inside a save block: the save header the game writes, from offset 512;
-// its first field is the player's name (12 bytes, NUL-terminated, at most
-// 8 characters; a first byte 0 means the block holds no save). A second
-// copy of the name lies at offset 1124.
-inline constexpr u32 save_header_offset = 512;
-inline constexpr u32 save_name_size = 12;
-inline constexpr std::size_t save_name_max_length = 8;
-inline constexpr u32 save_name_copy_offset = 1124;
+// The save header inside a block, its name field and the name's copy:
+// save_header_offset, save_name_size, save_name_max_length and
+// save_name_copy_offset (emu/game/game_records.h).
 
 // The header of the 8192-byte save block at `block` (a checked host
 // pointer to the whole block). The name stops at its NUL or at the field's

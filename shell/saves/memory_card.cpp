@@ -61,19 +61,19 @@ i32 PsSearchCardFile(const char* name) {
   if (!name) return -1;
   const size_t n = std::strlen(name);
   if (n >= card_name_size) return -1;  // no entry can hold it
-  for (u32 k = 0; k < card_file_count; ++k)
+  for (u32 k = 0; k < card_slot_count; ++k)
     if (std::memcmp(name_at(k), name, n + 1) == 0) return static_cast<i32>(k);
   return -1;
 }
 
 i32 PsGetCardFreeBlocks() {
   i32 free = 0;
-  for (u32 k = 0; k < card_file_count; ++k) free += name_at(k)[0] == 0;
+  for (u32 k = 0; k < card_slot_count; ++k) free += name_at(k)[0] == 0;
   return free;
 }
 
 i32 find_free_card_file() {
-  for (u32 k = 0; k < card_file_count; ++k)
+  for (u32 k = 0; k < card_slot_count; ++k)
     if (name_at(k)[0] == 0) return static_cast<i32>(k);
   return -1;
 }
@@ -129,8 +129,8 @@ i32 PsWriteAreaSave(const u8* data, u32 length, i32 link) {
   u8* area = card_image() + card_area_offset;
   if (length > 0) std::memmove(area, data, length);
   card_image()[card_image_size - 1] = 0;
-  klvr::store_le32(area + card_area_form, static_cast<u32>(get_active_form()));
-  klvr::store_le32(area + card_area_spell, static_cast<u32>(get_active_spell(0)));
+  klvr::store_le32(area + game::save_record_form, static_cast<u32>(get_active_form()));
+  klvr::store_le32(area + game::save_record_spell, static_cast<u32>(get_active_spell(0)));
   return static_cast<i32>(length);
 }
 
@@ -138,8 +138,8 @@ i32 PsReadAreaSave(u8* dest, u32 length) {
   if ((length > 0 && !dest) || length > card_block_size) return -1;
   const u8* area = card_image() + card_area_offset;
   if (length > 0) std::memmove(dest, area, length);
-  set_active_form(static_cast<i32>(klvr::load_le32(area + card_area_form)));
-  set_active_spell(static_cast<i32>(klvr::load_le32(area + card_area_spell)));
+  set_active_form(static_cast<i32>(klvr::load_le32(area + game::save_record_form)));
+  set_active_spell(static_cast<i32>(klvr::load_le32(area + game::save_record_spell)));
   return static_cast<i32>(length);
 }
 
@@ -207,11 +207,11 @@ u32 salvage_card(const std::vector<u8>& file) {
   format_memory_card();
   if (file.size() >= card_image_size) {
     std::memcpy(card_image(), file.data(), card_image_size);
-    return card_file_count - static_cast<u32>(PsGetCardFreeBlocks());
+    return card_slot_count - static_cast<u32>(PsGetCardFreeBlocks());
   }
   u32 kept = 0;
   if (file.size() < card_blocks_offset) return 0;  // not even the directory
-  for (u32 k = 0; k < card_file_count; ++k) {
+  for (u32 k = 0; k < card_slot_count; ++k) {
     const u64 end = u64{card_blocks_offset} + u64{card_block_size} * (k + 1);
     if (file[card_name_size * k] == 0 || end > file.size()) continue;
     std::memcpy(name_at(k), file.data() + card_name_size * k, card_name_size);

@@ -14,6 +14,7 @@
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/game_modules.h"
 #include "emu/gpu/gpu.h"
 #include "emu/hle/overlay.h"
 #include "emu/services/audio_calls.h"
@@ -582,8 +583,8 @@ void snapshot_set_bgm(i32 channel, const char* name, i32 loop, guest_addr addres
 }
 
 bool is_regular_bgm(const char* name) {
-  const i32 stage = get_slot_overlay(2);
-  if (stage >= 36 && stage <= 52) return false;
+  const i32 stage = get_slot_overlay(stage_slot);
+  if (stage >= module_bo0 && stage <= module_rbo8) return false;
   if (!name) return true;
   return std::strcmp(name, "/ps_rboss.ogg") != 0 && std::strcmp(name, "/ps_lboss.ogg") != 0;
 }
