@@ -23,10 +23,6 @@ constexpr i32 k_place_texts = 80;
 
 i32 g_selected_slot_index = 0;
 
-void click(ui_btn_widget* b) {
-  if (b && b->enabled && b->on_click) b->on_click();
-}
-
 f32 scaled_w(const ui_widget* w) { return w->rect.w * w->scale; }
 
 ui_widget* box_content(ui_box_widget* box) {
@@ -136,7 +132,7 @@ void slot_click(ui_save_slot_btn_widget* b) {
     if (g_slots_menu.actions[3]) g_slots_menu.actions[3]();
     menu_sound(menu_sound_select);
   } else {
-    click(g_slots.menu_buttons[1]);
+    menu_click(g_slots.menu_buttons[1]);
   }
 }
 
