@@ -106,9 +106,9 @@ const ui_texture& game_frame_texture() { return g_texture; }
 
 void game_screen_handler(i32 event) {
   switch (event) {
-    case 0: game_screen_load(); break;
-    case 1: g_images.clear(); break;
-    case 4: game_screen_unload(); break;
+    case screen_event_load: game_screen_load(); break;
+    case screen_event_enter: g_images.clear(); break;
+    case screen_event_unload: game_screen_unload(); break;
     default: break;
   }
 }
@@ -122,7 +122,7 @@ ui_window_widget* game_screen_enter() {
   clear_widgets();
   g_images.clear();
   ui_window_widget* w = ui_window_widget::create("Game Screen");
-  w->screen_id = game_screen_id;
+  w->screen_id = ui_screen_game;
   w->color = {0, 0, 0, 255};
   // The content starts its colours afresh: the window's black would
   // multiply them to black.
