@@ -18,7 +18,6 @@ menu_screen_state g_slots_menu;
 
 namespace {
 
-constexpr u32 k_gui_no_input = 0x400;
 constexpr i32 k_place_texts = 80;
 
 i32 g_selected_slot_index = 0;
@@ -107,7 +106,7 @@ void open_delete_panel() {
   if (!chosen || !g_slots.panels[2] || !card_save_header(chosen->slot_index, &header)) return;
   g_slots.panels[2]->visible = 1;
   g_slots.panels[1]->set_items_interactive(0);
-  g_slots.scroll->nk_flags |= k_gui_no_input;
+  g_slots.scroll->nk_flags |= NK_WINDOW_NO_INPUT;
   ui_widget::clear_children(g_slots.delete_holder);
   ui_save_slot_btn_widget* copy = make_slot_button(header);
   copy->hit_test = 0;
@@ -121,7 +120,7 @@ void close_delete_panel() {
   if (!g_slots.panels[2]) return;
   g_slots.panels[2]->visible = 0;
   g_slots.panels[1]->set_items_interactive(1);
-  g_slots.scroll->nk_flags &= ~k_gui_no_input;
+  g_slots.scroll->nk_flags &= ~static_cast<u32>(NK_WINDOW_NO_INPUT);
   set_current_panel(1);
 }
 
