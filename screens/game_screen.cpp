@@ -7,6 +7,7 @@
 #include "klvr/base_dir.h"
 #include "klvr/game_file.h"
 #include "klvr/log.h"
+#include "klvr/scoped_value.h"
 #include "overlays/overlays.h"
 #include "screens/game_picture.h"
 #include "shell/hud/hud.h"
@@ -203,10 +204,7 @@ void game_screen_frame() {
   add_picture_widget(pic, g);
   // The overlays' widgets (texts and dialog frames) are throwaway
   // children, drawn above the picture for this frame only.
-  const u8 retain = text_retain_children, retain_hud = hud_retain_children;
-  text_retain_children = 0;
-  hud_retain_children = 0;
+  const klvr::scoped_value throwaway_text(text_retain_children, u8{0});
+  const klvr::scoped_value throwaway_hud(hud_retain_children, u8{0});
   draw_game_overlays(g_overlay_layer, s);
-  text_retain_children = retain;
-  hud_retain_children = retain_hud;
 }

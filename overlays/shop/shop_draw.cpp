@@ -9,6 +9,7 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "klvr/language.h"
+#include "klvr/scoped_value.h"
 #include "klvr/string_format.h"
 #include "overlays/shop/shop.h"
 #include "shell/controls/input.h"
@@ -787,10 +788,8 @@ void draw_oyaji_scroll_marks(ui_widget* target, i32 list_kind) {
 void draw_oyaji_menus(ui_widget* target) {
   if (!target) return;
   bucket_push("librarian_bucket");
-  const u8 saved_hud = hud_retain_children;
-  hud_retain_children = 0;
-  const u8 saved_text = text_retain_children;
-  text_retain_children = 0;
+  const klvr::scoped_value throwaway_hud(hud_retain_children, u8{0});
+  const klvr::scoped_value throwaway_text(text_retain_children, u8{0});
   if (oyaji_select_font()) {
     draw_main_menu(target);
     draw_item_list(target);
@@ -804,7 +803,5 @@ void draw_oyaji_menus(ui_widget* target) {
     draw_enemy_page(target);
   }
   for (oyaji_window& w : oyaji().windows) w.visible = 0, w.turning = 0;
-  text_retain_children = saved_text;
-  hud_retain_children = saved_hud;
   bucket_pop();
 }
