@@ -43,8 +43,7 @@ u8* game_frame_grow(u64 bytes) {
 }
 
 void game_display_size(i32& w, i32& h) {
-  w = static_cast<i16>(disp_width());
-  h = disp_height();
+  disp_size(w, h);
   if (w <= 0 || h <= 0) {
     w = h = 0;
     return;

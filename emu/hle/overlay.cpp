@@ -20,6 +20,7 @@
 #include "emu/hle/syscall_args.h"
 #include "klvr/base_dir.h"
 #include "klvr/game_file.h"
+#include "klvr/language.h"
 #include "klvr/log.h"
 
 const overlay_entry overlay_table[overlay_count] = {
@@ -220,7 +221,7 @@ struct slot_state {
 slot_state g_slots[overlay_slot_count + 1];
 
 bool slot_ok(u32 slot) { return slot >= 1 && slot <= overlay_slot_count; }
-bool japanese_language() { return asset_language() == 0; }
+bool japanese_language() { return asset_language() == language_japanese; }
 
 struct module_header {
   u32 load, text, data, bss, init_begin, init_end;

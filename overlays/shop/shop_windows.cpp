@@ -220,7 +220,7 @@ void oyaji_install_hooks() {
   g_state.picture_slot = bucket_add_slot(k_bucket);
   for (i32 w = 0; w < oyaji_window_count; ++w) {
     const guest_addr a = by_edition(k_windows[w].hook);
-    if (w == oyaji_voice_list && get_language() != 0) continue;
+    if (w == oyaji_voice_list && get_language() != language_japanese) continue;
     if (a) mips_add_hook(a, k_window_hooks[w], k_stage_overlay);
   }
   mips_add_hook(game_addr(game::shop_book_window_hook), book_window_sub, k_stage_overlay);

@@ -25,6 +25,7 @@
 #include "klvr/log.h"
 #include "shell/achievements/achievements.h"
 #include "shell/player.h"
+#include "shell/saves/card_saves.h"
 #include "shell/saves/memory_card.h"
 #include "shell/saves/snapshot.h"
 #include "ui/screen_manager.h"
@@ -100,12 +101,6 @@ void queue(play_command c) {
 void drop(play_command& c) {
   std::free(c.name);
   c.name = nullptr;
-}
-
-bool card_save_present(i32 slot) {
-  if (slot < 0 || slot >= card_slot_count) return false;
-  const u8* card = card_image();
-  return card && card[static_cast<u32>(slot) * card_name_size] != 0;
 }
 
 void back_to_main_menu() { ui_switch_screen(ui_screen_main_menu); }
@@ -291,7 +286,7 @@ int run_play_commands() {
   switch (c.kind) {
     case play_continue: run_continue(); break;
     case play_load_game:
-      if (!card_save_present(c.argument)) {
+      if (card_slot_contents(c.argument) == card_slot_content::free) {
         log_error("card save %d cannot be loaded", c.argument);
         back_to_main_menu();
         return 0;

@@ -27,8 +27,15 @@ bool card_save_header(i32 slot, save_slot_header* out);
 
 // The card file name of `slot` ("BIQRTA-51740VELK%02d").
 std::string card_slot_file_name(i32 slot);
-// A slot holds a save when its directory entry and its block's name are
-// both non-empty.
+// What slot `slot` holds: nothing (a free directory entry, a slot outside
+// 0-14, or no guest memory), a card file whose block carries no save
+// header (a used entry over a block whose name is empty), or a save (the
+// entry and the block's name both non-empty). The save list shows only
+// saves; a load asks only for a card file, as the game's own load reads
+// the file by its entry.
+enum class card_slot_content { free, file, save };
+card_slot_content card_slot_contents(i32 slot);
+// card_slot_contents(slot) == save.
 bool card_slot_holds_save(i32 slot);
 // Packs the saves from slot `first` up, in order, and names each entry by
 // its slot; entries without a save behind them are cleared. Slots below

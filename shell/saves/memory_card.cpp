@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "shell/paths.h"
 #include "shell/player.h"
 #include "shell/saves/snapshot.h"
+#include "shell/saves/stale_files.h"
 
 namespace {
 
@@ -186,19 +186,6 @@ namespace {
 // system can give it a second name (a copy would hold it all in memory).
 constexpr size_t k_max_damaged_copy = 64u << 20;
 
-// The first of "klvr.sav.damaged", "klvr.sav.damaged.2", ... that does not
-// exist, so that no earlier damaged card is ever replaced.
-std::string damaged_card_path() {
-  const std::string base = card_file_path() + ".damaged";
-  std::error_code ec;
-  if (!std::filesystem::exists(base, ec) && !ec) return base;
-  for (u32 n = 2; n < 1000; ++n) {
-    const std::string p = base + "." + std::to_string(n);
-    if (!std::filesystem::exists(p, ec) && !ec) return p;
-  }
-  return {};
-}
-
 // What can be read of a card file of the wrong size, over a formatted
 // image: each save file whose data block is whole (with its directory
 // entry); the area save and its link only from a file as long as a card
@@ -261,7 +248,7 @@ void load_memory_card() {
   char what[96];
   std::snprintf(what, sizeof what, "has %llu bytes, a card has %u",
                 static_cast<unsigned long long>(file.size), card_image_size);
-  const std::string aside = damaged_card_path();
+  const std::string aside = free_damaged_name(path);
   std::string reason = "no free name to keep it under";
   if (aside.empty() || !safe_keep_copy(path, aside, k_max_damaged_copy, &reason)) {
     // Nothing may replace the player's file now: the card is not saved in

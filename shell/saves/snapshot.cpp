@@ -26,6 +26,7 @@
 #include "shell/paths.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"
+#include "shell/saves/stale_files.h"
 
 namespace {
 
@@ -263,24 +264,10 @@ file_verdict load_file(const std::string& path, std::string& why, i32& language)
   return file_verdict::valid;
 }
 
-// The first of "auto.sav.damaged", "auto.sav.damaged.2", ... that does not
-// exist (an earlier damaged snapshot is never replaced); empty when none
-// is free.
-std::string free_aside_name(const std::string& path) {
-  std::error_code ec;
-  const std::string base = path + ".damaged";
-  if (!std::filesystem::exists(std::filesystem::symlink_status(base, ec))) return base;
-  for (u32 n = 2; n < 1000; ++n) {
-    const std::string p = base + "." + std::to_string(n);
-    if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec))) return p;
-  }
-  return {};
-}
-
 // Moves the file to its first free damaged name; that name, or empty with
 // the reason.
 std::string move_aside(const std::string& path, std::string& reason) {
-  const std::string aside = free_aside_name(path);
+  const std::string aside = free_damaged_name(path);
   if (aside.empty()) {
     reason = "no free name to keep it under";
     return {};
