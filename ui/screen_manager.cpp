@@ -18,7 +18,7 @@ ui_window_widget* current_screen = nullptr;
 ui_window_widget* pending_screen = nullptr;
 std::list<ui_window_widget*> screen_stack;
 nk_context* context = nullptr;
-i32 run_state = 0;
+i32 run_state = pump_go_on;
 u8 quit_flag = 0;
 u8 exit_request = 0;
 ui_frame_fn frame_callback = nullptr;
@@ -169,7 +169,7 @@ void ui_frame() {
     const ui_pump_hooks hooks = {ui_on_frame_begin, ui_on_event, ui_on_frame_end};
     const i32 result = host.pump_input(&hooks, nullptr);
     run_state = result;
-    quit_flag = (result == ui_pump_quit || exit_request) ? 1 : 0;
+    quit_flag = (result == pump_quit || exit_request) ? 1 : 0;
   }
   if (pending_screen) {
     drop_screen(current_screen);

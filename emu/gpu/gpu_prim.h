@@ -185,6 +185,12 @@ inline u16 disp_width() { return klvr::load_le16(disp_env + disp_env_layout::dis
 inline i16 disp_height() {
   return static_cast<i16>(klvr::load_le16(disp_env + disp_env_layout::disp + rect_layout::h));
 }
+// The display size the guest last set, both sides read as signed 16-bit
+// values.
+inline void disp_size(i32& w, i32& h) {
+  w = static_cast<i16>(disp_width());
+  h = disp_height();
+}
 
 // Host-pointer forms of the environment calls: env points at the 68 (draw)
 // or 20 (display) bytes.
