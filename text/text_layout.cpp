@@ -12,17 +12,23 @@ i32 text_unit_mode = 0;
 
 namespace {
 
-font* g_current = nullptr;
-text_metrics g_metrics = {nullptr, nullptr};
-glyph_sink g_sink = text_default_glyph_sink;
+// The unit's state (beside the public text_unit_mode). The font list's
+// changes clear `current` (text_clear_current_font); the application's
+// metrics and glyph sink are kept.
+struct text_layout_state {
+  font* current = nullptr;
+  text_metrics metrics = {nullptr, nullptr};
+  glyph_sink sink = text_default_glyph_sink;
+};
+text_layout_state g_text;
 
 f32 dpi() {
-  const f32 d = g_metrics.get_dpi ? g_metrics.get_dpi() : 0.0f;
+  const f32 d = g_text.metrics.get_dpi ? g_text.metrics.get_dpi() : 0.0f;
   return d > 0.0f ? d : 72.0f;
 }
 
 void game_rect(f32& gx0, f32& gy0, f32& sx, f32& sy) {
-  const i32* r = g_metrics.get_game_rect ? g_metrics.get_game_rect() : nullptr;
+  const i32* r = g_text.metrics.get_game_rect ? g_text.metrics.get_game_rect() : nullptr;
   if (!r) {
     gx0 = gy0 = sx = sy = 0;
     return;
@@ -58,10 +64,10 @@ i32 advance_sum(const font& f, const u32* cps, size_t n) {
 }
 
 f32 measure_right(const std::vector<u32>& line) {
-  if (!g_current) return 0.0f;
-  f32 k = factor(*g_current);
+  if (!g_text.current) return 0.0f;
+  f32 k = factor(*g_text.current);
   if (text_unit_mode == text_units_mm) k = k * 25.4f / dpi();
-  return static_cast<f32>(advance_sum(*g_current, line.data(), line.size())) * k;
+  return static_cast<f32>(advance_sum(*g_text.current, line.data(), line.size())) * k;
 }
 
 }  // namespace
@@ -70,46 +76,46 @@ f32 measure_right(const std::vector<u32>& line) {
 
 int font_select(const char* name, i32 mode) {
   if (!name) return 0;
-  if (!g_current || g_current->name != name) {
-    g_current = font_find(name);
-    if (!g_current) return 0;
+  if (!g_text.current || g_text.current->name != name) {
+    g_text.current = font_find(name);
+    if (!g_text.current) return 0;
   }
-  g_current->scale = 1.0f;
+  g_text.current->scale = 1.0f;
   if (mode != 0) text_unit_mode = mode;
   return 1;
 }
 
-const font* font_current() { return g_current; }
-void text_clear_current_font() { g_current = nullptr; }
-f32 font_get_scale() { return g_current ? g_current->scale : 0.0f; }
+const font* font_current() { return g_text.current; }
+void text_clear_current_font() { g_text.current = nullptr; }
+f32 font_get_scale() { return g_text.current ? g_text.current->scale : 0.0f; }
 void font_set_scale(f32 s) {
-  if (g_current) g_current->scale = s;
+  if (g_text.current) g_text.current->scale = s;
 }
 
 f32 font_ascent() {
-  if (!g_current || !g_current->px_per_unit) return 0.0f;
-  return g_current->scale * g_current->base / static_cast<f32>(g_current->px_per_unit);
+  if (!g_text.current || !g_text.current->px_per_unit) return 0.0f;
+  return g_text.current->scale * g_text.current->base / static_cast<f32>(g_text.current->px_per_unit);
 }
 
 f32 font_line_height() {
-  if (!g_current) return 0.0f;
-  f32 h = factor(*g_current) * g_current->line_height;
+  if (!g_text.current) return 0.0f;
+  f32 h = factor(*g_text.current) * g_text.current->line_height;
   if (text_unit_mode == text_units_mm) h = h * 25.4f / dpi();
   return h;
 }
 
 void font_set_size(f32 h) {
-  if (!g_current || !g_current->line_height) return;
-  f32 s = g_current->px_per_unit * h / g_current->line_height;
+  if (!g_text.current || !g_text.current->line_height) return;
+  f32 s = g_text.current->px_per_unit * h / g_text.current->line_height;
   if (text_unit_mode == text_units_mm) s = s * dpi() / 25.4f;
-  g_current->scale = s;
+  g_text.current->scale = s;
 }
 
 // ---- Measuring ----
 
 text_rect text_measure(const std::vector<u32>& cps) {
-  if (!g_current) return {0, 0, 0, 0};
-  const font& f = *g_current;
+  if (!g_text.current) return {0, 0, 0, 0};
+  const font& f = *g_text.current;
   f32 k = factor(f);
   if (text_unit_mode == text_units_mm) k = k * 25.4f / dpi();
   const i32 sum = advance_sum(f, cps.data(), cps.size());
@@ -233,9 +239,9 @@ void text_draw_utf8_fx(ui_widget* target, const char* text, nk_color colour, con
 }
 
 void draw_glyph_run(const text_draw_args& a) {
-  if (a.text.empty() || !g_current) return;
+  if (a.text.empty() || !g_text.current) return;
   if (text_unit_mode < text_units_game || text_unit_mode > text_units_pixels) return;
-  const font& f = *g_current;
+  const font& f = *g_text.current;
   bucket_push(f.name);
 
   f32 X, Y, pos_factor, qx, qy;
@@ -272,7 +278,7 @@ void draw_glyph_run(const text_draw_args& a) {
   }
 
   ui_widget* parent = a.target;
-  if (a.has_clip) parent = g_sink.add_clip(a.target, clip);
+  if (a.has_clip) parent = g_text.sink.add_clip(a.target, clip);
 
   const f32 k = factor(f);
   u32 prev = 0;
@@ -289,11 +295,11 @@ void draw_glyph_run(const text_draw_args& a) {
                         static_cast<f32>(g->bottom)};
     const u32 tex = g->page < f.page_textures.size() ? f.page_textures[g->page] : 0;
     if (!a.callback) {
-      g_sink.add_image(parent, tex, src, dst, a.colour);
+      g_text.sink.add_image(parent, tex, src, dst, a.colour);
     } else {
       f32 corners[8] = {dst[0], dst[1], dst[2], dst[1], dst[2], dst[3], dst[0], dst[3]};
       a.callback(dst, corners, a.user);
-      g_sink.add_quad(parent, tex, src, corners, a.colour);
+      g_text.sink.add_quad(parent, tex, src, corners, a.colour);
     }
     X += k * qx * static_cast<f32>(kern + g->xadvance);
     prev = cp;
@@ -306,6 +312,6 @@ void draw_glyph_run(const text_draw_args& a) {
 f32 text_mm_to_px(f32 mm) { return mm * dpi() / 25.4f; }
 
 void text_set_metrics(const text_metrics* metrics) {
-  g_metrics = metrics ? *metrics : text_metrics{nullptr, nullptr};
+  g_text.metrics = metrics ? *metrics : text_metrics{nullptr, nullptr};
 }
-void text_set_glyph_sink(const glyph_sink* sink) { g_sink = sink ? *sink : text_default_glyph_sink; }
+void text_set_glyph_sink(const glyph_sink* sink) { g_text.sink = sink ? *sink : text_default_glyph_sink; }

@@ -26,13 +26,21 @@ menu_sound_entry menu_sound_table[MENU_SOUND_COUNT] = {
 
 namespace {
 
-bool g_preloaded = false;
-// The entries already reported as not Ogg Vorbis: one line per sound and
-// run, not one per button press (main thread only).
-bool g_reported_damaged[MENU_SOUND_COUNT] = {};
-// The player once it is built.
-std::atomic<snd_stream_player*> g_player{nullptr};
-std::mutex g_stop_lock;  // one join at a time
+// The unit's state. menu_sounds_reset_preload clears `preload`; the
+// player and its lock are kept.
+struct stream_state {
+  // Main thread only.
+  struct {
+    bool done = false;
+    // The entries already reported as not Ogg Vorbis: one line per sound
+    // and run, not one per button press.
+    bool reported_damaged[MENU_SOUND_COUNT] = {};
+  } preload;
+  // The player once it is built.
+  std::atomic<snd_stream_player*> player{nullptr};
+  std::mutex stop_lock;  // one join at a time
+};
+stream_state g_stream;
 
 // A menu sound is a short effect or a few minutes of music.
 constexpr long k_max_sound_file = 64L << 20;
@@ -75,8 +83,9 @@ std::unique_ptr<snd_format> make_decoder(const menu_sound_entry& e) {
     // is silent.
     const std::string path = menu_sound_path(e);
     const size_t n = static_cast<size_t>(&e - menu_sound_table);
-    if (n < MENU_SOUND_COUNT && !g_reported_damaged[n] && (e.block || game_file_exists(path))) {
-      g_reported_damaged[n] = true;
+    if (n < MENU_SOUND_COUNT && !g_stream.preload.reported_damaged[n] &&
+        (e.block || game_file_exists(path))) {
+      g_stream.preload.reported_damaged[n] = true;
       log_warning("menu sound \"%s\" is not an Ogg Vorbis stream; it is not played", path.c_str());
     }
     return nullptr;
@@ -94,7 +103,7 @@ void start_entry(snd_stream_channel& c, const menu_sound_entry& e) {
 }  // namespace
 
 snd_stream_player::snd_stream_player() {
-  g_player.store(this);
+  g_stream.player.store(this);
   running.store(true);
   try {
     worker = std::thread(player_thread, this);
@@ -106,7 +115,7 @@ snd_stream_player::snd_stream_player() {
 
 snd_stream_player::~snd_stream_player() {
   snd_stream_player_stop();
-  g_player.store(nullptr);
+  g_stream.player.store(nullptr);
   for (snd_stream_channel& c : channels) {
     std::lock_guard<std::mutex> lock(c.decoder_lock);
     c.decoder.reset();
@@ -119,8 +128,8 @@ snd_stream_player* snd_stream_player_get() {
 }
 
 void snd_stream_player_stop() {
-  std::lock_guard<std::mutex> guard(g_stop_lock);
-  snd_stream_player* p = g_player.load();
+  std::lock_guard<std::mutex> guard(g_stream.stop_lock);
+  snd_stream_player* p = g_stream.player.load();
   if (!p) return;
   p->running.store(false);
   snd_event_signal(p->wake);
@@ -206,8 +215,8 @@ i32 mix_stream_channels(snd_stream_player* player, i16* out, i32 first, i32 last
 std::string menu_sound_path(const menu_sound_entry& e) { return asset_path(e.path); }
 
 void preload_menu_sounds() {
-  if (g_preloaded) return;
-  g_preloaded = true;
+  if (g_stream.preload.done) return;
+  g_stream.preload.done = true;
   for (menu_sound_entry& e : menu_sound_table)
     if (e.preload && e.path[0]) e.block = load_menu_sound_file(menu_sound_path(e));
 }
@@ -233,6 +242,5 @@ void menu_sounds_reset_preload() {
   snd_stream_player* p = snd_stream_player_get();
   for (snd_stream_channel& c : p->channels) snd_stream_channel_play(c, nullptr);
   for (menu_sound_entry& e : menu_sound_table) e.block.reset();
-  for (bool& said : g_reported_damaged) said = false;
-  g_preloaded = false;
+  g_stream.preload = {};
 }

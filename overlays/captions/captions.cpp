@@ -33,7 +33,6 @@ struct caption_state_t {
   f32 x = 0, y = 0;
   std::string lines[2];
 };
-caption_state_t g_caption;
 
 // --- Corner message ----------------------------------------------------------
 
@@ -45,7 +44,6 @@ struct corner_state_t {
   i32 pause = 0;
   bool forward = true;
 };
-corner_state_t g_corner;
 
 // --- Item popup ---------------------------------------------------------------
 
@@ -55,7 +53,15 @@ struct item_state_t {
   f32 x = 128, y = 0;
   std::string text;
 };
-item_state_t g_item;
+
+// The file's state: one part per boot unit, each cleared by its own reset
+// (caption_reset, corner_message_reset, item_popup_reset).
+struct captions_state {
+  caption_state_t caption;
+  corner_state_t corner;
+  item_state_t item;
+};
+captions_state g_captions;
 
 const char* const k_item_messages[6] = {"%sを入手した", "Obtained %s", "Obtenu %s",
                                         "Tienes %s",    "Erhalten %s", "Ottenuto %s"};
@@ -65,43 +71,44 @@ const char* const k_item_messages[6] = {"%sを入手した", "Obtained %s", "Obt
 // --- Caption ----------------------------------------------------------------
 
 caption_view caption_state() {
-  return {g_caption.captured, g_caption.shown, g_caption.x, g_caption.y, g_caption.lines};
+  const caption_state_t& s = g_captions.caption;
+  return {s.captured, s.shown, s.x, s.y, s.lines};
 }
 
 void caption_install_hooks() { install_hook_sites(game::caption_hook_sites, caption_on_show); }
 
-void caption_reset() { g_caption = caption_state_t{}; }
+void caption_reset() { g_captions.caption = caption_state_t{}; }
 
-void caption_hide() { g_caption.captured = g_caption.shown = false; }
+void caption_hide() { g_captions.caption.captured = g_captions.caption.shown = false; }
 
 int caption_on_show() {
-  g_caption.captured = true;
-  g_caption.record = capture_hooked_record();
+  g_captions.caption.captured = true;
+  g_captions.caption.record = capture_hooked_record();
   add_post_syscall(227);
   return 0;
 }
 
 void post_t_moji() {
   i16 now = 0;
-  if (!record_state_now(g_caption.record, now)) return;
-  const guest_addr rec = g_caption.record.address;
-  switch (g_caption.record.state) {
+  if (!record_state_now(g_captions.caption.record, now)) return;
+  const guest_addr rec = g_captions.caption.record.address;
+  switch (g_captions.caption.record.state) {
     case 4:
-      if (now != 0 && !g_caption.shown) {
+      if (now != 0 && !g_captions.caption.shown) {
         bool ok = false;
         const guest_addr w = game_window_record(record_s32(rec, k_window_number, &ok));
         if (!ok || !game_window_ok(w)) return;
-        g_caption.x = game_window_s16(w, game_window_layout::x_of(0));
-        g_caption.y = game_window_s16(w, game_window_layout::y_of(0));
+        g_captions.caption.x = game_window_s16(w, game_window_layout::x_of(0));
+        g_captions.caption.y = game_window_s16(w, game_window_layout::y_of(0));
         blank_vram_rows(384, 415);
-        g_caption.shown = true;
+        g_captions.caption.shown = true;
       } else if (now == 0) {
-        g_caption.captured = g_caption.shown = false;
+        g_captions.caption.captured = g_captions.caption.shown = false;
       }
       break;
     case 2: {
-      g_caption.lines[0].clear();
-      g_caption.lines[1].clear();
+      g_captions.caption.lines[0].clear();
+      g_captions.caption.lines[1].clear();
       bool ok = false;
       const guest_addr text = guest_read32(rec + k_caption_text, &ok);
       if (!ok) return;
@@ -119,7 +126,7 @@ void post_t_moji() {
         }
         u32 cp = 0;
         const size_t used = tessaly_code_to_unicode(s + p, room - p, &cp, true);
-        g_caption.lines[line] += unicode_to_utf8(cp, false);
+        g_captions.caption.lines[line] += unicode_to_utf8(cp, false);
         p += used ? static_cast<u32>(used) : 1;
       }
       break;
@@ -129,10 +136,10 @@ void post_t_moji() {
 }
 
 void draw_caption(ui_widget* target) {
-  if (!g_caption.captured || !g_caption.shown) return;
+  if (!g_captions.caption.captured || !g_captions.caption.shown) return;
   if (!select_overlay_font(1.1f)) return;
   const nk_color c = overlay_text_colour;
-  const caption_state_t& s = g_caption;
+  const caption_state_t& s = g_captions.caption;
   if (!s.lines[1].empty()) {
     text_draw_utf8(target, s.lines[0].c_str(), c, text_align_left, nullptr, s.x, s.y - 6);
     text_draw_utf8(target, s.lines[1].c_str(), c, text_align_left, nullptr, s.x, s.y + 12);
@@ -144,22 +151,22 @@ void draw_caption(ui_widget* target) {
 // --- Corner message ----------------------------------------------------------
 
 corner_view corner_message_state() {
-  const corner_state_t& s = g_corner;
+  const corner_state_t& s = g_captions.corner;
   return {s.side, &s.text, s.visible, s.box_width, s.scroll_range, s.offset, s.pause, s.forward};
 }
 
 void corner_message_reset() {
-  g_corner.side = 0;
-  g_corner.text.clear();
-  g_corner.visible = false;
+  g_captions.corner.side = 0;
+  g_captions.corner.text.clear();
+  g_captions.corner.visible = false;
 }
 
 void corner_message_init() {}
 
 void corner_message_check() {
   if (guest_read32(game_addr(game::corner_close_word)) == 1) {
-    g_corner.side = 0;
-    g_corner.visible = false;
+    g_captions.corner.side = 0;
+    g_captions.corner.visible = false;
   }
 }
 
@@ -171,7 +178,7 @@ void corner_message_capture() {
   if (guest_read8(r + game_window_layout::type) != 3) return;
   const i16 mark = game_window_s16(r, game_window_layout::mark);
   if (mark == window_mark_hidden) {
-    g_corner.visible = true;
+    g_captions.corner.visible = true;
     return;
   }
   if (mark != 17) return;
@@ -180,11 +187,11 @@ void corner_message_capture() {
       game_window_s16(r, L::y_of(2)) != 223 || game_window_s16(r, L::y_of(3)) != 223)
     return;
   if (game_window_s16(r, L::x_of(0)) == 7) {
-    g_corner.side = 3;
+    g_captions.corner.side = 3;
   } else if (game_window_s16(r, L::x_of(1)) == 244) {
-    g_corner.side = 2;
+    g_captions.corner.side = 2;
   } else {
-    g_corner.side = 0;
+    g_captions.corner.side = 0;
     return;
   }
   hide_game_window(r);
@@ -195,21 +202,21 @@ void corner_message_capture() {
     a = guest_read32(a + game_window_layout::next, &ok);
     if (!ok) a = 0;
   }
-  g_corner.text.clear();
-  if (a != 0) take_sprite_text(a, g_corner.text);
+  g_captions.corner.text.clear();
+  if (a != 0) take_sprite_text(a, g_captions.corner.text);
   f32 w = 0;
-  if (select_overlay_font(0.75f)) w = text_width_utf8(g_corner.text.c_str());
+  if (select_overlay_font(0.75f)) w = text_width_utf8(g_captions.corner.text.c_str());
   if (w > 98) {
-    g_corner.scroll_range = w - 98;
-    g_corner.forward = true;
-    g_corner.pause = 30;
-    g_corner.box_width = 86;
+    g_captions.corner.scroll_range = w - 98;
+    g_captions.corner.forward = true;
+    g_captions.corner.pause = 30;
+    g_captions.corner.box_width = 86;
   } else {
-    g_corner.scroll_range = 0;
-    g_corner.box_width = std::max(w, 20.0f);
+    g_captions.corner.scroll_range = 0;
+    g_captions.corner.box_width = std::max(w, 20.0f);
   }
-  g_corner.offset = 0;
-  g_corner.visible = true;
+  g_captions.corner.offset = 0;
+  g_captions.corner.visible = true;
 }
 
 u32 corner_message_check(u32 value) {
@@ -223,10 +230,10 @@ u32 corner_message_capture(u32 value) {
 }
 
 void corner_message_box(i32 out[4]) {
-  const i32 w = klvr::saturate_cast<i32>(g_corner.box_width);
+  const i32 w = klvr::saturate_cast<i32>(g_captions.corner.box_width);
   if (joystick_mode()) {
     out[1] = 206, out[3] = 222;
-    if (g_corner.side == 3) {
+    if (g_captions.corner.side == 3) {
       out[0] = 10, out[2] = w + 22;
     } else {
       out[0] = 234 - w, out[2] = 246;
@@ -237,7 +244,7 @@ void corner_message_box(i32 out[4]) {
 }
 
 void draw_corner_message(ui_widget* target) {
-  corner_state_t& s = g_corner;
+  corner_state_t& s = g_captions.corner;
   if (!s.visible) return;
   if (select_overlay_font(0.75f)) {
     i32 box[4];
@@ -274,7 +281,8 @@ void draw_corner_message(ui_widget* target) {
 // --- Item popup ---------------------------------------------------------------
 
 item_popup_view item_popup_state() {
-  return {g_item.visible, g_item.shown, g_item.x, g_item.y, &g_item.text};
+  const item_state_t& s = g_captions.item;
+  return {s.visible, s.shown, s.x, s.y, &s.text};
 }
 
 std::string item_popup_message(i32 language, const std::string& name) {
@@ -284,33 +292,33 @@ std::string item_popup_message(i32 language, const std::string& name) {
 
 void item_popup_install_hooks() { install_hook_sites(game::item_popup_hook_sites, item_popup_on_show); }
 
-void item_popup_reset() { g_item.visible = g_item.shown = false; }
+void item_popup_reset() { g_captions.item.visible = g_captions.item.shown = false; }
 void item_popup_shutdown() {}
-void item_popup_hide() { g_item.visible = g_item.shown = false; }
+void item_popup_hide() { g_captions.item.visible = g_captions.item.shown = false; }
 
 int item_popup_on_show() {
-  g_item.visible = true;
-  g_item.record = capture_hooked_record();
+  g_captions.item.visible = true;
+  g_captions.item.record = capture_hooked_record();
   add_post_syscall(228);
   return 0;
 }
 
 void post_item_m3() {
   i16 now = 0;
-  if (!record_state_now(g_item.record, now)) return;
-  const guest_addr rec = g_item.record.address;
-  switch (g_item.record.state) {
+  if (!record_state_now(g_captions.item.record, now)) return;
+  const guest_addr rec = g_captions.item.record.address;
+  switch (g_captions.item.record.state) {
     case 9:
-      if (now == 9 && !g_item.shown) {
+      if (now == 9 && !g_captions.item.shown) {
         bool ok = false;
         const guest_addr w = game_window_record(record_s32(rec, k_window_number, &ok));
         if (!ok || !game_window_ok(w)) return;
-        g_item.x = 128;
-        g_item.y = game_window_s16(w, game_window_layout::y_of(0)) - (is_jp_edition ? 0 : 5);
+        g_captions.item.x = 128;
+        g_captions.item.y = game_window_s16(w, game_window_layout::y_of(0)) - (is_jp_edition ? 0 : 5);
         blank_vram_rows(256, 271);
-        g_item.shown = true;
+        g_captions.item.shown = true;
       } else if (now != 9) {
-        g_item.visible = g_item.shown = false;
+        g_captions.item.visible = g_captions.item.shown = false;
       }
       break;
     case 6: {
@@ -327,7 +335,7 @@ void post_item_m3() {
       game_text_to_codepoints(s, room, cps);
       std::string name;
       codepoints_to_utf8(cps, name, false);
-      g_item.text = item_popup_message(get_language(), name);
+      g_captions.item.text = item_popup_message(get_language(), name);
       break;
     }
     default: break;
@@ -335,7 +343,8 @@ void post_item_m3() {
 }
 
 void draw_item_popup(ui_widget* target) {
-  if (!g_item.visible || !g_item.shown) return;
+  if (!g_captions.item.visible || !g_captions.item.shown) return;
   if (!select_overlay_font(1.1f)) return;
-  text_draw_utf8(target, g_item.text.c_str(), overlay_text_colour, text_align_centre, nullptr, 128, g_item.y);
+  text_draw_utf8(target, g_captions.item.text.c_str(), overlay_text_colour, text_align_centre, nullptr, 128,
+                 g_captions.item.y);
 }

@@ -16,9 +16,14 @@
 
 namespace {
 
-i32 g_kind = save_prompt_none;
-i32 g_yes[4] = {0, 0, 0, 0};
-i32 g_no[4] = {0, 0, 0, 0};
+// The unit's state. save_prompt_reset clears `kind`; the buttons' rects
+// of the last prompt drawn are kept.
+struct save_prompt_state {
+  i32 kind = save_prompt_none;
+  i32 yes[4] = {0, 0, 0, 0};
+  i32 no[4] = {0, 0, 0, 0};
+};
+save_prompt_state g_prompt;
 
 enum { text_no, text_yes, text_full1, text_full2, text_saved, text_overwrite, text_save };
 
@@ -51,7 +56,7 @@ i32 trunc_i(f32 v) { return klvr::saturate_cast<i32>(v); }
 
 }  // namespace
 
-i32 save_prompt_current() { return g_kind; }
+i32 save_prompt_current() { return g_prompt.kind; }
 
 const char* save_prompt_text(i32 lang, i32 index) {
   if (lang < 0 || lang >= 6 || index < 0 || index >= 7) return "";
@@ -70,7 +75,7 @@ int save_prompt_hide_window() {
 }
 
 int save_prompt_close() {
-  g_kind = save_prompt_none;
+  g_prompt.kind = save_prompt_none;
   const u32 phase = word(game::save_prompt::phase_word);
   if (phase >= 2 && phase <= 8) set_touch_layout(6);
   return 0;
@@ -78,7 +83,7 @@ int save_prompt_close() {
 
 int save_prompt_open() {
   set_touch_layout(6);
-  g_kind = static_cast<i32>(mips_get_reg(MIPS_A0));
+  g_prompt.kind = static_cast<i32>(mips_get_reg(MIPS_A0));
   return 0;
 }
 
@@ -90,11 +95,11 @@ void save_prompt_install_hooks() {
   mips_add_hook(game_addr(open), save_prompt_open, 0);
 }
 
-void save_prompt_reset() { g_kind = save_prompt_none; }
+void save_prompt_reset() { g_prompt.kind = save_prompt_none; }
 void save_prompt_shutdown() {}
 
 i32 save_prompt_kind() {
-  switch (g_kind) {
+  switch (g_prompt.kind) {
     case save_prompt_overwrite: return 1;
     case save_prompt_save: return 2;
     case save_prompt_message: return word(game::save_prompt::result_word) == 10 ? 5 : 3;
@@ -103,7 +108,7 @@ i32 save_prompt_kind() {
 }
 
 void save_prompt_button_rect(i32 element, i32 out[4]) {
-  const i32* r = element == 14 ? g_yes : element == 15 ? g_no : nullptr;
+  const i32* r = element == 14 ? g_prompt.yes : element == 15 ? g_prompt.no : nullptr;
   if (!r) return;
   const i32* g = get_game_rect();
   const i32* s = get_screen_rect();
@@ -119,8 +124,8 @@ void save_prompt_choose(i32 element) {
   if (element == 15) guest_write32(game_addr(game::save_prompt::cursor_word), 1);
 }
 
-const i32* save_prompt_yes_rect() { return g_yes; }
-const i32* save_prompt_no_rect() { return g_no; }
+const i32* save_prompt_yes_rect() { return g_prompt.yes; }
+const i32* save_prompt_no_rect() { return g_prompt.no; }
 
 void draw_save_prompt(ui_widget* target) {
   const i32 lang = language();
@@ -128,7 +133,7 @@ void draw_save_prompt(ui_widget* target) {
   const char* line1 = "";
   const char* line2 = "";
   bool buttons = false;
-  switch (g_kind) {
+  switch (g_prompt.kind) {
     case save_prompt_save: line1 = t[text_save], buttons = true; break;
     case save_prompt_overwrite: line1 = t[text_overwrite], buttons = true; break;
     case save_prompt_message:
@@ -146,8 +151,10 @@ void draw_save_prompt(ui_widget* target) {
   const f32 t_half =
       static_cast<f32>(trunc_i(std::max(text_width_utf8(t[text_yes]), text_width_utf8(t[text_no]))) + 8) *
       0.55f;
-  g_yes[0] = trunc_i(80.0f - t_half), g_yes[1] = 87, g_yes[2] = trunc_i(t_half + 80.0f), g_yes[3] = 111;
-  g_no[0] = g_yes[0] + 96, g_no[1] = g_yes[1], g_no[2] = g_yes[2] + 96, g_no[3] = g_yes[3];
+  i32* const yes = g_prompt.yes;
+  i32* const no = g_prompt.no;
+  yes[0] = trunc_i(80.0f - t_half), yes[1] = 87, yes[2] = trunc_i(t_half + 80.0f), yes[3] = 111;
+  no[0] = yes[0] + 96, no[1] = yes[1], no[2] = yes[2] + 96, no[3] = yes[3];
 
   if (*line1) {
     f32 o = 0;
@@ -161,9 +168,9 @@ void draw_save_prompt(ui_widget* target) {
   if (buttons) {
     const bool pad = joystick_mode();
     const u32 cursor = word(game::save_prompt::cursor_word);
-    draw_dialog_frame(target, g_yes, pad && cursor == 0 ? 2 : 1);
+    draw_dialog_frame(target, g_prompt.yes, pad && cursor == 0 ? 2 : 1);
     text_draw_utf8(target, t[text_yes], c, text_align_centre, nullptr, 80.0f, 87.0f + j);
-    draw_dialog_frame(target, g_no, pad && cursor == 1 ? 2 : 1);
+    draw_dialog_frame(target, g_prompt.no, pad && cursor == 1 ? 2 : 1);
     text_draw_utf8(target, t[text_no], c, text_align_centre, nullptr, 176.0f, 87.0f + j);
   }
 }
