@@ -24,7 +24,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
-#include "emu/gpu/gpu_prim.h"
+#include "emu/gpu/gpu_state.h"
 #include "emu/services/play_hooks.h"
 #include "klvr/base_dir.h"
 #include "klvr/log.h"
