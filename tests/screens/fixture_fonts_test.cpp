@@ -129,12 +129,31 @@ TEST_F(fixture_fonts, hold_every_text_of_the_game_tables_and_the_program) {
 }
 
 // The fixture game's names and descriptions, decoded from its menu and
-// dialogue codes with the data folder's tables in each edition: no code is
-// unknown, and the fonts of the edition's language hold every character.
-TEST_F(fixture_fonts, hold_the_fixture_game_names_in_both_editions) {
+// dialogue codes with the data folder's tables in each of the six
+// languages (the Japanese edition's and the other edition's five): no code
+// is unknown, each text is in the language the boot gave the game, every
+// relic and spell has a name and a description of its own, and the fonts
+// of the language hold every character.
+TEST_F(fixture_fonts, hold_the_fixture_game_names_in_every_language) {
   std::filesystem::create_symlink(k_data + "/assets", data + "/assets");
   install_app_services();
-  for (i32 language : {0, 1}) {
+  struct sample {
+    const char* item_12;       // a name in the menu code
+    const char* equipment_5;   // one with an accented letter where the language has one
+    const char* equipment_26;  // the entry for nothing worn on the head
+    const char* relic_4;       // a relic name in the dialogue code
+    const char* spell_0_text;  // a description in the dialogue code
+  };
+  const sample samples[6] = {
+      {"ショートソード", "レザーアーマー", "なし", "鉄の心臓", "火の玉をはなつ。"},
+      {"Short Sword", "Leather Armor", "Empty", "Iron Heart", "Hurls a burst of fire."},
+      {"Épée courte", "Armure de cuir", "Vide", "Cœur de fer", "Projette une gerbe de feu."},
+      {"Espada corta", "Armadura de cuero", "Vacío", "Corazón de hierro", "Lanza una ráfaga de fuego."},
+      {"Kurzschwert", "Lederrüstung", "Leer", "Eisenherz", "Schleudert einen Feuerstoß."},
+      {"Spada corta", "Armatura di cuoio", "Vuoto", "Cuore di ferro", "Scaglia una vampata di fuoco."},
+  };
+  for (i32 language = 0; language < 6; ++language) {
+    SCOPED_TRACE(language);
     set_language(language);
     test_output::stdout_capture printed;
     init_game();
@@ -145,8 +164,18 @@ TEST_F(fixture_fonts, hold_the_fixture_game_names_in_both_editions) {
     const std::vector<time_attack_record> bosses = time_attack_records();
     const std::string log = printed.take();
     EXPECT_EQ(log.find("WARNING: Unknown"), std::string::npos) << log;
-    EXPECT_FALSE(m->items[12].name.empty());
+    const sample& want = samples[language];
+    EXPECT_EQ(m->items[12].name, want.item_12);
+    EXPECT_EQ(m->equipment[5].name, want.equipment_5);
+    EXPECT_EQ(m->equipment[26].name, want.equipment_26);
+    EXPECT_EQ(m->relics[4].name, want.relic_4);
+    EXPECT_EQ(m->spells[0].description, want.spell_0_text);
     EXPECT_FALSE(m->equipment[5].description.empty());
+    // The entries for nothing held or worn read as the empty hand does.
+    for (const model_entry* e : {&m->items[0], &m->equipment[0], &m->equipment[26], &m->equipment[48], &m->equipment[57]}) {
+      EXPECT_EQ(e->name, m->items[0].name);
+      EXPECT_FALSE(e->description.empty());
+    }
     for (const model_entry& e : m->items) {
       expect_covered(language, e.name, "item name");
       expect_covered(language, e.description, "item text");
@@ -155,14 +184,15 @@ TEST_F(fixture_fonts, hold_the_fixture_game_names_in_both_editions) {
       expect_covered(language, e.name, "equipment name");
       expect_covered(language, e.description, "equipment text");
     }
-    // Each relic and spell has a name of its own.
-    std::set<std::string> relic_names, spell_names;
-    for (const model_entry& r : m->relics) relic_names.insert(r.name);
-    for (const model_spell& s : m->spells) spell_names.insert(s.name);
+    // Each relic and spell has a name and a description of its own.
+    std::set<std::string> relic_names, relic_texts, spell_names, spell_texts;
+    for (const model_entry& r : m->relics) relic_names.insert(r.name), relic_texts.insert(r.description);
+    for (const model_spell& s : m->spells) spell_names.insert(s.name), spell_texts.insert(s.description);
     EXPECT_EQ(relic_names.size(), std::size(m->relics));
+    EXPECT_EQ(relic_texts.size(), std::size(m->relics));
     EXPECT_EQ(spell_names.size(), std::size(m->spells));
-    EXPECT_FALSE(relic_names.count(""));
-    EXPECT_FALSE(spell_names.count(""));
+    EXPECT_EQ(spell_texts.size(), std::size(m->spells));
+    for (const auto* set : {&relic_names, &relic_texts, &spell_names, &spell_texts}) EXPECT_FALSE(set->count(""));
     for (const model_entry& r : m->relics) {
       expect_covered(language, r.name, "relic name");
       expect_covered(language, r.description, "relic text");

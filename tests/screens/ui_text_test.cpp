@@ -70,7 +70,8 @@ TEST_F(UiTextTest, CellsThatTheProgramFixes) {
 TEST_F(UiTextTest, EveryCellIsFilledAndTranslated) {
   // Cells the same as the English one by the table's own rules, and the
   // few words that are the same in the fixture's translation.
-  const std::set<std::pair<ui_text_id, i32>> same_as_english = {{7, de}, {127, es}, {127, it}, {105, fr}};
+  const std::set<std::pair<ui_text_id, i32>> same_as_english = {{7, de},   {47, de},   {51, de},
+                                                                {127, es}, {127, it}, {105, fr}};
   const std::set<ui_text_id> fixed_rows = {2, 4, 5, 8, 22, 23};
   for (i32 lang = 0; lang < language_count; ++lang)
     for (ui_text_id id = 0; id < ui_text_rows; ++id) {

@@ -182,11 +182,171 @@ inline bool write_png(const std::string& path, const picture& pic) {
 // from the glow and the fills under it.
 constexpr rgba k_outline = {24, 16, 20, 255};
 
-// Pictogram `index` of family `family` into the square (x0, y0, s): a
-// shape chosen by the index (eight per family) in a colour chosen by the
+enum family { fam_weapon, fam_armour, fam_relic, fam_familiar, fam_icon };
+
+// What the picture of one of the fixture game's named items shows: the
+// item's own kind, each in its own material, so that a Cap looks like a
+// cap and a Ring like a ring wherever the item is shown. The `empty_`
+// pictures stand for a slot with nothing in it: a faint outline of what
+// the slot takes.
+enum item_shape {
+  shape_short_sword,
+  shape_long_sword,
+  shape_dagger,
+  shape_great_sword,
+  shape_leather_armour,
+  shape_chain_mail,
+  shape_robe,
+  shape_cap,
+  shape_helm,
+  shape_cloak,
+  shape_ring,
+  shape_gauntlet,
+  shape_empty_hand,
+  shape_empty_head,
+  shape_empty_body,
+  shape_empty_cloak,
+  shape_empty_other,
+};
+
+struct item_picture_row {
+  family table;  // fam_weapon: the hand items, fam_armour: the equipment
+  int id;        // the picture number: the index in its table
+  item_shape shape;
+};
+
+// The fixture game's items and equipment that have names (its texts and
+// item tables, fixtures/game), and the entries that stand for nothing
+// held or worn; every other picture number keeps a pictogram of its own.
+inline const std::vector<item_picture_row>& item_picture_table() {
+  static const std::vector<item_picture_row> rows = {
+      {fam_weapon, 0, shape_empty_hand},        {fam_weapon, 12, shape_short_sword},
+      {fam_weapon, 13, shape_long_sword},       {fam_weapon, 41, shape_dagger},
+      {fam_weapon, 50, shape_great_sword},      {fam_weapon, 60, shape_great_sword},
+      {fam_armour, 0, shape_empty_body},        {fam_armour, 5, shape_leather_armour},
+      {fam_armour, 6, shape_chain_mail},        {fam_armour, 25, shape_robe},
+      {fam_armour, 26, shape_empty_head},       {fam_armour, 30, shape_cap},
+      {fam_armour, 31, shape_helm},             {fam_armour, 48, shape_empty_cloak},
+      {fam_armour, 50, shape_cloak},            {fam_armour, 57, shape_empty_other},
+      {fam_armour, 60, shape_ring},             {fam_armour, 61, shape_gauntlet},
+  };
+  return rows;
+}
+
+// The outline a pictogram is drawn with: dark, so a picture stands out
+// from the glow and the fills under it.
+constexpr rgba k_item_outline = {24, 16, 20, 255};
+
+// Item picture `shape` into the square (x0, y0, s), on a transparent
+// ground with a margin of s / 10, drawn on a 16-unit grid.
+inline void item_picture(picture& p, double x0, double y0, double s, item_shape shape) {
+  const double m = s / 10, u = (s - 2 * m) / 16;
+  auto X = [&](double v) { return x0 + m + v * u; };
+  auto Y = [&](double v) { return y0 + m + v * u; };
+  auto poly = [&](std::vector<std::pair<double, double>> pts, rgba c) {
+    for (auto& q : pts) q = {X(q.first), Y(q.second)};
+    p.polygon(pts, c);
+  };
+  auto line = [&](double a, double b, double c, double d, double t, rgba col) { p.line(X(a), Y(b), X(c), Y(d), t * u, col); };
+  auto disc = [&](double cx, double cy, double r, rgba col) { p.circle(X(cx), Y(cy), r * u, col); };
+  const rgba ol = k_item_outline;
+  const rgba steel = {214, 220, 232, 255}, steel_dark = {120, 128, 146, 255}, gold = {226, 182, 72, 255};
+  const rgba grip = {112, 70, 40, 255}, leather = {150, 96, 52, 255}, leather_dark = {96, 58, 30, 255};
+  // A blade from the hilt (hx, hy) to the point (tx, ty), `w` wide, with
+  // its guard across the hilt end `g` long and the grip behind it.
+  auto blade = [&](double hx, double hy, double tx, double ty, double w, double g, double gl) {
+    const double dx = tx - hx, dy = ty - hy, l = std::hypot(dx, dy), ux = dx / l, uy = dy / l;
+    const double px = -uy, py = ux;  // across the blade
+    line(hx, hy, tx, ty, w + 1.4, ol), line(hx, hy, tx - ux * 0.6, ty - uy * 0.6, w, steel);
+    line(hx + ux * 1.2, hy + uy * 1.2, tx - ux * 1.5, ty - uy * 1.5, std::max(0.5, w * 0.3), steel_dark);
+    line(hx, hy, hx - ux * gl, hy - uy * gl, 2.4, ol), line(hx, hy, hx - ux * gl, hy - uy * gl, 1.1, grip);
+    line(hx - px * g, hy - py * g, hx + px * g, hy + py * g, 2.4, ol);
+    line(hx - px * g, hy - py * g, hx + px * g, hy + py * g, 1.1, gold);
+    disc(hx - ux * (gl + 0.4), hy - uy * (gl + 0.4), 1.3, ol), disc(hx - ux * (gl + 0.4), hy - uy * (gl + 0.4), 0.7, gold);
+  };
+  // The faint outline of what an empty slot takes.
+  auto ghost = [&](item_shape full) {
+    picture g(p.w, p.h);
+    item_picture(g, x0, y0, s, full);
+    for (int y = 0; y < g.h; ++y)
+      for (int x = 0; x < g.w; ++x) {
+        const rgba c = g.get(x, y);
+        if (c.a) p.blend(x, y, {200, 190, 180, 255}, c.a / 255.0 * 0.28);
+      }
+  };
+  switch (shape) {
+    case shape_short_sword: blade(5, 11, 12.5, 3.5, 1.8, 2.4, 2.6); break;
+    case shape_long_sword: blade(4, 12, 14.5, 1.5, 1.8, 2.8, 2.4); break;
+    case shape_dagger:  // a short, broad throwing knife with a ring pommel
+      line(7, 9, 12.5, 3.5, 3.2, ol), line(7, 9, 12.2, 3.8, 2.0, steel);
+      line(7, 9, 4, 12, 2.4, ol), line(7, 9, 4, 12, 1.1, grip);
+      line(5.6, 7.6, 8.4, 10.4, 2.2, ol), line(5.6, 7.6, 8.4, 10.4, 0.9, steel_dark);
+      p.ring(X(3.2), Y(12.8), 1.8 * u, 1.0 * u, ol);
+      break;
+    case shape_great_sword: blade(4.5, 11.5, 15, 1, 2.8, 3.6, 3.6); break;
+    case shape_leather_armour:
+    case shape_chain_mail: {
+      const bool chain = shape == shape_chain_mail;
+      poly({{2, 3}, {6, 2}, {8, 4}, {10, 2}, {14, 3}, {13, 14}, {3, 14}}, ol);
+      poly({{3.3, 4}, {6, 3.3}, {8, 5.5}, {10, 3.3}, {12.7, 4}, {11.9, 12.8}, {4.1, 12.8}}, chain ? steel_dark : leather);
+      if (chain)
+        for (int yy = 0; yy < 4; ++yy)
+          for (int xx = 0; xx < 3; ++xx) p.ring(X(5.5 + xx * 2.5 + (yy % 2) * 0.6), Y(6 + yy * 2), 1.1 * u, 0.45 * u, steel);
+      else
+        line(4.2, 9, 11.8, 9, 0.9, leather_dark), line(8, 6, 8, 12.5, 0.8, leather_dark);
+      break;
+    }
+    case shape_robe:
+      poly({{5, 1}, {11, 1}, {15, 6}, {12, 7}, {13, 15}, {3, 15}, {4, 7}, {1, 6}}, ol);
+      poly({{5.5, 2}, {10.5, 2}, {13.5, 5.5}, {11, 6.3}, {11.8, 14}, {4.2, 14}, {5, 6.3}, {2.5, 5.5}}, {112, 64, 150, 255});
+      line(8, 2.5, 8, 14, 0.8, {220, 200, 120, 255});
+      break;
+    case shape_cap:  // a soft cap with a brim and a tassel
+      poly({{2.5, 11}, {3.5, 6.5}, {8, 4}, {12.5, 6.5}, {13.5, 11}}, ol);
+      poly({{3.6, 10.2}, {4.4, 7}, {8, 5.1}, {11.6, 7}, {12.4, 10.2}}, {64, 120, 84, 255});
+      poly({{1, 10.5}, {15, 10.5}, {14, 13}, {2, 13}}, ol), poly({{2.2, 11.3}, {13.8, 11.3}, {13.1, 12.2}, {2.9, 12.2}}, {40, 84, 56, 255});
+      disc(8, 3.8, 1.6, ol), disc(8, 3.8, 1.0, gold);
+      break;
+    case shape_helm:  // a closed steel helm with a visor slit and a crest
+      poly({{3, 14}, {3, 6}, {8, 2}, {13, 6}, {13, 14}}, ol);
+      poly({{4.2, 13}, {4.2, 6.5}, {8, 3.4}, {11.8, 6.5}, {11.8, 13}}, steel);
+      p.fill(static_cast<int>(std::lround(X(4.2))), static_cast<int>(std::lround(Y(8))),
+             std::max(1, static_cast<int>(std::lround(7.6 * u))), std::max(1, static_cast<int>(std::lround(1.2 * u))), ol);
+      line(8, 9.8, 8, 13, 0.8, steel_dark), line(8, 1.5, 8, 4, 1.2, {180, 40, 40, 255});
+      break;
+    case shape_cloak:
+      poly({{6, 1}, {10, 1}, {14, 15}, {2, 15}}, ol), poly({{6.6, 2}, {9.4, 2}, {12.7, 14}, {3.3, 14}}, {150, 32, 40, 255});
+      line(8, 3, 8, 14, 1, {90, 16, 22, 255}), disc(8, 2.2, 1.2, gold);
+      break;
+    case shape_ring:
+      p.ring(X(8), Y(9.5), 5.5 * u, 2.4 * u, ol), p.ring(X(8), Y(9.5), 4.8 * u, 1.2 * u, gold);
+      disc(8, 3.5, 2.4, ol), disc(8, 3.5, 1.6, {80, 170, 230, 255});
+      break;
+    case shape_gauntlet:
+      p.round_rect(X(3), Y(5), 10 * u, 10 * u, 2 * u, ol), p.round_rect(X(4), Y(6), 8 * u, 8 * u, 1.5 * u, steel_dark);
+      for (int f = 0; f < 4; ++f)
+        line(4.5 + f * 2.3, 1.8, 4.5 + f * 2.3, 6, 1.9, ol), line(4.5 + f * 2.3, 2.3, 4.5 + f * 2.3, 6, 0.8, steel);
+      break;
+    case shape_empty_hand: ghost(shape_long_sword); break;
+    case shape_empty_head: ghost(shape_helm); break;
+    case shape_empty_body: ghost(shape_leather_armour); break;
+    case shape_empty_cloak: ghost(shape_cloak); break;
+    case shape_empty_other: ghost(shape_ring); break;
+  }
+}
+
+// The item picture row of picture number `id` of a table, or null.
+inline const item_picture_row* find_item_picture(family table, int id) {
+  for (const item_picture_row& r : item_picture_table())
+    if (r.table == table && r.id == id) return &r;
+  return nullptr;
+}
+
+// Pictogram `index` of family `family` into the square (x0, y0, s): for
+// the items of item_picture_table their own picture; otherwise a shape
+// chosen by the index (eight per family) in a colour chosen by the
 // index's eighth (so neighbours differ in shape and runs of eight in
 // colour), on a transparent ground with a margin of s / 10.
-enum family { fam_weapon, fam_armour, fam_relic, fam_familiar, fam_icon };
 inline void pictogram(picture& p, double x0, double y0, double s, family fam, int index) {
   const int shape = index % 8, tone = index / 8;
   const rgba base = hue(0.08 + 0.37 * tone + 0.13 * static_cast<int>(fam));
@@ -201,6 +361,11 @@ inline void pictogram(picture& p, double x0, double y0, double s, family fam, in
   auto line = [&](double a, double b, double c, double d, double t, rgba col) { p.line(X(a), Y(b), X(c), Y(d), t * u, col); };
   auto disc = [&](double cx, double cy, double r, rgba col) { p.circle(X(cx), Y(cy), r * u, col); };
   const double o = std::max(1.0, u * 0.9);  // outline width
+  if (fam == fam_weapon || fam == fam_armour)
+    if (const item_picture_row* row = find_item_picture(fam, index)) {
+      item_picture(p, x0, y0, s, row->shape);
+      return;
+    }
   switch (fam) {
     case fam_weapon:
       switch (shape) {

@@ -172,23 +172,30 @@ picture dark_fill(rgba top, rgba bottom) {
   return p;
 }
 
-// Hills along the whole width and a castle centred on column `cx`.
-void castle_silhouette(picture& p, int cx, int ground, double scale, rgba c, unsigned seed) {
+// Hills along the whole width and a castle centred on column `cx`: a
+// keep and `half` towers on each side, `step` apart and each lower than
+// the one inside it, joined by a curtain wall.
+void castle_silhouette(picture& p, int cx, int ground, double scale, rgba c, unsigned seed, int half = 2,
+                       int step = 46) {
   const int w = p.w;
   for (int x = 0; x < w; ++x) {
     const double hill = 18 * scale * (1 + std::sin(x * 0.011 + seed) * 0.6 + std::sin(x * 0.037 + seed * 2) * 0.25);
     p.fill(x, ground - static_cast<int>(hill), 1, p.h - ground + static_cast<int>(hill), c);
   }
   const int tw = static_cast<int>(30 * scale), th = static_cast<int>(120 * scale);
-  for (int k = -2; k <= 2; ++k) {
-    const int x = cx + k * static_cast<int>(46 * scale), h = th - std::abs(k) * static_cast<int>(28 * scale);
+  const int drop = static_cast<int>(std::lround(56.0 / half * scale));
+  for (int k = -half; k <= half; ++k) {
+    const int x = cx + k * static_cast<int>(step * scale), h = th - std::abs(k) * drop;
     p.fill(x - tw / 2, ground - h, tw, h, c);
     p.polygon({{x - tw / 2.0 - 4, static_cast<double>(ground - h)}, {x + tw / 2.0 + 4, static_cast<double>(ground - h)},
                {static_cast<double>(x), static_cast<double>(ground - h) - 36 * scale}},
               c);
   }
-  p.fill(cx - static_cast<int>(100 * scale), ground - static_cast<int>(50 * scale), static_cast<int>(200 * scale),
-         static_cast<int>(50 * scale), c);
+  const int wall = static_cast<int>(half * step * scale) + tw;
+  p.fill(cx - wall, ground - static_cast<int>(50 * scale), 2 * wall, static_cast<int>(50 * scale), c);
+  // Battlements along the wall.
+  for (int x = cx - wall; x + static_cast<int>(8 * scale) <= cx + wall; x += static_cast<int>(16 * scale))
+    p.fill(x, ground - static_cast<int>(58 * scale), static_cast<int>(8 * scale), static_cast<int>(8 * scale), c);
 }
 
 // The start and main-menu backgrounds are scaled to the viewport's height
@@ -198,6 +205,12 @@ void castle_silhouette(picture& p, int cx, int ground, double scale, rgba c, uns
 // 16:9 window shows of them (the left 910 texels of the start picture, the
 // middle 910 of the main menu's) is laid out as in a 1024 x 512 picture:
 // features stand at fixed texel positions, not at fractions of the width.
+// The start screen puts its logo and Start button at the window's right
+// edge (926 units wide, 40 in from the edge, on the middle row), so on the
+// picture they stand further right the wider the window is: centred on
+// texel 672 at 16:9, 901 at 20:9 and 975 at 2560 x 1080. The castle lies
+// under all of them: its keep at 823 and its wall from about 460 to 1190;
+// the moon keeps the sky at the left, which the logo never covers.
 picture background(int w, int h, rgba top, rgba bottom, int kind) {
   picture p(w, h);
   p.vgradient(0, 0, w, h, top, bottom);
@@ -210,7 +223,7 @@ picture background(int w, int h, rgba top, rgba bottom, int kind) {
                {220, 220, 255, 90 + static_cast<int>((v >> 20) % 100)});
     }
     p.circle(184 * u, h * 0.22, h * 0.08, {235, 230, 210, 200});
-    castle_silhouette(p, static_cast<int>(std::lround(683 * u)), h - h / 8, u, {12, 8, 18, 255}, 1);
+    castle_silhouette(p, static_cast<int>(std::lround(823 * u)), h - h / 8, u, {12, 8, 18, 255}, 1, 4, 84);
   } else if (kind == 1) {  // a quiet pattern of arches, two meeting in the middle
     for (int x = (w / 2) % 64 - 64; x < w; x += 64)
       p.shape(x, h * 0.35, 64, h * 0.65, [&](double px, double py) {
@@ -280,7 +293,7 @@ picture splash() {
   p.circle(530, 166, 42, {28, 8, 12, 255});
   draw_text(p, g_latin_font, "Umbravale KLVR", 96, 512, 285, {255, 236, 170, 255}, {210, 140, 60, 255},
             {10, 4, 4, 255}, 4);
-  draw_text(p, g_latin_font, "a fixture picture", 30, 512, 362, {230, 220, 220, 255}, {200, 190, 190, 255},
+  draw_text(p, g_latin_font, "native core", 30, 512, 362, {230, 220, 220, 255}, {200, 190, 190, 255},
             {10, 4, 4, 255}, 2);
   return p;
 }

@@ -222,10 +222,10 @@ TEST_P(model_test, ReadsTheGuestTables) {
       {g.equipment[31].name, "ヘルム", "Helm"},
       {g.equipment[31].description, "かぶと。", "A helm!"},
       {g.relics[7].name, "大鴉の瞳", "Raven Eye"},
-      {g.relics[7].description, "イ", "A relic!"},
+      {g.relics[7].description, "敵の強さが見える。", "Reveals the enemies' strength!"},
       {g.spells[2].name, "氷の槍", "Frost Lance"},
       {g.spells[2].command, "←→", "←→"},
-      {g.spells[2].description, "キ", "Cast it?"},
+      {g.spells[2].description, "キッジのするどい氷の槍。", "A spear of ice flies ahead?"},
   };
   for (const name_row& r : names) EXPECT_EQ(r.text, jp ? r.jp : r.other);
   // A null name and one that points outside guest memory give "".
@@ -527,8 +527,10 @@ TEST_P(model_test, TimeAttackRecords) {
     i32 time;
   };
   // Ascending times, ties in boss order; then the bosses without a time.
-  const row rows[] = {
-      {"BOSS02", "0:20:00", 2000}, {"BOSS00", "1:23:45", 12345}, {"BOSS04", "1:23:45", 12345}};
+  const bool jp = GetParam();
+  const row rows[] = {{jp ? "アシュリン" : "Ashrin", "0:20:00", 2000},
+                      {jp ? "ゴルヴァス" : "Gorvath", "1:23:45", 12345},
+                      {jp ? "ソーン" : "Thorne", "1:23:45", 12345}};
   for (size_t i = 0; i < std::size(rows); ++i) {
     EXPECT_EQ(records[i].name, rows[i].name) << i;
     EXPECT_EQ(records[i].time_text, rows[i].time_text) << i;
@@ -596,7 +598,7 @@ TEST_P(model_test, NamesAreDecodedAgainAfterALanguageChange) {
     m->names_stale = r.stale;
     game_state_model_refresh(*m);
     EXPECT_EQ(m->relics[7].name, r.now_jp ? "大鴉の瞳" : "Raven Eye");
-    EXPECT_EQ(m->relics[7].description, r.now_jp ? "イ" : "A relic!");
+    EXPECT_EQ(m->relics[7].description, r.now_jp ? "敵の強さが見える。" : "Reveals the enemies' strength!");
     EXPECT_EQ(m->spells[2].name, r.now_jp ? "氷の槍" : "Frost Lance");
     EXPECT_EQ(m->items[12].description, r.now_jp ? "みじかい　けん。" : "A short blade!");
     EXPECT_FALSE(m->names_stale);
