@@ -17,18 +17,23 @@ i16 mix_scratch[AUDIO_BLOCK_FRAMES * 2];
 
 namespace {
 
-// Plain floats in effect: relaxed loads and stores, a reader sees the old
-// or the new value.
-std::atomic<f32> g_music_volume{1.0f};
-std::atomic<f32> g_se_volume{1.0f};
-
 u16 default_format() { return AUDIO_FORMAT_S16; }
 u64 default_frame_size() { return 4; }
 bool default_muted() { return false; }
 
-std::atomic<u16 (*)()> g_device_format{default_format};
-std::atomic<u64 (*)()> g_device_frame_size{default_frame_size};
-std::atomic<bool (*)()> g_device_muted{default_muted};
+// The output's state for the whole run: the user volumes and the device the
+// callback mixes for (audio_bind_device). Nothing resets it; the game-sound
+// start and stop leave it alone.
+struct output_state {
+  // Plain floats in effect: relaxed loads and stores, a reader sees the old
+  // or the new value.
+  std::atomic<f32> music_volume{1.0f};
+  std::atomic<f32> se_volume{1.0f};
+  std::atomic<u16 (*)()> device_format{default_format};
+  std::atomic<u64 (*)()> device_frame_size{default_frame_size};
+  std::atomic<bool (*)()> device_muted{default_muted};
+};
+output_state g_output;
 
 f32 clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
@@ -60,15 +65,15 @@ const audio_sources audio_default_sources = {
     default_stream_mix, default_stream_wake, bgm_signal_block_done,
 };
 
-f32 get_music_volume() { return clamp01(g_music_volume.load(std::memory_order_relaxed)); }
-f32 get_se_volume() { return clamp01(g_se_volume.load(std::memory_order_relaxed)); }
-void set_music_volume(f32 value) { set_volume(g_music_volume, value); }
-void set_se_volume(f32 value) { set_volume(g_se_volume, value); }
+f32 get_music_volume() { return clamp01(g_output.music_volume.load(std::memory_order_relaxed)); }
+f32 get_se_volume() { return clamp01(g_output.se_volume.load(std::memory_order_relaxed)); }
+void set_music_volume(f32 value) { set_volume(g_output.music_volume, value); }
+void set_se_volume(f32 value) { set_volume(g_output.se_volume, value); }
 
 void audio_bind_device(const audio_device_info& info) {
-  g_device_format.store(info.format ? info.format : default_format);
-  g_device_frame_size.store(info.frame_size ? info.frame_size : default_frame_size);
-  g_device_muted.store(info.muted ? info.muted : default_muted);
+  g_output.device_format.store(info.format ? info.format : default_format);
+  g_output.device_frame_size.store(info.frame_size ? info.frame_size : default_frame_size);
+  g_output.device_muted.store(info.muted ? info.muted : default_muted);
 }
 
 void audio_start() {
@@ -134,6 +139,6 @@ void audio_mix_block(u8* stream, int len, u16 format, u64 frame_size, bool muted
 
 void audio_callback(void* userdata, u8* stream, int len) {
   (void)userdata;
-  audio_mix_block(stream, len, g_device_format.load()(), g_device_frame_size.load()(),
-                  g_device_muted.load()(), audio_default_sources);
+  audio_mix_block(stream, len, g_output.device_format.load()(), g_output.device_frame_size.load()(),
+                  g_output.device_muted.load()(), audio_default_sources);
 }
