@@ -43,26 +43,35 @@ struct player_slot {
   explicit operator bool() const { return p != nullptr; }
   ~player_slot();
 };
-player_slot g_player;
-u32 g_skip_mask = 0;
-u32 g_saved_ra = 0;
-bool g_loop_planted = false;
-movie_host g_host = {nullptr};
-i32 g_first_frame_wait_ms = 100;
+
+// The movie call's state. movie_stop (the game-sound stop of every
+// reboot and of the shut-down) releases the player and clears the wait
+// loop's three fields; the host and the first-frame wait stay.
+struct movie_state {
+  player_slot player;
+  // The pad bits that end the movie, and the guest's return address kept
+  // while the wait loop is planted.
+  u32 skip_mask = 0;
+  u32 saved_ra = 0;
+  bool loop_planted = false;
+  movie_host host = {nullptr};
+  i32 first_frame_wait_ms = 100;
+};
+movie_state g_movie;
 
 void touch_layout_3() {
-  if (g_host.set_touch_layout) g_host.set_touch_layout(3);
+  if (g_movie.host.set_touch_layout) g_movie.host.set_touch_layout(3);
 }
 
 // Stops the decoder, then frees the queues and the player.
 void release_player() {
-  if (!g_player) return;
-  g_player->quit.store(1);
-  if (g_player->decoder.joinable()) g_player->decoder.join();
+  if (!g_movie.player) return;
+  g_movie.player->quit.store(1);
+  if (g_movie.player->decoder.joinable()) g_movie.player->decoder.join();
   std::unique_ptr<movie_player> p;
   {
     std::lock_guard<std::mutex> guard(movie_mutex());
-    p = std::move(g_player.p);
+    p = std::move(g_movie.player.p);
   }
   // The queues go with it.
 }
@@ -72,11 +81,11 @@ player_slot::~player_slot() { release_player(); }
 // Puts the guest's stack and return address back: its PlayMovieFile call
 // returns.
 void remove_guest_loop() {
-  if (!g_loop_planted) return;
+  if (!g_movie.loop_planted) return;
   mips_stack_free(8);
-  mips_set_reg(MIPS_RA, g_saved_ra);
-  g_saved_ra = 0;
-  g_loop_planted = false;
+  mips_set_reg(MIPS_RA, g_movie.saved_ra);
+  g_movie.saved_ra = 0;
+  g_movie.loop_planted = false;
 }
 
 // Copies a picture into the current render target, cropped to its extent,
@@ -109,7 +118,7 @@ std::mutex& movie_mutex() {
   return m;
 }
 
-void movie_set_host(const movie_host* host) { g_host = host ? *host : movie_host{nullptr}; }
+void movie_set_host(const movie_host* host) { g_movie.host = host ? *host : movie_host{nullptr}; }
 
 const char* movie_file_name(i32 index) {
   if (index < 0 || index > 3) return nullptr;
@@ -120,7 +129,7 @@ void PlayMovieFile(i32 index, u32 skip_mask) {
   StopAllAT3();
   // A movie still playing (a call from native code) is ended first: one
   // decoder at a time.
-  if (g_player) {
+  if (g_movie.player) {
     release_player();
     remove_guest_loop();
   }
@@ -137,14 +146,14 @@ void PlayMovieFile(i32 index, u32 skip_mask) {
   p->file = f;
   {
     std::lock_guard<std::mutex> guard(movie_mutex());
-    g_player.p = std::move(owned);
+    g_movie.player.p = std::move(owned);
   }
   p->decoder = std::thread(movie_decoder_thread, p);
 
   bool have_frame;
   {
     std::unique_lock<std::mutex> lk(p->lock);
-    have_frame = p->frame_ready.wait_for(lk, std::chrono::milliseconds(g_first_frame_wait_ms),
+    have_frame = p->frame_ready.wait_for(lk, std::chrono::milliseconds(g_movie.first_frame_wait_ms),
                                          [p] { return p->frame_count.load() > 0 || p->ended.load() != 0; });
     have_frame = p->frame_count.load() > 0;
   }
@@ -154,10 +163,10 @@ void PlayMovieFile(i32 index, u32 skip_mask) {
     return;
   }
 
-  g_skip_mask = skip_mask;
+  g_movie.skip_mask = skip_mask;
   const guest_addr sp = mips_stack_alloc(8);
-  g_saved_ra = mips_get_reg(MIPS_RA);
-  g_loop_planted = true;
+  g_movie.saved_ra = mips_get_reg(MIPS_RA);
+  g_movie.loop_planted = true;
   mips_set_reg(MIPS_RA, sp);
   char text[32];
   std::snprintf(text, sizeof text, "syscall %d", 14);
@@ -167,8 +176,8 @@ void PlayMovieFile(i32 index, u32 skip_mask) {
 }
 
 void PlayingMovieFile() {
-  movie_player* p = g_player.get();
-  bool end = !p || (read_pad_filtered() & g_skip_mask) != 0;
+  movie_player* p = g_movie.player.get();
+  bool end = !p || (read_pad_filtered() & g_movie.skip_mask) != 0;
   if (!end && p->ended.load()) {
     // The decoder is done: what it queued is still shown and played out.
     std::lock_guard<std::mutex> guard(movie_mutex());
@@ -204,7 +213,7 @@ void PlayingMovieFile() {
 void movie_mix_audio(i32* accumulator, i32 frames) {
   if (!accumulator || frames <= 0) return;
   std::lock_guard<std::mutex> guard(movie_mutex());
-  movie_player* p = g_player.get();
+  movie_player* p = g_movie.player.get();
   if (!p) return;
   p->audio_clock += static_cast<u64>(frames);
   i32 done = 0;
@@ -235,27 +244,27 @@ void movie_stop() {
   release_player();
   // The guest that ran the wait loop is being torn down: its stack and
   // return address are not put back, and the next boot's are not touched.
-  g_saved_ra = 0;
-  g_loop_planted = false;
-  g_skip_mask = 0;
+  g_movie.saved_ra = 0;
+  g_movie.loop_planted = false;
+  g_movie.skip_mask = 0;
 }
 
-void movie_set_first_frame_wait(i32 ms) { g_first_frame_wait_ms = ms > 0 ? ms : 100; }
+void movie_set_first_frame_wait(i32 ms) { g_movie.first_frame_wait_ms = ms > 0 ? ms : 100; }
 
-bool movie_playing() { return static_cast<bool>(g_player); }
-bool movie_decoder_ended() { return g_player && g_player->ended.load(); }
+bool movie_playing() { return static_cast<bool>(g_movie.player); }
+bool movie_decoder_ended() { return g_movie.player && g_movie.player->ended.load(); }
 
 i32 movie_queued_frames() {
   std::lock_guard<std::mutex> guard(movie_mutex());
-  return g_player ? g_player->frame_count.load() : 0;
+  return g_movie.player ? g_movie.player->frame_count.load() : 0;
 }
 
 u64 movie_audio_clock() {
   std::lock_guard<std::mutex> guard(movie_mutex());
-  return g_player ? g_player->audio_clock : 0;
+  return g_movie.player ? g_movie.player->audio_clock : 0;
 }
 
 u64 movie_queued_sound_frames() {
   std::lock_guard<std::mutex> guard(movie_mutex());
-  return g_player ? g_player->audio_frames : 0;
+  return g_movie.player ? g_movie.player->audio_frames : 0;
 }
