@@ -9,6 +9,8 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/boot_patches.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/game_modules.h"
+#include "emu/game/pad_bits.h"
 #include "emu/gpu/gpu.h"
 #include "emu/gpu/gpu_calls.h"
 #include "emu/hle/asset_paths.h"
@@ -62,8 +64,8 @@ void write_boot_block(i32 language) {
     put32(b - 8, static_cast<u32>(language));
     put32(b - 4, 1);
   }
-  put32(b + 0, by_edition<u32>(0x2000u, 0x4000u));
-  put32(b + 4, by_edition<u32>(0x4000u, 0x2000u));
+  put32(b + 0, by_edition(pad_confirm));
+  put32(b + 4, by_edition(pad_back));
   put32(b + 8, static_cast<u32>(language));
   put32(b + 0x14, is_jp_edition ? 0 : 1);
   put32(b + 0xC, push_prefix(get_pack_prefix()));
@@ -212,7 +214,7 @@ void init_game() {
   audio_start();
   gpu_reset();
   reset_overlay_slots();
-  load_overlay(0, 0, 0);  // the main program (LoadOverlayProgram(0))
+  load_overlay(module_qor, 0, 0);  // the main program (LoadOverlayProgram(0))
   load_saves();
   install_syscalls();
 

@@ -5,13 +5,14 @@
 
 #include "shell/hud/hud.h"
 #include "shell/player.h"
+#include "ui/pump_result.h"
 #include "ui/screen_manager.h"
 
 namespace {
 
 void store_pump_result(i32 r) {
   ui_set_run_state(r);
-  ui_set_quit_flag(r == 1);
+  ui_set_quit_flag(r == pump_quit);
 }
 
 }  // namespace
@@ -49,15 +50,15 @@ u32 pace_and_clear(frame_pacer& pacer, f32 refresh, u64 (*stamp)(), void (*sleep
 i32 run_frame_loop(const frame_loop_ops& ops) {
   for (;;) {
     game_ui_assets(2);
-    ui_set_run_state(0);
+    ui_set_run_state(pump_go_on);
     ui_set_quit_flag(0);
     i32 r;
     for (;;) {
       r = ui_run_state();
-      if (r == 0 && !ops.in_menus()) {
+      if (r == pump_go_on && !ops.in_menus()) {
         set_touch_layout(-1);
         if (ops.guest_pc() == 0) {  // the game program has ended
-          r = 1;
+          r = pump_quit;
           break;
         }
         ops.guest_run();
@@ -67,40 +68,40 @@ i32 run_frame_loop(const frame_loop_ops& ops) {
         // written. A program that has just
         // ended (pc 0) finishes its frame and ends at the next pc check.
         if (ops.guest_faulted()) {
-          r = 1;
+          r = pump_quit;
           break;
         }
         ops.after_guest_run();
         r = ops.pump_game();
         store_pump_result(r);
       }
-      if (r == 2) {
+      if (r == pump_background) {
         const i32 r2 = ops.pump_game();
         store_pump_result(r2);
-        r = ui_quit_flag() ? 1 : r2;
-        if (r == 0 || r == 2) continue;
+        r = ui_quit_flag() ? i32{pump_quit} : r2;
+        if (r == pump_go_on || r == pump_background) continue;
         break;
       }
-      if (r != 0) break;
+      if (r != pump_go_on) break;
       ops.pace_and_clear();
       ops.ui_frame();
       if (ui_quit_flag()) {
-        r = 1;
+        r = pump_quit;
         break;
       }
       r = ui_run_state();
-      if (r == 0) {
+      if (r == pump_go_on) {
         if (!ops.swap()) {
-          r = 1;
+          r = pump_quit;
           break;
         }
         continue;
       }
-      if (r == 2) continue;
+      if (r == pump_background) continue;
       break;
     }
     game_ui_assets(3);
-    if (r == 1) return r;
+    if (r == pump_quit) return r;
     ops.save_state();
   }
 }

@@ -151,11 +151,7 @@ int start_video() {
 
 // --- the real operations of the frame loop ---
 
-// The display area the guest last set, as 16-bit signed sizes.
-void host_display_size(i32* w, i32* h) {
-  *w = static_cast<i16>(disp_width());
-  *h = disp_height();
-}
+void host_display_size(i32* w, i32* h) { disp_size(*w, *h); }
 
 u32 real_guest_pc() { return mips_get_reg(MIPS_PC); }
 // A fault, a guest that never gave the frame back, or a quit request that
@@ -487,8 +483,8 @@ void app_set_test_options(u32 frames, const char* screenshot) {
 extern "C" int SDL_main(int argc, char** argv) {
   (void)argc;
   (void)argv;
-  SDL_Log("release build, %u-bits", 64u);
-  if (g_app.main_ran) SDL_Log("Trying to run main() again...");
+  log_line("release build, %u-bits", 64u);
+  if (g_app.main_ran) log_line("Trying to run main() again...");
   g_app.main_ran = true;
   return run_app();
 }

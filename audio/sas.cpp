@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "audio/sas_private.h"
+#include "klvr/log.h"
 
 Sas* g_sas = nullptr;
 
@@ -38,8 +39,7 @@ void end_voice(SasVoice& v) {
 }  // namespace
 
 void sas_assert_fail(const char* condition, const char* message) {
-  std::printf("[SAS_ASSERT]: %s\n%s\n\n", condition, message);
-  std::fflush(stdout);
+  log_line_flush("[SAS_ASSERT]: %s\n%s\n", condition, message);
 }
 
 const u16 sas_pitch_table[140] = {
@@ -86,9 +86,8 @@ void Sas::render(SasVoice& voice) {
   i64 need = (static_cast<i64>(voice.position) + pitch * frames) >> 12;
   bool clamped = false;
   if (need > SCE_SAS_MAX_GRAIN_SAMPLES) {
-    std::printf("Trying to read too many samples : %d / %d.\n", static_cast<int>(need),
-                SCE_SAS_MAX_GRAIN_SAMPLES);
-    std::fflush(stdout);
+    log_line_flush("Trying to read too many samples : %d / %d.", static_cast<int>(need),
+                   SCE_SAS_MAX_GRAIN_SAMPLES);
     need = SCE_SAS_MAX_GRAIN_SAMPLES;
     clamped = true;
   }
@@ -219,8 +218,7 @@ void set_volume_locked(SasVoice* v, i32 left, i32 right, i32 effect_left, i32 ef
 
 void set_voice_locked(SasVoice* v, const u8* data, i32 size, i32 loop) {
   if (size < 0) {
-    std::printf("Set Voice with negative size value (%d).\n", size);
-    std::fflush(stdout);
+    log_line_flush("Set Voice with negative size value (%d).", size);
   }
   if (data != nullptr && size > 0 && (size % SCE_SAS_VAG_BLOCK_BYTES) == 0 && (loop == 0 || loop == 1)) {
     v->sample = data;

@@ -10,6 +10,7 @@
 namespace {
 
 const char* kind_of(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISFIFO(mode)) return "a named pipe";
   if (S_ISSOCK(mode)) return "a socket";
@@ -31,11 +32,19 @@ std::string not_regular_reason(unsigned mode) {
   return std::string(kind_of(static_cast<mode_t>(mode))) + ", not a regular file";
 }
 
-regular_open open_regular_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+regular_open open_regular_file(const std::string& path, final_link link) {
+  const int no_follow = link == final_link::refuse ? O_NOFOLLOW : 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | no_follow);
   if (fd < 0) {
-    if (errno == ENOENT) return regular_open{};
-    return refused(std::strerror(errno));
+    const int e = errno;
+    if (e == ENOENT) return regular_open{};
+    // O_NOFOLLOW gives ELOOP for a link at the name itself (whatever it
+    // points to, or nothing); a loop among the folders on the way keeps
+    // the system's text.
+    struct stat st;
+    if (e == ELOOP && no_follow && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return refused(not_regular_reason(st.st_mode));
+    return refused(std::strerror(e));
   }
   struct stat st;
   if (::fstat(fd, &st) != 0) {

@@ -23,7 +23,7 @@ user_file unreadable(std::string reason) {
 
 user_file read_user_file(const std::string& path, size_t limit) {
   if (path.empty()) return unreadable("no path");
-  regular_open file = open_regular_file(path);
+  regular_open file = open_regular_file(path, final_link::refuse);
   if (file.state == regular_open_state::missing) return user_file{};
   if (file.state == regular_open_state::refused) return unreadable(std::move(file.reason));
   const int fd = file.fd;

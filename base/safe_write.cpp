@@ -39,6 +39,8 @@ void sync_folder(const std::string& path) {
 
 }  // namespace
 
+std::string safe_write_temp_path(const std::string& path) { return path + ".tmp"; }
+
 bool safe_write_file(const std::string& path, const void* data, size_t size, std::string* reason) {
   const auto fail = [reason](const char* why) {
     if (reason) *reason = why;
@@ -46,7 +48,7 @@ bool safe_write_file(const std::string& path, const void* data, size_t size, std
   };
   if (path.empty()) return fail("no path");
   if (size > 0 && !data) return fail("no data");
-  std::string tmp = path + ".tmp";
+  const std::string tmp = safe_write_temp_path(path);
   // The temporary file is always made new: whatever stands at its name (a
   // file an unfinished write left, a link, a named pipe that would block
   // the open) is removed first, and the open neither follows a link nor

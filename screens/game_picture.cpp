@@ -7,6 +7,7 @@
 #include "emu/gpu/gpu_prim.h"
 #include "emu/gpu/vram.h"
 #include "klvr/le.h"
+#include "klvr/log.h"
 #include "ui/image.h"
 
 namespace {
@@ -42,8 +43,7 @@ u8* game_frame_grow(u64 bytes) {
 }
 
 void game_display_size(i32& w, i32& h) {
-  w = static_cast<i16>(disp_width());
-  h = disp_height();
+  disp_size(w, h);
   if (w <= 0 || h <= 0) {
     w = h = 0;
     return;
@@ -59,7 +59,7 @@ void game_picture_source(i32 w, i32 h, i32 layout, i32 out[4]) {
   out[3] = h;
   if (w != 256 || h != 240) return;
   if (layout < 0 || layout > 9) {
-    std::printf("game: %d\n", layout);
+    log_line("game: %d", layout);
     return;
   }
   switch (layout) {

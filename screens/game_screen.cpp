@@ -7,6 +7,7 @@
 #include "klvr/base_dir.h"
 #include "klvr/game_file.h"
 #include "klvr/log.h"
+#include "klvr/scoped_value.h"
 #include "overlays/overlays.h"
 #include "screens/game_picture.h"
 #include "shell/hud/hud.h"
@@ -106,9 +107,9 @@ const ui_texture& game_frame_texture() { return g_texture; }
 
 void game_screen_handler(i32 event) {
   switch (event) {
-    case 0: game_screen_load(); break;
-    case 1: g_images.clear(); break;
-    case 4: game_screen_unload(); break;
+    case screen_event_load: game_screen_load(); break;
+    case screen_event_enter: g_images.clear(); break;
+    case screen_event_unload: game_screen_unload(); break;
     default: break;
   }
 }
@@ -122,7 +123,7 @@ ui_window_widget* game_screen_enter() {
   clear_widgets();
   g_images.clear();
   ui_window_widget* w = ui_window_widget::create("Game Screen");
-  w->screen_id = game_screen_id;
+  w->screen_id = ui_screen_game;
   w->color = {0, 0, 0, 255};
   // The content starts its colours afresh: the window's black would
   // multiply them to black.
@@ -203,10 +204,7 @@ void game_screen_frame() {
   add_picture_widget(pic, g);
   // The overlays' widgets (texts and dialog frames) are throwaway
   // children, drawn above the picture for this frame only.
-  const u8 retain = text_retain_children, retain_hud = hud_retain_children;
-  text_retain_children = 0;
-  hud_retain_children = 0;
+  const klvr::scoped_value throwaway_text(text_retain_children, u8{0});
+  const klvr::scoped_value throwaway_hud(hud_retain_children, u8{0});
   draw_game_overlays(g_overlay_layer, s);
-  text_retain_children = retain;
-  hud_retain_children = retain_hud;
 }

@@ -11,10 +11,8 @@ struct ui_window_widget;
 struct ui_layer_widget;
 struct ui_image_widget;
 
-inline constexpr i32 game_screen_id = 10;
-
-// Screen events: 0 load (mask and texture name), 1 enter, 4 unload (mask
-// freed, texture deleted).
+// Screen events (screen_event_type): load (mask and texture name), enter,
+// unload (mask freed, texture deleted).
 void game_screen_handler(i32 event);
 // The screen manager's handler of screen 10: the events above; enter also
 // returns the window of game_screen_enter.

@@ -153,7 +153,7 @@ ui_window_widget* start_menu_enter() {
 
   const auto [terms, licences] = add_menu_corner_buttons(content, content, g_menu.glyphs);
 
-  if (get_language() == 0) {
+  if (get_language() == language_japanese) {
     ui_main_btn_thin_widget* company = make_main_btn_thin(ui_text(txt_company_link));
     company->anchor = company->pivot = {0.0f, 0.0f};
     company->rect.x += 5;

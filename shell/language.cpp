@@ -30,7 +30,7 @@ i32 language_row() {
 
 bool language_setting_ok(i32 n) { return n >= -1 && n < language_count; }
 
-i32 get_language() { return g_setting == -1 ? get_system_language() : g_setting; }
+i32 get_language() { return g_setting == language_default ? get_system_language() : g_setting; }
 
 i32 get_language_setting() { return g_setting; }
 
@@ -43,7 +43,7 @@ i32 set_language(i32 n) {
 
 i32 update_edition() {
   i32 l = get_language();
-  is_jp_edition = l == 0 ? 1 : 0;
+  is_jp_edition = l == language_japanese ? 1 : 0;
   return l;
 }
 

@@ -4,9 +4,9 @@
 // selects, and the shell's two per-language text tables.
 #include <string>
 
+#include "klvr/language.h"
 #include "klvr/types.h"
 
-inline constexpr i32 language_count = 6;
 inline constexpr u32 shell_text_slots = 80;
 
 // True for a setting the per-language tables can serve: -1 to 5.

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "emu/game/game_addresses.h"
-#include "emu/hle/overlay.h"
+#include "emu/game/game_rules.h"
+#include "emu/game/game_states.h"
 #include "klvr/log.h"
 #include "shell/play/spell_shortcuts.h"
 #include "ui/screen_manager.h"
@@ -15,48 +16,15 @@ i32 g_active_form = 3;
 i32 g_active_spell = 3;
 bool g_st0_done = false;
 
-constexpr i32 k_sel_layouts[10] = {1, 3, 3, 3, 3, 3, 1, 1, 3, 1};
 const char* const k_names[3] = {"Tavrel", "Dorwin", "Elsin"};
 
 i32 word(guest_addr a) { return static_cast<i32>(guest_read32(a)); }
 
-// The stage-independent part of the layout computation.
-i32 layout_from_words() {
-  if (word(game_addr(game::layout_a)) != 0) return 5;
-  const i32 b = word(game_addr(game::layout_b));
-  if (b == 10) return 1;
-  if (b == 20) return 9;
-  return 4;
-}
-
-i32 compute_touch_layout() {
-  if (ui_in_menus()) return 0;
-  switch (get_slot_overlay(2)) {
-    case 1: {
-      const i32 s = word(game_addr(game::game_state));
-      return s >= 0 && s <= 9 ? k_sel_layouts[s] : 3;
-    }
-    case -1: return 1;
-    case 2:
-      if (g_st0_done) return 1;
-      break;
-    case 13:
-      if (word(game_addr(game::stage_no3)) == 0) return 1;
-      break;
-    case 40:
-      if (word(game_addr(game::player_block)) != 0) return 2;
-      break;
-    case 42:
-      if (word(game_addr(game::stage_bo6)) == 2) return 1;
-      break;
-    default: break;
-  }
-  return layout_from_words();
-}
+i32 compute_touch_layout() { return ui_in_menus() ? 0 : game_touch_layout(g_st0_done); }
 
 }  // namespace
 
-bool in_play() { return word(game_addr(game::game_state)) == 2; }
+bool in_play() { return word(game_addr(game::game_state)) == game_state_play; }
 
 i32 get_player_character() {
   if (!in_play()) return -1;

@@ -3,6 +3,7 @@
 #include "text/label_services.h"
 
 #include "emu/cpu/guest_memory.h"
+#include "klvr/scoped_value.h"
 #include "text/fonts.h"
 #include "text/text_codes.h"
 #include "text/text_layout.h"
@@ -18,10 +19,8 @@ void measure(const std::vector<u32>& cps, f32* w, f32* h) {
 
 // A label keeps its glyph widgets until its text changes.
 void draw(ui_widget* target, const std::vector<u32>& cps, nk_color colour, f32 x, f32 y) {
-  const u8 saved = text_retain_children;
-  text_retain_children = 1;
+  const klvr::scoped_value retained(text_retain_children, u8{1});
   text_draw(target, cps, colour, text_align_left, nullptr, x, y);
-  text_retain_children = saved;
 }
 
 f32 mm_to_px(f32 mm) { return text_mm_to_px(mm); }

@@ -7,12 +7,12 @@
 namespace {
 
 i32 pump_input(const ui_pump_hooks* hooks, void* user) {
-  static i32 state = ui_pump_running;
+  static i32 state = pump_go_on;
   state = hooks->pre(state, user);
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     if (ev.type == SDL_QUIT || ev.type == SDL_APP_TERMINATING) {
-      state = ui_pump_quit;
+      state = pump_quit;
       break;
     }
     state = hooks->event(&ev, user);

@@ -180,7 +180,7 @@ i32 ui_on_event(const SDL_Event* ev, void*) {
     }
     default: break;
   }
-  return 0;
+  return pump_go_on;
 }
 
 i32 ui_on_frame_end(i32 state, void*) {

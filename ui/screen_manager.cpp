@@ -21,7 +21,7 @@ struct screen_manager_state {
   ui_window_widget* pending_screen = nullptr;
   std::list<ui_window_widget*> screen_stack;  // suspended screens, oldest first
   nk_context* context = nullptr;
-  i32 run_state = 0;
+  i32 run_state = pump_go_on;
   u8 quit_flag = 0;
   u8 exit_request = 0;
   ui_frame_fn frame_callback = nullptr;
@@ -174,7 +174,7 @@ void ui_frame() {
     const ui_pump_hooks hooks = {ui_on_frame_begin, ui_on_event, ui_on_frame_end};
     const i32 result = host.pump_input(&hooks, nullptr);
     g_screens.run_state = result;
-    g_screens.quit_flag = (result == ui_pump_quit || g_screens.exit_request) ? 1 : 0;
+    g_screens.quit_flag = (result == pump_quit || g_screens.exit_request) ? 1 : 0;
   }
   if (g_screens.pending_screen) {
     drop_screen(g_screens.current_screen);

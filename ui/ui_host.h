@@ -7,15 +7,9 @@
 #include <SDL.h>
 
 #include "klvr/types.h"
+#include "ui/pump_result.h"
 
 struct ui_widget;
-
-// Pump results.
-enum ui_pump_state : i32 {
-  ui_pump_running = 0,
-  ui_pump_quit = 1,
-  ui_pump_background = 2,
-};
 
 // The three hooks of one event batch: pre once first, event for every event
 // the pump does not handle itself, post once last (its result is the

@@ -103,10 +103,7 @@ void show_picture(const movie_frame& f) {
   klvr::store_le16(gpu_state.disp_env + disp_env_layout::disp + rect_layout::h, static_cast<u16>(h));
 }
 
-void play_movie_call(i32 index, u32 skip_mask) { PlayMovieFile(index, skip_mask); }
-void playing_movie_call() { PlayingMovieFile(); }
-
-const movie_service k_movies = {.PlayMovieFile = play_movie_call, .PlayingMovieFile = playing_movie_call};
+const movie_service k_movies = {KLVR_MOVIE_CALLS(KLVR_CALL_ENTRY)};
 }  // namespace
 
 void install_movie_service() { set_movie_service(&k_movies); }

@@ -17,7 +17,7 @@
 #include "audio/ogg/ogg_reader.h"
 #include "audio/stream/snd_event.h"
 #include "emu/hle/files.h"
-#include "emu/hle/overlay.h"
+#include "emu/game/game_rules.h"
 #include "emu/services/audio_calls.h"
 #include "klvr/base_dir.h"
 #include "klvr/game_file.h"
@@ -211,18 +211,7 @@ std::unique_ptr<bgm_track> open_guest_block(guest_addr address, u32 size) {
   return t;
 }
 
-const music_service k_music = {
-    .PlayAT3 = PlayAT3,
-    .StopAT3 = StopAT3,
-    .PauseAT3 = PauseAT3,
-    .ResumeAT3 = ResumeAT3,
-    .GetStatusAT3 = GetStatusAT3,
-    .StopAllAT3 = StopAllAT3,
-    .CallbackPlayerAT3 = CallbackPlayerAT3,
-    .AT3_SetFinish = AT3_SetFinish,
-    .AT3_SetClearAll = AT3_SetClearAll,
-    .atrac3_set_volume = atrac3_set_volume,
-};
+const music_service k_music = {KLVR_MUSIC_CALLS(KLVR_CALL_ENTRY)};
 }  // namespace
 
 void install_music_service() { set_music_service(&k_music); }
@@ -232,7 +221,7 @@ void bgm_set_host(const bgm_host* host) { g_host = host ? *host : bgm_host{nullp
 i32 PlayAT3(i32 channel, const char* name, i32 loop, u32 ignored, guest_addr address, u32 size) {
   (void)ignored;
   if (!valid(channel) || !name) return 1;
-  if (get_slot_overlay(2) == 1 && std::strcmp(name, "sound/ps_bgm/PS_NAME.at3") == 0) return 1;
+  if (stage_ignores_music(name)) return 1;
   StopAT3(channel, 0);
 
   std::unique_ptr<bgm_track> t;

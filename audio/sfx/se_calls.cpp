@@ -176,21 +176,10 @@ void SpuSetVoiceAttr(const u8* attr, u32 room) {
 
 void SoundPlayerAllStopSE() { g_se_voices.stop_all(); }
 
-}  // namespace se_call
-
 namespace {
-
-const sound_effect_service k_sound_effects = {
-    .SoundPlayerMain = se_call::SoundPlayerMain,
-    .SoundPlayerLoadSpkFile = se_call::SoundPlayerLoadSpkFile,
-    .SoundPlayerLoadVabFile = se_call::SoundPlayerLoadVabFile,
-    .SpuGetAllKeysStatus = se_call::SpuGetAllKeysStatus,
-    .SsUtKeyOnV = se_call::SsUtKeyOnV,
-    .SsUtSetVVol = se_call::SsUtSetVVol,
-    .SpuSetKey = se_call::SpuSetKey,
-    .SpuSetVoiceAttr = se_call::SpuSetVoiceAttr,
-    .SoundPlayerAllStopSE = se_call::SoundPlayerAllStopSE,
-};
+const sound_effect_service k_sound_effects = {KLVR_SOUND_EFFECT_CALLS(KLVR_CALL_ENTRY)};
 }  // namespace
 
-void install_sound_effect_service() { set_sound_effect_service(&k_sound_effects); }
+}  // namespace se_call
+
+void install_sound_effect_service() { set_sound_effect_service(&se_call::k_sound_effects); }

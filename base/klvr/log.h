@@ -1,9 +1,14 @@
 #pragma once
 // Log lines: "INFO: ", "WARNING: " or "ERROR: ", then the printf-style text
-// and a line end, written on standard output in one piece (a line from
-// another thread never lands inside it). The text carries no line end of its
-// own.
+// and a line end, written in one piece (a line from another thread never
+// lands inside it). The text carries no line end of its own.
 //   log_error("cannot read \"%s\"", path)  ->  ERROR: cannot read "PATH"
+// log_line writes a line without a prefix, as its text gives it (a text
+// with line ends inside gives several lines in one piece).
+//
+// Every line of the program goes through here, and this is the one place
+// that chooses where lines go: standard output on the desktop, the system
+// log on Android, where standard output is lost.
 // The _flush forms flush standard output after the line, for lines that must
 // be out before what follows (a fault that ends the run, output on another
 // stream). log_warning_at names a line of a data file
@@ -17,10 +22,12 @@
 void log_info(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
 void log_warning(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
 void log_error(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
+void log_line(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
 
 void log_info_flush(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
 void log_warning_flush(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
 void log_error_flush(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
+void log_line_flush(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
 
 void log_warning_at(const std::string& file, unsigned line, const char* format, ...) KLVR_LOG_FORMAT(3, 4);
 

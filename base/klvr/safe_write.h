@@ -12,6 +12,9 @@
 // of the step that failed.
 bool safe_write_file(const std::string& path, const void* data, size_t size, std::string* reason = nullptr);
 
+// The temporary file safe_write_file writes for path: path + ".tmp".
+std::string safe_write_temp_path(const std::string& path);
+
 // safe_write_file with a failure reported in one line naming the file and
 // the reason: "ERROR: the <what> \"<path>\" could not be written: <reason>".
 bool write_user_file(const char* what, const std::string& path, const void* data, size_t size);

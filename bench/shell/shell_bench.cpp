@@ -74,7 +74,7 @@ BENCHMARK(BM_ConvertDisplay256x240);
 void BM_GameScreenFrameConvertAndUpload(benchmark::State& state) {
   if (!gl_ready()) return state.SkipWithError("no GL context");
   set_display(256, 240);
-  game_screen_handler(0);
+  game_screen_handler(screen_event_load);
   set_touch_layout(4);
   for (auto _ : state) {
     game_screen_frame();

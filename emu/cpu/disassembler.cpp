@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "emu/cpu/mips_isa.h"
+#include "klvr/log.h"
 
 namespace {
 
@@ -395,7 +396,7 @@ void MIPS_machine::disassemble_cop1(std::string& out, u32 w, guest_addr address)
           if (fd) break;
           std::snprintf(text, sizeof text, "%s F%u, F%u", "c.le.s  ", fs, ft);
           break;
-        default: std::printf("???\n"); break;
+        default: log_line("???"); break;
       }
       break;
     case cop1_fmt_w:
@@ -449,7 +450,7 @@ void mips_disasm_to_buffer(guest_addr address, char* buffer, size_t size) {
 }
 
 void mips_dump_guest(guest_addr address, u32 bytes, const char* title) {
-  if (title) std::printf("%s:\n", title);
+  if (title) log_line("%s:", title);
   std::string text;
   const u32 n = bytes / 4;
   for (u32 i = 0; i < n; ++i) {
@@ -457,17 +458,17 @@ void mips_dump_guest(guest_addr address, u32 bytes, const char* title) {
     u8* host = guest_span(a, 4);
     if (!host) break;  // the rest lies outside guest memory
     mips_disassemble(mips_cpu, text, mips_code_ptr{a, host});
-    std::printf("0x%08X: %08X | %s\n", a, klvr::load_le32(host), text.c_str());
+    log_line("0x%08X: %08X | %s", a, klvr::load_le32(host), text.c_str());
   }
-  std::printf("\n");
+  log_line("%s", "");
 }
 
 void mips_dump_host(const u32* words, guest_addr address, u32 bytes, const char* title) {
-  if (title) std::printf("%s:\n", title);
+  if (title) log_line("%s:", title);
   const u32 n = words ? bytes / 4 : 0;
   for (u32 i = 0; i < n; ++i) {
     const guest_addr a = address + i * 4;
-    std::printf("0x%08X: %08X | %s\n", a, words[i], mips_disassemble_word(words[i], a).c_str());
+    log_line("0x%08X: %08X | %s", a, words[i], mips_disassemble_word(words[i], a).c_str());
   }
-  std::printf("\n");
+  log_line("%s", "");
 }

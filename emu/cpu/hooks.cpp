@@ -48,7 +48,7 @@ u32 mips_add_hook(guest_addr address, hook_callback callback, i32 overlay) {
   if (overlay < -1) overlay = -1;
   for (const mips_hook& h : mips_cpu.hooks) {
     if (h.address == address && h.overlay == overlay) {
-      std::printf("skipping hook...\n");
+      log_line("skipping hook...");
       return 0;
     }
   }

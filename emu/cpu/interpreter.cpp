@@ -14,6 +14,7 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/cpu/mips_isa.h"
 #include "klvr/le.h"
+#include "klvr/log.h"
 
 void mips_break0();
 
@@ -641,7 +642,7 @@ void execute(MIPS_machine& c) {
       // skip the string's destructor.
       std::string text;
       mips_disassemble(c, text, mips_code_ptr{c.pc, const_cast<u8*>(ip)});
-      std::printf("%08X: %08X      %s\n", c.pc, w, text.c_str());
+      log_line("%08X: %08X      %s", c.pc, w, text.c_str());
     }
     NEXT();
   }

@@ -9,6 +9,7 @@
 
 #include "emu/cpu/mips_isa.h"
 #include "emu/game/game_addresses.h"
+#include "emu/gpu/vram.h"
 #include "klvr/log.h"
 
 MIPS_machine mips_cpu;
@@ -66,7 +67,7 @@ void mips_reset(u8* scratchpad, u8* ram) {
   klvr::store_le32(ram + guest_ram_size + 4, 0);
   klvr::store_le32(ram + guest_ram_size + 8, 0xFC00007Fu);
   klvr::store_le32(ram + guest_ram_size + 12, 0);
-  std::memset(guest_ptr(game_addr(game::vram)), 0, 0x132000);
+  vram_reset();
   std::memset(scratchpad, 0, guest_scratchpad_size);
 }
 

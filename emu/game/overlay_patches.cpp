@@ -6,6 +6,7 @@
 
 #include "emu/cpu/assembler.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/game_modules.h"
 #include "emu/hle/overlay.h"
 #include "klvr/log.h"
 
@@ -90,13 +91,13 @@ void patch_lib(i32) {
 }
 
 void patch_no3(i32) {
-  if (get_slot_previous(2) == 2) std::memset(guest_ptr(game_addr(game::no3_cleared_words)), 0, 8);
+  if (get_slot_previous(stage_slot) == module_st0) std::memset(guest_ptr(game_addr(game::no3_cleared_words)), 0, 8);
 }
 
 void patch_tt(i32 index) {
   // Japanese edition only: one word per module index 56 to 62.
   static constexpr guest_addr k_jp[7] = {0x09260034u, 0x0925EA84u, 0x09264D6Cu, 0x09263ACCu,
                                          0x0926401Cu, 0x09264D7Cu, 0x09263884u};
-  if (!is_jp_edition || index < 56 || index > 62) return;
-  mips_assemble_at(k_jp[index - 56], ".word -1");
+  if (!is_jp_edition || index < module_tt_000 || index > module_tt_006) return;
+  mips_assemble_at(k_jp[index - module_tt_000], ".word -1");
 }

@@ -49,3 +49,9 @@ inline u16 disp_width() {
 inline i16 disp_height() {
   return static_cast<i16>(klvr::load_le16(gpu_state.disp_env + disp_env_layout::disp + rect_layout::h));
 }
+// The display size the guest last set, both sides read as signed 16-bit
+// values.
+inline void disp_size(i32& w, i32& h) {
+  w = static_cast<i16>(disp_width());
+  h = disp_height();
+}

@@ -12,6 +12,7 @@
 #include "emu/hle/syscall_args.h"
 #include "klvr/base_dir.h"
 #include "klvr/game_file.h"
+#include "klvr/language.h"
 #include "klvr/log.h"
 
 namespace {
@@ -80,7 +81,7 @@ std::string map_asset_path(std::string_view game_path) {
     const size_t before = s.rfind('/', last - 1);
     if (before != std::string::npos) {
       const std::string_view dir(s.data() + before + 1, last - before - 1);
-      if (dir == "xa" || dir == "hdbin") s.insert(last, language_folder(asset_language() == 0));
+      if (dir == "xa" || dir == "hdbin") s.insert(last, language_folder(asset_language() == language_japanese));
     }
   }
   return asset_path(s);
@@ -126,7 +127,7 @@ u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u
     }
   }
   if (!f) {
-    std::printf("Missing file: \"%s\"\n", path);
+    log_line("Missing file: \"%s\"", path);
     return 0;
   }
   const i64 size = open_file_size(f.get());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "emu/game/game_addresses.h"
+#include "emu/game/pad_bits.h"
 #include "emu/hle/syscall_args.h"
 #include "klvr/log.h"
 
@@ -274,8 +275,8 @@ u32 EnemySetTablesAddressConv(const syscall_args& a) {
 
 u32 read_pad_filtered() {
   u32 pad = get_pad_state();
-  pad = filter_pair(pad, 0xA0u, g_lr_alone);  // Left 0x80, Right 0x20
-  pad = filter_pair(pad, 0x50u, g_ud_alone);  // Up 0x10, Down 0x40
+  pad = filter_pair(pad, pad_left | pad_right, g_lr_alone);
+  pad = filter_pair(pad, pad_up | pad_down, g_ud_alone);
   return pad;
 }
 

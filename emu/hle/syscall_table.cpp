@@ -3,7 +3,8 @@
 // tables), the name, the handler, the pointer arguments the dispatcher
 // checks, what becomes of the result, who answers the call and its flags.
 // Trailing columns left out are: integer arguments, no result, answered
-// by the core, no flags.
+// by the core, no flags. The rows of the calls that other subsystems
+// answer come from the lists of emu/services/.
 #include "emu/gpu/gpu_calls.h"
 #include "emu/gte/gte_calls.h"
 #include "emu/hle/files.h"
@@ -28,6 +29,15 @@ using enum syscall_service;
 
 }  // namespace
 
+// A list's rows, answered through its table's handlers.
+#define MOVIE_ROW(...) KLVR_CALL_ROW(movie, movie_call, __VA_ARGS__)
+#define CARD_ROW(...) KLVR_CALL_ROW(card, card_call, __VA_ARGS__)
+#define MUSIC_ROW(...) KLVR_CALL_ROW(music, music_call, __VA_ARGS__)
+#define SOUND_ROW(...) KLVR_CALL_ROW(sound_effects, sound_call, __VA_ARGS__)
+#define TEXT_ROW(...) KLVR_CALL_ROW(text_overlays, text_call, __VA_ARGS__)
+#define PLAY_ROW(...) KLVR_CALL_ROW(play_hooks, play_call, __VA_ARGS__)
+#define SHOP_ROW(...) KLVR_CALL_ROW(shop_windows, text_call, __VA_ARGS__)
+
 // Laid out by hand: the formatter would give each field of a long row a
 // line of its own.
 // clang-format off
@@ -45,21 +55,8 @@ const syscall_entry syscall_table[syscall_count + 1] = {
     {11, {.jp = 0x0890F9BCu, .other = 0x0890FA7Cu}, "GetFileSizeNoRetry",
      file_call::GetFileSizeNoRetry, str_a0, store},
     {12, {}, "DVD_OpenSeekRead", file_call::DVD_OpenSeekRead, ints, store},
-    {13, {}, "PlayMovieFile", movie_call::PlayMovieFile, ints, none, movie},
-    {14, {}, "PlayingMovieFile", movie_call::PlayingMovieFile, ints, none, movie,
-     syscall_run_time_stub | syscall_ends_frame},
-    {15, {.jp = 0x08917CDCu, .other = 0x08919188u}, "PsSearchCardFile",
-     card_call::PsSearchCardFile, str_a0, store, card},
-    {16, {}, "PsGetCardFreeBlocks", card_call::PsGetCardFreeBlocks, ints, store, card},
-    {17, {}, "PsDeleteCardFile", card_call::PsDeleteCardFile, str_a0, store, card},
-    {18, {}, "PsWriteCardFile", card_call::PsWriteCardFile, buf_a0_len_a2_str_a1, store, card},
-    {19, {}, "PsReadCardFile", card_call::PsReadCardFile, buf_a0_len_a2_str_a1, store, card},
-    {20, {}, "PsGetAreaSaveLinkTarget", card_call::PsGetAreaSaveLinkTarget, ints, store, card},
-    {21, {}, "PsDeleteAreaSave", card_call::PsDeleteAreaSave, ints, store, card},
-    {22, {}, "PsRestoreAreaSave", card_call::PsRestoreAreaSave, ints, none, card},
-    {23, {}, "PsWriteAreaSave", card_call::PsWriteAreaSave, buf_a0_len_a1, store, card},
-    {24, {}, "PsReadAreaSave", card_call::PsReadAreaSave, buf_a0_len_a1, store, card},
-    {25, {}, "ProcSaveLoad", card_call::ProcSaveLoad, ints, store, card},
+    KLVR_MOVIE_CALLS(MOVIE_ROW)
+    KLVR_CARD_CALLS(CARD_ROW)
     {26, {}, "psp_inkey", library_call::psp_inkey, ints, store},
     {27, {}, "psp_inkey_ex", library_call::psp_inkey_ex, ints, store},
     {28, {}, "StartGameOverTextureCache", regs<gpu_call::StartGameOverTextureCache>},
@@ -206,25 +203,8 @@ const syscall_entry syscall_table[syscall_count + 1] = {
     {169, {}, "strFileUnassign", syscall_no_effect},
     {170, {}, "InitPlayerAT3", syscall_no_effect},
     {171, {}, "FinishPlayerAT3", syscall_no_effect},
-    {172, {.jp = 0x08926084u, .other = 0x0892A414u}, "PlayAT3", music_call::PlayAT3, str_a1, store, music},
-    {173, {}, "StopAT3", music_call::StopAT3, ints, store, music},
-    {174, {}, "PauseAT3", music_call::PauseAT3, ints, store, music},
-    {175, {}, "ResumeAT3", music_call::ResumeAT3, ints, store, music},
-    {176, {}, "GetStatusAT3", music_call::GetStatusAT3, ints, store, music},
-    {177, {}, "StopAllAT3", music_call::StopAllAT3, ints, none, music},
-    {178, {}, "CallbackPlayerAT3", music_call::CallbackPlayerAT3, ints, none, music},
-    {179, {}, "AT3_SetFinish", music_call::AT3_SetFinish, ints, none, music},
-    {180, {}, "AT3_SetClearAll", music_call::AT3_SetClearAll, ints, none, music},
-    {181, {}, "atrac3_set_volume", music_call::atrac3_set_volume, ints, none, music},
-    {182, {}, "SoundPlayerMain", sound_call::SoundPlayerMain, ints, none, sound_effects},
-    {183, {}, "SoundPlayerLoadSpkFile", sound_call::SoundPlayerLoadSpkFile, str_a0, none, sound_effects},
-    {184, {}, "SoundPlayerLoadVabFile", sound_call::SoundPlayerLoadVabFile, str_a0, none, sound_effects},
-    {185, {}, "SpuGetAllKeysStatus", sound_call::SpuGetAllKeysStatus, buf_a0_24, none, sound_effects},
-    {186, {}, "SsUtKeyOnV", sound_call::SsUtKeyOnV, ints, sext16, sound_effects},
-    {187, {}, "SsUtSetVVol", sound_call::SsUtSetVVol, ints, sext16, sound_effects},
-    {188, {}, "SpuSetKey", sound_call::SpuSetKey, ints, none, sound_effects},
-    {189, {}, "SpuSetVoiceAttr", sound_call::SpuSetVoiceAttr, buf_a0_4, none, sound_effects},
-    {190, {}, "SoundPlayerAllStopSE", sound_call::SoundPlayerAllStopSE, ints, none, sound_effects},
+    KLVR_MUSIC_CALLS(MUSIC_ROW)
+    KLVR_SOUND_EFFECT_CALLS(SOUND_ROW)
     {191, {.jp = 0x0892DE14u, .other = 0x08932AD4u}, "Stp_Read", pack_call::Stp_Read},
     {192, {}, "Stp_Abort", pack_call::Stp_Abort},
     {193, {}, "Stp_IsReadFinish", pack_call::Stp_IsReadFinish, ints, store},
@@ -261,31 +241,9 @@ const syscall_entry syscall_table[syscall_count + 1] = {
     {224, {}, "sceKernelDelayThreadCB", syscall_no_effect},
     {225, {.jp = 0x090E3AC8u, .other = 0x090F5520u}, "WaitDrawAndVSync", syscall_no_effect, ints, none, core,
      syscall_ends_frame},
-    {226, {}, "post_k_moji", text_call::post_k_moji, ints, none, text_overlays, syscall_run_time_stub},
-    {227, {}, "post_t_moji", text_call::post_t_moji, ints, none, text_overlays, syscall_run_time_stub},
-    {228, {}, "post_item_m3", text_call::post_item_m3, ints, none, text_overlays, syscall_run_time_stub},
-    {229, {}, "post_game", play_call::post_game, ints, none, play_hooks, syscall_run_time_stub},
-    {230, {}, "post_filter_man", play_call::post_filter_man, ints, none, play_hooks, syscall_run_time_stub},
-    {231, {}, "post_oyaji_menu", text_call::post_oyaji_menu, ints, none, shop_windows,
-     syscall_run_time_stub},
-    {232, {}, "post_oyaji_win1", text_call::post_oyaji_win1, ints, none, shop_windows,
-     syscall_run_time_stub},
-    {233, {}, "post_oyaji_win2", text_call::post_oyaji_win2, ints, none, shop_windows,
-     syscall_run_time_stub},
-    {234, {}, "post_oyaji_menu2", text_call::post_oyaji_menu2, ints, none, shop_windows,
-     syscall_run_time_stub},
-    {235, {}, "post_oyaji_winb", text_call::post_oyaji_winb, ints, none, shop_windows,
-     syscall_run_time_stub},
-    {236, {}, "post_oyaji_wine", text_call::post_oyaji_wine, ints, none, shop_windows,
-     syscall_run_time_stub},
-    {237, {}, "post_oyaji_winf", text_call::post_oyaji_winf, ints, none, shop_windows,
-     syscall_run_time_stub},
-    {238, {}, "post_oyaji_wing", text_call::post_oyaji_wing, ints, none, shop_windows,
-     syscall_run_time_stub},
-    {239, {}, "post_oyaji_winm", text_call::post_oyaji_winm, ints, none, shop_windows,
-     syscall_run_time_stub},
-    {240, {}, "post_read_monster", text_call::post_read_monster, ints, none, shop_windows,
-     syscall_run_time_stub},
+    KLVR_TEXT_OVERLAY_CALLS(TEXT_ROW)
+    KLVR_PLAY_HOOK_CALLS(PLAY_ROW)
+    KLVR_SHOP_WINDOW_CALLS(SHOP_ROW)
     {0, {}, "<error>", syscall_no_effect},
 };
 // clang-format on

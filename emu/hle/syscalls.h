@@ -29,8 +29,11 @@
 // to 97 and the geometry calls 99 to 163.
 //
 // Changing a call means changing its row (syscall_table.cpp) and its
-// handler, nothing else: the dispatcher knows no call numbers. The calls
-// that have no effect here share syscall_no_effect.
+// handler, nothing else: the dispatcher knows no call numbers. A call that
+// another subsystem answers is one row of its table's list in
+// emu/services/ (KLVR_CARD_CALLS and the others, emu/services/call_list.h),
+// which makes the table's field, the handler and the row. The calls that
+// have no effect here share syscall_no_effect.
 //
 // Where the pieces are:
 //   syscall_args.h     the argument registers, checked pointers, helpers

@@ -3,45 +3,65 @@
 // movie player, music streams and sound banks. Each fills its table and
 // installs it at start-up; the system-call layer calls through them
 // (movie_call::, music_call::, sound_call::, emu/hle/service_calls.h).
+// One list per table names its calls (emu/services/call_list.h).
 // While a table is not installed its calls do nothing and leave v0 as it
 // is; PlayingMovieFile still ends the guest frame.
 //
 // Pointers are host pointers already checked by the dispatcher: names are
 // NUL-terminated inside guest memory. Every field must be set.
 #include "emu/cpu/guest_memory.h"
+#include "emu/services/call_list.h"
+
+// The calls, one row each (columns: emu/services/call_list.h).
+// SpuGetAllKeysStatus: status holds 24 bytes, one per sound-effect voice.
+// SpuSetVoiceAttr: attr is the game's voice-attribute record; room is the
+// count of guest bytes from attr to the end of its memory region (at
+// least 4).
+// clang-format off
+#define KLVR_MOVIE_CALLS(X)                                                                               \
+  X(13, PlayMovieFile, void(i32 index, u32 skip_mask), (a.i(0), a.v[1]), ints, none, (), 0)               \
+  X(14, PlayingMovieFile, void(), (), ints, none, (), syscall_run_time_stub | syscall_ends_frame)
+
+#define KLVR_MUSIC_CALLS(X)                                                                               \
+  X(172, PlayAT3, i32(i32 channel, const char* name, i32 loop, u32 a3, guest_addr data, u32 size),         \
+    (a.i(0), a.str(1), a.i(2), a.v[3], a.v[4], a.v[5]), str_a1, store,                                     \
+    (.jp = 0x08926084u, .other = 0x0892A414u), 0)                                                          \
+  X(173, StopAT3, i32(i32 channel, i32 flag), (a.i(0), a.i(1)), ints, store, (), 0)                        \
+  X(174, PauseAT3, i32(i32 channel), (a.i(0)), ints, store, (), 0)                                         \
+  X(175, ResumeAT3, i32(i32 channel), (a.i(0)), ints, store, (), 0)                                        \
+  X(176, GetStatusAT3, i32(i32 channel), (a.i(0)), ints, store, (), 0)                                     \
+  X(177, StopAllAT3, void(), (), ints, none, (), 0)                                                        \
+  X(178, CallbackPlayerAT3, void(), (), ints, none, (), 0)                                                 \
+  X(179, AT3_SetFinish, void(i32 channel), (a.i(0)), ints, none, (), 0)                                    \
+  X(180, AT3_SetClearAll, void(), (), ints, none, (), 0)                                                   \
+  X(181, atrac3_set_volume, void(i32 volume), (a.i(0)), ints, none, (), 0)
+
+#define KLVR_SOUND_EFFECT_CALLS(X)                                                                        \
+  X(182, SoundPlayerMain, void(), (), ints, none, (), 0)                                                   \
+  X(183, SoundPlayerLoadSpkFile, void(const char* name, i32 slot), (a.str(0), a.i(1)), str_a0, none, (), 0) \
+  X(184, SoundPlayerLoadVabFile, void(const char* name, i32 a1, i32 a2), (a.str(0), a.i(1), a.i(2)),       \
+    str_a0, none, (), 0)                                                                                   \
+  X(185, SpuGetAllKeysStatus, void(u8* status), (a.p[0]), buf_a0_24, none, (), 0)                          \
+  X(186, SsUtKeyOnV,                                                                                       \
+    i32(i32 voice, i32 slot, i32 program, i32 tone, i32 note, i32 unused, i32 left, i32 right),            \
+    (a.i(0), a.i(1), a.i(2), a.i(3), a.i(4), a.i(5), a.i(6), a.i(7)), ints, sext16, (), 0)                 \
+  X(187, SsUtSetVVol, i32(i32 voice, i32 left, i32 right), (a.i(0), a.i(1), a.i(2)), ints, sext16, (), 0)  \
+  X(188, SpuSetKey, void(i32 on, u32 voice_mask), (a.i(0), a.v[1]), ints, none, (), 0)                     \
+  X(189, SpuSetVoiceAttr, void(const u8* attr, u32 room), (a.p[0], guest_room(a.v[0])), buf_a0_4, none,    \
+    (), 0)                                                                                                 \
+  X(190, SoundPlayerAllStopSE, void(), (), ints, none, (), 0)
+// clang-format on
 
 struct movie_service {
-  void (*PlayMovieFile)(i32 index, u32 skip_mask);  // 13
-  void (*PlayingMovieFile)();                       // 14, then the frame step
+  KLVR_MOVIE_CALLS(KLVR_CALL_FIELD)  // PlayingMovieFile: then the frame step
 };
 
 struct music_service {
-  i32 (*PlayAT3)(i32 channel, const char* name, i32 loop, u32 a3, guest_addr data, u32 size);  // 172
-  i32 (*StopAT3)(i32 channel, i32 flag);                                                       // 173
-  i32 (*PauseAT3)(i32 channel);                                                                // 174
-  i32 (*ResumeAT3)(i32 channel);                                                               // 175
-  i32 (*GetStatusAT3)(i32 channel);                                                            // 176
-  void (*StopAllAT3)();                                                                        // 177
-  void (*CallbackPlayerAT3)();                                                                 // 178
-  void (*AT3_SetFinish)(i32 channel);                                                          // 179
-  void (*AT3_SetClearAll)();                                                                   // 180
-  void (*atrac3_set_volume)(i32 volume);                                                       // 181
+  KLVR_MUSIC_CALLS(KLVR_CALL_FIELD)
 };
 
 struct sound_effect_service {
-  void (*SoundPlayerMain)();                                         // 182
-  void (*SoundPlayerLoadSpkFile)(const char* name, i32 slot);        // 183
-  void (*SoundPlayerLoadVabFile)(const char* name, i32 a1, i32 a2);  // 184
-  // status: 24 bytes, one per sound-effect voice.
-  void (*SpuGetAllKeysStatus)(u8* status);  // 185
-  i32 (*SsUtKeyOnV)(i32 voice, i32 slot, i32 program, i32 tone, i32 note, i32 unused, i32 left,
-                    i32 right);                        // 186
-  i32 (*SsUtSetVVol)(i32 voice, i32 left, i32 right);  // 187
-  void (*SpuSetKey)(i32 on, u32 voice_mask);           // 188
-  // attr: the game's voice-attribute record; room is the count of guest
-  // bytes from attr to the end of its memory region (at least 4).
-  void (*SpuSetVoiceAttr)(const u8* attr, u32 room);  // 189
-  void (*SoundPlayerAllStopSE)();                     // 190
+  KLVR_SOUND_EFFECT_CALLS(KLVR_CALL_FIELD)
 };
 
 // Installing a table: it must outlive its use; nullptr removes it. The

@@ -2,25 +2,36 @@
 // The memory-card calls 15 to 25, answered by the game shell's card image.
 // The shell fills a card_service and installs it at start-up; the
 // system-call layer calls through it (card_call::, emu/hle/service_calls.h).
+// KLVR_CARD_CALLS lists the calls (emu/services/call_list.h).
 // While none is installed the calls do nothing and leave v0 as it is.
 //
 // Pointers are host pointers already checked by the dispatcher: names are
 // NUL-terminated inside guest memory, data and destinations hold length
 // bytes. Every field must be set.
+#include "emu/services/call_list.h"
 #include "klvr/types.h"
 
+// clang-format off
+#define KLVR_CARD_CALLS(X)                                                                                \
+  X(15, PsSearchCardFile, i32(const char* name), (a.str(0)), str_a0, store,                              \
+    (.jp = 0x08917CDCu, .other = 0x08919188u), 0)                                                          \
+  X(16, PsGetCardFreeBlocks, i32(), (), ints, store, (), 0)                                               \
+  X(17, PsDeleteCardFile, i32(const char* name, i32 flag), (a.str(0), a.i(1)), str_a0, store, (), 0)      \
+  X(18, PsWriteCardFile, i32(const u8* data, const char* name, u32 length, i32 flag),                     \
+    (a.p[0], a.str(1), a.v[2], a.i(3)), buf_a0_len_a2_str_a1, store, (), 0)                                \
+  X(19, PsReadCardFile, i32(u8* dest, const char* name, u32 length), (a.p[0], a.str(1), a.v[2]),          \
+    buf_a0_len_a2_str_a1, store, (), 0)                                                                    \
+  X(20, PsGetAreaSaveLinkTarget, i32(), (), ints, store, (), 0)                                           \
+  X(21, PsDeleteAreaSave, i32(), (), ints, store, (), 0)                                                  \
+  X(22, PsRestoreAreaSave, void(i32 link), (a.i(0)), ints, none, (), 0)                                   \
+  X(23, PsWriteAreaSave, i32(const u8* data, u32 length, i32 link), (a.p[0], a.v[1], a.i(2)),             \
+    buf_a0_len_a1, store, (), 0)                                                                           \
+  X(24, PsReadAreaSave, i32(u8* dest, u32 length), (a.p[0], a.v[1]), buf_a0_len_a1, store, (), 0)         \
+  X(25, ProcSaveLoad, i32(i32 mode), (a.i(0)), ints, store, (), 0)
+// clang-format on
+
 struct card_service {
-  i32 (*PsSearchCardFile)(const char* name);                                       // 15
-  i32 (*PsGetCardFreeBlocks)();                                                    // 16
-  i32 (*PsDeleteCardFile)(const char* name, i32 flag);                             // 17
-  i32 (*PsWriteCardFile)(const u8* data, const char* name, u32 length, i32 flag);  // 18
-  i32 (*PsReadCardFile)(u8* dest, const char* name, u32 length);                   // 19
-  i32 (*PsGetAreaSaveLinkTarget)();                                                // 20
-  i32 (*PsDeleteAreaSave)();                                                       // 21
-  void (*PsRestoreAreaSave)(i32 link);                                             // 22
-  i32 (*PsWriteAreaSave)(const u8* data, u32 length, i32 link);                    // 23
-  i32 (*PsReadAreaSave)(u8* dest, u32 length);                                     // 24
-  i32 (*ProcSaveLoad)(i32 mode);                                                   // 25
+  KLVR_CARD_CALLS(KLVR_CALL_FIELD)
 };
 
 // Installing a table: it must outlive its use; nullptr removes it. The

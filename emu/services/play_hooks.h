@@ -4,7 +4,15 @@
 // The shell fills a play_hooks_service and installs it at start-up. While
 // none is installed, post calls do nothing and every frame step ends the
 // guest frame. Every field must be set.
+#include "emu/services/call_list.h"
 #include "klvr/types.h"
+
+// The post calls, one row each (columns: emu/services/call_list.h).
+// clang-format off
+#define KLVR_PLAY_HOOK_CALLS(X)                                                   \
+  X(229, post_game, void(), (), ints, none, (), syscall_run_time_stub)             \
+  X(230, post_filter_man, void(), (), ints, none, (), syscall_run_time_stub)
+// clang-format on
 
 struct play_hooks_service {
   // True while skip frames are pending (taking one when take is set); at
@@ -13,8 +21,7 @@ struct play_hooks_service {
   // Raises the skip-frames counter to at least n.
   void (*request_skip_frames)(i32 n);
   // Post calls 229 and 230, run when the hooked game routines return.
-  void (*post_game)();
-  void (*post_filter_man)();
+  KLVR_PLAY_HOOK_CALLS(KLVR_CALL_FIELD)
 };
 
 // Installing a table: it must outlive its use; nullptr removes it. The

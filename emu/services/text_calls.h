@@ -4,24 +4,34 @@
 // game function returns (add_post_syscall). Each side fills its table and
 // installs it at start-up; while one is not installed its calls do
 // nothing. Every field must be set.
+#include "emu/services/call_list.h"
+
+// The calls, one row each (columns: emu/services/call_list.h).
+// clang-format off
+#define KLVR_TEXT_OVERLAY_CALLS(X)                                                \
+  X(226, post_k_moji, void(), (), ints, none, (), syscall_run_time_stub)           \
+  X(227, post_t_moji, void(), (), ints, none, (), syscall_run_time_stub)           \
+  X(228, post_item_m3, void(), (), ints, none, (), syscall_run_time_stub)
+
+#define KLVR_SHOP_WINDOW_CALLS(X)                                                 \
+  X(231, post_oyaji_menu, void(), (), ints, none, (), syscall_run_time_stub)       \
+  X(232, post_oyaji_win1, void(), (), ints, none, (), syscall_run_time_stub)       \
+  X(233, post_oyaji_win2, void(), (), ints, none, (), syscall_run_time_stub)       \
+  X(234, post_oyaji_menu2, void(), (), ints, none, (), syscall_run_time_stub)      \
+  X(235, post_oyaji_winb, void(), (), ints, none, (), syscall_run_time_stub)       \
+  X(236, post_oyaji_wine, void(), (), ints, none, (), syscall_run_time_stub)       \
+  X(237, post_oyaji_winf, void(), (), ints, none, (), syscall_run_time_stub)       \
+  X(238, post_oyaji_wing, void(), (), ints, none, (), syscall_run_time_stub)       \
+  X(239, post_oyaji_winm, void(), (), ints, none, (), syscall_run_time_stub)       \
+  X(240, post_read_monster, void(), (), ints, none, (), syscall_run_time_stub)
+// clang-format on
 
 struct text_overlay_service {
-  void (*post_k_moji)();   // 226
-  void (*post_t_moji)();   // 227
-  void (*post_item_m3)();  // 228
+  KLVR_TEXT_OVERLAY_CALLS(KLVR_CALL_FIELD)
 };
 
 struct shop_window_service {
-  void (*post_oyaji_menu)();    // 231
-  void (*post_oyaji_win1)();    // 232
-  void (*post_oyaji_win2)();    // 233
-  void (*post_oyaji_menu2)();   // 234
-  void (*post_oyaji_winb)();    // 235
-  void (*post_oyaji_wine)();    // 236
-  void (*post_oyaji_winf)();    // 237
-  void (*post_oyaji_wing)();    // 238
-  void (*post_oyaji_winm)();    // 239
-  void (*post_read_monster)();  // 240
+  KLVR_SHOP_WINDOW_CALLS(KLVR_CALL_FIELD)
 };
 
 // Installing a table: it must outlive its use; nullptr removes it. The

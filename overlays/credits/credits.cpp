@@ -1,7 +1,7 @@
 #include "overlays/credits/credits.h"
 
 #include "emu/cpu/mips_cpu.h"
-#include "emu/hle/overlay.h"
+#include "emu/game/game_rules.h"
 #include "overlays/overlays.h"
 #include "shell/language.h"
 #include "shell/player.h"
@@ -20,10 +20,11 @@ i32 language_now() {
   return l >= 0 && l < 6 ? l : 1;
 }
 
-// The list of the stage module in slot 2: the opening text for module 2,
+// The list of the stage module: the opening text in the opening stage,
 // else the credits roll.
 const std::vector<std::string>& lines_now() {
-  return get_slot_overlay(2) == 2 ? opening_text_lines(language_now()) : credits_roll_lines(language_now());
+  return stage_credits_text() == credits_text::opening ? opening_text_lines(language_now())
+                                                       : credits_roll_lines(language_now());
 }
 
 }  // namespace
@@ -40,19 +41,19 @@ void credits_shutdown() {}
 int credits_on_frame() {
   set_touch_layout(7);
   bool ok = false;
-  const i16 state = static_cast<i16>(guest_read16(mips_get_reg(MIPS_A0) + record_state_offset, &ok));
+  const i16 state = static_cast<i16>(guest_read16(mips_get_reg(MIPS_A0) + game::object_state, &ok));
   if (!ok) return 0;
   if (state != 0) {
     g.y -= g.speed;
     return 0;
   }
-  const i32 module = get_slot_overlay(2);
+  const credits_text text = stage_credits_text();
   f32 divisor = 0;
   const std::vector<std::string>* list = nullptr;
-  if (module == 1) {
+  if (text == credits_text::roll) {
     list = &credits_roll_lines(language_now());
     divisor = 16200;
-  } else if (module == 2) {
+  } else if (text == credits_text::opening) {
     list = &opening_text_lines(language_now());
     divisor = 5280;
   } else {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "klvr/language.h"
 #include "overlays/credits/credits.h"
 
 namespace {
@@ -206,7 +207,7 @@ const std::vector<std::string>& opening_text_lines(i32 language) {
 
 const std::vector<std::string>& credits_roll_lines(i32 language) {
   init_credits_texts();
-  return g_credits[language == 0 ? 0 : 1];
+  return g_credits[language == language_japanese ? 0 : 1];
 }
 
 [[maybe_unused]] const bool k_texts_built = (init_credits_texts(), true);

@@ -7,9 +7,11 @@
 
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_modules.h"
+#include "emu/game/game_records.h"
+#include "emu/game/game_rules.h"
 #include "emu/gpu/vram.h"
 #include "emu/hle/files.h"
-#include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
 #include "klvr/game_file.h"
@@ -39,9 +41,9 @@ struct block_layout {
 };
 constexpr block_layout k_block = {0, 4, 8, 16, 24, 48};
 constexpr block_layout k_block_14 = {0, 48, 52, 8, 12, 40};
-constexpr u32 k_command = 44, k_sub_state = 46;
+constexpr u32 k_command = game::object_state, k_sub_state = 46;  // the state word is its command
 
-// Stage module 5's texture block for command 0: 72 rows of 64 bytes,
+// The cen stage's texture block for command 0: 72 rows of 64 bytes,
 // copied to VRAM (32, 256).
 constexpr i32 k_texture_rows = 72, k_texture_row_bytes = 64;
 
@@ -64,7 +66,7 @@ dialogue_state_t g;
 
 guest_addr block_of(const dialogue_window_row& r) { return by_edition(r.block); }
 guest_addr suppress_of(const dialogue_window_row& r) { return by_edition(r.suppress); }
-const block_layout& layout_of(const dialogue_window_row& r) { return r.overlay == 14 ? k_block_14 : k_block; }
+const block_layout& layout_of(const dialogue_window_row& r) { return r.overlay == module_no4 ? k_block_14 : k_block; }
 
 void clear_texts() {
   g.title.clear();
@@ -141,7 +143,7 @@ void dialogue_install_hooks() { install_hook_sites(game::dialogue_hook_sites, di
 void dialogue_reset() { g = dialogue_state_t{}; }
 
 int dialogue_on_message() {
-  const dialogue_window_row* row = dialogue_row_of(get_slot_overlay(2));
+  const dialogue_window_row* row = dialogue_row_of(current_stage_module());
   if (!row) return 0;
   const guest_addr a0 = mips_get_reg(MIPS_A0);
   const guest_addr block = block_of(*row);
@@ -179,7 +181,7 @@ void post_k_moji() {
   } else {
     switch (g.command) {
       case 0:
-        if (get_slot_overlay(2) == 5) copy_texture_block();
+        if (stage_copies_dialogue_texture()) copy_texture_block();
         break;
       case 1:
         if (end != g.start) interpret(g.start, end);
@@ -212,7 +214,7 @@ void post_k_moji() {
       default: break;
     }
   }
-  if (g.row->overlay == 2) {
+  if (g.row->overlay == module_st0) {
     if (g.active) set_touch_layout(g.visible ? 5 : 1);
   } else if (g.visible) {
     set_touch_layout(5);

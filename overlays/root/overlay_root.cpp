@@ -6,6 +6,7 @@
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/game_states.h"
 #include "emu/gpu/vram.h"
 #include "emu/services/text_calls.h"
 #include "emu/services/text_capture.h"
@@ -34,7 +35,7 @@ hooked_record capture_hooked_record() {
   hooked_record r;
   const guest_addr a = mips_get_reg(MIPS_A0);
   bool ok = false;
-  const u16 state = guest_read16(a + record_state_offset, &ok);
+  const u16 state = guest_read16(a + game::object_state, &ok);
   if (!ok || a == 0) return r;
   r.address = a;
   r.state = static_cast<i16>(state);
@@ -44,7 +45,7 @@ hooked_record capture_hooked_record() {
 bool record_state_now(const hooked_record& r, i16& state) {
   if (r.address == 0) return false;
   bool ok = false;
-  state = static_cast<i16>(guest_read16(r.address + record_state_offset, &ok));
+  state = static_cast<i16>(guest_read16(r.address + game::object_state, &ok));
   return ok;
 }
 
@@ -124,11 +125,7 @@ void hud_save_prompt_rect(i32 element, i32 out[4]) {
   out[0] = r[0] + s[0], out[1] = r[1] + s[1], out[2] = r[2] + s[0], out[3] = r[3] + s[1];
 }
 
-const text_overlay_service k_text_overlays = {
-    .post_k_moji = post_k_moji,
-    .post_t_moji = post_t_moji,
-    .post_item_m3 = post_item_m3,
-};
+const text_overlay_service k_text_overlays = {KLVR_TEXT_OVERLAY_CALLS(KLVR_CALL_ENTRY)};
 const text_capture_service k_text_capture = {
     .corner_message_capture = corner_message_capture,
     .corner_message_check = corner_message_check,
@@ -163,7 +160,7 @@ void draw_game_overlays(ui_widget* parent, const i32 source[4]) {
   if (guest_bases[0] == 0) return;
   bool ok = false;
   const u32 mode = guest_read32(game_addr(game::game_state), &ok);
-  if (!ok || mode != 3) {
+  if (!ok || mode != static_cast<u32>(game_state_play_end)) {
     draw_corner_message(parent);
     draw_caption(parent);
     draw_item_popup(parent);

@@ -10,6 +10,7 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_types.h"
+#include "emu/game/game_records.h"
 #include "emu/game/text_overlay_addresses.h"
 #include "gui/nk.h"
 #include "klvr/types.h"
@@ -26,8 +27,7 @@ u32 install_hook_sites(const overlay_hook_site (&sites)[N], hook_callback callba
 }
 
 // The game record a hooked function works on (a0) and its signed 16-bit
-// state word (offset 44) when the hook ran.
-inline constexpr u32 record_state_offset = 44;
+// state word (game::object_state) when the hook ran.
 struct hooked_record {
   guest_addr address = 0;  // 0: none
   i16 state = 0;

@@ -9,6 +9,7 @@
 #include "emu/game/game_addresses.h"
 #include "emu/gpu/vram.h"
 #include "emu/hle/syscalls.h"
+#include "klvr/language.h"
 #include "klvr/log.h"
 #include "klvr/string_format.h"
 #include "overlays/shop/shop.h"
@@ -84,7 +85,7 @@ i32 element_list_text(std::string& out, u32 mask) {
   bool any = false;
   for (i32 e = 0; e < 11; ++e) {
     if (!((mask >> oyaji_element_bits[e]) & 1)) continue;
-    if (any && language != 0) out += ", ";
+    if (any && language != language_japanese) out += ", ";
     out += oyaji_element_names[language][e];
     any = true;
   }

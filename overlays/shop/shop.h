@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emu/cpu/guest_memory.h"
+#include "emu/game/game_records.h"
 #include "gui/nk.h"
 #include "klvr/types.h"
 #include "overlays/overlays.h"
@@ -20,7 +21,7 @@ struct ui_widget;
 // Fields of the game window records that the hooks receive (byte
 // offsets, 16-bit values but for the 32-bit window number).
 namespace shop_record {
-constexpr u32 state = 44;
+constexpr u32 state = game::object_state;
 constexpr u32 mode = 48;
 constexpr u32 number = 100;
 constexpr u32 menu_scroll = 124;

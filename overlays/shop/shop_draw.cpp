@@ -8,6 +8,8 @@
 
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "klvr/language.h"
+#include "klvr/scoped_value.h"
 #include "klvr/string_format.h"
 #include "overlays/shop/shop.h"
 #include "shell/controls/input.h"
@@ -544,7 +546,7 @@ void draw_list_b(ui_widget* t) {
       const f32 y = 26.0f + 12.0f * static_cast<f32>(row) + 3.0f * fj();
       if (flags != 0) {
         const nk_color colour = gold < price ? k_dim : k_text;
-        const std::string name = oyaji_boss_name(language, language == 0 ? id : index);
+        const std::string name = oyaji_boss_name(language, language == language_japanese ? id : index);
         oyaji_draw_cell(t, name, colour, text_align_left, w, nullptr, 20, y, 0);
         if (!(flags & 2) && price >= 1)
           oyaji_draw_cell(t, oyaji_price_text(price), colour, text_align_right, w, nullptr, 236, y, 0);
@@ -604,7 +606,7 @@ void draw_list_m(ui_widget* t) {
 // ---- 8. Voice list ----
 
 void draw_voice_list(ui_widget* t) {
-  if (oyaji_language() != 0) return;
+  if (oyaji_language() != language_japanese) return;
   draw_book_list(t, oyaji_voice_list, oyaji_list_voice, [t](const oyaji_window& w) {
     const i32 cursor = rec16(w.record, shop_record::cursor), column = rec16(w.record, shop_record::column);
     if (w.state == 3) cursor_bar(t, w, cursor + 3, column, true);
@@ -786,10 +788,8 @@ void draw_oyaji_scroll_marks(ui_widget* target, i32 list_kind) {
 void draw_oyaji_menus(ui_widget* target) {
   if (!target) return;
   bucket_push("librarian_bucket");
-  const u8 saved_hud = hud_retain_children;
-  hud_retain_children = 0;
-  const u8 saved_text = text_retain_children;
-  text_retain_children = 0;
+  const klvr::scoped_value throwaway_hud(hud_retain_children, u8{0});
+  const klvr::scoped_value throwaway_text(text_retain_children, u8{0});
   if (oyaji_select_font()) {
     draw_main_menu(target);
     draw_item_list(target);
@@ -803,7 +803,5 @@ void draw_oyaji_menus(ui_widget* target) {
     draw_enemy_page(target);
   }
   for (oyaji_window& w : oyaji().windows) w.visible = 0, w.turning = 0;
-  text_retain_children = saved_text;
-  hud_retain_children = saved_hud;
   bucket_pop();
 }

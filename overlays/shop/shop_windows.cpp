@@ -7,6 +7,7 @@
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/game_modules.h"
 #include "emu/hle/syscalls.h"
 #include "emu/services/text_calls.h"
 #include "klvr/log.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr i32 k_stage_overlay = 9;
+constexpr i32 k_stage_overlay = module_lib;
 constexpr u32 k_record_size = 136;  // the fields read reach offset 134
 constexpr i32 k_chain_limit = 64;   // a chain longer than this is taken as broken
 constexpr const char* k_bucket = "librarian_bucket";
@@ -219,7 +220,7 @@ void oyaji_install_hooks() {
   g_state.picture_slot = bucket_add_slot(k_bucket);
   for (i32 w = 0; w < oyaji_window_count; ++w) {
     const guest_addr a = by_edition(k_windows[w].hook);
-    if (w == oyaji_voice_list && get_language() != 0) continue;
+    if (w == oyaji_voice_list && get_language() != language_japanese) continue;
     if (a) mips_add_hook(a, k_window_hooks[w], k_stage_overlay);
   }
   mips_add_hook(game_addr(game::shop_book_window_hook), book_window_sub, k_stage_overlay);

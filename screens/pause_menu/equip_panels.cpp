@@ -61,7 +61,7 @@ void refresh_stats_panel() {
     block->add(column, boxed_label(text, 175, 65), {0, 0, 0}, ui_col_align_default);
   }
   block->rect.y = -45;
-  if (get_language() == 0) block->rect.x = -25;
+  if (get_language() == language_japanese) block->rect.x = -25;
   block->anchor = block->pivot = {0, 1};
   pause_equip().stats_block = block;
   if (frame) ui_widget::add_child(frame, block, ui_child_retain);
@@ -103,7 +103,7 @@ void refresh_equip_compare() {
     ui_widget::add_child(arrow, now, ui_child_retain);
   }
   block->rect.y = -55;
-  if (get_language() == 0) block->rect.x = -25;
+  if (get_language() == language_japanese) block->rect.x = -25;
   block->anchor = block->pivot = {0, 1};
   pause_equip().compare_block = block;
   if (frame) ui_widget::add_child(frame, block, ui_child_retain);

@@ -196,7 +196,7 @@ void measure_name_scale() {
     for (const model_entry& e : m.items) fit(e);
     for (const model_entry& e : m.equipment) fit(e);
   }
-  if (get_language() == 0) scale *= 1.5f;
+  if (get_language() == language_japanese) scale *= 1.5f;
   record.scale = scale;
   record.language = get_language();
   record.dirty = 0;

@@ -328,7 +328,7 @@ void init_tabs_menu() {
     menu_sound(menu_sound_cancel);
   };
 
-  const bool japanese = get_language() == 0;
+  const bool japanese = get_language() == language_japanese;
   for (i32 k = 0; k < pause_tab_count; ++k) {
     ui_widget* cell = ui_widget::create();
     cell->rect = {k_tabs[k].cell_x, 0, k_cell_w, k_cell_h};

@@ -18,14 +18,9 @@ menu_screen_state g_slots_menu;
 
 namespace {
 
-constexpr u32 k_gui_no_input = 0x400;
 constexpr i32 k_place_texts = 80;
 
 i32 g_selected_slot_index = 0;
-
-void click(ui_btn_widget* b) {
-  if (b && b->enabled && b->on_click) b->on_click();
-}
 
 f32 scaled_w(const ui_widget* w) { return w->rect.w * w->scale; }
 
@@ -111,7 +106,7 @@ void open_delete_panel() {
   if (!chosen || !g_slots.panels[2] || !card_save_header(chosen->slot_index, &header)) return;
   g_slots.panels[2]->visible = 1;
   g_slots.panels[1]->set_items_interactive(0);
-  g_slots.scroll->nk_flags |= k_gui_no_input;
+  g_slots.scroll->nk_flags |= NK_WINDOW_NO_INPUT;
   ui_widget::clear_children(g_slots.delete_holder);
   ui_save_slot_btn_widget* copy = make_slot_button(header);
   copy->hit_test = 0;
@@ -125,7 +120,7 @@ void close_delete_panel() {
   if (!g_slots.panels[2]) return;
   g_slots.panels[2]->visible = 0;
   g_slots.panels[1]->set_items_interactive(1);
-  g_slots.scroll->nk_flags &= ~k_gui_no_input;
+  g_slots.scroll->nk_flags &= ~static_cast<u32>(NK_WINDOW_NO_INPUT);
   set_current_panel(1);
 }
 
@@ -136,7 +131,7 @@ void slot_click(ui_save_slot_btn_widget* b) {
     if (g_slots_menu.actions[3]) g_slots_menu.actions[3]();
     menu_sound(menu_sound_select);
   } else {
-    click(g_slots.menu_buttons[1]);
+    menu_click(g_slots.menu_buttons[1]);
   }
 }
 

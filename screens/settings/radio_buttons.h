@@ -8,18 +8,6 @@
 #include "klvr/types.h"
 #include "ui/widgets/label_buttons.h"
 
-// The language choices of the settings: -1 follows the system language,
-// 0-5 are the UI languages in the order of every per-language table.
-enum language_k : i32 {
-  language_default = -1,
-  language_japanese = 0,
-  language_english = 1,
-  language_french = 2,
-  language_spanish = 3,
-  language_german = 4,
-  language_italian = 5,
-};
-
 // A framed checkbox with the value it stands for. Made empty (not checked,
 // value unset), then set up with ui_checkbox_widget::init; the creator sets
 // the value.

@@ -145,10 +145,6 @@ ui_custom_slider_widget* focused_slider() {
   return nullptr;
 }
 
-void click(ui_btn_widget* b) {
-  if (b && b->on_click) b->on_click();
-}
-
 // The dialog's Apply, also run straight from the page's Apply when the
 // language in effect stays.
 void dialog_apply_click() {
@@ -212,7 +208,7 @@ void dialog_cancel_click() {
 
 void back_action() {
   const bool dialog = g_menu.focus.current_layer && g_menu.focus.current_layer == g_settings.panels[1];
-  click(dialog ? g_settings.dialog_cancel : g_settings.cancel);
+  menu_click(dialog ? g_settings.dialog_cancel : g_settings.cancel);
 }
 
 void bind_actions() {

@@ -6,6 +6,7 @@
 // the change ends the running game, boots the guest again in the new
 // language and returns to the main menu. Every Apply writes the
 // configuration file.
+#include "klvr/language.h"
 #include "klvr/types.h"
 #include "screens/settings/radio_buttons.h"
 

@@ -9,6 +9,8 @@
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/game_modules.h"
+#include "emu/game/game_records.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/overlay.h"
 #include "klvr/le.h"
@@ -26,40 +28,40 @@ namespace {
 
 // The words compared are game::achievement_word_N ({}: none).
 constexpr achievement_rule k_rules[achievement_rule_count] = {
-    {0, -1, {}, -1, 0, "ACHIEVEMENT: Dorwin defeats Morvath.\n"},
-    {1, -1, game::achievement_word_1, 1, 0, "ACHIEVEMENT: %s defeats Brennik.\n"},
-    {2, -1, game::achievement_word_2, 6, 0, nullptr},
-    {3, -1, game::achievement_word_3, 17, 0, nullptr},
-    {4, -1, {}, -1, 0, nullptr},
-    {5, -1, {}, -1, 0, nullptr},
-    {6, -1, game::achievement_word_6, 29, 0, "ACHIEVEMENT: %s defeats Tzerak and Vumbel.\n"},
-    {7, -1, game::achievement_word_7, 2, 0, nullptr},
-    {8, -1, game::achievement_word_8, 15, 0, nullptr},
-    {9, -1, game::achievement_word_9, 2, 0, nullptr},
-    {10, -1, game::achievement_word_10, 3, 0, nullptr},
-    {11, -1, game::achievement_word_11, 7, 0, nullptr},
-    {12, -1, game::achievement_word_12, 123, 0, nullptr},
-    {13, -1, game::achievement_word_13, 7, 0, nullptr},
-    {14, -1, game::achievement_word_14, 2, 0, nullptr},
-    {15, -1, game::achievement_word_15, 3, 0, nullptr},
-    {16, -1, game::achievement_word_16, 3, 0, nullptr},
-    {17, -1, game::achievement_word_17, 6, 0, nullptr},
-    {18, -1, game::achievement_word_18, 2, 0, nullptr},
-    {19, -1, game::achievement_word_19, 3, 0, nullptr},
-    {20, -1, game::achievement_word_20, 3, 0, nullptr},
-    {21, -1, game::achievement_word_21, 3, 0, nullptr},
-    {23, -1, {}, -1, 0, nullptr},
-    {24, -1, {}, -1, 0, nullptr},
-    {25, -1, {}, -1, 0, nullptr},
-    {26, -1, {}, -1, 0, nullptr},
-    {27, 22, game::achievement_word_27, 7, 0, "ACHIEVEMENT: Tavrel defeats Corvell.\n"},
-    {28, 50, game::achievement_word_28, 3, 0, "ACHIEVEMENT: Tavrel defeats Morvath.\n"},
-    {29, -1, {}, -1, 0, nullptr},
-    {30, -1, {}, -1, 0, nullptr},
-    {31, -1, {}, -1, 0, nullptr},
-    {32, -1, {}, -1, 0, nullptr},
-    {33, -1, {}, -1, 0, nullptr},
-    {34, -1, {}, -1, 0, nullptr},
+    {0, module_none, {}, -1, 0, "ACHIEVEMENT: Dorwin defeats Morvath.\n"},
+    {1, module_none, game::achievement_word_1, 1, 0, "ACHIEVEMENT: %s defeats Brennik.\n"},
+    {2, module_none, game::achievement_word_2, 6, 0, nullptr},
+    {3, module_none, game::achievement_word_3, 17, 0, nullptr},
+    {4, module_none, {}, -1, 0, nullptr},
+    {5, module_none, {}, -1, 0, nullptr},
+    {6, module_none, game::achievement_word_6, 29, 0, "ACHIEVEMENT: %s defeats Tzerak and Vumbel.\n"},
+    {7, module_none, game::achievement_word_7, 2, 0, nullptr},
+    {8, module_none, game::achievement_word_8, 15, 0, nullptr},
+    {9, module_none, game::achievement_word_9, 2, 0, nullptr},
+    {10, module_none, game::achievement_word_10, 3, 0, nullptr},
+    {11, module_none, game::achievement_word_11, 7, 0, nullptr},
+    {12, module_none, game::achievement_word_12, 123, 0, nullptr},
+    {13, module_none, game::achievement_word_13, 7, 0, nullptr},
+    {14, module_none, game::achievement_word_14, 2, 0, nullptr},
+    {15, module_none, game::achievement_word_15, 3, 0, nullptr},
+    {16, module_none, game::achievement_word_16, 3, 0, nullptr},
+    {17, module_none, game::achievement_word_17, 6, 0, nullptr},
+    {18, module_none, game::achievement_word_18, 2, 0, nullptr},
+    {19, module_none, game::achievement_word_19, 3, 0, nullptr},
+    {20, module_none, game::achievement_word_20, 3, 0, nullptr},
+    {21, module_none, game::achievement_word_21, 3, 0, nullptr},
+    {23, module_none, {}, -1, 0, nullptr},
+    {24, module_none, {}, -1, 0, nullptr},
+    {25, module_none, {}, -1, 0, nullptr},
+    {26, module_none, {}, -1, 0, nullptr},
+    {27, module_rcen, game::achievement_word_27, 7, 0, "ACHIEVEMENT: Tavrel defeats Corvell.\n"},
+    {28, module_rbo6, game::achievement_word_28, 3, 0, "ACHIEVEMENT: Tavrel defeats Morvath.\n"},
+    {29, module_none, {}, -1, 0, nullptr},
+    {30, module_none, {}, -1, 0, nullptr},
+    {31, module_none, {}, -1, 0, nullptr},
+    {32, module_none, {}, -1, 0, nullptr},
+    {33, module_none, {}, -1, 0, nullptr},
+    {34, module_none, {}, -1, 0, nullptr},
 };
 
 // The rules in a vector built once at program start.
@@ -78,7 +80,6 @@ std::string g_mask_file;
 // write may replace it.
 user_file_hold g_hold("achievements file");
 
-constexpr u32 k_object_state = 44;
 
 bool unlocked(i32 id) { return (g_mask >> id) & 1u; }
 
@@ -126,11 +127,11 @@ bool suspended() {
   return host && host->achievements_suspended() != 0;
 }
 
-// The four hooks: the u16 at +44 of the guest object in a0.
+// The four hooks: the state word of the guest object in a0.
 int object_hook(i32 id, u16 value) {
   const guest_addr a0 = mips_get_reg(MIPS_A0);
-  if (a0 == 0 || !guest_span(a0 + k_object_state, 2)) return 0;
-  if (guest_read16(a0 + k_object_state) != value) return 0;
+  if (a0 == 0 || !guest_span(a0 + game::object_state, 2)) return 0;
+  if (guest_read16(a0 + game::object_state) != value) return 0;
   unlock_achievement(id, true);
   if (id == 0) st0_done_set();
   return 0;
@@ -180,7 +181,7 @@ bool unlock_achievement(i32 id, bool forced) {
     if (!ok) return false;
   }
   if (v != r->expected) return false;
-  if (r->stage != -1 && r->stage != get_slot_overlay(2)) return false;
+  if (r->stage != module_none && r->stage != get_slot_overlay(stage_slot)) return false;
   const std::string text = achievement_text(id, player_character_name());
   if (const play_host_service* host = installed_play_host_service()) host->set_info_text(text.c_str());
   post_achievement(id);
@@ -283,8 +284,8 @@ int hook_achievement_24() { return object_hook(24, 12); }
 int hook_achievement_4() { return object_hook(4, 8); }
 
 void install_achievement_hooks() {
-  mips_add_hook(game_addr(game::achievement_hook_0), hook_achievement_0, 2);
-  mips_add_hook(game_addr(game::achievement_hook_23), hook_achievement_23, 13);
-  mips_add_hook(game_addr(game::achievement_hook_24), hook_achievement_24, 5);
-  mips_add_hook(game_addr(game::achievement_hook_4), hook_achievement_4, 38);
+  mips_add_hook(game_addr(game::achievement_hook_0), hook_achievement_0, module_st0);
+  mips_add_hook(game_addr(game::achievement_hook_23), hook_achievement_23, module_no3);
+  mips_add_hook(game_addr(game::achievement_hook_24), hook_achievement_24, module_cen);
+  mips_add_hook(game_addr(game::achievement_hook_4), hook_achievement_4, module_bo2);
 }

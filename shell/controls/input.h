@@ -11,14 +11,7 @@
 #include <vector>
 
 #include "klvr/types.h"
-
-// Result of one pass: 0 go on, 1 quit, 2 in the background; other values
-// are passed through.
-enum pump_result : i32 {
-  pump_go_on = 0,
-  pump_quit = 1,
-  pump_background = 2,
-};
+#include "ui/pump_result.h"
 
 // Three steps around one pass: pre-frame (state) gives the new state, the
 // event step (state, event) the new state for an event the pump passes on,

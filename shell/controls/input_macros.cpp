@@ -5,6 +5,7 @@
 
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/pad_bits.h"
 #include "shell/controls/controls_internal.h"
 #include "shell/controls/input.h"
 #include "shell/controls/input_macros.h"
@@ -26,18 +27,18 @@ struct named_bits {
 
 constexpr named_bits k_dpad_macros[16] = {
     {nullptr, 0},
-    {"pad-up", 0x10},
-    {"pad-right", 0x20},
-    {"pad-right-up", 0x30},
-    {"pad-down", 0x40},
+    {"pad-up", pad_up},
+    {"pad-right", pad_right},
+    {"pad-right-up", pad_right | pad_up},
+    {"pad-down", pad_down},
     {nullptr, 0},
-    {"pad-down-right", 0x60},
+    {"pad-down-right", pad_down | pad_right},
     {nullptr, 0},
-    {"pad-left", 0x80},
-    {"pad-left-up", 0x90},
+    {"pad-left", pad_left},
+    {"pad-left-up", pad_left | pad_up},
     {nullptr, 0},
     {nullptr, 0},
-    {"pad-down-left", 0xC0},
+    {"pad-down-left", pad_down | pad_left},
     {nullptr, 0},
     {nullptr, 0},
     {nullptr, 0},
@@ -46,14 +47,14 @@ constexpr named_bits k_dpad_macros[16] = {
 constexpr named_bits k_spell_macros[10] = {
     {"", 0},
     {"spell-shadedrain", 0},
-    {"spell-quadwisp", 0x40},
-    {"spell-callwisp", 0x40},
+    {"spell-quadwisp", pad_down},
+    {"spell-callwisp", pad_down},
     {"spell-lifesiphon", 0},
-    {"spell-bladetwins", 0x40},
-    {"spell-emberburst", 0x8000},
+    {"spell-bladetwins", pad_down},
+    {"spell-emberburst", pad_square},
     {"spell-beastrush", 0},
     {"spell-glidestrike", 0},
-    {"spell-ringdash", 0x8000},
+    {"spell-ringdash", pad_square},
 };
 
 constexpr u32 k_form_masks[4] = {0x1F, 0x80, 0x1000000, 0x20};
@@ -61,13 +62,13 @@ constexpr u32 k_spell_masks[10] = {0, 0x3, 0x4, 0x4, 0x3, 0x4, 0x7, 0x1000000, 0
 
 i32 element_button_bits(i32 element) {
   switch (element) {
-    case hud_jump: return 0x4000;
-    case hud_right_attack: return 0x8000;
-    case hud_left_shoulder: return 0x100;
-    case hud_right_shoulder: return 0x200;
-    case hud_save_tap_anywhere: return 0x8000;
-    case hud_screen_start: return 0x8;
-    case hud_screen_select: return 0x1;
+    case hud_jump: return pad_cross;
+    case hud_right_attack: return pad_square;
+    case hud_left_shoulder: return pad_left_shoulder;
+    case hud_right_shoulder: return pad_right_shoulder;
+    case hud_save_tap_anywhere: return pad_square;
+    case hud_screen_start: return pad_start;
+    case hud_screen_select: return pad_select;
     default: return 0;
   }
 }
@@ -112,8 +113,8 @@ bool spell_step_ready(input_macro_step*) {
 }
 
 bool backdash_step(input_macro_step* step) {
-  if (step->bits & 0x4000) return true;
-  step->bits |= 0x4000;
+  if (step->bits & pad_cross) return true;
+  step->bits |= pad_cross;
   return false;
 }
 
@@ -138,29 +139,31 @@ void queue_held(const touch_point& p, i32 c, i32 f) {
     case hud_left_attack: {
       i32 bits;
       if (c == 2) {
-        bits = subweapon_combo_state(true, false) ? 0x1000 : 0x2000;
+        bits = subweapon_combo_state(true, false) ? pad_triangle : pad_circle;
       } else if (c == 1) {
         if (!subweapon_combo_state(true, false)) {
           queue_spell_macro(9);
           return;
         }
-        bits = 0x1000;
+        bits = pad_triangle;
       } else if (c == 0) {
         if (f != 0 && f != 3) return;
-        bits = 0x2000;
+        bits = pad_circle;
       } else {
-        bits = 0x2000;
+        bits = pad_circle;
       }
       queue_macro("button-left-arm", {{bits, nullptr}});
       return;
     }
     case hud_backdash:
       if (c == 0)
-        queue_macro("button-backdash", {{0x1000, nullptr}});
+        queue_macro("button-backdash", {{pad_triangle, nullptr}});
       else if (c == 1 || c == 2)
-        queue_macro("button-backdash", {{0x40, backdash_step}});
+        queue_macro("button-backdash", {{pad_down, backdash_step}});
       return;
-    case hud_screen_back: queue_macro("button-back", {{is_jp_edition ? 0x4000 : 0x2000, nullptr}}); return;
+    case hud_screen_back:
+      queue_macro("button-back", {{static_cast<i32>(by_edition(pad_back)), nullptr}});
+      return;
     case hud_controller_touch:
       queue_macro("joystick", {{static_cast<i32>(joystick_pad_bits()), nullptr}});
       return;
@@ -216,9 +219,11 @@ void touch_form(touch_point& p) {
     return;
   }
   switch (t) {
-    case 1: queue_macro(relic_active(8) ? "FORM-haze" : "form-haze", {{0x300, form_step_ready}}); break;
-    case 2: queue_macro("form-hound", {{0x100, form_step_ready}}); break;
-    case 3: queue_macro("form-crow", {{0x200, form_step_ready}}); break;
+    case 1:
+      queue_macro(relic_active(8) ? "FORM-haze" : "form-haze", {{pad_shoulders, form_step_ready}});
+      break;
+    case 2: queue_macro("form-hound", {{pad_left_shoulder, form_step_ready}}); break;
+    case 3: queue_macro("form-crow", {{pad_right_shoulder, form_step_ready}}); break;
     default: queue_macro("form-none", {{0, nullptr}}); break;
   }
 }
@@ -227,7 +232,7 @@ i32 subweapon_combo_state(bool left_arm, bool right_arm) {
   bool up_first = false;
   for (const touch_point& p : touch_points()) {
     if ((left_arm && p.element == hud_left_attack) || (right_arm && p.element == hud_right_attack)) break;
-    if (p.element == hud_dpad && (k_dpad_macros[p.state & 15].bits & 0x10)) up_first = true;
+    if (p.element == hud_dpad && (k_dpad_macros[p.state & 15].bits & pad_up)) up_first = true;
   }
   if (!up_first) return 0;
   const guest_addr rec = game_addr(game::player_record);

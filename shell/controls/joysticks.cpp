@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "emu/game/game_addresses.h"
+#include "emu/game/pad_bits.h"
+#include "klvr/log.h"
 #include "shell/controls/controls_internal.h"
 #include "shell/controls/input.h"
 #include "shell/hud/hud.h"
@@ -22,12 +24,17 @@ constexpr u8 k_no_slot = 255;
 // buttons) to slot.
 constexpr u8 k_button_map[16] = {0,         1, 2, 3,         7,         k_no_slot, 6,         k_no_slot,
                                  k_no_slot, 4, 5, k_no_slot, k_no_slot, k_no_slot, k_no_slot, k_no_slot};
-// Slot to pad bits in each edition (the first two slots swap confirm and
-// back between them).
-constexpr edition_pair<u32> k_slot_bits[8] = {
-    {.jp = 0x2000, .other = 0x4000}, {.jp = 0x4000, .other = 0x2000}, {.jp = 0x8000, .other = 0x8000},
-    {.jp = 0x1000, .other = 0x1000}, {.jp = 0x100, .other = 0x100},   {.jp = 0x200, .other = 0x200},
-    {.jp = 0x8, .other = 0x8},       {.jp = 0x1, .other = 0x1}};
+// Slot to pad bits in each edition: the first two slots are the edition's
+// confirm and back buttons.
+constexpr edition_pair<u32> both(u32 bits) { return {.jp = bits, .other = bits}; }
+constexpr edition_pair<u32> k_slot_bits[8] = {pad_confirm,
+                                              pad_back,
+                                              both(pad_square),
+                                              both(pad_triangle),
+                                              both(pad_left_shoulder),
+                                              both(pad_right_shoulder),
+                                              both(pad_start),
+                                              both(pad_select)};
 
 constexpr i32 k_dead_zone = 0x4000;
 
@@ -59,7 +66,7 @@ bool process_joysticks() {
   close_selected();
   g_list.clear();
   const int n = SDL_NumJoysticks();
-  SDL_Log("process_joysticks(): %d joysticks.\n", n);
+  log_line("process_joysticks(): %d joysticks.", n);
   for (int i = 0; i < n; ++i) {
     SDL_Joystick* j = SDL_JoystickOpen(i);
     if (!j) continue;
@@ -80,7 +87,7 @@ bool process_joysticks() {
   for (size_t k = 0; k < g_list.size(); ++k) {
     joystick_info& info = g_list[k];
     if (info.buttons > 6 && info.axes > 3) {
-      SDL_Log("process_joysticks(): joystick '%s' selected\n", info.name);
+      log_line("process_joysticks(): joystick '%s' selected", info.name);
       // The record's own device index: unopenable devices before it make
       // its list index differ.
       info.handle = SDL_JoystickOpen(info.device_index);
@@ -88,7 +95,7 @@ bool process_joysticks() {
       break;
     }
   }
-  if (g_selected < 0) SDL_Log("process_joysticks(): no joystick selected\n");
+  if (g_selected < 0) log_line("process_joysticks(): no joystick selected");
   set_joystick_mode(g_selected >= 0);
   return g_selected >= 0;
 }
@@ -116,23 +123,23 @@ void joystick_event(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_JOYAXISMOTION:
       switch (ev.jaxis.axis) {
-        case 0: axis_bits(ev.jaxis.value, 0x20, 0x80); break;
-        case 1: axis_bits(ev.jaxis.value, 0x40, 0x10); break;
+        case 0: axis_bits(ev.jaxis.value, pad_right, pad_left); break;
+        case 1: axis_bits(ev.jaxis.value, pad_down, pad_up); break;
         case 2:
         case 3:  // both open the map: the one moved last decides
           if (ev.jaxis.value > -k_dead_zone && ev.jaxis.value < k_dead_zone)
-            g_pad &= ~0x1u;
+            g_pad &= ~u32{pad_select};
           else
-            g_pad |= 0x1u;
+            g_pad |= pad_select;
           break;
         default: break;
       }
       break;
     case SDL_JOYHATMOTION: {
       const u8 v = ev.jhat.value;
-      const u32 bits = (v & SDL_HAT_UP ? 0x10u : 0) | (v & SDL_HAT_RIGHT ? 0x20u : 0) |
-                       (v & SDL_HAT_DOWN ? 0x40u : 0) | (v & SDL_HAT_LEFT ? 0x80u : 0);
-      g_pad = (g_pad & ~0xF0u) | bits;
+      const u32 bits = (v & SDL_HAT_UP ? pad_up : 0u) | (v & SDL_HAT_RIGHT ? pad_right : 0u) |
+                       (v & SDL_HAT_DOWN ? pad_down : 0u) | (v & SDL_HAT_LEFT ? pad_left : 0u);
+      g_pad = (g_pad & ~pad_directions) | bits;
       break;
     }
     case SDL_JOYBUTTONDOWN:
@@ -142,9 +149,9 @@ void joystick_event(const SDL_Event& ev) {
         const u32 bits = joystick_slot_bits(slot);
         g_pad = ev.type == SDL_JOYBUTTONDOWN ? g_pad | bits : g_pad & ~bits;
       }
-      if (guest_read16(game_addr(game::player_state)) == 14 && (g_pad & 0x300)) {
-        std::puts("Haze bug (joystick)!!!");
-        g_pad &= ~0x300u;
+      if (guest_read16(game_addr(game::player_state)) == 14 && (g_pad & pad_shoulders)) {
+        log_line("Haze bug (joystick)!!!");
+        g_pad &= ~pad_shoulders;
       }
       break;
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "emu/game/pad_bits.h"
 #include "klvr/saturate.h"
 #include "shell/controls/controls_internal.h"
 #include "shell/controls/input.h"
@@ -93,20 +94,20 @@ void touch_hold_librarian(touch_point& p) {
 void queue_press(const touch_point& p, const char* name, i32 bits) {
   if (p.state) queue_macro(name, {{bits, nullptr}});
 }
-void touch_map(touch_point& p) { queue_press(p, "map", 0x1); }
-void touch_pause(touch_point& p) { queue_press(p, "pause", 0x8); }
-void touch_prev(touch_point& p) { queue_press(p, "prev", 0x80); }
-void touch_next(touch_point& p) { queue_press(p, "next", 0x20); }
+void touch_map(touch_point& p) { queue_press(p, "map", pad_select); }
+void touch_pause(touch_point& p) { queue_press(p, "pause", pad_start); }
+void touch_prev(touch_point& p) { queue_press(p, "prev", pad_left); }
+void touch_next(touch_point& p) { queue_press(p, "next", pad_right); }
 void choose(i32 element) {
   if (g_overlay && g_overlay->save_prompt_choose) g_overlay->save_prompt_choose(element);
 }
 void touch_yes(touch_point& p) {
   choose(hud_save_yes);
-  queue_press(p, "yes", 0x8);
+  queue_press(p, "yes", pad_start);
 }
 void touch_no(touch_point& p) {
   choose(hud_save_no);
-  queue_press(p, "no", 0x8);
+  queue_press(p, "no", pad_start);
 }
 void touch_menu_action(touch_point& p) {
   if (p.state && g_overlay && g_overlay->oyaji_touch_press) g_overlay->oyaji_touch_press(p.element);

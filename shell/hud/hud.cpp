@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "emu/hle/overlay.h"
+#include "emu/game/game_rules.h"
 #include "klvr/base_dir.h"
 #include "klvr/saturate.h"
 #include "shell/controls/input.h"
@@ -323,7 +323,7 @@ bool predicate(i32 e) {
   const i32 prompt = overlay_value(g_overlay ? g_overlay->save_prompt_kind : nullptr, 0);
   const i32 list = overlay_value(g_overlay ? g_overlay->oyaji_list_kind : nullptr, -1);
   switch (e) {
-    case hud_map: return get_slot_overlay(2) != 2;
+    case hud_map: return stage_shows_map();
     case hud_transform: return c == 0;
     case hud_spell: {
       const i32 f = player_form_value();

@@ -8,6 +8,7 @@
 #include "emu/game/game_addresses.h"
 #include "klvr/log.h"
 #include "klvr/saturate.h"
+#include "klvr/scoped_value.h"
 #include "shell/controls/input.h"
 #include "shell/controls/touch_controls.h"
 #include "shell/hud/hud.h"
@@ -347,20 +348,19 @@ void draw_hud_elements(ui_widget* parent) {
 }
 
 void draw_game_hud(ui_widget* parent) {
-  const u8 saved = hud_retain_children;
-  hud_retain_children = 0;
-  draw_hud_elements(parent);
-  hud_retain_children = saved;
+  {
+    const klvr::scoped_value throwaway(hud_retain_children, u8{0});
+    draw_hud_elements(parent);
+  }
 
   step_mode_indicator();
   if (g_indicator_state == 0) return;
   const i32 element = joystick_mode() ? hud_controller_icon : hud_touch_icon;
   hud_draw_context c{element, parent, sheet_controls, g_indicator_alpha, {0, 0, 0, 0}, {0, 0, 0, 0}};
-  hud_retain_children = 0;
+  const klvr::scoped_value throwaway(hud_retain_children, u8{0});
   bucket_push("game_bucket");
   draw_sprite(c, element, 0);
   bucket_pop();
-  hud_retain_children = 1;
 }
 
 void draw_dialog_frame(ui_widget* target, const i32 r[4], i32 style) {

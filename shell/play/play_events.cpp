@@ -12,6 +12,10 @@
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/game_modules.h"
+#include "emu/game/game_records.h"
+#include "emu/game/game_rules.h"
+#include "emu/game/game_states.h"
 #include "emu/game/render_replace.h"
 #include "emu/gpu/vram.h"
 #include "emu/hle/overlay.h"
@@ -21,6 +25,7 @@
 #include "klvr/log.h"
 #include "shell/achievements/achievements.h"
 #include "shell/player.h"
+#include "shell/saves/card_saves.h"
 #include "shell/saves/memory_card.h"
 #include "shell/saves/snapshot.h"
 #include "ui/screen_manager.h"
@@ -47,17 +52,13 @@ u16 g_last_palette_state = k_no_palette_state;
 
 constexpr u32 k_entity_size = 56;
 constexpr u32 k_entity_count = sprite_entry_count;  // the table shares the sprite entries' records
-constexpr u32 k_object_state = 44;                  // u16
 constexpr u32 k_object_entity = 100;                // i32 entity index of the palette shift
 constexpr u32 k_object_filter_entity = 476;         // i32 entity index of the post filter
-constexpr u32 k_record_form = 4564, k_record_spell = 4568;
 
-constexpr i32 k_state_play = 2, k_state_menu = 8;
-
-// The stage overlays 36 to 52, sorted.
+// The boss stages bo0 to rbo8, sorted.
 const std::array<i32, 17> k_no_snapshot_stages = [] {
   std::array<i32, 17> a{};
-  for (i32 i = 0; i < 17; ++i) a[static_cast<size_t>(i)] = 36 + i;
+  for (i32 i = 0; i < 17; ++i) a[static_cast<size_t>(i)] = module_bo0 + i;
   return a;
 }();
 
@@ -88,9 +89,7 @@ void raise_skip_frames(i32 n) { g_skip_frames = std::max(g_skip_frames, n); }
 const play_hooks_service k_play_hooks = {
     .consume_skip_frame = take_skip_frame,
     .request_skip_frames = raise_skip_frames,
-    .post_game = post_game,
-    .post_filter_man = post_filter_man,
-};
+    KLVR_PLAY_HOOK_CALLS(KLVR_CALL_ENTRY)};
 
 // --- commands ---------------------------------------------------------------
 
@@ -102,12 +101,6 @@ void queue(play_command c) {
 void drop(play_command& c) {
   std::free(c.name);
   c.name = nullptr;
-}
-
-bool card_save_present(i32 slot) {
-  if (slot < 0 || slot >= card_save_count) return false;
-  const u8* card = card_image();
-  return card && card[static_cast<u32>(slot) * card_name_size] != 0;
 }
 
 void back_to_main_menu() { ui_switch_screen(ui_screen_main_menu); }
@@ -149,7 +142,7 @@ void run_load(i32 slot) {
   // is its own; its file stays until play is reached.
   begin_snapshot_discard();
   g_host->init_game();
-  write_i32(game::game_state, k_state_menu);
+  write_i32(game::game_state, game_state_title_menu);
   write_i32(game::game_sub_state, 0);
   const guest_addr step_fn = addr(game::boot_stop);
   // The guest goes on from where the boot left it once play is reached.
@@ -157,7 +150,7 @@ void run_load(i32 slot) {
   bool in_play = false;
   for (u32 calls = 0; calls < load_step_limit; ++calls) {
     if (!call_play_routine(step_fn)) break;
-    if (read_i32(game::game_state) == k_state_menu && read_i32(game::game_sub_state) == 6) {
+    if (read_i32(game::game_state) == game_state_title_menu && read_i32(game::game_sub_state) == 6) {
       switch (read_i32(game::menu_step)) {
         case 260: write_i32(game::game_sub_state, 7); break;
         case 51:
@@ -168,7 +161,7 @@ void run_load(i32 slot) {
         default: break;
       }
     }
-    if (read_i32(game::game_state) == k_state_play) {
+    if (read_i32(game::game_state) == game_state_play) {
       in_play = true;
       break;
     }
@@ -197,9 +190,9 @@ void run_load(i32 slot) {
 void run_new_game(i32 character, char* name) {
   g_host->leave_game();
   g_host->init_game();
-  write_i32(game::game_state, k_state_menu);
+  write_i32(game::game_state, game_state_title_menu);
   write_i32(game::game_sub_state, 0);
-  load_overlay(1, 0, 0);
+  load_overlay(module_sel, 0, 0);
   for (u32 row = 0; row < new_game_colour_rows; ++row) {
     u16* p = vram_pixel_ptr(new_game_colour_x, new_game_colour_y + static_cast<i32>(row));
     if (!p) continue;
@@ -211,9 +204,9 @@ void run_new_game(i32 character, char* name) {
   g_entered_name = name ? name : "";
   std::free(name);
   write_i32(game::name_flag, read_i32(game::name_flag) != 0 ? 2 : 0);
-  if (u8* p = guest_span(addr(game::player_name), 12)) {
-    std::memset(p, 0, 12);
-    std::strncpy(reinterpret_cast<char*>(p), g_entered_name.c_str(), 8);
+  if (u8* p = guest_span(addr(game::player_name), save_name_size)) {
+    std::memset(p, 0, save_name_size);
+    std::strncpy(reinterpret_cast<char*>(p), g_entered_name.c_str(), save_name_max_length);
   }
   write_i32(game::character, character);
   write_i32(game::game_mode, character == 0 ? 31 : 65);
@@ -251,12 +244,12 @@ void shift_palette(guest_addr e) {
   for (u32 off : {38u, 50u}) guest_write16(e + off, static_cast<u16>(guest_read16(e + off) + 3));
 }
 
-// The guest object in a0 and its u16 at +44; false for a pointer that
+// The guest object in a0 and its state word; false for a pointer that
 // does not reach it.
 bool object_state(u16& state) {
   const guest_addr a0 = mips_get_reg(MIPS_A0);
-  if (a0 == 0 || !guest_span(a0 + k_object_state, 2)) return false;
-  state = guest_read16(a0 + k_object_state);
+  if (a0 == 0 || !guest_span(a0 + game::object_state, 2)) return false;
+  state = guest_read16(a0 + game::object_state);
   return true;
 }
 
@@ -293,7 +286,7 @@ int run_play_commands() {
   switch (c.kind) {
     case play_continue: run_continue(); break;
     case play_load_game:
-      if (!card_save_present(c.argument)) {
+      if (card_slot_contents(c.argument) == card_slot_content::free) {
         log_error("card save %d cannot be loaded", c.argument);
         back_to_main_menu();
         return 0;
@@ -335,14 +328,13 @@ int game_frame_hook() {
     snapshot_requested = 0;
   }
   if (run_play_commands() == 1) return 1;
-  const i32 state = read_i32(game::game_state);
-  const i32 sub = read_i32(game::game_sub_state);
-  if ((state == 9 && sub == 10) || (state == 3 && sub == 11 && read_i32(game::game_mode) != 31)) {
+  if (game_returns_to_title()) {
     // The snapshot is on file before the main menu is built, so that its
     // Continue is there from its first frame.
     write_snapshot();
     ui_switch_screen(ui_screen_main_menu);
-  } else if (state == 2 && sub == 3 && read_i32(game::menu_step) == 2 && read_i32(game::menu_request) == 16) {
+  } else if (read_i32(game::game_state) == game_state_play && read_i32(game::game_sub_state) == 3 &&
+             read_i32(game::menu_step) == 2 && read_i32(game::menu_request) == 16) {
     cpu_context ctx;
     mips_save_context(ctx);
     mips_set_reg(MIPS_A0, 256);
@@ -372,7 +364,7 @@ int hook_set_s0_minus1() {
 
 int hook_player_palette_shift() {
   const guest_addr obj = addr(game::player_object);
-  const u16 s = guest_read16(obj + k_object_state);
+  const u16 s = guest_read16(obj + game::object_state);
   if (s == g_last_palette_state) return 0;
   if (s == 1) {
     if (const guest_addr e = entity_record(static_cast<i32>(guest_read32(obj + k_object_entity)))) {
@@ -432,9 +424,9 @@ int hook_add_post_game() {
 
 int hook_apply_saved_shortcuts() {
   const guest_addr a0 = mips_get_reg(MIPS_A0);
-  if (a0 == 0 || !guest_span(a0 + k_record_form, 8)) return 0;
-  set_active_form(static_cast<i32>(guest_read32(a0 + k_record_form)));
-  set_active_spell(static_cast<i32>(guest_read32(a0 + k_record_spell)));
+  if (a0 == 0 || !guest_span(a0 + game::save_record_form, 8)) return 0;
+  set_active_form(static_cast<i32>(guest_read32(a0 + game::save_record_form)));
+  set_active_spell(static_cast<i32>(guest_read32(a0 + game::save_record_spell)));
   return 0;
 }
 
@@ -447,7 +439,7 @@ void post_game() {
   } else if (g_post_game_entry_state == 0) {
     host_caption_hide();
     host_item_popup_hide();
-    if (!no_snapshot_stage(get_slot_overlay(2))) snapshot_requested = 1;
+    if (!no_snapshot_stage(get_slot_overlay(stage_slot))) snapshot_requested = 1;
   }
 }
 
@@ -463,16 +455,16 @@ void reset_game_events() { g_last_palette_state = k_no_palette_state; }
 
 void install_game_event_hooks() {
   render_replace_install_hooks();  // hooks 1 to 3
-  mips_add_hook(addr(game::hook_return_zero_at), hook_return_zero, 0);
-  mips_add_hook(addr(game::hook_set_minus1_at), is_jp_edition ? hook_set_s0_minus1 : hook_set_s1_minus1, 53);
-  mips_add_hook(addr(game::hook_palette_shift_at), hook_player_palette_shift, 1);
-  mips_add_hook(addr(game::hook_post_filter_man_at), hook_add_post_filter_man, 1);
-  mips_add_hook(addr(game::hook_skip_routine_at), hook_skip_routine, 0);
-  mips_add_hook(addr(game::hook_pause_state_at), hook_pause_state, 0);
-  mips_add_hook(addr(game::hook_game_frame_at), game_frame_hook, 0);
-  mips_add_hook(addr(game::hook_skip_routine2_at), hook_skip_routine2, 0);
-  mips_add_hook(addr(game::hook_touch_layout_at), hook_touch_layout_object, 13);
-  mips_add_hook(addr(game::hook_post_game_at), hook_add_post_game, 0);
-  mips_add_hook(addr(game::hook_saved_shortcuts_at), hook_apply_saved_shortcuts, 0);
+  mips_add_hook(addr(game::hook_return_zero_at), hook_return_zero, module_qor);
+  mips_add_hook(addr(game::hook_set_minus1_at), is_jp_edition ? hook_set_s0_minus1 : hook_set_s1_minus1, module_vyk);
+  mips_add_hook(addr(game::hook_palette_shift_at), hook_player_palette_shift, module_sel);
+  mips_add_hook(addr(game::hook_post_filter_man_at), hook_add_post_filter_man, module_sel);
+  mips_add_hook(addr(game::hook_skip_routine_at), hook_skip_routine, module_qor);
+  mips_add_hook(addr(game::hook_pause_state_at), hook_pause_state, module_qor);
+  mips_add_hook(addr(game::hook_game_frame_at), game_frame_hook, module_qor);
+  mips_add_hook(addr(game::hook_skip_routine2_at), hook_skip_routine2, module_qor);
+  mips_add_hook(addr(game::hook_touch_layout_at), hook_touch_layout_object, module_no3);
+  mips_add_hook(addr(game::hook_post_game_at), hook_add_post_game, module_qor);
+  mips_add_hook(addr(game::hook_saved_shortcuts_at), hook_apply_saved_shortcuts, module_qor);
   g_post_game_entry_state = -1;
 }

@@ -63,9 +63,6 @@ extern u8 snapshot_requested;
 // The most guest calls a load command makes to reach play before it gives
 // up and goes back to the main menu.
 inline constexpr u32 load_step_limit = 4096;
-// The card saves a load command may name.
-inline constexpr i32 card_save_count = 15;
-
 // Installs the skip-frames counter and post calls 229 and 230 for the
 // emulation core (emu/services/play_hooks.h). Start-up calls it.
 void install_play_hooks();

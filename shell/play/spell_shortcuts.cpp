@@ -5,6 +5,9 @@
 
 #include "emu/cpu/hooks.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/game_modules.h"
+#include "emu/game/pad_bits.h"
+#include "klvr/log.h"
 #include "shell/controls/touch_controls.h"
 #include "shell/player.h"
 
@@ -45,15 +48,24 @@ struct spell_hook {
 };
 
 constexpr spell_hook k_hooks[9] = {
-    {0x40, "cast ember-burst", game::spell_hook_ember_burst, 0x140004, 0x8000, false, 0, cast::command},
-    {0x20, "cast blade-twins", game::spell_hook_blade_twins, 0x140008, 0x8000, false, 0, cast::blade_twins},
-    {0x10, "cast life-siphon", game::spell_hook_life_siphon, 0x180007, 0x8000, false, 0, cast::command},
-    {0x4, "cast quad-wisp", game::spell_hook_quad_wisp, 0x140007, 0x8000, false, 0, cast::command},
-    {0x8, "cast call-wisp", game::spell_hook_call_wisp, 0x140004, 0x8000, false, 0, cast::command},
-    {0x2, "cast shade-drain", game::spell_hook_shade_drain, 0x140005, 0x8000, false, 0, cast::command},
-    {0x80, "cast beast-thrust", game::spell_hook_beast_rush, 0x100FF, 0xA000, false, 0, cast::command},
-    {0x100, "cast glide-strike", game::spell_hook_glide_strike, 7, 0x4000, true, 0, cast::command},
-    {0x200, "cast ring-dash", game::spell_hook_ring_dash, 0x50003, 0x8000, false, 53, cast::command},
+    {0x40, "cast ember-burst", game::spell_hook_ember_burst, 0x140004, pad_square, false, module_qor,
+     cast::command},
+    {0x20, "cast blade-twins", game::spell_hook_blade_twins, 0x140008, pad_square, false, module_qor,
+     cast::blade_twins},
+    {0x10, "cast life-siphon", game::spell_hook_life_siphon, 0x180007, pad_square, false, module_qor,
+     cast::command},
+    {0x4, "cast quad-wisp", game::spell_hook_quad_wisp, 0x140007, pad_square, false, module_qor,
+     cast::command},
+    {0x8, "cast call-wisp", game::spell_hook_call_wisp, 0x140004, pad_square, false, module_qor,
+     cast::command},
+    {0x2, "cast shade-drain", game::spell_hook_shade_drain, 0x140005, pad_square, false, module_qor,
+     cast::command},
+    {0x80, "cast beast-thrust", game::spell_hook_beast_rush, 0x100FF, pad_square | pad_circle, false,
+     module_qor, cast::command},
+    {0x100, "cast glide-strike", game::spell_hook_glide_strike, 7, pad_cross, true, module_qor,
+     cast::command},
+    {0x200, "cast ring-dash", game::spell_hook_ring_dash, 0x50003, pad_square, false, module_vyk,
+     cast::command},
 };
 
 void or_word(guest_addr a, u32 bits) { guest_write32(a, guest_read32(a) | bits); }
@@ -64,7 +76,7 @@ int spell_hook_fired() {
   const bool requested = g_requests & h.bit;
   g_requests &= ~h.bit;
   if (!requested) return 0;
-  std::puts(h.line);
+  log_line("%s", h.line);
   const guest_addr command = game_addr(h.addr.command);
   if (h.kind == cast::blade_twins && guest_read16(command) == 255) return 0;
   guest_write32(command, h.command);

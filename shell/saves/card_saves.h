@@ -9,19 +9,13 @@
 #include <cstddef>
 #include <string>
 
+#include "emu/game/game_records.h"
 #include "shell/saves/memory_card.h"
 #include "ui/widgets/game_services.h"  // save_slot_header
 
-inline constexpr i32 card_slot_count = static_cast<i32>(card_file_count);
-
-// Inside a save block: the save header the game writes, from offset 512;
-// its first field is the player's name (12 bytes, NUL-terminated, at most
-// 8 characters; a first byte 0 means the block holds no save). A second
-// copy of the name lies at offset 1124.
-inline constexpr u32 save_header_offset = 512;
-inline constexpr u32 save_name_size = 12;
-inline constexpr std::size_t save_name_max_length = 8;
-inline constexpr u32 save_name_copy_offset = 1124;
+// The save header inside a block, its name field and the name's copy:
+// save_header_offset, save_name_size, save_name_max_length and
+// save_name_copy_offset (emu/game/game_records.h).
 
 // The header of the 8192-byte save block at `block` (a checked host
 // pointer to the whole block). The name stops at its NUL or at the field's
@@ -33,8 +27,15 @@ bool card_save_header(i32 slot, save_slot_header* out);
 
 // The card file name of `slot` ("BIQRTA-51740VELK%02d").
 std::string card_slot_file_name(i32 slot);
-// A slot holds a save when its directory entry and its block's name are
-// both non-empty.
+// What slot `slot` holds: nothing (a free directory entry, a slot outside
+// 0-14, or no guest memory), a card file whose block carries no save
+// header (a used entry over a block whose name is empty), or a save (the
+// entry and the block's name both non-empty). The save list shows only
+// saves; a load asks only for a card file, as the game's own load reads
+// the file by its entry.
+enum class card_slot_content { free, file, save };
+card_slot_content card_slot_contents(i32 slot);
+// card_slot_contents(slot) == save.
 bool card_slot_holds_save(i32 slot);
 // Packs the saves from slot `first` up, in order, and names each entry by
 // its slot; entries without a save behind them are cleared. Slots below

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "shell/paths.h"
 #include "shell/player.h"
 #include "shell/saves/snapshot.h"
+#include "shell/saves/stale_files.h"
 
 namespace {
 
@@ -48,19 +48,7 @@ bool commit_or_undo(const std::vector<u8>& before) {
 
 std::vector<u8> image_copy() { return std::vector<u8>(card_image(), card_image() + card_image_size); }
 
-const card_service k_card = {
-    .PsSearchCardFile = PsSearchCardFile,
-    .PsGetCardFreeBlocks = PsGetCardFreeBlocks,
-    .PsDeleteCardFile = PsDeleteCardFile,
-    .PsWriteCardFile = PsWriteCardFile,
-    .PsReadCardFile = PsReadCardFile,
-    .PsGetAreaSaveLinkTarget = PsGetAreaSaveLinkTarget,
-    .PsDeleteAreaSave = PsDeleteAreaSave,
-    .PsRestoreAreaSave = PsRestoreAreaSave,
-    .PsWriteAreaSave = PsWriteAreaSave,
-    .PsReadAreaSave = PsReadAreaSave,
-    .ProcSaveLoad = ProcSaveLoad,
-};
+const card_service k_card = {KLVR_CARD_CALLS(KLVR_CALL_ENTRY)};
 }  // namespace
 
 void install_card_service() { set_card_service(&k_card); }
@@ -73,19 +61,19 @@ i32 PsSearchCardFile(const char* name) {
   if (!name) return -1;
   const size_t n = std::strlen(name);
   if (n >= card_name_size) return -1;  // no entry can hold it
-  for (u32 k = 0; k < card_file_count; ++k)
+  for (u32 k = 0; k < card_slot_count; ++k)
     if (std::memcmp(name_at(k), name, n + 1) == 0) return static_cast<i32>(k);
   return -1;
 }
 
 i32 PsGetCardFreeBlocks() {
   i32 free = 0;
-  for (u32 k = 0; k < card_file_count; ++k) free += name_at(k)[0] == 0;
+  for (u32 k = 0; k < card_slot_count; ++k) free += name_at(k)[0] == 0;
   return free;
 }
 
 i32 find_free_card_file() {
-  for (u32 k = 0; k < card_file_count; ++k)
+  for (u32 k = 0; k < card_slot_count; ++k)
     if (name_at(k)[0] == 0) return static_cast<i32>(k);
   return -1;
 }
@@ -141,8 +129,8 @@ i32 PsWriteAreaSave(const u8* data, u32 length, i32 link) {
   u8* area = card_image() + card_area_offset;
   if (length > 0) std::memmove(area, data, length);
   card_image()[card_image_size - 1] = 0;
-  klvr::store_le32(area + card_area_form, static_cast<u32>(get_active_form()));
-  klvr::store_le32(area + card_area_spell, static_cast<u32>(get_active_spell(0)));
+  klvr::store_le32(area + game::save_record_form, static_cast<u32>(get_active_form()));
+  klvr::store_le32(area + game::save_record_spell, static_cast<u32>(get_active_spell(0)));
   return static_cast<i32>(length);
 }
 
@@ -150,8 +138,8 @@ i32 PsReadAreaSave(u8* dest, u32 length) {
   if ((length > 0 && !dest) || length > card_block_size) return -1;
   const u8* area = card_image() + card_area_offset;
   if (length > 0) std::memmove(dest, area, length);
-  set_active_form(static_cast<i32>(klvr::load_le32(area + card_area_form)));
-  set_active_spell(static_cast<i32>(klvr::load_le32(area + card_area_spell)));
+  set_active_form(static_cast<i32>(klvr::load_le32(area + game::save_record_form)));
+  set_active_spell(static_cast<i32>(klvr::load_le32(area + game::save_record_spell)));
   return static_cast<i32>(length);
 }
 
@@ -198,19 +186,6 @@ namespace {
 // system can give it a second name (a copy would hold it all in memory).
 constexpr size_t k_max_damaged_copy = 64u << 20;
 
-// The first of "klvr.sav.damaged", "klvr.sav.damaged.2", ... that does not
-// exist, so that no earlier damaged card is ever replaced.
-std::string damaged_card_path() {
-  const std::string base = card_file_path() + ".damaged";
-  std::error_code ec;
-  if (!std::filesystem::exists(base, ec) && !ec) return base;
-  for (u32 n = 2; n < 1000; ++n) {
-    const std::string p = base + "." + std::to_string(n);
-    if (!std::filesystem::exists(p, ec) && !ec) return p;
-  }
-  return {};
-}
-
 // What can be read of a card file of the wrong size, over a formatted
 // image: each save file whose data block is whole (with its directory
 // entry); the area save and its link only from a file as long as a card
@@ -219,11 +194,11 @@ u32 salvage_card(const std::vector<u8>& file) {
   format_memory_card();
   if (file.size() >= card_image_size) {
     std::memcpy(card_image(), file.data(), card_image_size);
-    return card_file_count - static_cast<u32>(PsGetCardFreeBlocks());
+    return card_slot_count - static_cast<u32>(PsGetCardFreeBlocks());
   }
   u32 kept = 0;
   if (file.size() < card_blocks_offset) return 0;  // not even the directory
-  for (u32 k = 0; k < card_file_count; ++k) {
+  for (u32 k = 0; k < card_slot_count; ++k) {
     const u64 end = u64{card_blocks_offset} + u64{card_block_size} * (k + 1);
     if (file[card_name_size * k] == 0 || end > file.size()) continue;
     std::memcpy(name_at(k), file.data() + card_name_size * k, card_name_size);
@@ -273,7 +248,7 @@ void load_memory_card() {
   char what[96];
   std::snprintf(what, sizeof what, "has %llu bytes, a card has %u",
                 static_cast<unsigned long long>(file.size), card_image_size);
-  const std::string aside = damaged_card_path();
+  const std::string aside = free_damaged_name(path);
   std::string reason = "no free name to keep it under";
   if (aside.empty() || !safe_keep_copy(path, aside, k_max_damaged_copy, &reason)) {
     // Nothing may replace the player's file now: the card is not saved in

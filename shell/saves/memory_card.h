@@ -11,16 +11,14 @@
 #include <string>
 
 #include "emu/cpu/guest_memory.h"
+#include "emu/game/game_records.h"
 
 inline constexpr u32 card_image_size = 131391;
-inline constexpr u32 card_file_count = 15;
 inline constexpr u32 card_name_size = 21;  // at most 20 characters and the terminator
 inline constexpr u32 card_block_size = 8192;
-inline constexpr u32 card_blocks_offset = card_file_count * card_name_size;                      // 315
-inline constexpr u32 card_link_offset = card_blocks_offset + card_file_count * card_block_size;  // 123195
+inline constexpr u32 card_blocks_offset = card_slot_count * card_name_size;                      // 315
+inline constexpr u32 card_link_offset = card_blocks_offset + card_slot_count * card_block_size;  // 123195
 inline constexpr u32 card_area_offset = card_link_offset + 4;                                    // 123199
-inline constexpr u32 card_area_form = 4564;   // active form, inside the area-save block
-inline constexpr u32 card_area_spell = 4568;  // active spell shortcut
 inline constexpr i32 card_no_link = -2;
 
 // Guest address of the image in the edition in use.

@@ -14,6 +14,7 @@
 #include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/game/game_modules.h"
 #include "emu/gpu/gpu.h"
 #include "emu/hle/overlay.h"
 #include "emu/services/audio_calls.h"
@@ -25,6 +26,7 @@
 #include "shell/paths.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"
+#include "shell/saves/stale_files.h"
 
 namespace {
 
@@ -262,24 +264,10 @@ file_verdict load_file(const std::string& path, std::string& why, i32& language)
   return file_verdict::valid;
 }
 
-// The first of "auto.sav.damaged", "auto.sav.damaged.2", ... that does not
-// exist (an earlier damaged snapshot is never replaced); empty when none
-// is free.
-std::string free_aside_name(const std::string& path) {
-  std::error_code ec;
-  const std::string base = path + ".damaged";
-  if (!std::filesystem::exists(std::filesystem::symlink_status(base, ec))) return base;
-  for (u32 n = 2; n < 1000; ++n) {
-    const std::string p = base + "." + std::to_string(n);
-    if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec))) return p;
-  }
-  return {};
-}
-
 // Moves the file to its first free damaged name; that name, or empty with
 // the reason.
 std::string move_aside(const std::string& path, std::string& reason) {
-  const std::string aside = free_aside_name(path);
+  const std::string aside = free_damaged_name(path);
   if (aside.empty()) {
     reason = "no free name to keep it under";
     return {};
@@ -312,6 +300,28 @@ std::string g_damaged_held;
 // While a card save's load runs, the snapshot is forgotten but its file is
 // left alone: neither read by the load's boot nor written or removed.
 bool g_discard_pending = false;
+
+// A file that should be gone (its snapshot was forgotten) but could not be
+// removed: the later boots of this run do not read it, so that it is not
+// offered to continue again, until a write replaces it or a removal works.
+std::string g_unremoved;
+
+// Removes the file of a snapshot that is no longer held; true when no file
+// is left. A removal that fails is reported once.
+bool remove_file(const std::string& path) {
+  if (std::remove(path.c_str()) == 0 || errno == ENOENT) {
+    if (g_unremoved == path) g_unremoved.clear();
+    return true;
+  }
+  const int e = errno;
+  if (g_unremoved != path)
+    log_error(
+        "the snapshot \"%s\" could not be removed: %s; it is not offered to continue in this run (the next "
+        "start finds it again while it is there)",
+        path.c_str(), std::strerror(e));
+  g_unremoved = path;
+  return false;
+}
 
 const music_service* music() { return installed_music_service(); }
 
@@ -399,7 +409,7 @@ bool write_snapshot() {
   const bool damaged_held = !g_damaged_held.empty() && g_damaged_held == path;
   if (header_word(snapshot_field::magic) != snapshot_magic) {
     if (g_hold.holds(path) || damaged_held) return false;
-    return std::remove(path.c_str()) == 0 || errno == ENOENT;
+    return remove_file(path);
   }
   if (damaged_held) {
     log_error("the snapshot \"%s\" is not written: it is damaged and could not be moved aside", path.c_str());
@@ -414,6 +424,7 @@ bool write_snapshot() {
   put_block_head(k_ram_head, guest_ram_start, guest_ram_size);
   put_block_head(k_blob_head, 0, static_cast<u32>(g_file.size() - k_blob_data));
   g_in_file = write_user_file("snapshot", path, g_file.data(), g_file.size());
+  if (g_in_file && g_unremoved == path) g_unremoved.clear();
   return g_in_file;
 }
 
@@ -507,6 +518,12 @@ void load_snapshot() {
     return;
   }
   const std::string path = snapshot_file_path();
+  if (path == g_unremoved) {
+    // Forgotten in this run: what is still in the file is not continued.
+    g_in_file = false;
+    make_invalid();
+    return;
+  }
   g_damaged_held.clear();
   std::string why;
   i32 language = -1;
@@ -553,8 +570,8 @@ void snapshot_set_bgm(i32 channel, const char* name, i32 loop, guest_addr addres
 }
 
 bool is_regular_bgm(const char* name) {
-  const i32 stage = get_slot_overlay(2);
-  if (stage >= 36 && stage <= 52) return false;
+  const i32 stage = get_slot_overlay(stage_slot);
+  if (stage >= module_bo0 && stage <= module_rbo8) return false;
   if (!name) return true;
   return std::strcmp(name, "/ps_rboss.ogg") != 0 && std::strcmp(name, "/ps_lboss.ogg") != 0;
 }

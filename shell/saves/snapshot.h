@@ -51,8 +51,12 @@ void take_snapshot();
 // True when the file is complete; false (the previous file kept, an
 // "ERROR: " line naming the file and the reason) when the write failed. A
 // snapshot that is not held removes the file and gives true when no file
-// is left. A file that the boot found but could not read, or found damaged
-// and could not move aside, is neither written over nor removed.
+// is left; a removal that fails (a read-only save folder) gives an
+// "ERROR: " line naming the file and the reason, once, and the boots of
+// this run then take that file for none, so that Continue is not offered
+// for a forgotten snapshot, until a write replaces it or a removal works.
+// A file that the boot found but could not read, or found damaged and
+// could not move aside, is neither written over nor removed.
 bool write_snapshot();
 // Puts a valid snapshot of the current language back into the running
 // guest; returns false and changes nothing otherwise.

@@ -34,8 +34,9 @@ const std::vector<u8> k_bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 TEST_F(SafeRead, RegularFilesAreReadUpToTheLimit) {
   const std::string path = root + "/f.bin";
   test_files::write_file(path, k_bytes);
-  const std::string link = root + "/link.bin";
-  fs::create_symlink(path, link);
+  // A link among the folders on the way is followed (a save folder that
+  // is itself a link works as any other).
+  fs::create_directory_symlink(root, root + "/here");
   test_files::write_file(root + "/empty.bin", {});
   struct row {
     const char* name;
@@ -47,7 +48,7 @@ TEST_F(SafeRead, RegularFilesAreReadUpToTheLimit) {
       {"whole", path, 100, 10, k_bytes},
       {"exactly the limit", path, 10, 10, k_bytes},
       {"longer than the limit", path, 4, 10, {1, 2, 3, 4}},
-      {"through a symbolic link", link, 100, 10, k_bytes},
+      {"in a folder reached through a link", root + "/here/f.bin", 100, 10, k_bytes},
       {"empty", root + "/empty.bin", 100, 0, {}},
   };
   for (const row& r : rows) {
@@ -63,7 +64,8 @@ TEST_F(SafeRead, RegularFilesAreReadUpToTheLimit) {
 // Nothing there is "missing"; anything there that is not a regular file
 // it can read is "unreadable", with the reason, and is never read or
 // waited on (a named pipe without a writer would block an ordinary open
-// for ever).
+// for ever). A symbolic link at the name is never followed, whatever it
+// leads to: a write would rename a new file over the link.
 TEST_F(SafeRead, MissingAndUnreadableAreToldApart) {
   const std::string fifo = root + "/pipe", dir = root + "/dir", loop = root + "/loop",
                     dangling = root + "/dangling", sock = root + "/sock", under_file = root + "/plain/inside";
@@ -72,6 +74,11 @@ TEST_F(SafeRead, MissingAndUnreadableAreToldApart) {
   fs::create_symlink(loop, loop);
   fs::create_symlink(root + "/nothing", dangling);
   test_files::write_file(root + "/plain", k_bytes);
+  const std::string to_file = root + "/to-plain", to_pipe = root + "/to-pipe", to_dir = root + "/to-dir";
+  fs::create_symlink(root + "/plain", to_file);
+  fs::create_symlink(fifo, to_pipe);
+  fs::create_symlink(dir, to_dir);
+  const std::string link_reason = "a symbolic link, not a regular file";
   const int s = socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(s, 0);
   sockaddr_un addr{};
@@ -85,13 +92,18 @@ TEST_F(SafeRead, MissingAndUnreadableAreToldApart) {
     std::string reason;
   } rows[] = {
       {"nothing there", root + "/none", user_file_state::missing, ""},
-      {"a link to nothing", dangling, user_file_state::missing, ""},
+      {"a link to a regular file", to_file, user_file_state::unreadable, link_reason},
+      {"a link to nothing", dangling, user_file_state::unreadable, link_reason},
+      {"a link to a named pipe", to_pipe, user_file_state::unreadable, link_reason},
+      {"a link to a folder", to_dir, user_file_state::unreadable, link_reason},
       {"a named pipe", fifo, user_file_state::unreadable, "a named pipe, not a regular file"},
       {"a folder", dir, user_file_state::unreadable, "a folder, not a regular file"},
       {"a character device", "/dev/null", user_file_state::unreadable,
        "a character device, not a regular file"},
       {"a socket", sock, user_file_state::unreadable, std::strerror(ENXIO)},
-      {"a link to itself", loop, user_file_state::unreadable, std::strerror(ELOOP)},
+      {"a link to itself", loop, user_file_state::unreadable, link_reason},
+      {"a path through a link to itself", loop + "/inside", user_file_state::unreadable,
+       std::strerror(ELOOP)},
       {"a path through a file", under_file, user_file_state::unreadable, std::strerror(ENOTDIR)},
       {"no path", "", user_file_state::unreadable, "no path"},
   };

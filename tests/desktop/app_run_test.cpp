@@ -138,6 +138,19 @@ TEST_F(app_run, GamePictureFillsTheFittedRectangleOnEveryDisplaySize) {
   }
 }
 
+// Every line the program prints goes to standard output, the entry
+// point's and the controller scan's among them; standard error stays
+// empty.
+TEST_F(app_run, EveryLineGoesToStandardOutput) {
+  const run_result r = run_klvr({"--data", data.string(), "--frames", "30"}, "offscreen", root, {}, true);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  for (const char* line : {"release build, 64-bits\n", "process_joysticks(): 0 joysticks.\n",
+                           "process_joysticks(): no joystick selected\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(last_line(r.out), "INFO: Program ended.") << r.out;
+}
+
 // Without --screen the application starts on the splash: a light picture
 // (the background fades from white) with the splash picture in the middle,
 // and no game frame.
@@ -802,17 +815,24 @@ TEST_F(app_run, QuitGameWithAnUnwritableSaveFolderSaysSoAndOffersNoContinue) {
 
 // Special files in the place of the user's files: named pipes for the
 // configuration and the achievements (which an ordinary open waits on for
-// ever) and a folder for the card. The start-up goes on past each with a
-// "WARNING: " line naming it, and leaves all three as they were.
+// ever), a folder for the card and a link to a file elsewhere for the
+// snapshot (which a write would replace, leaving the file it leads to
+// behind). The start-up goes on past each with a "WARNING: " line naming
+// it, and leaves all four as they were.
 TEST_F(app_run, SpecialFilesInPlaceOfTheUserFilesAreReportedAndLeftAlone) {
   const fs::path saves = data / "snapshots";
   ASSERT_EQ(mkfifo((saves / "klvr.cfg").c_str(), 0644), 0);
   ASSERT_EQ(mkfifo((saves / "klvr_achievements.data").c_str(), 0644), 0);
   fs::create_directories(saves / "klvr.sav" / "inside");
+  const fs::path linked = root / "elsewhere.sav";
+  std::ofstream(linked) << "elsewhere";
+  fs::create_symlink(linked, saves / "auto.sav");
   const run_result r = run_klvr({"--data", data.string(), "--frames", "5"}, "offscreen", root);
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::pair<const char*, const char*> files[] = {
-      {"klvr.cfg", "a named pipe"}, {"klvr_achievements.data", "a named pipe"}, {"klvr.sav", "a folder"}};
+  const std::pair<const char*, const char*> files[] = {{"klvr.cfg", "a named pipe"},
+                                                       {"klvr_achievements.data", "a named pipe"},
+                                                       {"klvr.sav", "a folder"},
+                                                       {"auto.sav", "a symbolic link"}};
   for (const auto& [n, kind] : files) {
     const std::string line =
         "\"" + (saves / n).string() + "\" cannot be read (" + kind + ", not a regular file)";
@@ -823,6 +843,9 @@ TEST_F(app_run, SpecialFilesInPlaceOfTheUserFilesAreReportedAndLeftAlone) {
   EXPECT_TRUE(fs::is_fifo(saves / "klvr.cfg"));
   EXPECT_TRUE(fs::is_fifo(saves / "klvr_achievements.data"));
   EXPECT_TRUE(fs::is_directory(saves / "klvr.sav" / "inside"));
+  EXPECT_EQ(fs::read_symlink(saves / "auto.sav"), linked);
+  EXPECT_EQ(test_files::read_text(linked.string()), "elsewhere");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(saves / "auto.sav.damaged")));
 }
 
 // Walking off the first room at the left is the game's way back to its

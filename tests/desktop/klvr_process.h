@@ -29,20 +29,23 @@ namespace fs = std::filesystem;
 
 struct run_result {
   int status = -1;  // exit status, -1 when it did not exit
-  std::string out;  // stdout and stderr
+  std::string out;  // stdout and stderr (stdout alone when they were apart)
+  std::string err;  // stderr, when it was kept apart
 };
 
 // klvr started and not yet waited for: its process and its log file.
 struct klvr_child {
   pid_t pid = 0;  // 0 when it could not be started
   std::string log;
+  std::string err_log;  // stderr's file when it is kept apart
 };
 
 // Starts klvr with the arguments given on SDL's video driver `video` (and
 // the dummy audio), HOME in dir, and more_env besides; stdout and stderr
-// go to dir/klvr.log.
+// go to dir/klvr.log, or with stderr_apart stderr to dir/klvr.err.
 inline klvr_child start_klvr(const std::vector<std::string>& args, const std::string& video,
-                             const fs::path& dir, const std::vector<std::string>& more_env = {}) {
+                             const fs::path& dir, const std::vector<std::string>& more_env = {},
+                             bool stderr_apart = false) {
   const std::string exe = std::string(KLVR_BINARY_DIR) + "/desktop/klvr";
   // Under the sanitizer build, leaks of the system libraries are not ours.
   std::vector<std::string> env_text = {
@@ -61,7 +64,12 @@ inline klvr_child start_klvr(const std::vector<std::string>& args, const std::st
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, child.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  if (stderr_apart) {
+    child.err_log = (dir / "klvr.err").string();
+    posix_spawn_file_actions_addopen(&fa, 2, child.err_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  } else {
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  }
   if (posix_spawn(&child.pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()) != 0) child.pid = 0;
   posix_spawn_file_actions_destroy(&fa);
   return child;
@@ -76,13 +84,15 @@ inline run_result wait_klvr(const klvr_child& child) {
     if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
   }
   r.out = test_files::read_text(child.log);
+  if (!child.err_log.empty()) r.err = test_files::read_text(child.err_log);
   return r;
 }
 
 // Runs klvr as start_klvr starts it, to its end.
 inline run_result run_klvr(const std::vector<std::string>& args, const std::string& video,
-                           const fs::path& dir, const std::vector<std::string>& more_env = {}) {
-  return wait_klvr(start_klvr(args, video, dir, more_env));
+                           const fs::path& dir, const std::vector<std::string>& more_env = {},
+                           bool stderr_apart = false) {
+  return wait_klvr(start_klvr(args, video, dir, more_env, stderr_apart));
 }
 
 // An X server of its own (Xvfb) with one screen of the given size, for as

@@ -37,10 +37,10 @@ class game_screen_frames : public testing::Test {
     install_play_hooks();
     while (consume_skip_frame(true)) {
     }
-    game_screen_handler(0);
+    game_screen_handler(screen_event_load);
   }
   void TearDown() override {
-    game_screen_handler(4);
+    game_screen_handler(screen_event_unload);
     klvr::store_le16(gpu_state.disp_env + 4, 0);
     klvr::store_le16(gpu_state.disp_env + 6, 0);
   }

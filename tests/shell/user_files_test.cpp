@@ -84,6 +84,13 @@ struct damage_kind {
   bool (*intact)(const std::string& path);
 };
 
+// A file outside the save folder that a link at path leads to.
+std::string elsewhere(const std::string& path) {
+  const fs::path p(path);
+  return (p.parent_path().parent_path() / ("elsewhere-" + p.filename().string())).string();
+}
+const std::vector<u8> k_elsewhere_bytes = {1, 2, 3, 4, 5, 6, 7, 8};
+
 const damage_kind k_damage[] = {
     {"a folder",
      [](const std::string& p) {
@@ -99,6 +106,26 @@ const damage_kind k_damage[] = {
      [](const std::string& p) { return fs::is_fifo(fs::symlink_status(p)); }},
     {"a link to itself", [](const std::string& p) { fs::create_symlink(p, p); },
      [](const std::string& p) { return fs::is_symlink(fs::symlink_status(p)) && fs::read_symlink(p) == p; }},
+    // Read through, the link would be replaced by the first write and the
+    // file it leads to never written again.
+    {"a link to a file elsewhere",
+     [](const std::string& p) {
+       test_files::write_file(elsewhere(p), k_elsewhere_bytes);
+       fs::create_symlink(elsewhere(p), p);
+     },
+     [](const std::string& p) {
+       return fs::is_symlink(fs::symlink_status(p)) && fs::read_symlink(p) == elsewhere(p) &&
+              test_files::read_file(elsewhere(p)) == k_elsewhere_bytes;
+     }},
+    {"a link to nothing",
+     [](const std::string& p) {
+       fs::remove(elsewhere(p));
+       fs::create_symlink(elsewhere(p), p);
+     },
+     [](const std::string& p) {
+       return fs::is_symlink(fs::symlink_status(p)) && fs::read_symlink(p) == elsewhere(p) &&
+              !fs::exists(fs::symlink_status(elsewhere(p)));
+     }},
 };
 
 TEST_F(user_files, WhatCannotBeReadIsReportedAndNeverWrittenOver) {

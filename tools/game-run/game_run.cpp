@@ -32,6 +32,7 @@
 #include "audio/sfx/se_calls.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/game/game_modules.h"
 #include "emu/game/render_replace.h"
 #include "emu/gpu/gpu.h"
 #include "emu/gpu/gpu_prim.h"
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
   }
   load_game_tables(asset_path("tables/game_tables.txt"));
   install_syscalls();
-  set_slot_overlay(1, 0);
+  set_slot_overlay(1, module_qor);
   render_replace_install_hooks();
   // As the boot does: an empty colour-table cache, then the graphics reset.
   clut_cache_empty();

@@ -232,7 +232,7 @@ bool menu_runner_start(const menu_runner_options& options, i32 screen) {
   host.get_window_metrics = runner_metrics;
   host.fit_game_viewport = runner_fit;
   host.display_size = runner_display;
-  host.is_jp_edition = [] { return get_language() == 0 ? 1 : 0; };
+  host.is_jp_edition = [] { return get_language() == language_japanese ? 1 : 0; };
   host.get_language = get_language;
   ui_set_host(&host);
   ui_set_viewport_source(get_window_rect);

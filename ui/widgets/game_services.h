@@ -41,8 +41,6 @@ struct save_slot_header {
   u16 rooms = 0;  // rooms visited
 };
 
-inline constexpr i32 ui_language_japanese = 0;
-
 struct ui_game_services {
   // Row `id` of the UI text table in the current language (never null).
   const char* (*ui_text)(u32 id);

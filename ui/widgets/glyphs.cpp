@@ -1,5 +1,6 @@
 #include "ui/widgets/glyphs.h"
 
+#include "klvr/language.h"
 #include "ui/ui_host.h"
 
 // Pad-button glyphs.
@@ -39,7 +40,7 @@ ui_image_widget* add_pad_btn_glyph(sprite_id sprite, ui_widget* parent, i32 side
 
 ui_logo_image* make_logo_image() {
   auto* logo = ui_new<ui_logo_image>();
-  logo->set_image(ui_get_sprite(ui_get_host().get_language() == 0 ? logo_sprite_jp : logo_sprite_other));
+  logo->set_image(ui_get_sprite(ui_get_host().get_language() == language_japanese ? logo_sprite_jp : logo_sprite_other));
   return logo;
 }
 

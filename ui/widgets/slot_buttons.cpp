@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "klvr/language.h"
 #include "klvr/string_format.h"
 #include "ui/ui_host.h"
 #include "ui/widgets/box.h"
@@ -246,7 +247,7 @@ void ui_relic_slot_btn_widget::draw(nk_context* ctx) {
 familiar_slot_words familiar_slot_words_of(u8 kind) {
   familiar_slot_words w;
   if (kind < model_familiar_count) w.name = text(text_first_familiar + kind);
-  const bool kana = ui_get_host().get_language() == ui_language_japanese && (kind == 5 || kind == 6);
+  const bool kana = ui_get_host().get_language() == language_japanese && (kind == 5 || kind == 6);
   w.level = kana ? "\xE3\x82\x8C\xE3\x81\xB9\xE3\x82\x8B" : text(text_level);
   w.experience =
       kana ? "\xE3\x81\x91\xE3\x81\x84\xE3\x81\x91\xE3\x82\x93\xE3\x81\xA1" : text(text_experience);

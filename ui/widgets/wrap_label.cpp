@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "klvr/language.h"
 #include "klvr/log.h"
 #include "ui/ui_host.h"
 #include "ui/widgets/game_services.h"
@@ -105,7 +106,7 @@ ui_spell_label_widget* ui_spell_label_widget::create(const std::string& t) {
 void ui_spell_label_widget::set_text(const std::string& t) {
   std::string copy = t;
   const std::size_t at = copy.find(spell_charge_marker);
-  const bool mark = at != std::string::npos && ui_get_host().get_language() != ui_language_japanese;
+  const bool mark = at != std::string::npos && ui_get_host().get_language() != language_japanese;
   if (mark) copy.erase(at, sizeof spell_charge_marker - 1);
   if (t == text) return;
   text = t;

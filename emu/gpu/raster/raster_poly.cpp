@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "emu/game/game_rules.h"
 #include "emu/gpu/raster/clut_cache.h"
 #include "emu/gpu/raster/raster_private.h"
 #include "emu/gpu/raster/texel_fetch_span.h"
 #include "emu/gpu/vram.h"
-#include "emu/hle/overlay.h"
-
-i32 (*poly_slot_overlay)(u32 slot) = get_slot_overlay;
 
 namespace {
 
@@ -32,11 +30,7 @@ int monotony(const i32* vy, int n) {
   return 1 + changes;
 }
 
-bool split_exception(i32 y0, i32 y2, i32 y3) {
-  if (!(y0 == y3 && y3 == y2)) return false;
-  i32 o = poly_slot_overlay(2);
-  return o == 8 || o == 12 || o == 28;
-}
+bool split_exception(i32 y0, i32 y2, i32 y3) { return y0 == y3 && y3 == y2 && stage_splits_flat_quads(); }
 
 struct corner {
   i32 x, y, u, v;

@@ -60,9 +60,6 @@ bool edge_next(poly_setup& p, int e);
 // Scan-converts one convex polygon of 3 or 4 vertices.
 void raster_triangle(poly_setup& p);
 
-// Overlay query used by the quad-split exception (tests replace it).
-extern i32 (*poly_slot_overlay)(u32 slot);
-
 // Span tables of both implementations.
 extern const span_fn span_fn_table_ref[span_kinds][blend_modes];
 extern const span_fn span_fn_table_fast[span_kinds][blend_modes];

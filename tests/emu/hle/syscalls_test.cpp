@@ -7,14 +7,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "emu/core_services.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu_fixture.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/library_calls.h"
+#include "emu/services/card.h"
 #include "emu/services/play_hooks.h"
 #include "emu/services/text_calls.h"
 #include "support/scratch_dir.h"
@@ -401,6 +404,126 @@ TEST_P(Marshal, PointerArgumentsAreCheckedAndConverted) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Marshal, ::testing::ValuesIn(k_marshal),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// ---- the calls other subsystems answer ----
+
+// Each answer records what it was handed: integers as numbers (u32 with a
+// "u"), strings in quotes, buffers by their name (S0 and B0 above).
+std::string g_answered;
+std::string text(i32 v) { return std::to_string(v); }
+std::string text(u32 v) { return std::to_string(v) + "u"; }
+std::string text(const char* s) {
+  return s == reinterpret_cast<const char*>(guest_ptr(S0)) ? "\"name\"" : "?";
+}
+std::string text(const u8* p) { return p == guest_ptr(B0) ? "B0" : "?"; }
+template <typename... T>
+void answered(const char* call, T... v) {
+  g_answered = std::string(call) + "(";
+  const char* sep = "";
+  ((g_answered += sep + text(v), sep = ","), ...);
+  g_answered += ")";
+}
+
+const card_service k_recording_card = {
+    .PsSearchCardFile = [](const char* n) { return answered("PsSearchCardFile", n), 0; },
+    .PsGetCardFreeBlocks = [] { return answered("PsGetCardFreeBlocks"), 0; },
+    .PsDeleteCardFile = [](const char* n, i32 f) { return answered("PsDeleteCardFile", n, f), 0; },
+    .PsWriteCardFile = [](const u8* d, const char* n, u32 l,
+                          i32 f) { return answered("PsWriteCardFile", d, n, l, f), 0; },
+    .PsReadCardFile = [](u8* d, const char* n, u32 l) { return answered("PsReadCardFile", d, n, l), 0; },
+    .PsGetAreaSaveLinkTarget = [] { return answered("PsGetAreaSaveLinkTarget"), 0; },
+    .PsDeleteAreaSave = [] { return answered("PsDeleteAreaSave"), 0; },
+    .PsRestoreAreaSave = [](i32 l) { answered("PsRestoreAreaSave", l); },
+    .PsWriteAreaSave = [](const u8* d, u32 n, i32 l) { return answered("PsWriteAreaSave", d, n, l), 0; },
+    .PsReadAreaSave = [](u8* d, u32 n) { return answered("PsReadAreaSave", d, n), 0; },
+    .ProcSaveLoad = [](i32 m) { return answered("ProcSaveLoad", m), 0; },
+};
+const movie_service k_recording_movies = {
+    .PlayMovieFile = [](i32 i, u32 m) { answered("PlayMovieFile", i, m); },
+    .PlayingMovieFile = [] { answered("PlayingMovieFile"); },
+};
+const music_service k_recording_music = {
+    .PlayAT3 = [](i32 c, const char* n, i32 l, u32 a3, guest_addr d,
+                  u32 z) { return answered("PlayAT3", c, n, l, a3, d, z), 0; },
+    .StopAT3 = [](i32 c, i32 f) { return answered("StopAT3", c, f), 0; },
+    .PauseAT3 = [](i32 c) { return answered("PauseAT3", c), 0; },
+    .ResumeAT3 = [](i32 c) { return answered("ResumeAT3", c), 0; },
+    .GetStatusAT3 = [](i32 c) { return answered("GetStatusAT3", c), 0; },
+    .StopAllAT3 = [] { answered("StopAllAT3"); },
+    .CallbackPlayerAT3 = [] { answered("CallbackPlayerAT3"); },
+    .AT3_SetFinish = [](i32 c) { answered("AT3_SetFinish", c); },
+    .AT3_SetClearAll = [] { answered("AT3_SetClearAll"); },
+    .atrac3_set_volume = [](i32 v) { answered("atrac3_set_volume", v); },
+};
+const sound_effect_service k_recording_sound = {
+    .SoundPlayerMain = [] { answered("SoundPlayerMain"); },
+    .SoundPlayerLoadSpkFile = [](const char* n, i32 s) { answered("SoundPlayerLoadSpkFile", n, s); },
+    .SoundPlayerLoadVabFile = [](const char* n, i32 a,
+                                 i32 b) { answered("SoundPlayerLoadVabFile", n, a, b); },
+    .SpuGetAllKeysStatus = [](u8* s) { answered("SpuGetAllKeysStatus", s); },
+    .SsUtKeyOnV = [](i32 v, i32 s, i32 p, i32 t, i32 n, i32 u, i32 l,
+                     i32 r) { return answered("SsUtKeyOnV", v, s, p, t, n, u, l, r), 0; },
+    .SsUtSetVVol = [](i32 v, i32 l, i32 r) { return answered("SsUtSetVVol", v, l, r), 0; },
+    .SpuSetKey = [](i32 o, u32 m) { answered("SpuSetKey", o, m); },
+    .SpuSetVoiceAttr = [](const u8* a, u32 room) { answered("SpuSetVoiceAttr", a, room); },
+    .SoundPlayerAllStopSE = [] { answered("SoundPlayerAllStopSE"); },
+};
+
+struct answer_case {
+  u32 n;
+  std::vector<u32> regs;  // a0, a1, ...
+  std::string answered;
+};
+
+TEST_F(Dispatch, EachServiceCallHandsItsArgumentsToItsAnswer) {
+  const std::string room = std::to_string(guest_ram_end - B0) + "u";
+  const answer_case cases[] = {
+      {13, {2, 0x40}, "PlayMovieFile(2,64u)"},
+      {14, {}, "PlayingMovieFile()"},
+      {15, {S0}, "PsSearchCardFile(\"name\")"},
+      {16, {}, "PsGetCardFreeBlocks()"},
+      {17, {S0, 0xFFFFFFFFu}, "PsDeleteCardFile(\"name\",-1)"},
+      {18, {B0, S0, 64, 3}, "PsWriteCardFile(B0,\"name\",64u,3)"},
+      {19, {B0, S0, 32}, "PsReadCardFile(B0,\"name\",32u)"},
+      {20, {}, "PsGetAreaSaveLinkTarget()"},
+      {21, {}, "PsDeleteAreaSave()"},
+      {22, {0xFFFFFFFEu}, "PsRestoreAreaSave(-2)"},
+      {23, {B0, 16, 4}, "PsWriteAreaSave(B0,16u,4)"},
+      {24, {B0, 8}, "PsReadAreaSave(B0,8u)"},
+      {25, {3}, "ProcSaveLoad(3)"},
+      {172, {1, S0, 1, 7, 0x08C00000u, 4096}, "PlayAT3(1,\"name\",1,7u,146800640u,4096u)"},
+      {173, {1, 2}, "StopAT3(1,2)"},
+      {174, {1}, "PauseAT3(1)"},
+      {175, {0}, "ResumeAT3(0)"},
+      {176, {1}, "GetStatusAT3(1)"},
+      {177, {}, "StopAllAT3()"},
+      {178, {}, "CallbackPlayerAT3()"},
+      {179, {1}, "AT3_SetFinish(1)"},
+      {180, {}, "AT3_SetClearAll()"},
+      {181, {80}, "atrac3_set_volume(80)"},
+      {182, {}, "SoundPlayerMain()"},
+      {183, {S0, 2}, "SoundPlayerLoadSpkFile(\"name\",2)"},
+      {184, {S0, 2, 3}, "SoundPlayerLoadVabFile(\"name\",2,3)"},
+      {185, {B0}, "SpuGetAllKeysStatus(B0)"},
+      {186, {1, 2, 3, 4, 5, 6, 7, 0xFFFFFFF8u}, "SsUtKeyOnV(1,2,3,4,5,6,7,-8)"},
+      {187, {3, 100, 90}, "SsUtSetVVol(3,100,90)"},
+      {188, {1, 0x00800001u}, "SpuSetKey(1,8388609u)"},
+      {189, {B0}, "SpuSetVoiceAttr(B0," + room + ")"},
+      {190, {}, "SoundPlayerAllStopSE()"},
+  };
+  set_card_service(&k_recording_card);
+  set_movie_service(&k_recording_movies);
+  set_music_service(&k_recording_music);
+  set_sound_effect_service(&k_recording_sound);
+  std::memcpy(guest_ptr(S0), "name", 5);
+  for (const answer_case& c : cases) {
+    for (u32 i = 0; i < 8; ++i) mips_set_reg(MIPS_A0 + i, i < c.regs.size() ? c.regs[i] : 0);
+    g_answered.clear();
+    syscall_dispatch(c.n);
+    EXPECT_EQ(g_answered, c.answered) << c.n;
+  }
+  install_core_services();
+}
 
 TEST_F(Dispatch, StereoNoteArgumentsComeFromA0ToT3) {
   for (u32 i = 0; i < 8; ++i) mips_set_reg(MIPS_A0 + i, 100 + i);

@@ -140,6 +140,27 @@ TEST_F(card_saves, TheHeaderNameStopsAtItsNulOrItsTwelveBytes) {
   }
 }
 
+TEST_F(card_saves, WhatASlotHolds) {
+  using k = card_slot_content;
+  put_card("Aeb");
+  const struct row {
+    const char* name;
+    i32 slot;
+    k want;
+  } rows[] = {
+      {"entry and name", 0, k::save},
+      {"used entry over a block without a name", 1, k::file},
+      {"free entry over a block that holds a save", 2, k::free},
+      {"free entry over an empty block", 3, k::free},
+      {"slot -1", -1, k::free},
+      {"slot 15", 15, k::free},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(card_slot_contents(r.slot), r.want) << r.name;
+    EXPECT_EQ(card_slot_holds_save(r.slot), r.want == k::save) << r.name;
+  }
+}
+
 TEST_F(card_saves, CompactionPacksTheSavesInOrder) {
   struct row {
     const char* name;

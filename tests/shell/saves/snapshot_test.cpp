@@ -3,10 +3,12 @@
 // header records, a failed write, and a writer killed at random moments.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -564,6 +566,62 @@ TEST_F(snapshot, DiscardForgetsAndRemoves) {
   EXPECT_FALSE(fs::exists(snapshot_file_path()));
   EXPECT_EQ(current_bgm(0).name[0], 0);
   EXPECT_FALSE(restore_snapshot());
+}
+
+// A discard in a save folder where nothing can be removed (mode 555; root
+// removes anyway, so the run gives up root in a child process first): the
+// failed removal is named in an "ERROR: " line, and the boots of the rest
+// of the run (every play command boots) do not offer the forgotten file
+// to continue.
+TEST_F(snapshot, AFailedRemovalIsReportedAndItsFileIsNotContinued) {
+  const std::vector<u8> old = valid_file();
+  const std::string path = snapshot_file_path(), saves = data + "/snapshots", out_file = root + "/child.txt";
+  for (const std::string& dir : {root, data}) ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(saves.c_str(), 0555), 0);
+  // What the child found wrong, one bit each.
+  enum : int { not_offered_first = 1, no_error_line = 2, offered_after_boot = 4, said_gone = 8 };
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(64);
+    int wrong = 0;
+    load_saves();
+    if (!snapshot_in_file()) wrong |= not_offered_first;
+    test_output::stdout_capture printed;
+    discard_snapshot();
+    const std::string out = printed.take();
+    const std::string line = "ERROR: the snapshot \"" + path + "\" could not be removed: " + std::strerror(EACCES);
+    if (out.rfind(line, 0) != 0 || std::count(out.begin(), out.end(), '\n') != 1) wrong |= no_error_line;
+    test_output::stdout_capture later;
+    load_saves();
+    if (snapshot_valid() || snapshot_in_file()) wrong |= offered_after_boot;
+    discard_snapshot();  // tried again, not said again
+    load_saves();
+    if (snapshot_valid() || snapshot_in_file()) wrong |= offered_after_boot;
+    if (write_snapshot()) wrong |= said_gone;  // the file is still there
+    test_files::write_file(out_file, std::vector<u8>(out.begin(), out.end()));
+    const std::string more = later.take();
+    if (!more.empty()) wrong |= no_error_line;
+    _exit(wrong);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(chmod(saves.c_str(), 0755), 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 64) GTEST_SKIP() << "cannot give up root here";
+  const std::string out = test_files::read_text(out_file);
+  EXPECT_EQ(WEXITSTATUS(status) & not_offered_first, 0) << "the file was not offered before the discard";
+  EXPECT_EQ(WEXITSTATUS(status) & no_error_line, 0) << out;
+  EXPECT_EQ(WEXITSTATUS(status) & offered_after_boot, 0) << "a boot offered the forgotten file";
+  EXPECT_EQ(WEXITSTATUS(status) & said_gone, 0);
+  EXPECT_TRUE(read_file(path) == old) << "the file was changed";
+
+  // The next start (this process, which never met the failure) finds the
+  // file as it was.
+  test_output::stdout_capture quiet;
+  load_saves();
+  EXPECT_TRUE(snapshot_in_file());
+  EXPECT_EQ(quiet.take(), "");
 }
 
 // A snapshot taken after a discard in the same boot (as the first one of a

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,37 @@ TEST_F(stale_files, TheProgramsOwnTemporaryFilesAreRemovedAndNothingElse) {
   const size_t w = folders.find(warning);
   EXPECT_NE(w, std::string::npos) << folders;
   EXPECT_EQ(folders.find("WARNING: ", w + 1), std::string::npos) << "one line\n" << folders;
+}
+
+// The name a damaged file is kept aside under: the first at which nothing
+// stands, whatever stands at the earlier ones.
+TEST_F(stale_files, TheFirstFreeDamagedName) {
+  const std::string file = data + "/snapshots/auto.sav";
+  const std::string d = file + ".damaged";
+  const auto put = [](const std::string& p) { write_file(p, {1}); };
+  const struct row {
+    const char* name;
+    std::function<void()> taken;
+    std::string want;
+  } rows[] = {
+      {"nothing there", [] {}, d},
+      {"a file at the first", [&] { put(d); }, d + ".2"},
+      {"a link to nothing at the first", [&] { fs::create_symlink(data + "/nothing", d); }, d + ".2"},
+      {"a folder at the first", [&] { fs::create_directory(d); }, d + ".2"},
+      {"the first two", [&] { put(d), put(d + ".2"); }, d + ".3"},
+      {"a gap after the first", [&] { put(d), put(d + ".3"); }, d + ".2"},
+      {"all of them",
+       [&] {
+         put(d);
+         for (int n = 2; n < 1000; ++n) put(d + "." + std::to_string(n));
+       },
+       ""},
+  };
+  for (const row& r : rows) {
+    for (const auto& e : fs::directory_iterator(data + "/snapshots")) fs::remove_all(e.path());
+    r.taken();
+    EXPECT_EQ(free_damaged_name(file), r.want) << r.name;
+  }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <random>
 #include <string>
 
+#include "emu/game/game_modules.h"
 #include "emu/gfx_fixture.h"
 #include "emu/gpu/raster/raster_private.h"
+#include "emu/hle/overlay.h"
 
 namespace {
 
@@ -15,10 +17,8 @@ class RasterTest : public ::testing::Test {
     gfx_reset();
     gpu_state.current_target = 0;
   }
-  void TearDown() override { poly_slot_overlay = get_slot_overlay_default; }
-  static i32 (*get_slot_overlay_default)(u32);
+  void TearDown() override { reset_overlay_slots(); }
 };
-i32 (*RasterTest::get_slot_overlay_default)(u32) = poly_slot_overlay;
 
 const raster_impl k_impls[] = {raster_impl::reference, raster_impl::fast};
 const char* impl_name(raster_impl i) { return i == raster_impl::fast ? "fast" : "reference"; }
@@ -804,17 +804,15 @@ TEST_F(RasterTest, GoldenFifteenBitStrips) {
 
 TEST_F(RasterTest, GoldenOverlaySlotException) {
   load_test_textures();
-  // y0 = y3 = y2: monotonous, but split in the slot-2 overlays 8, 12 and 28.
+  // y0 = y3 = y2: monotonous, but split in the stages dre, no2 and rno2.
   vtx c[4] = {{4, 4, 0, 0, 255, 0, 0},
               {64, 124, 32, 63, 0, 255, 0},
               {64, 4, 32, 0, 0, 0, 255},
               {124, 4, 63, 0, 255, 255, 255}};
   auto quad = make_gt4(c, k_clut8, k_tp8, 0x80);
   std::vector<u16> plain;
-  for (i32 overlay : {-1, 8}) {
-    static i32 s_overlay;
-    s_overlay = overlay;
-    poly_slot_overlay = [](u32 slot) { return slot == 2 ? s_overlay : -1; };
+  for (i32 overlay : {module_none, module_dre}) {
+    set_slot_overlay(stage_slot, overlay);
     for (raster_impl impl : k_impls) {
       SCOPED_TRACE(impl_name(impl));
       raster_select(impl);
