@@ -24,7 +24,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
-#include "emu/gpu/gpu_prim.h"
+#include "emu/gpu/gpu_state.h"
 #include "emu/services/play_hooks.h"
 #include "klvr/base_dir.h"
 #include "klvr/log.h"
@@ -57,25 +57,32 @@
 
 namespace {
 
-SDL_Window* main_window = nullptr;
-SDL_GLContext gl_context = nullptr;
-SDL_AudioDeviceID audio_device_id = 0;
-u16 audio_format = AUDIO_FORMAT_S16;
-u64 audio_frame_size = 4;
-f32 refresh_rate = 60.0f;
-frame_pacer g_pacer;
-bool main_ran = false;
-
-u32 g_frame_limit = 0;
-i32 g_first_screen = 0;
-u32 g_frames_drawn = 0;
-std::string g_screenshot;
+// The application's state for the whole run: the window, the GL context
+// and the audio device made at start-up (the device is closed at shut-down
+// and on every reopen), the pacing, and the options of a test run. A reboot
+// of the guest leaves all of it as it is.
+struct app_state {
+  SDL_Window* main_window = nullptr;
+  SDL_GLContext gl_context = nullptr;
+  SDL_AudioDeviceID audio_device_id = 0;
+  u16 audio_format = AUDIO_FORMAT_S16;
+  u64 audio_frame_size = 4;
+  f32 refresh_rate = 60.0f;
+  frame_pacer pacer;
+  bool main_ran = false;
+  // The options of a test run (app_set_test_options, app_set_first_screen).
+  u32 frame_limit = 0;
+  i32 first_screen = 0;
+  u32 frames_drawn = 0;
+  std::string screenshot;
+};
+app_state g_app;
 
 // The device request of start-up and of every reopen.
 bool open_audio_device() {
-  if (audio_device_id != 0) {
-    SDL_CloseAudioDevice(audio_device_id);
-    audio_device_id = 0;
+  if (g_app.audio_device_id != 0) {
+    SDL_CloseAudioDevice(g_app.audio_device_id);
+    g_app.audio_device_id = 0;
   }
   SDL_AudioSpec want{};
   want.freq = 48000;
@@ -85,11 +92,11 @@ bool open_audio_device() {
   want.callback = audio_callback;
   want.userdata = nullptr;
   SDL_AudioSpec have{};
-  audio_device_id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FORMAT_CHANGE);
-  if (audio_device_id == 0) return false;
-  audio_format = have.format;
-  audio_frame_size = static_cast<u64>(have.size) >> 10;
-  SDL_PauseAudioDevice(audio_device_id, 0);
+  g_app.audio_device_id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FORMAT_CHANGE);
+  if (g_app.audio_device_id == 0) return false;
+  g_app.audio_format = have.format;
+  g_app.audio_frame_size = static_cast<u64>(have.size) >> 10;
+  SDL_PauseAudioDevice(g_app.audio_device_id, 0);
   return true;
 }
 
@@ -127,18 +134,18 @@ int start_video() {
     w = mode.w;
     h = mode.h;
   }
-  main_window =
+  g_app.main_window =
       SDL_CreateWindow("Umbravale KLVR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-  if (!main_window) {
+  if (!g_app.main_window) {
     // No ES 3.0 window: one more try with ES 2.0.
     if (SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2) != 0) return -1;
-    main_window =
+    g_app.main_window =
         SDL_CreateWindow("Umbravale KLVR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!main_window) return -1;
+    if (!g_app.main_window) return -1;
   }
-  gl_context = SDL_GL_CreateContext(main_window);
-  if (!gl_context) return -1;
-  SDL_GL_MakeCurrent(main_window, gl_context);
+  g_app.gl_context = SDL_GL_CreateContext(g_app.main_window);
+  if (!g_app.gl_context) return -1;
+  SDL_GL_MakeCurrent(g_app.main_window, g_app.gl_context);
   return init_java_bridge();
 }
 
@@ -197,7 +204,7 @@ void real_after_guest_run() {
   i32 display_w, display_h;
   host_display_size(&display_w, &display_h);
   fit_game_viewport(window, screen, klvr::saturate_cast<i32>(dpi), display_w, display_h);
-  refresh_rate = get_refresh_rate();
+  g_app.refresh_rate = get_refresh_rate();
 }
 
 void real_sleep_us(u32 us) { ::usleep(us); }
@@ -209,23 +216,23 @@ void real_clear() {
 }
 
 void real_pace_and_clear() {
-  pace_and_clear(g_pacer, refresh_rate, clock_stamp_10us, real_sleep_us, real_clear);
+  pace_and_clear(g_app.pacer, g_app.refresh_rate, clock_stamp_10us, real_sleep_us, real_clear);
 }
 
 bool real_swap() {
-  ++g_frames_drawn;
-  const bool last = g_frame_limit != 0 && g_frames_drawn >= g_frame_limit;
-  if (last && !g_screenshot.empty()) {
+  ++g_app.frames_drawn;
+  const bool last = g_app.frame_limit != 0 && g_app.frames_drawn >= g_app.frame_limit;
+  if (last && !g_app.screenshot.empty()) {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(main_window, &w, &h);
-    take_screenshot(g_screenshot.c_str(), w, h);
+    SDL_GL_GetDrawableSize(g_app.main_window, &w, &h);
+    take_screenshot(g_app.screenshot.c_str(), w, h);
   }
   if (input_script_running()) {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(main_window, &w, &h);
+    SDL_GL_GetDrawableSize(g_app.main_window, &w, &h);
     run_input_script(w, h);
   }
-  SDL_GL_SwapWindow(main_window);
+  SDL_GL_SwapWindow(g_app.main_window);
   return !last;
 }
 
@@ -332,15 +339,15 @@ void install_ui_host() {
 
 // --- accessors ---
 
-SDL_Window* get_main_window() { return main_window; }
-SDL_GLContext get_gl_context() { return gl_context; }
-u16 get_audio_format() { return audio_format; }
-u64 get_audio_frame_size() { return audio_frame_size; }
+SDL_Window* get_main_window() { return g_app.main_window; }
+SDL_GLContext get_gl_context() { return g_app.gl_context; }
+u16 get_audio_format() { return g_app.audio_format; }
+u64 get_audio_frame_size() { return g_app.audio_frame_size; }
 bool audio_muted() { return false; }
 
 void get_window_metrics(i32 window_rect[4], i32 screen_rect[4], f32& dpi) {
   int w = 0, h = 0;
-  if (main_window) SDL_GetWindowSize(main_window, &w, &h);
+  if (g_app.main_window) SDL_GetWindowSize(g_app.main_window, &w, &h);
   window_rect[0] = screen_rect[0] = 0;
   window_rect[1] = screen_rect[1] = 0;
   window_rect[2] = screen_rect[2] = w;
@@ -403,14 +410,14 @@ int run_app() {
     bgm_set_host(&music_host);
     const movie_host movies_host = {set_touch_layout};
     movie_set_host(&movies_host);
-    ui_init(main_window);
+    ui_init(g_app.main_window);
     mips_set_break0_handler(break0_is_a_fault);
     mips_set_stop_check(quit_requested);
     init_game();
     load_fonts();
     screens_init();
-    ui_start(main_window);
-    if (g_first_screen > 0) app_open_first_screen(g_first_screen);
+    ui_start(g_app.main_window);
+    if (g_app.first_screen > 0) app_open_first_screen(g_app.first_screen);
     game_ui_assets(0);
     // A boot that faulted, never reached the title or was stopped by a
     // quit request runs no frame.
@@ -437,9 +444,9 @@ int run_app() {
   // device closes, and the stream player's worker, which fills what the
   // callback reads, ends last.
   audio_stop();
-  if (audio_device_id != 0) {
-    SDL_CloseAudioDevice(audio_device_id);
-    audio_device_id = 0;
+  if (g_app.audio_device_id != 0) {
+    SDL_CloseAudioDevice(g_app.audio_device_id);
+    g_app.audio_device_id = 0;
   }
   snd_stream_player_stop();
   // A screenshot that could not be written fails a run that went well
@@ -465,19 +472,19 @@ void app_open_first_screen(i32 id) {
   ui_switch_screen(id);
 }
 
-void app_set_first_screen(i32 id) { g_first_screen = id >= 0 && id < ui_screen_count ? id : 0; }
+void app_set_first_screen(i32 id) { g_app.first_screen = id >= 0 && id < ui_screen_count ? id : 0; }
 
 void app_set_test_options(u32 frames, const char* screenshot) {
-  g_frame_limit = frames;
-  g_frames_drawn = 0;
-  g_screenshot = screenshot ? screenshot : "";
+  g_app.frame_limit = frames;
+  g_app.frames_drawn = 0;
+  g_app.screenshot = screenshot ? screenshot : "";
 }
 
 extern "C" int SDL_main(int argc, char** argv) {
   (void)argc;
   (void)argv;
   log_line("release build, %u-bits", 64u);
-  if (main_ran) log_line("Trying to run main() again...");
-  main_ran = true;
+  if (g_app.main_ran) log_line("Trying to run main() again...");
+  g_app.main_ran = true;
   return run_app();
 }

@@ -12,16 +12,21 @@
 
 namespace {
 
-ui_screen_handler screen_table[ui_screen_count] = {};
-
-ui_window_widget* current_screen = nullptr;
-ui_window_widget* pending_screen = nullptr;
-std::list<ui_window_widget*> screen_stack;
-nk_context* context = nullptr;
-i32 run_state = pump_go_on;
-u8 quit_flag = 0;
-u8 exit_request = 0;
-ui_frame_fn frame_callback = nullptr;
+// The screen manager's state. ui_shutdown drops the screens and clears the
+// context and the per-frame callback; the handler table, the run state and
+// the two flags stay.
+struct screen_manager_state {
+  ui_screen_handler screen_table[ui_screen_count] = {};
+  ui_window_widget* current_screen = nullptr;
+  ui_window_widget* pending_screen = nullptr;
+  std::list<ui_window_widget*> screen_stack;  // suspended screens, oldest first
+  nk_context* context = nullptr;
+  i32 run_state = pump_go_on;
+  u8 quit_flag = 0;
+  u8 exit_request = 0;
+  ui_frame_fn frame_callback = nullptr;
+};
+screen_manager_state g_screens;
 
 bool valid_id(i32 id) { return id >= 0 && id < ui_screen_count; }
 
@@ -43,12 +48,12 @@ ui_window_widget* build_screen(i32 id) {
     log_error("ui_open_screen(): no screen %d", id);
     return nullptr;
   }
-  if (!screen_table[id]) {
+  if (!g_screens.screen_table[id]) {
     log_error("ui_open_screen(): screen %d has no handler", id);
     return nullptr;
   }
   screen_event ev = {screen_event_enter, nullptr};
-  screen_table[id](&ev);
+  g_screens.screen_table[id](&ev);
   ui_window_widget* w = ev.window;
   if (!w) {
     log_error("ui_open_screen(): screen %d returned no window", id);
@@ -68,7 +73,7 @@ void apply_music_rule(const ui_window_widget* w) {
     host.play_menu_music();
   } else if (w->screen_id == ui_screen_game) {
     host.stop_menu_music();
-    if (current_screen && current_screen->screen_id != ui_screen_game) {
+    if (g_screens.current_screen && g_screens.current_screen->screen_id != ui_screen_game) {
       host.clear_touches();
       host.request_skip_frames(9);
     }
@@ -79,8 +84,8 @@ void apply_music_rule(const ui_window_widget* w) {
 // dropped by the release rule, so its close callback runs.
 void make_pending(ui_window_widget* w) {
   ui_retain(w);
-  ui_window_widget* replaced = pending_screen;
-  pending_screen = w;
+  ui_window_widget* replaced = g_screens.pending_screen;
+  g_screens.pending_screen = w;
   ui_reset_input();
   apply_music_rule(w);
   drop_screen(replaced);
@@ -88,14 +93,14 @@ void make_pending(ui_window_widget* w) {
 
 void drop_stack() {
   std::list<ui_window_widget*> list;
-  list.swap(screen_stack);
+  list.swap(g_screens.screen_stack);
   for (ui_window_widget* w : list) drop_screen(w);
 }
 
 void send_to_all(i32 type) {
   for (i32 id = 0; id < ui_screen_count; ++id) {
     screen_event ev = {type, nullptr};
-    if (screen_table[id]) screen_table[id](&ev);
+    if (g_screens.screen_table[id]) g_screens.screen_table[id](&ev);
   }
 }
 
@@ -132,10 +137,10 @@ void ui_window_widget::draw(nk_context* ctx) {
 }
 
 void ui_set_screen_handler(i32 id, ui_screen_handler h) {
-  if (valid_id(id)) screen_table[id] = h;
+  if (valid_id(id)) g_screens.screen_table[id] = h;
 }
 
-ui_screen_handler ui_screen_handler_at(i32 id) { return valid_id(id) ? screen_table[id] : nullptr; }
+ui_screen_handler ui_screen_handler_at(i32 id) { return valid_id(id) ? g_screens.screen_table[id] : nullptr; }
 
 void ui_init(SDL_Window* window) {
   ui_renderer_set_window(window);
@@ -146,12 +151,12 @@ void ui_init(SDL_Window* window) {
   ctx->clip.paste = ui_clipboard_paste;
   ctx->clip.userdata = nk_handle_ptr(nullptr);
   ui_renderer_create();
-  context = ctx;
+  g_screens.context = ctx;
 }
 
 void ui_start(SDL_Window*) {
   const ui_host& host = ui_get_host();
-  frame_callback = ui_frame;
+  g_screens.frame_callback = ui_frame;
   SDL_Rect window = {0, 0, 0, 0}, screen = {0, 0, 0, 0};
   f32 dpi = 0.0f;
   host.get_window_metrics(&window, &screen, &dpi);
@@ -165,26 +170,27 @@ void ui_start(SDL_Window*) {
 
 void ui_frame() {
   const ui_host& host = ui_get_host();
-  if (!current_screen || current_screen->screen_id != ui_screen_game) {
+  if (!g_screens.current_screen || g_screens.current_screen->screen_id != ui_screen_game) {
     const ui_pump_hooks hooks = {ui_on_frame_begin, ui_on_event, ui_on_frame_end};
     const i32 result = host.pump_input(&hooks, nullptr);
-    run_state = result;
-    quit_flag = (result == pump_quit || exit_request) ? 1 : 0;
+    g_screens.run_state = result;
+    g_screens.quit_flag = (result == pump_quit || g_screens.exit_request) ? 1 : 0;
   }
-  if (pending_screen) {
-    drop_screen(current_screen);
-    current_screen = pending_screen;
-    ui_retain(current_screen);
-    current_screen->inherit_scale = 0;
-    ui_release(pending_screen);
-    pending_screen = nullptr;
+  if (g_screens.pending_screen) {
+    drop_screen(g_screens.current_screen);
+    g_screens.current_screen = g_screens.pending_screen;
+    ui_retain(g_screens.current_screen);
+    g_screens.current_screen->inherit_scale = 0;
+    ui_release(g_screens.pending_screen);
+    g_screens.pending_screen = nullptr;
   }
-  if (ui_window_widget* w = current_screen) {
+  if (ui_window_widget* w = g_screens.current_screen) {
     if (w->on_frame) w->on_frame();
     if (!w->children.empty()) host.draw_game_hud(w->children.back());
-    ui_widget::update_and_draw(w, context);
+    ui_widget::update_and_draw(w, g_screens.context);
   }
-  if (context && !context->input.mouse.buttons[NK_BUTTON_LEFT].down) context->input.mouse.pos = {0, 0};
+  if (g_screens.context && !g_screens.context->input.mouse.buttons[NK_BUTTON_LEFT].down)
+    g_screens.context->input.mouse.pos = {0, 0};
   ui_drain_autorelease_pool();
   ui_renderer_render(1);
 }
@@ -194,20 +200,20 @@ void ui_shutdown() {
   // Suspended and pending screens go too, so that every close callback runs
   // and no tree outlives the UI.
   drop_stack();
-  drop_screen(pending_screen);
-  pending_screen = nullptr;
-  drop_screen(current_screen);
-  current_screen = nullptr;
+  drop_screen(g_screens.pending_screen);
+  g_screens.pending_screen = nullptr;
+  drop_screen(g_screens.current_screen);
+  g_screens.current_screen = nullptr;
   ui_drain_autorelease_pool();
-  if (context) nk_free(context);
+  if (g_screens.context) nk_free(g_screens.context);
   ui_renderer_destroy();
   ui_renderer_set_window(nullptr);
-  context = nullptr;
-  frame_callback = nullptr;
+  g_screens.context = nullptr;
+  g_screens.frame_callback = nullptr;
   send_to_all(screen_event_unload);
 }
 
-ui_frame_fn ui_frame_callback() { return frame_callback; }
+ui_frame_fn ui_frame_callback() { return g_screens.frame_callback; }
 
 void ui_open_screen(i32 id) {
   if (ui_window_widget* w = build_screen(id)) make_pending(w);
@@ -221,26 +227,26 @@ void ui_switch_screen(i32 id) {
 void ui_push_screen(i32 id) {
   ui_window_widget* w = build_screen(id);
   if (!w) return;
-  if (current_screen) {
-    screen_stack.push_back(current_screen);
-    ui_retain(current_screen);
+  if (g_screens.current_screen) {
+    g_screens.screen_stack.push_back(g_screens.current_screen);
+    ui_retain(g_screens.current_screen);
   }
   make_pending(w);
 }
 
 void ui_pop_screen() {
-  if (screen_stack.empty()) {
+  if (g_screens.screen_stack.empty()) {
     log_error("ui_pop_screen(): no suspended screen");
     return;
   }
-  ui_window_widget* w = screen_stack.back();
+  ui_window_widget* w = g_screens.screen_stack.back();
   make_pending(w);
-  screen_stack.pop_back();
+  g_screens.screen_stack.pop_back();
   ui_release(w);
 }
 
 void ui_back_screen(i32 id) {
-  if (screen_stack.empty())
+  if (g_screens.screen_stack.empty())
     ui_switch_screen(id);
   else
     ui_pop_screen();
@@ -262,14 +268,18 @@ i32 ui_open_pause_screen() {
   return 1;
 }
 
-nk_context* ui_nk_context() { return context; }
-ui_window_widget* ui_current_screen() { return current_screen; }
-ui_window_widget* ui_pending_screen() { return pending_screen; }
-std::vector<ui_window_widget*> ui_screen_stack() { return {screen_stack.begin(), screen_stack.end()}; }
-bool ui_in_menus() { return !current_screen || current_screen->screen_id != ui_screen_game; }
+nk_context* ui_nk_context() { return g_screens.context; }
+ui_window_widget* ui_current_screen() { return g_screens.current_screen; }
+ui_window_widget* ui_pending_screen() { return g_screens.pending_screen; }
+std::vector<ui_window_widget*> ui_screen_stack() {
+  return {g_screens.screen_stack.begin(), g_screens.screen_stack.end()};
+}
+bool ui_in_menus() {
+  return !g_screens.current_screen || g_screens.current_screen->screen_id != ui_screen_game;
+}
 
-i32 ui_run_state() { return run_state; }
-void ui_set_run_state(i32 value) { run_state = value; }
-bool ui_quit_flag() { return quit_flag != 0; }
-void ui_set_quit_flag(i32 value) { quit_flag = static_cast<u8>(value & 1); }
-void ui_request_exit(i32 value) { exit_request = static_cast<u8>(value & 1); }
+i32 ui_run_state() { return g_screens.run_state; }
+void ui_set_run_state(i32 value) { g_screens.run_state = value; }
+bool ui_quit_flag() { return g_screens.quit_flag != 0; }
+void ui_set_quit_flag(i32 value) { g_screens.quit_flag = static_cast<u8>(value & 1); }
+void ui_request_exit(i32 value) { g_screens.exit_request = static_cast<u8>(value & 1); }

@@ -52,8 +52,8 @@ bool gl_ready() {
 }
 
 void set_display(i32 w, i32 h) {
-  disp_env[4] = static_cast<u8>(w), disp_env[5] = static_cast<u8>(w >> 8);
-  disp_env[6] = static_cast<u8>(h), disp_env[7] = static_cast<u8>(h >> 8);
+  gpu_state.disp_env[4] = static_cast<u8>(w), gpu_state.disp_env[5] = static_cast<u8>(w >> 8);
+  gpu_state.disp_env[6] = static_cast<u8>(h), gpu_state.disp_env[7] = static_cast<u8>(h >> 8);
   const i32 r[4] = {0, 0, 1024, 512};
   fit_game_viewport(r, r, 160, w, h);
 }

@@ -9,18 +9,11 @@
 #include "emu/gpu/vram.h"
 #include "klvr/log.h"
 
-u32 cur_tpage = 0;
-draw_point draw_offset = {0, 0};
-screenshot_request_t screenshot_request = {0, 0, 0};
-u8* offscreen_copy_flag = nullptr;
-u8 draw_env[draw_env_size] = {};
-u8 disp_env[disp_env_size] = {};
+gpu_state_t gpu_state;
 
 namespace {
 void walk_gt3(const u8* rec, const clip_rect& clip, draw_point) { draw_poly_gt3(rec, clip); }
 void walk_g4(const u8* rec, const clip_rect& clip, draw_point) { draw_poly_g4(rec, clip); }
-
-prim_walker g_walkers[prim_walker_count];
 
 constexpr u16 k_row_mask = 0x8000u;
 
@@ -28,7 +21,7 @@ constexpr u16 k_row_mask = 0x8000u;
 // with bit 15 set; rows and columns outside vram are left out.
 void screenshot_copy(i32 x, i32 y) {
   // The position is the guest's: the edges are taken in 64 bits.
-  const u16* src = render_target(2) + draw_half * 512;
+  const u16* src = render_target(2) + gpu_state.draw_half * 512;
   const i64 c0 = std::max<i64>(x, 0), c1 = std::min<i64>(i64{x} + 256, vram_width);
   if (c0 >= c1) return;
   for (i64 i = 0; i < 240; ++i) {
@@ -70,20 +63,20 @@ clip_rect clip_to_current_target(clip_rect c) {
 }
 
 prim_walker* otag_walkers() {
-  if (!g_walkers[prim_sprt]) otag_walkers_reset();
-  return g_walkers;
+  if (!gpu_state.walkers[prim_sprt]) otag_walkers_reset();
+  return gpu_state.walkers;
 }
 
 void otag_walkers_reset() {
-  std::fill(std::begin(g_walkers), std::end(g_walkers), nullptr);
-  g_walkers[prim_sprt] = draw_sprt;
-  g_walkers[prim_sprt16] = draw_sprt16;
-  g_walkers[prim_poly_gt3] = walk_gt3;
-  g_walkers[prim_poly_gt4] = draw_poly_gt4;
-  g_walkers[prim_poly_g4] = walk_g4;
-  g_walkers[prim_line] = draw_line;
-  g_walkers[prim_line_g] = draw_line_g;
-  g_walkers[prim_tile] = draw_tile;
+  std::fill(std::begin(gpu_state.walkers), std::end(gpu_state.walkers), nullptr);
+  gpu_state.walkers[prim_sprt] = draw_sprt;
+  gpu_state.walkers[prim_sprt16] = draw_sprt16;
+  gpu_state.walkers[prim_poly_gt3] = walk_gt3;
+  gpu_state.walkers[prim_poly_gt4] = draw_poly_gt4;
+  gpu_state.walkers[prim_poly_g4] = walk_g4;
+  gpu_state.walkers[prim_line] = draw_line;
+  gpu_state.walkers[prim_line_g] = draw_line_g;
+  gpu_state.walkers[prim_tile] = draw_tile;
 }
 
 void set_draw_env(u8* rec, const u8* env) {
@@ -103,14 +96,14 @@ void set_draw_env(u8* rec, const u8* env) {
 }
 
 void put_draw_env(const u8* env) {
-  std::memmove(draw_env, env, draw_env_size);
-  set_draw_env(draw_env_prim(), draw_env);
-  draw_offset = {static_cast<i16>(klvr::load_le16(draw_env + draw_env_layout::offset_x)),
-                 static_cast<i16>(klvr::load_le16(draw_env + draw_env_layout::offset_y))};
-  cur_tpage = klvr::load_le16(draw_env + draw_env_layout::tpage);
+  std::memmove(gpu_state.draw_env, env, draw_env_size);
+  set_draw_env(draw_env_prim(), gpu_state.draw_env);
+  gpu_state.draw_offset = {static_cast<i16>(klvr::load_le16(gpu_state.draw_env + draw_env_layout::offset_x)),
+                           static_cast<i16>(klvr::load_le16(gpu_state.draw_env + draw_env_layout::offset_y))};
+  gpu_state.cur_tpage = klvr::load_le16(gpu_state.draw_env + draw_env_layout::tpage);
 }
 
-void put_disp_env(const u8* env) { std::memmove(disp_env, env, disp_env_size); }
+void put_disp_env(const u8* env) { std::memmove(gpu_state.disp_env, env, disp_env_size); }
 
 void apply_draw_env(const u8* rec, clip_rect& out) {
   using R = draw_env_rec_layout;
@@ -119,17 +112,17 @@ void apply_draw_env(const u8* rec, clip_rect& out) {
   i32 cx = prim_s16(p, R::clip_x), cy = prim_s16(p, R::clip_y);
   i32 cw = prim_s16(p, R::clip_w), ch = prim_s16(p, R::clip_h);
   u16 ox = prim_u16(p, R::offset_x), oy = prim_u16(p, R::offset_y);
-  draw_offset = {cx == 64 && ox == 64 ? 64 : 0, 0};
+  gpu_state.draw_offset = {cx == 64 && ox == 64 ? 64 : 0, 0};
   clip_rect r{cx, cy, cx + cw, cy + ch};
   if (oy == 256) {
-    current_target = 1;
+    gpu_state.current_target = 1;
     r.y0 -= 256;
     r.y1 -= 256;
   } else if (oy == 448 && ox == 512) {
-    current_target = 3;
+    gpu_state.current_target = 3;
     r = {0, 0, r.x1 - r.x0, r.y1 - r.y0};
   } else {
-    current_target = 2;
+    gpu_state.current_target = 2;
   }
   r = clip_to_current_target(r);
   out = r;
@@ -148,28 +141,28 @@ namespace {
 // 256 x 256 of target 1; any other position copies the previous frame
 // there.
 void serve_screenshot_request() {
-  if (!screenshot_request.pending) return;
-  screenshot_request.pending = 0;
-  if (screenshot_request.x == 0 && screenshot_request.y == 256) {
+  if (!gpu_state.screenshot_request.pending) return;
+  gpu_state.screenshot_request.pending = 0;
+  if (gpu_state.screenshot_request.x == 0 && gpu_state.screenshot_request.y == 256) {
     u16* t = render_target(1);
     for (i32 y = 0; y < 256; ++y) std::memset(t + y * render_target_stride, 0, 256 * 2);
   } else {
-    screenshot_copy(screenshot_request.x, screenshot_request.y);
+    screenshot_copy(gpu_state.screenshot_request.x, gpu_state.screenshot_request.y);
   }
 }
 
 // The game's off-screen copy word: when set, the first 64 columns of target
 // 1 go into vram rows 256-511 and the word is cleared.
 void serve_offscreen_copy() {
-  if (!offscreen_copy_flag || klvr::load_le32(offscreen_copy_flag) == 0) return;
-  klvr::store_le32(offscreen_copy_flag, 0);
+  if (!gpu_state.offscreen_copy_flag || klvr::load_le32(gpu_state.offscreen_copy_flag) == 0) return;
+  klvr::store_le32(gpu_state.offscreen_copy_flag, 0);
   const u16* t = render_target(1);
   for (i32 y = 0; y < 256; ++y) vram_write_row({0, 256 + y}, t + y * render_target_stride, 64);
 }
 
 // The clip of the current draw environment's own rectangle.
 clip_rect draw_env_clip() {
-  const u8* env_clip = draw_env + draw_env_layout::clip;
+  const u8* env_clip = gpu_state.draw_env + draw_env_layout::clip;
   const i32 cx = prim_s16(env_clip, rect_layout::x);
   const i32 cy = prim_s16(env_clip, rect_layout::y);
   const i32 cw = prim_s16(env_clip, rect_layout::w);
@@ -203,10 +196,10 @@ void walk_list(guest_addr first, clip_rect clip, draw_point offset) {
     if (kind < prim_walker_count && walkers[kind]) {
       walkers[kind](rec, clip, offset);
     } else if (kind == prim_draw_mode) {
-      cur_tpage = klvr::load_le32(rec + draw_mode_layout::mode);
+      gpu_state.cur_tpage = klvr::load_le32(rec + draw_mode_layout::mode);
     } else if (kind == prim_draw_env) {
       apply_draw_env(rec, clip);
-      offset = draw_offset;
+      offset = gpu_state.draw_offset;
     }
     guest_addr next = klvr::load_le32(rec + prim_header_layout::next);
     if (next == 0xFFFFFFFFu) break;
@@ -226,7 +219,7 @@ void walk_list(guest_addr first, clip_rect clip, draw_point offset) {
 // A frame drawn into target 2 becomes the display image: its 240 rows, as
 // wide as the display (at most the drawable width).
 void show_draw_area() {
-  if (current_target != 2) return;
+  if (gpu_state.current_target != 2) return;
   i32 w = std::min<i32>(disp_width(), current_target_extent().w);
   const u16* src = current_render_target();
   u16* dst = render_target(0);
@@ -241,13 +234,13 @@ void DrawOTag(guest_addr first) {
   if (first == 0xFFFFFFFFu) return;
   serve_screenshot_request();
   serve_offscreen_copy();
-  draw_half = 1 - draw_half;
+  gpu_state.draw_half = 1 - gpu_state.draw_half;
 
   clip_rect clip;
   apply_draw_env(draw_env_prim(), clip);
   clip = draw_env_clip();
-  walk_list(first, clip, draw_offset);
+  walk_list(first, clip, gpu_state.draw_offset);
 
   show_draw_area();
-  current_target = 0;
+  gpu_state.current_target = 0;
 }

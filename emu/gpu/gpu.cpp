@@ -202,9 +202,9 @@ u32 load_tpage(guest_addr pixels, i32 tp, i32 abr, i32 x, i32 y, i32 w, i32 h) {
 
 void gpu_reset() {
   reset_render_targets();
-  offscreen_copy_flag = guest_span(gpu_offscreen_flag_addr(), 4);
-  cur_tpage = 0;
-  draw_offset = {0, 0};
+  gpu_state.offscreen_copy_flag = guest_span(gpu_offscreen_flag_addr(), 4);
+  gpu_state.cur_tpage = 0;
+  gpu_state.draw_offset = {0, 0};
   clut_memo_reset();
 }
 
@@ -236,19 +236,19 @@ void set_draw_mode(u8* rec, u32 dfe, u32 dtd, u32 tpage, const u8* window) {
 namespace gpu_call {
 
 u32 StartGameOverTextureCache() {
-  game_over_cache = 1;
+  gpu_state.game_over_cache = 1;
   return 0;
 }
 
 u32 EndGameOverTextureCache() {
-  game_over_cache = 0;
+  gpu_state.game_over_cache = 0;
   return 0;
 }
 
 u32 EnableTransColor() { return 0; }
 
 u32 MakeScreenShotOnFrameBuffer() {
-  screenshot_request = {1, iarg(0), iarg(1)};
+  gpu_state.screenshot_request = {1, iarg(0), iarg(1)};
   return 0;
 }
 

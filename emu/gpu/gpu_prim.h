@@ -141,17 +141,11 @@ struct draw_point {
 // (current_target_extent); an empty or negative clip stays empty.
 clip_rect clip_to_current_target(clip_rect c);
 
-// Drawing state kept between walks.
-extern u32 cur_tpage;           // texture page of sprites, tiles, shaded quads
-extern draw_point draw_offset;  // added to every vertex
+// A pending screen-shot request of the game (kept in gpu_state).
 struct screenshot_request_t {
   u32 pending;
   i32 x, y;
 };
-extern screenshot_request_t screenshot_request;
-// Host pointer of the game's off-screen copy word (set by the graphics
-// reset); null skips the copy.
-extern u8* offscreen_copy_flag;
 
 // Environments in the console library's layouts.
 struct rect_layout {
@@ -178,19 +172,7 @@ struct disp_env_layout {
 };
 inline constexpr u32 draw_env_size = draw_env_layout::size;
 inline constexpr u32 disp_env_size = disp_env_layout::size;
-extern u8 draw_env[draw_env_size];
-extern u8 disp_env[disp_env_size];
-inline u8* draw_env_prim() { return draw_env + draw_env_layout::prim; }
-inline u16 disp_width() { return klvr::load_le16(disp_env + disp_env_layout::disp + rect_layout::w); }
-inline i16 disp_height() {
-  return static_cast<i16>(klvr::load_le16(disp_env + disp_env_layout::disp + rect_layout::h));
-}
-// The display size the guest last set, both sides read as signed 16-bit
-// values.
-inline void disp_size(i32& w, i32& h) {
-  w = static_cast<i16>(disp_width());
-  h = disp_height();
-}
+// The environments themselves are kept in gpu_state (emu/gpu/gpu_state.h).
 
 // Host-pointer forms of the environment calls: env points at the 68 (draw)
 // or 20 (display) bytes.
@@ -200,7 +182,7 @@ void put_disp_env(const u8* env);
 // clip, offset, texture window, tpage, dtd, dfe, isbg and background.
 void set_draw_env(u8* rec, const u8* env);
 
-// Applies a kind-16 record: chooses the target, sets draw_offset, fills the
+// Applies a kind-16 record: chooses the target, sets gpu_state.draw_offset, fills the
 // background when asked, and gives the target-relative clip in out.
 void apply_draw_env(const u8* rec, clip_rect& out);
 

@@ -4,12 +4,10 @@
 
 #include "emu/gpu/gpu_prim.h"
 
-u32 current_target = 0;
-u32 draw_half = 0;
-u8 game_over_cache = 0;
-
 namespace {
 constexpr i32 k_rows[render_target_count] = {256, 256, 256, 64};
+// The pixels of the four targets, each an object of its own so that the
+// sanitizer build guards its edges.
 alignas(64) u16 g_target0[256 * render_target_stride];
 alignas(64) u16 g_target1[256 * render_target_stride];
 alignas(64) u16 g_target2[256 * render_target_stride];
@@ -23,13 +21,13 @@ u16* render_target(u32 i) { return i < render_target_count ? k_targets[i] : null
 i32 render_target_rows(u32 i) { return i < render_target_count ? k_rows[i] : 0; }
 
 u16* current_render_target() {
-  if (current_target >= render_target_count) return nullptr;
-  u16* p = k_targets[current_target];
-  return current_target == 2 ? p + draw_half * 512 : p;
+  if (gpu_state.current_target >= render_target_count) return nullptr;
+  u16* p = k_targets[gpu_state.current_target];
+  return gpu_state.current_target == 2 ? p + gpu_state.draw_half * 512 : p;
 }
 
 target_extent current_target_extent() {
-  switch (current_target) {
+  switch (gpu_state.current_target) {
     case 0:
     case 1: return {1024, 256};
     case 2: return {512, 256};
@@ -44,11 +42,11 @@ texel_source texture_page_source(u32 tp) {
   if (page == 0x110u || low == 0x8000u) return {g_target1, target_pixels(1)};
   if (low == 0x4000u) return {g_target3, target_pixels(3)};
   if (page == 0x100u) {
-    u32 off = (1 - draw_half) * 512;
+    u32 off = (1 - gpu_state.draw_half) * 512;
     return {g_target2 + off, target_pixels(2) - off};
   }
-  if (page == 0x104u && !game_over_cache) {
-    u32 off = draw_half * 512;
+  if (page == 0x104u && !gpu_state.game_over_cache) {
+    u32 off = gpu_state.draw_half * 512;
     return {g_target2 + off, target_pixels(2) - off};
   }
   u32 off = 256u * ((tp >> 4) & 1) * 1024u + 64u * (tp & 15);
@@ -59,10 +57,10 @@ void vram_reset() { std::memset(guest_ptr(vram_addr()), 0, vram_reset_bytes); }
 
 void reset_render_targets() {
   for (u32 i = 0; i < render_target_count; ++i) std::memset(k_targets[i], 0, target_pixels(i) * sizeof(u16));
-  current_target = 0;
-  draw_half = 0;
-  game_over_cache = 0;
-  screenshot_request = {0, 0, 0};
+  gpu_state.current_target = 0;
+  gpu_state.draw_half = 0;
+  gpu_state.game_over_cache = 0;
+  gpu_state.screenshot_request = {0, 0, 0};
 }
 
 u16* vram_pixel_ptr(i32 x, i32 y) {

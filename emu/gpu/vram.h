@@ -15,6 +15,7 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/game/game_addresses.h"
+#include "emu/gpu/gpu_state.h"
 
 static_assert(std::endian::native == std::endian::little,
               "vram and render targets are accessed as host u16 pixels");
@@ -36,10 +37,8 @@ inline guest_addr vram_addr() { return game_addr(game::vram); }
 // in place (every RAM word is BREAK 0 until then).
 void vram_reset();
 
-// Selection state.
-extern u32 current_target;  // 0-3: the target drawing goes to
-extern u32 draw_half;       // 0 or 1: the current half of target 2
-extern u8 game_over_cache;  // page 0x104 names vram instead of the draw half
+// The selection (current target, draw half, game-over cache) is kept in
+// gpu_state.
 
 // Start of target i's buffer (i < 4) and its row count.
 u16* render_target(u32 i);

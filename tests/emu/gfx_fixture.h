@@ -21,11 +21,11 @@ inline void gfx_reset() {
   reset_render_targets();
   clut_cache_empty();
   clut_memo_reset();
-  cur_tpage = 0;
-  draw_offset = {0, 0};
-  std::memset(draw_env, 0, sizeof draw_env);
-  std::memset(disp_env, 0, sizeof disp_env);
-  offscreen_copy_flag = nullptr;
+  gpu_state.cur_tpage = 0;
+  gpu_state.draw_offset = {0, 0};
+  std::memset(gpu_state.draw_env, 0, sizeof gpu_state.draw_env);
+  std::memset(gpu_state.disp_env, 0, sizeof gpu_state.disp_env);
+  gpu_state.offscreen_copy_flag = nullptr;
   otag_walkers_reset();
   raster_select(raster_impl::fast);
 }

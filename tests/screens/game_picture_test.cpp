@@ -126,8 +126,8 @@ TEST(GamePicture, DisplaySizeIsClampedToTargetZero) {
   const row rows[] = {{256, 240, 256, 240}, {2000, 240, 1024, 240}, {256, 600, 256, 256},
                       {0, 240, 0, 0},       {-4, 240, 0, 0},        {256, -1, 0, 0}};
   for (const row& r : rows) {
-    klvr::store_le16(disp_env + 4, static_cast<u16>(r.w));
-    klvr::store_le16(disp_env + 6, static_cast<u16>(r.h));
+    klvr::store_le16(gpu_state.disp_env + 4, static_cast<u16>(r.w));
+    klvr::store_le16(gpu_state.disp_env + 6, static_cast<u16>(r.h));
     i32 w = -7, h = -7;
     game_display_size(w, h);
     EXPECT_EQ(w, r.out_w) << r.w << "x" << r.h;

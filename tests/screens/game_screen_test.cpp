@@ -41,12 +41,12 @@ class game_screen_frames : public testing::Test {
   }
   void TearDown() override {
     game_screen_handler(screen_event_unload);
-    klvr::store_le16(disp_env + 4, 0);
-    klvr::store_le16(disp_env + 6, 0);
+    klvr::store_le16(gpu_state.disp_env + 4, 0);
+    klvr::store_le16(gpu_state.disp_env + 6, 0);
   }
   static void display(i32 w, i32 h, const std::array<i32, 4>& window) {
-    klvr::store_le16(disp_env + 4, static_cast<u16>(w));
-    klvr::store_le16(disp_env + 6, static_cast<u16>(h));
+    klvr::store_le16(gpu_state.disp_env + 4, static_cast<u16>(w));
+    klvr::store_le16(gpu_state.disp_env + 6, static_cast<u16>(h));
     fit_game_viewport(window.data(), window.data(), 160, w, h);
   }
   fake_gl::scope gl;

@@ -63,7 +63,7 @@ void BM_Span(benchmark::State& state) {
   u32 kind = static_cast<u32>(state.range(0)), mode = static_cast<u32>(state.range(1));
   i32 len = static_cast<i32>(state.range(2));
   raster_select(state.range(3) ? raster_impl::fast : raster_impl::reference);
-  current_target = 0;
+  gpu_state.current_target = 0;
   span_fn fn = select_span_fn(kind, mode);
   if (!fn) {
     state.SkipWithError("no span function");
@@ -101,7 +101,7 @@ void BM_TexturedQuad(benchmark::State& state) {
   u8 rec[56];
   make_quad(rec, 0, 0, w, h, 0, 0, w == 256 ? 255 : w, w == 256 ? 239 : h, 0);
   const clip_rect clip{0, 0, 512, 256};
-  current_target = 2;
+  gpu_state.current_target = 2;
   for (auto _ : state) {
     draw_poly_gt4(rec, clip, {0, 0});
     benchmark::ClobberMemory();
@@ -169,8 +169,8 @@ void BM_Sprite16(benchmark::State& state) {
   rec[10] = 100;
   rec[11] = static_cast<u8>(prim_sprt16 | (shaded ? 0xC0 : 0));
   put16(rec, 18, k_clut4);
-  cur_tpage = k_tp4 | 0x20;
-  current_target = 2;
+  gpu_state.cur_tpage = k_tp4 | 0x20;
+  gpu_state.current_target = 2;
   const clip_rect clip{0, 0, 512, 256};
   u32 i = 0;
   for (auto _ : state) {
@@ -191,7 +191,7 @@ BENCHMARK(BM_Sprite16)->ArgsProduct({{0, 1}, {1, 0}})->ArgNames({"shaded", "fast
 void BM_Line(benchmark::State& state) {
   setup_machine();
   const bool gouraud = state.range(0) != 0;
-  current_target = 2;
+  gpu_state.current_target = 2;
   line_record l{{0, 0, 512, 256}, 0, 0, 0, 0, {255, 128, 0, 128}, {255, 128, 0, 128}, 0};
   if (gouraud) l.c1[2] = 255;
   u32 i = 0;

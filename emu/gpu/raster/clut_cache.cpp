@@ -5,19 +5,7 @@
 
 #include "emu/gpu/vram.h"
 
-clut_cache_t clut_cache{};
-
 namespace {
-// Last word looked up and the table returned for it; empty while ptr is null.
-struct clut_memo_t {
-  u16 word;
-  const u16* ptr;
-};
-clut_memo_t g_memo{0, nullptr};
-
-// A converted table handed out once when the cache is full; never memoised.
-u16 g_spare[256];
-
 void convert_row(u16* dst, const u16* src) {
   for (int i = 0; i < 256; ++i) dst[i] = src[i] == 0x8000u ? 0x8001u : src[i];
 }
@@ -33,15 +21,16 @@ const u16* vram_row256(i32 x, i32 y) {
 }  // namespace
 
 void clut_cache_empty() {
-  clut_cache.count = 0;
-  g_memo = {0, nullptr};
+  gpu_state.clut_cache.count = 0;
+  gpu_state.clut_memo = {0, nullptr};
 }
 
-void clut_memo_reset() { g_memo = {0, nullptr}; }
+void clut_memo_reset() { gpu_state.clut_memo = {0, nullptr}; }
 
 u16* clut_cache_find(i32 x, i32 y) {
-  for (u32 i = 0; i < clut_cache.count; ++i)
-    if (clut_cache.entries[i].x == x && clut_cache.entries[i].y == y) return clut_cache.entries[i].colours;
+  for (u32 i = 0; i < gpu_state.clut_cache.count; ++i)
+    if (gpu_state.clut_cache.entries[i].x == x && gpu_state.clut_cache.entries[i].y == y)
+      return gpu_state.clut_cache.entries[i].colours;
   return nullptr;
 }
 
@@ -50,8 +39,8 @@ u16* clut_cache_store(i32 x, i32 y, const u16* row256) {
   convert_row(staging, row256);
   u16* dst = clut_cache_find(x, y);
   if (!dst) {
-    if (clut_cache.count >= clut_cache_capacity) return nullptr;
-    clut_cache_entry& e = clut_cache.entries[clut_cache.count++];
+    if (gpu_state.clut_cache.count >= clut_cache_capacity) return nullptr;
+    clut_cache_entry& e = gpu_state.clut_cache.entries[gpu_state.clut_cache.count++];
     e.x = x;
     e.y = y;
     dst = e.colours;
@@ -68,12 +57,12 @@ void ForceEntryClut256(i32 x, i32 y) {
 
 const u16* clut_lookup(u16 word, u32 depth) {
   if (depth >= 2) return nullptr;
-  if (g_memo.ptr && word == g_memo.word) return g_memo.ptr;
+  if (gpu_state.clut_memo.ptr && word == gpu_state.clut_memo.word) return gpu_state.clut_memo.ptr;
   const u16* p;
   if (word & 0x8000u) {
     u32 index = word & 0x7FFFu;
     if (index >= clut_cache_capacity) return nullptr;
-    p = clut_cache.entries[index].colours;
+    p = gpu_state.clut_cache.entries[index].colours;
   } else {
     i32 x = (word & 0x3F) * 16;
     i32 y = (word >> 6) & 0x1FF;
@@ -89,12 +78,12 @@ const u16* clut_lookup(u16 word, u32 depth) {
         // Cache full: a converted copy for this primitive only.
         const u16* row = vram_row256(x, y);
         if (!row) return nullptr;
-        convert_row(g_spare, row);
-        return g_spare;
+        convert_row(gpu_state.clut_spare, row);
+        return gpu_state.clut_spare;
       }
     }
   }
-  g_memo = {word, p};
+  gpu_state.clut_memo = {word, p};
   return p;
 }
 

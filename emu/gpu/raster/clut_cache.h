@@ -2,7 +2,7 @@
 // The colour-table (CLUT) cache and the lookup of a primitive's colour table.
 //
 // Colour-table word: bit 15 clear, the table is at vram x = (word & 0x3F) *
-// 16, y = (word >> 6) & 0x1FF; bit 15 set, bits 0-14 index a clut_cache
+// 16, y = (word >> 6) & 0x1FF; bit 15 set, bits 0-14 index a gpu_state.clut_cache
 // entry. Cached tables are converted: 0x8000 becomes 0x8001.
 #include "emu/cpu/guest_memory.h"
 
@@ -15,7 +15,13 @@ struct clut_cache_t {
   clut_cache_entry entries[clut_cache_capacity];
   u32 count;
 };
-extern clut_cache_t clut_cache;
+// The last colour-table word looked up and the table returned for it;
+// empty while ptr is null.
+struct clut_memo_t {
+  u16 word;
+  const u16* ptr;
+};
+// Both are kept in gpu_state (emu/gpu/gpu_state.h).
 
 // Empties the cache (Init256ClutTable) and with it the lookup memo.
 void clut_cache_empty();

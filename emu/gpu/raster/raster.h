@@ -49,7 +49,7 @@ span_fn select_span_fn_reference(u32 kind, u32 mode);
 // ---- Polygons ------------------------------------------------------------------
 
 // Walkers of kinds 4, 5 and 6. draw_poly_gt3 and draw_poly_g4 take the
-// offset from draw_offset themselves.
+// offset from gpu_state.draw_offset themselves.
 void draw_poly_gt3(const u8* rec, const clip_rect& clip);
 void draw_poly_gt4(const u8* rec, const clip_rect& clip, draw_point offset);
 void draw_poly_g4(const u8* rec, const clip_rect& clip);
@@ -62,7 +62,7 @@ void draw_sprt(const u8* rec, const clip_rect& clip, draw_point offset);
 void draw_sprt16(const u8* rec, const clip_rect& clip, draw_point offset);
 
 // Sprite of w x h pixels from a kind-1 layout record (colour, code, x, y, u,
-// v, clut; see sprt_layout); page and blend rate from cur_tpage. Also used
+// v, clut; see sprt_layout); page and blend rate from gpu_state.cur_tpage. Also used
 // by textured quads with the 0x2000 page marker.
 void raster_sprite(const u8* rec, const clip_rect& clip, draw_point offset, i32 w, i32 h);
 
@@ -72,7 +72,7 @@ void raster_sprite(const u8* rec, const clip_rect& clip, draw_point offset, i32 
 void draw_tile(const u8* rec, const clip_rect& clip, draw_point offset);
 
 // Tile of w x h pixels in the record's colour (colour, code, x, y; see
-// tile_layout); blend rate from cur_tpage.
+// tile_layout); blend rate from gpu_state.cur_tpage.
 void raster_tile(const u8* rec, const clip_rect& clip, draw_point offset, i32 w, i32 h);
 
 // ---- Lines ---------------------------------------------------------------------

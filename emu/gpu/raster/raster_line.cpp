@@ -85,7 +85,7 @@ line_record line_from(const u8* rec, const clip_rect& clip, draw_point offset, u
     l.c1[j] = rec[colour1_at + j];
   }
   l.c0[3] = l.c1[3] = 128;
-  l.mode = prim_blend_mode(prim_code(rec), klvr::load_le16(draw_env + draw_env_layout::tpage));
+  l.mode = prim_blend_mode(prim_code(rec), klvr::load_le16(gpu_state.draw_env + draw_env_layout::tpage));
   return l;
 }
 

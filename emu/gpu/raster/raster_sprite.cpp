@@ -34,7 +34,7 @@ void fetch_sprite_row(u16* out, const texel_source& src, i64 row, const u16* tab
 void raster_sprite(const u8* rec, const clip_rect& clip_in, draw_point offset, i32 w, i32 h) {
   using L = sprt_layout;
   if (!current_render_target()) return;
-  const u32 tp = cur_tpage;
+  const u32 tp = gpu_state.cur_tpage;
   const u32 depth = (tp >> 7) & 3;
   if (depth == 3) return;  // no texel rule
   const texel_source src = texture_page_source(depth == 0 ? tp : tp & 0x1F);

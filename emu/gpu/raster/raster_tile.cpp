@@ -15,7 +15,7 @@ void raster_tile(const u8* rec, const clip_rect& clip_in, draw_point offset, i32
   const i64 x0 = std::max<i64>(x, c.x0);
   const i64 count = std::min<i64>(c.x1, x + w) - x0;
   if (count <= 0) return;
-  const span_fn fn = select_span_fn(1, prim_blend_mode(prim_code(rec), cur_tpage));
+  const span_fn fn = select_span_fn(1, prim_blend_mode(prim_code(rec), gpu_state.cur_tpage));
   if (!fn) return;
   const u8* colour = rec + L::colour;
   raster_span s{static_cast<i32>(x0),

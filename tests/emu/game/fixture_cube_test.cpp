@@ -32,7 +32,7 @@ TEST_P(FixtureCube, Frame12MatchesGoldenImageAndChecksPass) {
   EXPECT_EQ(guest_read32(k_status + 16), k_frames);
   EXPECT_GT(guest_read32(k_status + 12), 0u);
   EXPECT_EQ(guest_read32(k_status + 4), 0u) << "first failed check " << guest_read32(k_status + 8);
-  EXPECT_EQ(current_target, 0u);
+  EXPECT_EQ(gpu_state.current_target, 0u);
   expect_golden("fixture_game_cube12", 256, 240);
 }
 

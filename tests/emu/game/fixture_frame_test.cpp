@@ -36,7 +36,7 @@ TEST_P(FixtureFrame, MatchesGoldenImage) {
   EXPECT_EQ(*vram_pixel_ptr(0x40, 480), 0x8000);
   EXPECT_EQ(*vram_pixel_ptr(800 + 5, 256 + 7), *vram_pixel_ptr(768 + 5, 7));
   EXPECT_EQ(disp_width(), 256);
-  EXPECT_EQ(current_target, 0u);
+  EXPECT_EQ(gpu_state.current_target, 0u);
 
   // The render routines ran once a frame: the corner box was taken (and
   // hidden) before the entries and checked after them; the pools hold one

@@ -177,14 +177,14 @@ TEST_F(GpuCallTest, UploadsContaining0x8000) {
   call(36, {k_rect, k_buf});
   rect(0, 302, 128, 1);
   call(36, {k_rect, k_buf});
-  EXPECT_EQ(clut_cache.count, 1u);
+  EXPECT_EQ(gpu_state.clut_cache.count, 1u);
   call(41, {k_buf, 16, 303});
   EXPECT_EQ(vram(25, 303), 0x8000);
   ASSERT_NE(clut_cache_find(16, 303), nullptr);
   EXPECT_EQ(clut_cache_find(16, 303)[9], 0x8001);
   call(42, {k_buf, 32, 304});
   EXPECT_EQ(vram(41, 304), 0x8000);
-  EXPECT_EQ(clut_cache.count, 2u);
+  EXPECT_EQ(gpu_state.clut_cache.count, 2u);
   // A full cache leaves a new table uncached; the upload still happens.
   for (i32 y = 0; y < 254; ++y) clut_cache_store(512, y, vram_pixel_ptr(0, 0));
   call(41, {k_buf, 0, 305});
@@ -193,7 +193,7 @@ TEST_F(GpuCallTest, UploadsContaining0x8000) {
   // ForceEntryClut256 enters a vram table; Init256ClutTable empties the cache.
   call(35, {});
   call(43, {0, 305});
-  EXPECT_EQ(clut_cache.count, 1u);
+  EXPECT_EQ(gpu_state.clut_cache.count, 1u);
   EXPECT_EQ(clut_cache_find(0, 305)[9], 0x8001);
 }
 
@@ -350,9 +350,9 @@ TEST_F(GpuCallTest, Environments) {
   // PutDrawEnv: offset, page and the rebuilt environment record.
   guest_write16(env + 20, 0x0123);
   call(52, {env});
-  EXPECT_EQ(draw_offset.x, 16);
-  EXPECT_EQ(draw_offset.y, 8);
-  EXPECT_EQ(cur_tpage, 0x0123u);
+  EXPECT_EQ(gpu_state.draw_offset.x, 16);
+  EXPECT_EQ(gpu_state.draw_offset.y, 8);
+  EXPECT_EQ(gpu_state.cur_tpage, 0x0123u);
   EXPECT_EQ(draw_env_prim()[11], 16);
   EXPECT_EQ(prim_s16(draw_env_prim(), 16), 256);
 
@@ -367,13 +367,13 @@ TEST_F(GpuCallTest, Environments) {
 
 TEST_F(GpuCallTest, StateCalls) {
   call(28, {});
-  EXPECT_EQ(game_over_cache, 1);
+  EXPECT_EQ(gpu_state.game_over_cache, 1);
   call(29, {});
-  EXPECT_EQ(game_over_cache, 0);
+  EXPECT_EQ(gpu_state.game_over_cache, 0);
   call(31, {12, 34});
-  EXPECT_EQ(screenshot_request.pending, 1u);
-  EXPECT_EQ(screenshot_request.x, 12);
-  EXPECT_EQ(screenshot_request.y, 34);
+  EXPECT_EQ(gpu_state.screenshot_request.pending, 1u);
+  EXPECT_EQ(gpu_state.screenshot_request.x, 12);
+  EXPECT_EQ(gpu_state.screenshot_request.y, 34);
 
   float a = 0.75f;
   std::memcpy(&mips_cpu.fpr[12], &a, 4);
@@ -388,15 +388,15 @@ TEST_F(GpuCallTest, StateCalls) {
   // The reset: targets cleared, the game's off-screen word, page, offset and
   // memo back to their start values; the cache is kept.
   render_target(0)[5] = 9;
-  cur_tpage = 7;
-  draw_offset = {3, 4};
+  gpu_state.cur_tpage = 7;
+  gpu_state.draw_offset = {3, 4};
   clut_cache_store(0, 0, vram_pixel_ptr(0, 0));
   gpu_reset();
   EXPECT_EQ(render_target(0)[5], 0);
-  EXPECT_EQ(offscreen_copy_flag, guest_ptr(gpu_offscreen_flag_addr()));
-  EXPECT_EQ(cur_tpage, 0u);
-  EXPECT_EQ(draw_offset.x, 0);
-  EXPECT_EQ(clut_cache.count, 1u);
+  EXPECT_EQ(gpu_state.offscreen_copy_flag, guest_ptr(gpu_offscreen_flag_addr()));
+  EXPECT_EQ(gpu_state.cur_tpage, 0u);
+  EXPECT_EQ(gpu_state.draw_offset.x, 0);
+  EXPECT_EQ(gpu_state.clut_cache.count, 1u);
 }
 
 TEST_F(GpuCallTest, GamePalettes) {
@@ -425,7 +425,7 @@ TEST_F(GpuCallTest, GamePalettes) {
     EXPECT_EQ(vram(r.x + 1, r.y), 0x8000);
     EXPECT_EQ(vram(r.x + r.w - 1, r.y), 0x200 + r.w - 1);
     EXPECT_EQ(vram(r.x + r.w, r.y), 0);
-    EXPECT_EQ(clut_cache.count, r.n == 95 ? 1u : 0u);
+    EXPECT_EQ(gpu_state.clut_cache.count, r.n == 95 ? 1u : 0u);
     const guest_addr m = mirror + r.table * 0x2000 + (r.id & 0xFF) * 32;
     EXPECT_EQ(g16(m + 2), 0x8000);
     EXPECT_EQ(g16(m + 2 * (r.w - 1)), 0x200 + r.w - 1);
@@ -449,7 +449,7 @@ TEST_F(GpuCallTest, GamePalettes) {
   call(95, {0x3FF, k_buf, 1});
   EXPECT_EQ(mips_cpu.gpr[MIPS_SP], sp);
   EXPECT_EQ(g16(k_buf), 0x300);
-  EXPECT_EQ(clut_cache.count, 0u);
+  EXPECT_EQ(gpu_state.clut_cache.count, 0u);
 
   // A 256-colour palette at the last id of a table: the mirror copy stops at
   // that table's end.
@@ -503,7 +503,7 @@ TEST_F(GpuCallTest, BadPointersDoNothing) {
   call(45, {0x100, k_prim});
   call(52, {guest_ram_end - 8});
   EXPECT_EQ(vram(0, 0), 0);
-  EXPECT_EQ(cur_tpage, 0u);
+  EXPECT_EQ(gpu_state.cur_tpage, 0u);
 }
 
 // Each handler sits in the number table under the number whose system call

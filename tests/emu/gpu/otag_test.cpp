@@ -17,7 +17,7 @@ struct walk_entry {
 std::vector<walk_entry> g_walk;
 
 void record_walk(const u8* rec, const clip_rect& clip, draw_point offset) {
-  g_walk.push_back({prim_kind(rec), rec[8], clip, offset, current_target});
+  g_walk.push_back({prim_kind(rec), rec[8], clip, offset, gpu_state.current_target});
 }
 
 void clear_otag(guest_addr ot, u32 n) {
@@ -106,10 +106,10 @@ TEST_F(OtagTest, NodesInOrderAndLastAddedFirst) {
 
 TEST_F(OtagTest, EmptyListChangesNothing) {
   render_target(0)[5] = 77;
-  current_target = 1;
+  gpu_state.current_target = 1;
   DrawOTag(0xFFFFFFFFu);
-  EXPECT_EQ(draw_half, 0u);
-  EXPECT_EQ(current_target, 1u);
+  EXPECT_EQ(gpu_state.draw_half, 0u);
+  EXPECT_EQ(gpu_state.current_target, 1u);
   EXPECT_EQ(render_target(0)[5], 77);
 }
 
@@ -138,10 +138,10 @@ TEST_F(OtagTest, ApplyDrawEnvChoosesTargetClipAndOffset) {
     set_draw_env(rec, env(c.cx, c.cy, c.cw, c.ch, c.ox, c.oy).data());
     clip_rect r{};
     apply_draw_env(rec, r);
-    EXPECT_EQ(current_target, c.target);
+    EXPECT_EQ(gpu_state.current_target, c.target);
     EXPECT_EQ(std::vector<i32>({r.x0, r.y0, r.x1, r.y1}),
               std::vector<i32>({c.clip.x0, c.clip.y0, c.clip.x1, c.clip.y1}));
-    EXPECT_EQ(draw_offset.x, c.offset.x);
+    EXPECT_EQ(gpu_state.draw_offset.x, c.offset.x);
     EXPECT_EQ(std::memcmp(draw_env_prim(), rec, 40), 0);
   }
 }
@@ -170,7 +170,7 @@ TEST_F(OtagTest, WalkEnvironmentsSwitchTargetClipAndOffset) {
   EXPECT_EQ(g_walk[2].target, 3u);
   EXPECT_EQ(g_walk[2].clip.x1, 32);
   EXPECT_EQ(g_walk[2].offset.x, 0);
-  EXPECT_EQ(current_target, 0u);
+  EXPECT_EQ(gpu_state.current_target, 0u);
   // The next frame starts from the last environment applied.
   g_walk.clear();
   DrawOTag(k_ot + 0);
@@ -183,18 +183,18 @@ TEST_F(OtagTest, DrawModeSetsTexturePage) {
   guest_write32(m + 8, 0x0C000234u);
   add_prim(k_ot, m);
   DrawOTag(k_ot);
-  EXPECT_EQ(cur_tpage, 0x0C000234u);
+  EXPECT_EQ(gpu_state.cur_tpage, 0x0C000234u);
 }
 
 TEST_F(OtagTest, ScreenshotCopiesPreviousFrameWithBit15) {
-  u16* half = render_target(2);  // draw_half 0: the previous frame
+  u16* half = render_target(2);  // gpu_state.draw_half 0: the previous frame
   for (i32 y = 0; y < 240; ++y)
     for (i32 x = 0; x < 256; ++x) half[y * 1024 + x] = static_cast<u16>((x + y) & 0x7FFF);
   half[2 * 1024 + 3] = 0x8005;
-  screenshot_request = {1, 320, 100};
+  gpu_state.screenshot_request = {1, 320, 100};
   clear_otag(k_ot, 1);
   DrawOTag(k_ot);
-  EXPECT_EQ(screenshot_request.pending, 0u);
+  EXPECT_EQ(gpu_state.screenshot_request.pending, 0u);
   EXPECT_EQ(*vram_pixel_ptr(320, 100), 0x8000);
   EXPECT_EQ(*vram_pixel_ptr(320 + 255, 100 + 239), 0x8000 | (255 + 239));
   EXPECT_EQ(*vram_pixel_ptr(323, 102), 0x8005);
@@ -207,7 +207,7 @@ TEST_F(OtagTest, ScreenshotAt0x256ClearsTarget1Only) {
   render_target(1)[255 * 1024 + 255] = 9;
   render_target(1)[255 * 1024 + 256] = 9;
   render_target(2)[0] = 0x1234;
-  screenshot_request = {1, 0, 256};
+  gpu_state.screenshot_request = {1, 0, 256};
   clear_otag(k_ot, 1);
   DrawOTag(k_ot);
   EXPECT_EQ(render_target(1)[255 * 1024 + 255], 0);
@@ -219,7 +219,7 @@ TEST_F(OtagTest, ScreenshotNearVramEndStaysInside) {
   const u32 guard = vram_addr() + vram_bytes;
   guest_write32(guard, 0xCAFEF00Du);
   for (i32 x = 0; x < 256; ++x) render_target(2)[x] = 1;
-  screenshot_request = {1, 900, 500};
+  gpu_state.screenshot_request = {1, 900, 500};
   clear_otag(k_ot, 1);
   DrawOTag(k_ot);
   EXPECT_EQ(*vram_pixel_ptr(900, 500), 0x8001);
@@ -237,7 +237,7 @@ TEST_F(OtagTest, ScreenshotAtExtremePositionsCopiesNothing) {
                              {0, 0x7FFFFFFF},
                              {INT32_MIN, 0},
                              {0, INT32_MIN + 10}}) {
-    screenshot_request = {1, x, y};
+    gpu_state.screenshot_request = {1, x, y};
     clear_otag(k_ot, 1);
     DrawOTag(k_ot);
     EXPECT_EQ(*vram_pixel_ptr(0, 0), before) << x << ", " << y;
@@ -248,7 +248,7 @@ TEST_F(OtagTest, OffscreenCopyWhenTheGameAsks) {
   for (i32 y = 0; y < 256; ++y)
     for (i32 x = 0; x < 65; ++x) render_target(1)[y * 1024 + x] = static_cast<u16>(y * 2 + x + 1);
   guest_write32(0x08C62AA4u, 1);
-  offscreen_copy_flag = guest_ptr(0x08C62AA4u);
+  gpu_state.offscreen_copy_flag = guest_ptr(0x08C62AA4u);
   clear_otag(k_ot, 1);
   DrawOTag(k_ot);
   EXPECT_EQ(guest_read32(0x08C62AA4u), 0u);
@@ -268,13 +268,13 @@ TEST_F(OtagTest, DisplayCopyIntoTarget0) {
   render_target(0)[240 * 1024] = 0x6666;
   clear_otag(k_ot, 1);
   DrawOTag(k_ot);
-  EXPECT_EQ(draw_half, 1u);
+  EXPECT_EQ(gpu_state.draw_half, 1u);
   EXPECT_EQ(render_target(2)[512], 0x0001);
   EXPECT_EQ(render_target(0)[0], 0x0001);
   EXPECT_EQ(render_target(0)[239 * 1024 + 199], 0x0001);
   EXPECT_EQ(render_target(0)[200], 0x7777);
   EXPECT_EQ(render_target(0)[240 * 1024], 0x6666);
-  EXPECT_EQ(current_target, 0u);
+  EXPECT_EQ(gpu_state.current_target, 0u);
 }
 
 TEST_F(OtagTest, DisplayCopyWidthIsClampedToTheHalf) {
@@ -322,7 +322,7 @@ TEST_F(OtagTest, CycleEndsWithOneWarningAfterFewRecords) {
     EXPECT_LE(g_walk.size(), 3 * n + 2);
     EXPECT_EQ(out.find("WARNING: DrawOTag"), 0u) << out;
     EXPECT_EQ(out.find("WARNING", 1), std::string::npos);
-    EXPECT_EQ(current_target, 0u);
+    EXPECT_EQ(gpu_state.current_target, 0u);
   }
 }
 

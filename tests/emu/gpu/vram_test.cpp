@@ -17,14 +17,14 @@ TEST_F(VramTest, VramSitsAtTheEditionAddress) {
 }
 
 TEST_F(VramTest, CurrentRenderTargetFollowsTargetAndHalf) {
-  current_target = 2;
-  draw_half = 1;
+  gpu_state.current_target = 2;
+  gpu_state.draw_half = 1;
   EXPECT_EQ(reinterpret_cast<u8*>(current_render_target()), reinterpret_cast<u8*>(render_target(2)) + 1024);
   EXPECT_EQ(current_target_extent().w, 512);
-  current_target = 3;
+  gpu_state.current_target = 3;
   EXPECT_EQ(current_render_target(), render_target(3));
   EXPECT_EQ(current_target_extent().h, 64);
-  current_target = 4;
+  gpu_state.current_target = 4;
   EXPECT_EQ(current_render_target(), nullptr);
   EXPECT_EQ(current_target_extent().w, 0);
 }
@@ -55,8 +55,8 @@ const page_case k_pages[] = {
 TEST_F(VramTest, TexturePagePtrRules) {
   for (const page_case& c : k_pages) {
     SCOPED_TRACE(c.name);
-    draw_half = c.half;
-    game_over_cache = c.game_over;
+    gpu_state.draw_half = c.half;
+    gpu_state.game_over_cache = c.game_over;
     const u16* want =
         c.target < 0 ? vram_pixel_ptr(c.x, c.y) : render_target(static_cast<u32>(c.target)) + c.x;
     EXPECT_EQ(texture_page_ptr(c.tp), want);
@@ -98,13 +98,15 @@ TEST_F(VramTest, RowHelpersTouchExactlyTheirPixels) {
 
 TEST_F(VramTest, ResetClearsTargetsAndSelection) {
   render_target(3)[64 * 1024 - 1] = 5;
-  current_target = 3;
-  draw_half = 1;
-  game_over_cache = 1;
-  screenshot_request = {1, 4, 5};
+  gpu_state.current_target = 3;
+  gpu_state.draw_half = 1;
+  gpu_state.game_over_cache = 1;
+  gpu_state.screenshot_request = {1, 4, 5};
   reset_render_targets();
   EXPECT_EQ(render_target(3)[64 * 1024 - 1], 0);
-  EXPECT_EQ(current_target + draw_half + game_over_cache + screenshot_request.pending, 0u);
+  EXPECT_EQ(gpu_state.current_target + gpu_state.draw_half + gpu_state.game_over_cache +
+                gpu_state.screenshot_request.pending,
+            0u);
   EXPECT_EQ(rgb_to_555(255, 8, 16), 0x083F);
 }
 

@@ -49,7 +49,7 @@ TEST(FastSpans, EveryKindModeAndDepthMatchesTheReference) {
   rng_t r(99);
   gfx_reset();
   raster_select(raster_impl::fast);
-  current_target = 0;
+  gpu_state.current_target = 0;
   u16* target = current_render_target();
   for (const kind_case& k : kinds) {
     for (u32 mode = 0; mode < blend_modes; ++mode) {

@@ -11,7 +11,7 @@ class RasterOtherTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gfx_reset();
-    current_target = 0;
+    gpu_state.current_target = 0;
   }
 };
 
@@ -196,7 +196,7 @@ TEST_F(RasterOtherTest, LongGouraudLineKeepsItsRamp) {
 
 // Kind-7 and kind-9 records through their walkers: the drawing offset, the
 // second colour of kind 9, and the blend rate taken from the draw
-// environment rather than cur_tpage.
+// environment rather than gpu_state.cur_tpage.
 TEST_F(RasterOtherTest, LineRecords) {
   u8 l7[20] = {};
   l7[8] = 248;
@@ -218,15 +218,15 @@ TEST_F(RasterOtherTest, LineRecords) {
   EXPECT_EQ(drawn(), (std::set<pixel>{{0, 0, 0x801F}, {1, 0, 0xBC0F}, {2, 0, 0xFC00}}));
 
   // Semi-transparent: rate 1 (add) in the environment draws nothing even
-  // though cur_tpage says average.
+  // though gpu_state.cur_tpage says average.
   reset_render_targets();
   l7[11] = prim_line | 0x40;
-  cur_tpage = 0x00;
-  put16(draw_env, 20, 0x20);
+  gpu_state.cur_tpage = 0x00;
+  put16(gpu_state.draw_env, 20, 0x20);
   draw_line(l7, {0, 0, 64, 64}, {0, 0});
   EXPECT_TRUE(drawn().empty());
-  put16(draw_env, 20, 0x00);
-  cur_tpage = 0x20;
+  put16(gpu_state.draw_env, 20, 0x00);
+  gpu_state.cur_tpage = 0x20;
   draw_line(l7, {0, 0, 64, 64}, {0, 0});
   EXPECT_EQ(px(0, 0), 0x000F);
 }
@@ -257,21 +257,21 @@ TEST_F(RasterOtherTest, FourBitSpriteStartsAtTheWordOfItsU) {
   // Row 0 of page 5: texel k has index k & 15; colour i is i + 1.
   for (i32 w = 0; w < 4; ++w) *vram_pixel_ptr(5 * 64 + w, 0) = static_cast<u16>(0x3210 + 0x4444 * w);
   for (i32 i = 0; i < 16; ++i) *vram_pixel_ptr(i, 480) = static_cast<u16>(i + 1);
-  cur_tpage = k_tp4;
+  gpu_state.cur_tpage = k_tp4;
   draw_sprt(make_sprt(0, 0, 6, 0, k_clut4, 4, 1).data(), k_full_clip, {0, 0});
   EXPECT_EQ(drawn(), (std::set<pixel>{{0, 0, 5}, {1, 0, 6}, {2, 0, 7}, {3, 0, 8}}));
   // 8 bits: u = 3 starts at texel 2.
   reset_render_targets();
   for (i32 w = 0; w < 4; ++w) *vram_pixel_ptr(8 * 64 + w, 0) = static_cast<u16>((2 * w) | (2 * w + 1) << 8);
   for (i32 i = 0; i < 256; ++i) *vram_pixel_ptr(i, 481) = static_cast<u16>(i + 100);
-  cur_tpage = k_tp8;
+  gpu_state.cur_tpage = k_tp8;
   draw_sprt(make_sprt(0, 0, 3, 0, k_clut8, 3, 1).data(), k_full_clip, {0, 0});
   EXPECT_EQ(drawn(), (std::set<pixel>{{0, 0, 102}, {1, 0, 103}, {2, 0, 104}}));
 }
 
 TEST_F(RasterOtherTest, SpriteClippedOnEachSide) {
   load_test_textures();
-  cur_tpage = k_tp15;
+  gpu_state.cur_tpage = k_tp15;
   const clip_rect clip = {10, 20, 30, 40};
   struct {
     const char* name;
@@ -293,7 +293,7 @@ TEST_F(RasterOtherTest, SpriteClippedOnEachSide) {
 
 TEST_F(RasterOtherTest, SpriteShading) {
   load_test_textures();
-  cur_tpage = k_tp15;
+  gpu_state.cur_tpage = k_tp15;
   // Bit 7 with colour 128 draws the raw texels, as does bit 7 clear with any
   // colour.
   draw_sprt16(make_sprt(0, 0, 0, 0, 0, 0, 0, 0x80).data(), k_full_clip, {0, 0});
@@ -314,7 +314,7 @@ TEST_F(RasterOtherTest, SpritePagesByDepth) {
   load_test_textures();
   // 8-bit page with the target-1 marker: only the page bits count, so the
   // texels come from vram page 8.
-  cur_tpage = 0x8000 | k_tp8;
+  gpu_state.cur_tpage = 0x8000 | k_tp8;
   draw_sprt(make_sprt(0, 0, 10, 7, k_clut8, 20, 4).data(), k_full_clip, {0, 0});
   const u16* table = clut_lookup(k_clut8, 1);
   for (i32 y = 0; y < 4; ++y)
@@ -327,7 +327,7 @@ TEST_F(RasterOtherTest, SpritePagesByDepth) {
   reset_render_targets();
   render_target(1)[3 * render_target_stride + 1] = 0x0021;  // texels 1 and 2 of row 3
   for (i32 i = 0; i < 16; ++i) *vram_pixel_ptr(i, 480) = static_cast<u16>(0x100 + i);
-  cur_tpage = 0x8000;
+  gpu_state.cur_tpage = 0x8000;
   draw_sprt(make_sprt(0, 0, 4, 3, k_clut4, 4, 1).data(), k_full_clip, {0, 0});
   EXPECT_EQ(drawn(), (std::set<pixel>{{0, 0, 0x101}, {1, 0, 0x102}, {2, 0, 0x100}, {3, 0, 0x100}}));
 }
@@ -338,7 +338,7 @@ TEST_F(RasterOtherTest, SpriteRowsStayInsideTheirSource) {
   // vram are not read and draw nothing.
   for (i32 y = 250; y < 256; ++y)
     for (i32 x = 0; x < 16; ++x) *vram_pixel_ptr(960 + x, 256 + y) = 0x1234;
-  cur_tpage = 0x11F;
+  gpu_state.cur_tpage = 0x11F;
   draw_sprt16(make_sprt(0, 0, 0, 250, 0, 0, 0).data(), k_full_clip, {0, 0});
   for (i32 y = 0; y < 16; ++y)
     for (i32 x = 0; x < 16; ++x) ASSERT_EQ(px(x, y), y < 6 ? 0x1234 : 0) << x << "," << y;
@@ -347,7 +347,7 @@ TEST_F(RasterOtherTest, SpriteRowsStayInsideTheirSource) {
   draw_sprt(make_sprt(0, -32000, 0, 0, 0, 16, 32100).data(), k_full_clip, {0, 0});
   EXPECT_TRUE(drawn().empty());
   // Depth 3 draws nothing.
-  cur_tpage = 0x180;
+  gpu_state.cur_tpage = 0x180;
   draw_sprt16(make_sprt(0, 0, 0, 0, 0, 0, 0).data(), k_full_clip, {0, 0});
   EXPECT_TRUE(drawn().empty());
 }
@@ -355,7 +355,7 @@ TEST_F(RasterOtherTest, SpriteRowsStayInsideTheirSource) {
 TEST_F(RasterOtherTest, SemiTransparentSpriteUsesCurTpageRate) {
   for (i32 x = 0; x < 4; ++x) *vram_pixel_ptr(12 * 64 + x, 0) = static_cast<u16>(0x8000 | 31);
   for (i32 x = 0; x < 4; ++x) render_target(0)[x] = 0x8000 | 31 << 10;
-  cur_tpage = k_tp15 | 0x20;  // rate 1: add
+  gpu_state.cur_tpage = k_tp15 | 0x20;  // rate 1: add
   draw_sprt(make_sprt(0, 0, 0, 0, 0, 4, 1, 0x40).data(), k_full_clip, {0, 0});
   EXPECT_EQ(px(0, 0), 31 | 31 << 10);  // added, bit 15 clear
 }
@@ -376,9 +376,9 @@ TEST_F(RasterOtherTest, Tiles) {
   for (i32 y = 2; y < 5; ++y)
     for (i32 x = 0; x < 6; ++x) want.insert({x, y, 0x003F});
   EXPECT_EQ(drawn(), want);
-  // Semi-transparent, rate from cur_tpage (subtract keeps the target's bit 15).
+  // Semi-transparent, rate from gpu_state.cur_tpage (subtract keeps the target's bit 15).
   t[11] = prim_tile | 0x40;
-  cur_tpage = 0x40;
+  gpu_state.cur_tpage = 0x40;
   render_target(0)[2 * render_target_stride] = 0x8000 | 31;
   draw_tile(t, {0, 0, 64, 64}, {1, 0});
   EXPECT_EQ(px(0, 2), 0x8000);
@@ -404,7 +404,7 @@ TEST_F(RasterOtherTest, ClutLookupSequences) {
   const u16* p8 = clut_lookup(a, 1);
   ASSERT_NE(p8, nullptr);
   EXPECT_EQ(clut_lookup(a, 1), p8);
-  EXPECT_EQ(clut_cache.count, 1u);
+  EXPECT_EQ(gpu_state.clut_cache.count, 1u);
   EXPECT_EQ(p8[7], 0x8001);
   // The memo is keyed by the word alone: a 4-bit lookup right after gives
   // the converted, cached table.
@@ -417,18 +417,18 @@ TEST_F(RasterOtherTest, ClutLookupSequences) {
   // vram row as well.
   EXPECT_EQ(clut_lookup(a, 0), vram_pixel_ptr(0, 481));
   // Bit 15 names a cache entry; depths 2 and 3 use no table.
-  EXPECT_EQ(clut_lookup(0x8000, 1), clut_cache.entries[0].colours);
+  EXPECT_EQ(clut_lookup(0x8000, 1), gpu_state.clut_cache.entries[0].colours);
   EXPECT_EQ(clut_lookup(a, 2), nullptr);
   EXPECT_EQ(clut_lookup(a, 3), nullptr);
   // The graphics reset forgets the memo but keeps the cache.
   clut_memo_reset();
-  EXPECT_EQ(clut_cache.count, 1u);
+  EXPECT_EQ(gpu_state.clut_cache.count, 1u);
   // Emptying the cache forgets the memo too: its entry is reused by the next
   // table, and the old word must not name that one.
   EXPECT_EQ(clut_lookup(a, 1), p8);
   clut_cache_empty();
   ForceEntryClut256(16, 482);
-  EXPECT_EQ(clut_cache.entries[0].colours[0], 0x8001);
+  EXPECT_EQ(gpu_state.clut_cache.entries[0].colours[0], 0x8001);
   const u16* again = clut_lookup(a, 1);
   EXPECT_EQ(again[0], 0);
   EXPECT_EQ(again[7], 0x8001);
@@ -439,12 +439,12 @@ TEST_F(RasterOtherTest, FullClutCache) {
     *vram_pixel_ptr(0, y) = static_cast<u16>(y + 1);
     ForceEntryClut256(0, y);
   }
-  EXPECT_EQ(clut_cache.count, 256u);
+  EXPECT_EQ(gpu_state.clut_cache.count, 256u);
   EXPECT_EQ(clut_cache_find(0, 256), nullptr);
   // Entering an existing key again overwrites it in place.
   *vram_pixel_ptr(0, 3) = 0x8000;
   ForceEntryClut256(0, 3);
-  EXPECT_EQ(clut_cache.count, 256u);
+  EXPECT_EQ(gpu_state.clut_cache.count, 256u);
   EXPECT_EQ(clut_cache_find(0, 3)[0], 0x8001);
   // An uncached 8-bit table still gives 256 converted colours.
   *vram_pixel_ptr(0, 300) = 0x8000;
@@ -453,7 +453,7 @@ TEST_F(RasterOtherTest, FullClutCache) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t[0], 0x8001);
   EXPECT_EQ(t[5], 0x1234);
-  EXPECT_EQ(clut_cache.count, 256u);
+  EXPECT_EQ(gpu_state.clut_cache.count, 256u);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class RasterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gfx_reset();
-    current_target = 0;
+    gpu_state.current_target = 0;
   }
   void TearDown() override { reset_overlay_slots(); }
 };
@@ -113,8 +113,8 @@ TEST_F(RasterTest, SplitQuadTrianglesShareTheirEdge) {
 TEST_F(RasterTest, ClipKeepsSpansInsideTheTarget) {
   // Half 1 of target 2 is 512 wide: a clip past it must not run into the
   // next row, and a negative clip draws nothing.
-  current_target = 2;
-  draw_half = 1;
+  gpu_state.current_target = 2;
+  gpu_state.draw_half = 1;
   vtx c[4] = {{-100, -100, 0, 0, 255, 255, 255},
               {900, -100, 0, 0, 255, 255, 255},
               {-100, 400, 0, 0, 255, 255, 255},
@@ -309,7 +309,7 @@ TEST_F(RasterTest, ShadedTextureOfMidGreyIsRaw) {
   draw_poly_gt3(make_gt3(c, 0, k_tp15).data(), k_full_clip);
   EXPECT_TRUE(std::equal(shaded.begin(), shaded.end(), render_target(0)));
   EXPECT_EQ(px(0, 0), *vram_pixel_ptr(768, 0));
-  EXPECT_EQ(cur_tpage, k_tp15);
+  EXPECT_EQ(gpu_state.cur_tpage, k_tp15);
 }
 
 TEST_F(RasterTest, FifteenBitQuadAcross256IsFourPages) {
@@ -334,7 +334,7 @@ TEST_F(RasterTest, DepthThreeAndMissingTablesDrawNothing) {
   EXPECT_EQ(count_pixels(0, 64, 64), 64 * 64);
   // Cache entry 3 with all colours zero (emptying the cache keeps the
   // entries' colours, so an earlier test may have left some there).
-  std::memset(clut_cache.entries[3].colours, 0, sizeof clut_cache.entries[3].colours);
+  std::memset(gpu_state.clut_cache.entries[3].colours, 0, sizeof gpu_state.clut_cache.entries[3].colours);
   draw_poly_gt4(make_gt4(c, 0x8000 | 3, 0x0005).data(), k_full_clip, {0, 0});
   EXPECT_EQ(count_pixels(0, 64, 64), 64 * 64);
 }
@@ -351,7 +351,7 @@ TEST_F(RasterTest, TexelsOutsideTheirSourceReadZero) {
     SCOPED_TRACE(impl_name(impl));
     raster_select(impl);
     reset_render_targets();
-    current_target = 0;
+    gpu_state.current_target = 0;
     auto q = make_gt4(c, 0, 0x011F);
     q[28] = q[52] = 254;  // no strip split
     draw_poly_gt4(q.data(), k_full_clip, {0, 0});
@@ -406,7 +406,7 @@ TEST_F(RasterTest, ClutLookupRules) {
   const u16* t8 = clut_lookup(w, 1);
   ASSERT_NE(t8, nullptr);
   EXPECT_EQ(t8[7], 0x8001);
-  EXPECT_EQ(clut_cache.count, 1u);
+  EXPECT_EQ(gpu_state.clut_cache.count, 1u);
   EXPECT_EQ(clut_lookup(w, 1), t8);
   EXPECT_EQ(clut_lookup(w, 0), t8);  // memo keyed by the word alone
   EXPECT_EQ(clut_lookup(0x8000, 1), t8);
@@ -422,7 +422,7 @@ TEST_F(RasterTest, ClutLookupRules) {
 TEST_F(RasterTest, FullCacheGivesAnUnmemoisedSpare) {
   for (i32 i = 0; i < 256; ++i) ForceEntryClut256(0, i);
   ForceEntryClut256(256, 0);
-  EXPECT_EQ(clut_cache.count, 256u);
+  EXPECT_EQ(gpu_state.clut_cache.count, 256u);
   EXPECT_EQ(clut_cache_find(256, 0), nullptr);
   for (i32 i = 0; i < 256; ++i) *vram_pixel_ptr(512 + i, 400) = i == 1 ? 0x8000 : static_cast<u16>(i | 0x400);
   u16 w = (400 << 6) | 32;
@@ -430,7 +430,7 @@ TEST_F(RasterTest, FullCacheGivesAnUnmemoisedSpare) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s[1], 0x8001);
   EXPECT_EQ(s[200], 200 | 0x400);
-  EXPECT_EQ(clut_cache.count, 256u);
+  EXPECT_EQ(gpu_state.clut_cache.count, 256u);
   *vram_pixel_ptr(512 + 200, 400) = 0x7777;  // not memoised: converted afresh
   EXPECT_EQ(clut_lookup(w, 1)[200], 0x7777);
 }
@@ -513,9 +513,9 @@ TEST_F(RasterTest, FastPathsMatchReference) {
       raster_select(k_impls[k]);
       reset_render_targets();
       for (i32 i = 0; i < 256 * 1024; ++i) render_target(2)[i] = static_cast<u16>(i * 2654435761u >> 16);
-      current_target = 2;
-      draw_half = static_cast<u32>(iter & 1);
-      cur_tpage = tpage;
+      gpu_state.current_target = 2;
+      gpu_state.draw_half = static_cast<u32>(iter & 1);
+      gpu_state.cur_tpage = tpage;
       for (auto& p : prims) {
         switch (prim_kind(p.data())) {
           case prim_poly_gt4: draw_poly_gt4(p.data(), clip, {0, 0}); break;
@@ -598,15 +598,15 @@ TEST_F(RasterTest, FastPathsMatchReferenceForEveryDepthModeAndShading) {
           std::vector<u16> out[2];
           for (int k = 0; k < 2; ++k) {
             raster_select(k_impls[k]);
-            current_target = 2;
-            draw_half = 0;
+            gpu_state.current_target = 2;
+            gpu_state.draw_half = 0;
             // The clip stays inside the first 320 columns: only those are set and compared.
             u16* t = render_target(2);
             out[k].clear();
             for (i32 y = 0; y < 256; ++y)
               for (i32 x = 0; x < 320; ++x)
                 t[y * 1024 + x] = static_cast<u16>((y * 1024 + x) * 2654435761u >> 16);
-            cur_tpage = tp;
+            gpu_state.cur_tpage = tp;
             for (auto& p : prims) {
               if (prim_kind(p.data()) == prim_poly_gt4)
                 draw_poly_gt4(p.data(), clip, {0, 0});
@@ -662,8 +662,8 @@ TEST_F(RasterTest, QuadsReadingTheHalfTheyDrawIntoMatchReference) {
       std::vector<u16> out[2];
       for (int k = 0; k < 2; ++k) {
         raster_select(k_impls[k]);
-        current_target = 2;
-        draw_half = sc.half;
+        gpu_state.current_target = 2;
+        gpu_state.draw_half = sc.half;
         u16* t = render_target(2);
         for (i32 i = 0; i < 64 * 1024; ++i)
           t[i] = static_cast<u16>((i * 2654435761u >> 16) | (i % 7 ? 0 : 0x8000));
@@ -704,7 +704,7 @@ TEST_F(RasterTest, RectanglesPastTheEndOfTheirSourceMatchReference) {
       std::vector<u16> out[2];
       for (int k = 0; k < 2; ++k) {
         raster_select(k_impls[k]);
-        current_target = 0;
+        gpu_state.current_target = 0;
         u16* t = render_target(0);
         for (i32 i = 0; i < 32 * 1024; ++i) t[i] = static_cast<u16>(i * 2654435761u >> 16);
         draw_poly_gt4(rec.data(), k_full_clip, {0, 0});
@@ -743,7 +743,7 @@ TEST_F(RasterTest, GoldenTexturedQuads) {
       SCOPED_TRACE(testing::Message() << s.name << " " << impl_name(impl));
       raster_select(impl);
       reset_render_targets();
-      current_target = 0;
+      gpu_state.current_target = 0;
       draw_both_depth_scene(s.tp, s.clut);
       expect_golden(s.name, 128, 128);
     }
@@ -755,13 +755,13 @@ TEST_F(RasterTest, GoldenShadedQuadsAndBowTie) {
     SCOPED_TRACE(impl_name(impl));
     raster_select(impl);
     reset_render_targets();
-    current_target = 0;
+    gpu_state.current_target = 0;
     vtx g[4] = {{4, 4, 0, 0, 255, 0, 0},
                 {124, 10, 0, 0, 0, 255, 0},
                 {10, 120, 0, 0, 0, 0, 255},
                 {118, 124, 0, 0, 255, 255, 255}};
     draw_poly_g4(make_g4(g).data(), k_full_clip);
-    cur_tpage = 2 << 5;  // subtract
+    gpu_state.cur_tpage = 2 << 5;  // subtract
     vtx s[4] = {{30, 30, 0, 0, 80, 80, 0},
                 {100, 30, 0, 0, 80, 80, 0},
                 {30, 100, 0, 0, 0, 80, 80},
@@ -770,7 +770,7 @@ TEST_F(RasterTest, GoldenShadedQuadsAndBowTie) {
     expect_golden("gouraud_quad", 128, 128);
 
     reset_render_targets();
-    current_target = 0;
+    gpu_state.current_target = 0;
     load_test_textures();
     // Corners 0 and 3 on top, 1 and 2 at the bottom: the outline goes down and
     // up twice.
@@ -791,7 +791,7 @@ TEST_F(RasterTest, GoldenFifteenBitStrips) {
     SCOPED_TRACE(impl_name(impl));
     raster_select(impl);
     reset_render_targets();
-    current_target = 0;
+    gpu_state.current_target = 0;
     // u0 6, u1 249: strips at the multiples of 64, from x 10 to 250.
     vtx a[4] = {{10, 4, 6, 0}, {250, 4, 249, 0}, {10, 60, 6, 100}, {250, 60, 249, 100}};
     draw_poly_gt4(make_gt4(a, 0, k_tp15).data(), k_full_clip, {0, 0});
@@ -817,7 +817,7 @@ TEST_F(RasterTest, GoldenOverlaySlotException) {
       SCOPED_TRACE(impl_name(impl));
       raster_select(impl);
       reset_render_targets();
-      current_target = 0;
+      gpu_state.current_target = 0;
       draw_poly_gt4(quad.data(), k_full_clip, {0, 0});
       if (overlay < 0)
         plain.assign(render_target(0), render_target(0) + 128 * 1024);
