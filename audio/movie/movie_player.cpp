@@ -97,8 +97,8 @@ void show_picture(const movie_frame& f) {
   for (i32 y = 0; y < h; ++y)
     std::memcpy(target + static_cast<size_t>(y) * render_target_stride,
                 f.pixels.data() + static_cast<size_t>(y) * f.w, static_cast<size_t>(w) * 2);
-  klvr::store_le16(disp_env + disp_env_layout::disp + rect_layout::w, static_cast<u16>(w));
-  klvr::store_le16(disp_env + disp_env_layout::disp + rect_layout::h, static_cast<u16>(h));
+  klvr::store_le16(gpu_state.disp_env + disp_env_layout::disp + rect_layout::w, static_cast<u16>(w));
+  klvr::store_le16(gpu_state.disp_env + disp_env_layout::disp + rect_layout::h, static_cast<u16>(h));
 }
 
 const movie_service k_movies = {KLVR_MOVIE_CALLS(KLVR_CALL_ENTRY)};
