@@ -238,7 +238,9 @@ TEST_F(GameDataFiles, AFieldMapThatIsEmptyOrTooLargeIsReported) {
     load_field_map();
     EXPECT_EQ(printed.take(), r.printed);
     const size_t read = std::min<size_t>(r.size, game::field_map_max);
-    if (read) EXPECT_EQ(std::memcmp(guest_ptr(at), bytes.data(), read), 0);
+    if (read) {
+      EXPECT_EQ(std::memcmp(guest_ptr(at), bytes.data(), read), 0);
+    }
     EXPECT_EQ(guest_ptr(at)[read], 0xEE) << "read past the field map";
   }
 }
