@@ -13,6 +13,7 @@
 #include "klvr/string_format.h"
 #include "overlays/shop/shop.h"
 #include "shell/controls/input.h"
+#include "shell/controls/touch_controls.h"
 #include "text/glyph_widgets.h"
 #include "text/text_codes.h"
 #include "text/text_layout.h"
@@ -193,6 +194,9 @@ void highlight_element(ui_widget* t, i32 element) {
   add_fill(t, q, 4, k_cursor);
 }
 
+// A finger lies on the touch element and presses it.
+bool element_pressed(i32 element) { return (touch_element_state(element) & 3) == 3; }
+
 // The touch element of a main-menu entry row, -1 when none.
 i32 element_of_row(i32 row) {
   for (i32 e = 23; e <= 29; ++e)
@@ -235,13 +239,13 @@ void draw_main_menu(ui_widget* t) {
 
   if (state == 11) {
     if (w.hook_state != 11) s.outline = {0, 16};
-    if (s.pending_touch == 33) highlight_element(t, 33);
+    if (element_pressed(33)) highlight_element(t, 33);
   } else {
     s.outline = {0, 0};
     if (state == 4) {
       if (touch) {
-        if (s.pending_touch >= 23 && s.pending_touch <= 29 && oyaji_entry_row(s.pending_touch) >= 0)
-          highlight_element(t, s.pending_touch);
+        for (i32 e = 23; e <= 29; ++e)
+          if (oyaji_entry_row(e) >= 0 && element_pressed(e)) highlight_element(t, e);
       } else if (const i32 e = element_of_row(cursor); e >= 0) {
         highlight_element(t, e);
       }
@@ -514,9 +518,10 @@ void draw_card(ui_widget* t) {
 // ---- The book-shaped lists ----
 
 // A list window of list kind `kind` when it is shown: the book's pages,
-// the rows (drawn by `rows`), the book's outline and the scroll marks.
+// the rows (drawn by `rows`), the book's outline and the scroll marks
+// (while the page turns too, unless `marks_turning` is false).
 template <typename Rows>
-void draw_book_list(ui_widget* t, i32 window, i32 kind, Rows&& rows) {
+void draw_book_list(ui_widget* t, i32 window, i32 kind, bool marks_turning, Rows&& rows) {
   oyaji_state& s = oyaji();
   oyaji_window& w = s.windows[window];
   if (!w.visible) return;
@@ -524,13 +529,13 @@ void draw_book_list(ui_widget* t, i32 window, i32 kind, Rows&& rows) {
   draw_flip_marker(t, oyaji_book_lists, false, w.opening, w);
   rows(w);
   draw_flip_marker(t, oyaji_book_lists, true, w.opening, w);
-  if (!w.turning) draw_oyaji_scroll_marks(t, kind);
+  if (marks_turning || !w.turning) draw_oyaji_scroll_marks(t, kind);
 }
 
 // ---- 5. List b ----
 
 void draw_list_b(ui_widget* t) {
-  draw_book_list(t, oyaji_list_b, oyaji_list_b_kind, [t](const oyaji_window& w) {
+  draw_book_list(t, oyaji_list_b, oyaji_list_b_kind, false, [t](const oyaji_window& w) {
     const i32 cursor = rec16(w.record, shop_record::cursor), scroll = rec16(w.record, shop_record::scroll);
     if (w.state == 3) cursor_bar(t, w, cursor, 0, false);
     set_scale(0.8f);
@@ -561,7 +566,7 @@ void draw_list_b(ui_widget* t) {
 // ---- 6. List g ----
 
 void draw_list_g(ui_widget* t) {
-  draw_book_list(t, oyaji_list_g, oyaji_list_g_kind, [t](const oyaji_window& w) {
+  draw_book_list(t, oyaji_list_g, oyaji_list_g_kind, true, [t](const oyaji_window& w) {
     const i32 cursor = rec16(w.record, shop_record::cursor), scroll = rec16(w.record, shop_record::scroll);
     if (w.state == 3 || w.state == 4) cursor_bar(t, w, cursor, 0, false);
     set_scale(0.8f);
@@ -576,7 +581,7 @@ void draw_list_g(ui_widget* t) {
 // ---- 7. List m, the enemy list ----
 
 void draw_list_m(ui_widget* t) {
-  draw_book_list(t, oyaji_list_m, oyaji_list_m_kind, [t](const oyaji_window& w) {
+  draw_book_list(t, oyaji_list_m, oyaji_list_m_kind, true, [t](const oyaji_window& w) {
     const i32 cursor = rec16(w.record, shop_record::cursor), scroll = rec16(w.record, shop_record::scroll),
               column = rec16(w.record, shop_record::column);
     if (w.state == 3) cursor_bar(t, w, cursor, column, true);
@@ -607,7 +612,7 @@ void draw_list_m(ui_widget* t) {
 
 void draw_voice_list(ui_widget* t) {
   if (oyaji_language() != language_japanese) return;
-  draw_book_list(t, oyaji_voice_list, oyaji_list_voice, [t](const oyaji_window& w) {
+  draw_book_list(t, oyaji_voice_list, oyaji_list_voice, true, [t](const oyaji_window& w) {
     const i32 cursor = rec16(w.record, shop_record::cursor), column = rec16(w.record, shop_record::column);
     if (w.state == 3) cursor_bar(t, w, cursor + 3, column, true);
     if (font_select("HeiSei", text_units_game)) {

@@ -471,7 +471,7 @@ u32 oyaji_list_scroll() {
     if (l < cursor) {
       set_cursor(l + 1);
       flags |= 0x10;
-    } else if (l > cursor && l + scroll < t.row_count) {
+    } else if (l > cursor && l + scroll <= t.row_count) {
       set_cursor(l - 1);
       flags |= 0x40;
     }

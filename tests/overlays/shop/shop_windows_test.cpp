@@ -14,6 +14,8 @@
 #include "emu/cpu/hooks.h"
 #include "emu/gpu/vram.h"
 #include "overlays/shop/shop_fixture.h"
+#include "shell/controls/input.h"
+#include "shell/controls/touch_controls.h"
 #include "support/stdout_capture.h"
 #include "ui/ui_frame_fixture.h"
 #include "ui/widget.h"
@@ -121,8 +123,8 @@ TEST_F(shop, PendingTouchReachesTheGameAsPadWords) {
 struct scroll_case {
   const char* what;
   i32 list_kind;
-  i32 cursor, scroll, column;
-  f32 u, v;  // the finger in game units
+  i32 cursor, scroll, column;  // column: for list b the rows its maximum scroll leaves out
+  f32 u, v;                     // the finger in game units
   u32 flags;
   i32 cursor_after;
 };
@@ -135,7 +137,11 @@ const scroll_case k_scrolls[] = {
     {"a row above the cursor: one after it, step up", 1, 4, 0, 0, 100, 46, 0x10, 2},
     {"a row below the cursor: one before it, step down", 1, 1, 0, 0, 100, 82, 0x40, 3},
     {"the cursor's own row: nothing", 1, 3, 0, 0, 100, 70, 0, 3},
-    {"a row past the list's end: nothing", 2, 1, 0, 0, 100, 106, 0, 1},
+    {"the last gem: one before it, step down", 2, 1, 0, 0, 100, 106, 0x40, 5},
+    {"the item list's last row at its end: one before it", 1, 2, 37, 0, 100, 106, 0x40, 5},
+    {"list g's last row at its end: one before it", 7, 2, 22, 0, 50, 106, 0x40, 5},
+    {"list b, a row past its end (two rows): nothing", 3, 1, 0, 2, 100, 94, 0, 1},
+    {"list b, its last row: one before it", 3, 0, 0, 2, 100, 58, 0x40, 1},
     {"enemy list, right column while the left is active", 4, 2, 0, 0, 200, 58, 0x20, 2},
     {"enemy list, left column while the right is active", 4, 2, 0, 1, 50, 58, 0x80, 2},
     {"voice list: its top is lower", 6, 2, 0, 0, 50, 60, 0, 0},
@@ -146,6 +152,7 @@ TEST_F(shop, ListScrollFlags) {
   for (const scroll_case& c : k_scrolls) {
     start(false, 1);
     const i32 window = c.list_kind <= 2   ? oyaji_item_list
+                       : c.list_kind == 3 ? oyaji_list_b
                        : c.list_kind == 4 ? oyaji_list_m
                        : c.list_kind == 6 ? oyaji_voice_list
                                           : oyaji_list_g;
@@ -554,6 +561,131 @@ TEST_F(shop, BookMarkerDrawsTwoColourQuadsAndOneClosedOutline) {
   EXPECT_EQ(o.color.r, line & 0xFF);
   EXPECT_EQ(o.color.a, line >> 24);
   ui_release(root);
+}
+
+// ---- Main-menu highlights ----
+
+struct highlight_case {
+  const char* what;
+  bool jp;
+  i32 state, list_kind;
+  i32 finger;   // the element under a held finger, -1 none
+  u8 pressed;   // that finger's touch state
+  i32 pending;  // a released touch not yet handed to the game, -1 none
+  i32 lit;      // the element whose rectangle is highlighted, -1 none
+};
+const highlight_case k_highlights[] = {
+    {"state 4: the entry under a pressed finger", false, 4, 0, 24, 1, -1, 24},
+    {"state 4, Japanese edition: entry 27 has a row", true, 4, 0, 27, 1, -1, 27},
+    {"state 4: a finger resting unpressed lights nothing", false, 4, 0, 24, 0, -1, -1},
+    {"state 4: entry 27 has no row in the other edition", false, 4, 0, 27, 1, -1, -1},
+    {"state 4: a released touch waiting for the game lights nothing", false, 4, 0, -1, 0, 25, -1},
+    {"state 5 lights no entry", false, 5, 0, 24, 1, -1, -1},
+    {"state 11: the confirm button under a pressed finger", false, 11, 3, 33, 1, -1, 33},
+    {"state 11: an entry is not lit", false, 11, 3, 24, 1, -1, -1},
+};
+
+TEST_F(shop, MainMenuHighlightsWhatAFingerHolds) {
+  for (const highlight_case& c : k_highlights) {
+    start(c.jp, c.jp ? 0 : 1);
+    set_joystick_mode(false);
+    font_adopt(ascii_font(c.jp ? "HeiSei" : "EnGothic"));
+    const guest_addr r = record_of(oyaji_menu);
+    guest_write32(r + f_number, 30);
+    const i16 corners[4][2] = {{148, 44}, {236, 44}, {148, 150}, {236, 150}};
+    for (u32 k = 0; k < 4; ++k) {
+      guest_write16(game_window(35) + 12 + 12 * k, static_cast<u16>(corners[k][0]));
+      guest_write16(game_window(35) + 14 + 12 * k, static_cast<u16>(corners[k][1]));
+    }
+    guest_write16(r + f_state, static_cast<u16>(c.state));
+    call_hook(oyaji_on_menu, r);
+    post_oyaji_menu();
+    oyaji().list_kind = c.list_kind;
+    oyaji().pending_touch = c.pending;
+    touch_points().clear();
+    if (c.finger >= 0) touch_points().push_back({1, 0, 0, c.finger, 0, 0, 0, c.pressed});
+    gui_frame gui;
+    ui_widget* root = ui_widget::create();
+    ui_retain(root);
+    draw_oyaji_menus(root);
+    std::vector<gui_frame::record> lit;
+    for (const auto& f : gui_frame::of_type(gui.frame(root), NK_COMMAND_POLYGON_FILLED)) {
+      const nk_color k = f.as<nk_command_polygon_filled>().color;
+      if (k.r == 0x40 && k.g == 0 && k.b == 0 && k.a == 0xFF) lit.push_back(f);
+    }
+    EXPECT_EQ(lit.size(), c.lit < 0 ? 0u : 1u) << c.what;
+    if (c.lit >= 0 && lit.size() == 1) {
+      i32 e[4];
+      oyaji_touch_rect(c.lit, e);
+      const auto& q = lit[0].as<nk_command_polygon_filled>();
+      const i32 corner[4][2] = {{e[0], e[1]}, {e[2], e[1]}, {e[2], e[3]}, {e[0], e[3]}};
+      EXPECT_EQ(q.point_count, 4) << c.what;
+      for (int i = 0; i < 4 && i < q.point_count; ++i) {
+        EXPECT_EQ(q.points[i].x, corner[i][0]) << c.what << " corner " << i;
+        EXPECT_EQ(q.points[i].y, corner[i][1]) << c.what << " corner " << i;
+      }
+    }
+    touch_points().clear();
+    ui_release(root);
+    free_fonts();
+  }
+}
+
+// ---- Scroll marks ----
+
+struct marks_case {
+  const char* what;
+  i32 language, window, list_kind, scroll;
+  size_t still, turning;  // scroll triangles drawn at rest and while the page turns
+  bool tracked;           // the list is the touch list while its page turns
+};
+const marks_case k_marks[] = {
+    {"list g keeps its marks while turning", 1, oyaji_list_g, oyaji_list_g_kind, 5, 2, 2, true},
+    {"list m keeps its marks while turning", 1, oyaji_list_m, oyaji_list_m_kind, 5, 2, 2, true},
+    {"the voice list has nothing to scroll but is the touch list", 0, oyaji_voice_list, oyaji_list_voice, 0, 0,
+     0, true},
+    {"list b hides its marks while turning", 1, oyaji_list_b, oyaji_list_b_kind, 5, 2, 0, false},
+    {"the item list hides its marks while turning", 1, oyaji_item_list, oyaji_list_items, 5, 2, 0, false},
+};
+
+TEST_F(shop, ScrollMarksAndTheirTouchListWhileAPageTurns) {
+  for (const marks_case& c : k_marks) {
+    for (const bool turning : {false, true}) {
+      const std::string what = std::string(c.what) + (turning ? ", turning" : ", at rest");
+      start(c.language == 0, c.language);
+      font_adopt(ascii_font(c.language == 0 ? "HeiSei" : "EnGothic"));
+      const guest_addr r = record_of(c.window);
+      guest_write16(r + f_scroll, static_cast<u16>(c.scroll));
+      guest_write16(r + 134, 10);  // list b: maximum scroll 10, 6 rows more
+      guest_write16(r + f_column, 6);
+      guest_write16(r + f_state, 3);
+      call_hook(k_hooks[c.window], r);
+      post_oyaji_window(c.window);
+      oyaji_window& w = oyaji().windows[c.window];
+      ASSERT_EQ(w.visible, 1) << what;
+      w.opening = turning ? 0.5f : 1.0f;
+      w.turning = turning ? 1 : 0;
+      w.centre_x = static_cast<f32>(px_x(128)), w.centre_y = static_cast<f32>(px_y(70));
+      w.width = sx * 116;
+      oyaji().tracking = {};
+      oyaji().tracking.window = -1;
+      gui_frame gui;
+      ui_widget* root = ui_widget::create();
+      ui_retain(root);
+      draw_oyaji_menus(root);
+      // The scroll triangles are the only polylines a list draws (its
+      // book outline is a polygon).
+      const size_t marks = gui_frame::of_type(gui.frame(root), NK_COMMAND_POLYLINE).size();
+      EXPECT_EQ(marks, turning ? c.turning : c.still) << what;
+      const bool tracked = !turning || c.tracked;
+      EXPECT_EQ(oyaji().tracking.window, tracked ? c.window : -1) << what;
+      if (tracked) {
+        EXPECT_EQ(oyaji().tracking.list_kind, c.list_kind) << what;
+      }
+      ui_release(root);
+      free_fonts();
+    }
+  }
 }
 
 // ---- Purchase comparison ----
