@@ -80,6 +80,9 @@ class bare_guest : public testing::Test {
     sy = static_cast<f32>(get_game_rect()[3] - get_game_rect()[1]) / 207.0f;
   }
   void TearDown() override {
+    // No window stays shown for the next suite's overlay drawing.
+    oyaji() = {};
+    oyaji_reset();
     set_language(-1);
     overlay_kit::reset_text();
   }
