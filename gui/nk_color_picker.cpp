@@ -4,9 +4,8 @@
 
 static int nk_color_picker_behavior(nk_flags* state, const struct nk_rect* bounds,
                                     const struct nk_rect* matrix, const struct nk_rect* shown_matrix,
-                                    const struct nk_rect* hue_bar,
-                                    const struct nk_rect* alpha_bar, struct nk_colorf* color,
-                                    const struct nk_input* in) {
+                                    const struct nk_rect* hue_bar, const struct nk_rect* alpha_bar,
+                                    struct nk_colorf* color, const struct nk_input* in) {
   float hsva[4];
   int value_changed = 0, hsv_changed = 0;
   nk_colorf_hsva_fv(hsva, *color);
@@ -109,8 +108,8 @@ int nk_color_pick(struct nk_context* ctx, struct nk_colorf* color, enum nk_color
   hue_bar = nk_rect_make(matrix.x + matrix.w, bounds.y, bar_w, matrix.h);
   alpha_bar = nk_rect_make(hue_bar.x + bar_w, bounds.y, bar_w, matrix.h);
   const struct nk_rect* alpha = fmt == NK_RGBA ? &alpha_bar : 0;
-  int ret = nk_color_picker_behavior(&ctx->last_widget_state, &bounds, &matrix, &shown_matrix, &hue_bar, alpha,
-                                     color, in);
+  int ret = nk_color_picker_behavior(&ctx->last_widget_state, &bounds, &matrix, &shown_matrix, &hue_bar,
+                                     alpha, color, in);
   nk_draw_color_picker(&win->buffer, &matrix, &hue_bar, alpha, *color);
   return ret;
 }

@@ -285,8 +285,8 @@ nk_flags nk_do_edit(nk_flags* state, struct nk_command_buffer* out, struct nk_re
             nk_edit_mark(&sel_begin_found, &selection_offset_start, &select_begin_ptr, font, row_begin, here,
                          row_y, row_height);
           if (!sel_end_found && selection_end == glyphs)
-            nk_edit_mark(&sel_end_found, &selection_offset_end, &select_end_ptr, font, row_begin, here,
-                         row_y, row_height);
+            nk_edit_mark(&sel_end_found, &selection_offset_end, &select_end_ptr, font, row_begin, here, row_y,
+                         row_height);
         }
         if (unicode == '\n') {
           text_size.x = NK_MAX(text_size.x, line_width);

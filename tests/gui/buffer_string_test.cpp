@@ -289,7 +289,8 @@ TEST(StrInsertRunes, ResultIsTheCountAskedForEvenWhenRefused) {
     nk_str s;
     nk_str_init_default(&s);
     nk_str_append_str_char(&s, c.start);
-    int got = c.n < 0 ? nk_str_insert_str_runes(&s, c.pos, c.runes) : nk_str_insert_text_runes(&s, c.pos, c.runes, c.n);
+    int got = c.n < 0 ? nk_str_insert_str_runes(&s, c.pos, c.runes)
+                      : nk_str_insert_text_runes(&s, c.pos, c.runes, c.n);
     EXPECT_EQ(got, c.want);
     EXPECT_EQ(text_of(s), c.want_text);
     EXPECT_EQ(s.len, (int)strlen(c.want_text));
