@@ -147,7 +147,7 @@ void sas_set_volume(i32 voice, i32 left, i32 right, i32 effect_left, i32 effect_
 // Size must be a positive multiple of 16 and loop 0 or 1; a refused sample
 // leaves the voice without data (it ends and stays silent).
 void sas_set_voice(i32 voice, const u8* data, i32 size, i32 loop);
-// Pitches above 0x4000 are limited to 0x4000.
+// A pitch above 0x4000 prints the check lines and is kept as given.
 void sas_set_pitch(i32 voice, u32 pitch);
 void sas_key_on(i32 voice);
 void sas_key_off(i32 voice);

@@ -3,16 +3,17 @@
 #include "gui/nk_internal.h"
 
 static int nk_color_picker_behavior(nk_flags* state, const struct nk_rect* bounds,
-                                    const struct nk_rect* matrix, const struct nk_rect* hue_bar,
-                                    const struct nk_rect* alpha_bar, struct nk_colorf* color,
-                                    const struct nk_input* in) {
+                                    const struct nk_rect* matrix, const struct nk_rect* shown_matrix,
+                                    const struct nk_rect* hue_bar, const struct nk_rect* alpha_bar,
+                                    struct nk_colorf* color, const struct nk_input* in) {
   float hsva[4];
   int value_changed = 0, hsv_changed = 0;
   nk_colorf_hsva_fv(hsva, *color);
-  // A press that began in the square keeps steering it while the button is
-  // held, also with the pointer outside (clamped to the square's edges).
+  // A press that began on the square (its part in view) keeps steering it
+  // while the button is held, also with the pointer outside (clamped to the
+  // square's edges).
   int in_square = nk_button_behavior(state, *matrix, in, NK_BUTTON_REPEATER);
-  if (nk_input_has_mouse_click_down_in_rect(in, NK_BUTTON_LEFT, *matrix, 1)) in_square = 1;
+  if (nk_input_has_mouse_click_down_in_rect(in, NK_BUTTON_LEFT, *shown_matrix, 1)) in_square = 1;
   if (in_square) {
     hsva[1] = nk_saturate((in->mouse.pos.x - matrix->x) / (matrix->w - 1));
     hsva[2] = 1.0f - nk_saturate((in->mouse.pos.y - matrix->y) / (matrix->h - 1));
@@ -94,15 +95,21 @@ int nk_color_pick(struct nk_context* ctx, struct nk_colorf* color, enum nk_color
   const float bar_w = config->font->height;
   struct nk_rect matrix = bounds, hue_bar, alpha_bar;
   matrix.w -= 2 * bar_w;
+  // The part of the square in view: a press on a part scrolled out of the
+  // panel landed on whatever is drawn there, not on the square.
+  struct nk_rect shown_matrix;
+  nk_unify(&shown_matrix, &win->layout->clip, matrix.x, matrix.y, matrix.x + matrix.w, matrix.y + matrix.h);
   // With the pointer off the widget it takes no input, except to go on
-  // with a drag that began in the square.
+  // with a drag that began on the square.
   const struct nk_input* in = &ctx->input;
   if (win->layout->flags & NK_WINDOW_ROM) in = 0;
-  if (state == NK_WIDGET_ROM && !nk_input_has_mouse_click_down_in_rect(in, NK_BUTTON_LEFT, matrix, 1)) in = 0;
+  if (state == NK_WIDGET_ROM && !nk_input_has_mouse_click_down_in_rect(in, NK_BUTTON_LEFT, shown_matrix, 1))
+    in = 0;
   hue_bar = nk_rect_make(matrix.x + matrix.w, bounds.y, bar_w, matrix.h);
   alpha_bar = nk_rect_make(hue_bar.x + bar_w, bounds.y, bar_w, matrix.h);
   const struct nk_rect* alpha = fmt == NK_RGBA ? &alpha_bar : 0;
-  int ret = nk_color_picker_behavior(&ctx->last_widget_state, &bounds, &matrix, &hue_bar, alpha, color, in);
+  int ret = nk_color_picker_behavior(&ctx->last_widget_state, &bounds, &matrix, &shown_matrix, &hue_bar,
+                                     alpha, color, in);
   nk_draw_color_picker(&win->buffer, &matrix, &hue_bar, alpha, *color);
   return ret;
 }

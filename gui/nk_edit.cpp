@@ -95,10 +95,11 @@ static const char* nk_edit_glyph_ptr(struct nk_text_edit* edit, int pos) {
 }
 
 // Marks a glyph of the edit text as found at byte `here`: its offset from the
-// text's top left (row_begin starts its row, at height row_y).
+// text's top left (row_begin starts its row, at height row_y). The row is
+// measured as a click locates glyphs, so a carriage return adds no width.
 static void nk_edit_mark(int* found, struct nk_vec2* pos, const char** ptr, const struct nk_user_font* font,
-                         const char* row_begin, const char* here, float row_y) {
-  pos->x = font->width(font->userdata, font->height, row_begin, (int)(here - row_begin));
+                         const char* row_begin, const char* here, float row_y, float row_height) {
+  pos->x = nk_text_calculate_text_bounds(font, row_begin, (int)(here - row_begin), row_height, 0, 0, 0).x;
   pos->y = row_y;
   *ptr = here;
   *found = 1;
@@ -278,14 +279,14 @@ nk_flags nk_do_edit(nk_flags* state, struct nk_command_buffer* out, struct nk_re
         const char* here = text + text_len;
         const float row_y = (float)(total_lines - 1) * row_height;
         if (!cursor_found && edit->cursor == glyphs)
-          nk_edit_mark(&cursor_found, &cursor_pos, &cursor_ptr, font, row_begin, here, row_y);
+          nk_edit_mark(&cursor_found, &cursor_pos, &cursor_ptr, font, row_begin, here, row_y, row_height);
         if (has_selection) {
           if (!sel_begin_found && selection_begin == glyphs)
             nk_edit_mark(&sel_begin_found, &selection_offset_start, &select_begin_ptr, font, row_begin, here,
-                         row_y);
+                         row_y, row_height);
           if (!sel_end_found && selection_end == glyphs)
-            nk_edit_mark(&sel_end_found, &selection_offset_end, &select_end_ptr, font, row_begin, here,
-                         row_y);
+            nk_edit_mark(&sel_end_found, &selection_offset_end, &select_end_ptr, font, row_begin, here, row_y,
+                         row_height);
         }
         if (unicode == '\n') {
           text_size.x = NK_MAX(text_size.x, line_width);

@@ -157,15 +157,17 @@ int nk_str_insert_str_utf8(struct nk_str* s, int pos, const char* str) {
   int bytes = nk_utf_bytes_of_string(str, &runes);
   return nk_str_insert_at_rune(s, pos, str, bytes) ? runes : 0;
 }
+// Rune i goes before rune pos + i. The result is the count asked for (the
+// runes read, for the zero-ended form), also when an insertion was refused;
+// the runes after a refused one stay out, so the text keeps their order.
 int nk_str_insert_text_runes(struct nk_str* s, int pos, const nk_rune* runes, int len) {
   if (!s || !runes || len <= 0) return 0;
-  int i = 0;
-  for (; i < len; ++i) {
+  for (int i = 0; i < len; ++i) {
     nk_glyph glyph;
     int n = nk_utf_encode(runes[i], glyph, NK_UTF_SIZE);
     if (!nk_str_insert_at_rune(s, pos + i, glyph, n)) break;
   }
-  return i;
+  return len;
 }
 int nk_str_insert_str_runes(struct nk_str* s, int pos, const nk_rune* runes) {
   if (!s || !runes) return 0;

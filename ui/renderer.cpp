@@ -288,6 +288,7 @@ void ui_clipboard_copy(nk_handle, const char* text, int length) {
 void ui_clipboard_paste(nk_handle, nk_text_edit* edit) {
   char* text = SDL_GetClipboardText();
   if (!text) return;
-  if (text[0] && edit) nk_textedit_paste(edit, text, nk_strlen(text));
+  // An empty text still replaces the selection (the edit deletes it).
+  if (edit) nk_textedit_paste(edit, text, nk_strlen(text));
   SDL_free(text);
 }

@@ -30,8 +30,8 @@ void sprite_atlas_parse(sprite_atlas* atlas);
 // return alone, one character) ends the index: the lines after it are not
 // read. Each number converts as atoi does (text that is not a number gives
 // 0). A line without " = ", without a key or with fewer than four numbers
-// is skipped with a warning, as is a line of blanks; a later line of the
-// same key wins. Returns the lines stored.
+// is skipped with a warning; a line of blanks is skipped without one; a
+// later line of the same key wins. Returns the lines stored.
 i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text);
 // The rectangle stored under `key` (already lower case), or null.
 const sprite_region* sprite_atlas_find(const sprite_atlas* atlas, const std::string& key);

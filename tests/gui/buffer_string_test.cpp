@@ -260,6 +260,44 @@ TEST_F(Str, InsertAtRuneAndRemove) {
   EXPECT_EQ(nk_str_insert_at_char(&s, 9, "!", 1), 0);
 }
 
+// The rune inserts give the count asked for (the zero-ended form: the runes
+// it read), also where a rune could not go in; the text keeps what went in.
+TEST(StrInsertRunes, ResultIsTheCountAskedForEvenWhenRefused) {
+  const nk_rune xy[] = {'X', 'Y', 0};
+  const nk_rune three[] = {'1', '2', '3', 0};
+  struct {
+    const char* what;
+    const char* start;
+    int pos;
+    const nk_rune* runes;
+    int n;  // -1: the zero-ended form
+    int want;
+    const char* want_text;
+  } cases[] = {
+      {"between runes: all go in", "abc", 1, xy, 2, 2, "aXYbc"},
+      {"zero-ended between runes", "abc", 1, three, -1, 3, "a123bc"},
+      {"a rune position that does not exist", "abc", 7, xy, 2, 2, "abc"},
+      {"zero-ended at a position that does not exist", "abc", 9, three, -1, 3, "abc"},
+      // The first rune is appended; the end of a non-empty text is no rune
+      // position, so the second stays out.
+      {"two runes into an empty text", "", 0, xy, 2, 2, "X"},
+      {"zero-ended into an empty text", "", 0, three, -1, 3, "1"},
+      {"no runes", "abc", 1, xy, 0, 0, "abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    nk_str s;
+    nk_str_init_default(&s);
+    nk_str_append_str_char(&s, c.start);
+    int got = c.n < 0 ? nk_str_insert_str_runes(&s, c.pos, c.runes)
+                      : nk_str_insert_text_runes(&s, c.pos, c.runes, c.n);
+    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(text_of(s), c.want_text);
+    EXPECT_EQ(s.len, (int)strlen(c.want_text));
+    nk_str_free(&s);
+  }
+}
+
 TEST_F(Str, TruncatedSequencesEndEveryWalk) {
   // A cut-off euro sign at the end of the text.
   ASSERT_EQ(nk_str_append_text_char(&s, "ab\xE2\x82", 4), 4);
@@ -295,6 +333,10 @@ TEST(StrAllocator, FailuresLeaveTheTextAndReportZero) {
   EXPECT_EQ(nk_str_append_str_runes(&s, runes), 2) << "runes go in one by one until full";
   EXPECT_EQ(text_of(s), "abcdefgh");
   EXPECT_EQ(s.len, 8);
+  // The rune inserts give the count asked for when the buffer cannot grow.
+  EXPECT_EQ(nk_str_insert_str_runes(&s, 1, runes), 3);
+  EXPECT_EQ(nk_str_insert_text_runes(&s, 1, runes, 2), 2);
+  EXPECT_EQ(text_of(s), "abcdefgh");
   nk_str_free(&s);
   EXPECT_EQ(budget.live, 0);
 

@@ -105,6 +105,52 @@ TEST(EditWidget, StoredPositionsClampedWhenTheTextShrank) {
   EXPECT_LE(win->edit.sel_end, 1);
 }
 
+TEST(EditWidget, CursorAndSelectionDrawnWhereTheRowMeasurementPutsThem) {
+  // "a\rbc" with ten units a byte: a row is measured without the carriage
+  // return's width, so glyph 2 (b) lies 10 units into the row and glyph 3
+  // (c) 20.
+  struct {
+    const char* what;
+    int cursor, sel_start, sel_end;
+    const char* drawn;  // the text drawn from the marked glyph
+    float want_x;       // its offset from the text area
+  } cases[] = {
+      {"the cursor on b", 2, 2, 2, "b", 10},
+      {"a selection from b to the end", 4, 2, 4, "bc", 10},
+      {"the text after a selection that ends before c", 3, 0, 3, "c", 20},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frames f;
+    char buf[64] = "a\rbc";
+    std::vector<std::pair<std::string, int>> texts;
+    auto build = [&] {
+      nk_layout_row_dynamic(f.ctx, 30, 1);
+      nk_edit_string_zero_terminated(f.ctx, NK_EDIT_FIELD, buf, sizeof buf, nullptr);
+      texts.clear();
+      for (auto* t : gui_test::records<nk_command_text>(&f.ctx->current->buffer, NK_COMMAND_TEXT))
+        texts.emplace_back(std::string(t->string, (size_t)t->length), t->x);
+    };
+    const float x0 = 8 + f.ctx->style.edit.padding.x + f.ctx->style.edit.border;
+    f.frame(300, 290, 0, build);
+    f.frame((int)x0 + 1, 15, 1, build);  // focus
+    nk_window* win = nk_window_find(f.ctx, "w");
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(win->edit.active);
+    win->edit.cursor = c.cursor;
+    win->edit.sel_start = c.sel_start;
+    win->edit.sel_end = c.sel_end;
+    f.frame(300, 290, -1, build);
+    bool seen = false;
+    for (auto& [str, x] : texts)
+      if (str == c.drawn) {
+        seen = true;
+        EXPECT_EQ(x, (int)(x0 + c.want_x));
+      }
+    EXPECT_TRUE(seen);
+  }
+}
+
 TEST(Filters, Table) {
   struct {
     nk_plugin_filter filter;
@@ -395,6 +441,54 @@ TEST(ColorPicker, DraggingOutOfTheSquareKeepsSteeringIt) {
     EXPECT_EQ(col.a, 1.0f);
     f.frame((int)(b.x + c.dx), (int)(b.y + c.dy), 0, build);  // released: the drag ends
     EXPECT_EQ(changed, 0);
+  }
+}
+
+TEST(ColorPicker, OnlyThePartOfTheSquareInViewTakesAPress) {
+  // A label row, then a group scrolled down by 100 whose first row is the
+  // picker: the square's top 100 units lie above the group, over the label.
+  struct {
+    const char* what;
+    int on_label;  // press on the label row; else on the square in view
+    int want_changed;
+  } cases[] = {
+      {"a press on the label over the square's hidden top", 1, 0},
+      {"a press on the square in view", 0, 1},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frames f;
+    struct nk_colorf col = {1, 0, 0, 1};
+    int changed = 0;
+    struct nk_rect label = {0, 0, 0, 0}, square = {0, 0, 0, 0}, shown = {0, 0, 0, 0};
+    auto build = [&] {
+      nk_layout_row_dynamic(f.ctx, 30, 1);
+      label = nk_widget_bounds(f.ctx);
+      nk_label(f.ctx, "above", NK_TEXT_LEFT);
+      nk_layout_row_dynamic(f.ctx, 150, 1);
+      nk_uint sx = 0, sy = 100;
+      if (nk_group_scrolled_offset_begin(f.ctx, &sx, &sy, "g", NK_WINDOW_NO_SCROLLBAR)) {
+        nk_layout_row_static(f.ctx, 200, 200, 1);
+        square = nk_widget_bounds(f.ctx);
+        shown = f.ctx->current->layout->clip;
+        changed = nk_color_pick(f.ctx, &col, NK_RGBA);
+        nk_group_scrolled_end(f.ctx);
+      }
+    };
+    f.frame(390, 290, 0, build);
+    // The label row lies inside the square's whole rectangle, above its part
+    // in view.
+    const int x = (int)square.x + 50;
+    const int y = c.on_label ? (int)(label.y + label.h / 2) : (int)shown.y + 20;
+    ASSERT_GT(y, (int)square.y);
+    ASSERT_EQ(c.on_label, y < (int)shown.y);
+    f.frame(x, y, 1, build);
+    EXPECT_EQ(changed, c.want_changed);
+    f.frame(x, y, -1, build);  // held
+    EXPECT_EQ(changed, c.want_changed);
+    float h, sat, v, a;
+    nk_colorf_hsva_f(&h, &sat, &v, &a, col);
+    EXPECT_EQ(sat < 0.99f, c.want_changed == 1);
   }
 }
 
