@@ -167,11 +167,17 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
   const std::map<std::string, std::pair<std::string, int>> renamed = {
       {"noop", {"sll", 2}}, {"b", {"beq", 2}}, {"bal", {"bgezal", 1}}, {"rotr", {"ror", 0}}, {"rotrv", {"rorv", 0}}};
   const std::set<std::string> as_word = {"mfhi", "mthi", "mflo", "mtlo", "mult", "multu", "div", "divu"};
+  std::vector<std::string> ours;
+  {
+    test_output::stdout_capture printed;  // CACHE prints its line
+    for (size_t i = 0; i < words.size(); ++i)
+      ours.push_back(mips_disassemble_word(words[i], code_base + static_cast<u32>(4 * i)));
+    printed.take();
+  }
   std::set<std::string> classes_met;
-  test_output::stdout_capture printed;  // CACHE prints its line
   for (size_t i = 0; i < words.size(); ++i) {
     const guest_addr at = code_base + static_cast<u32>(4 * i);
-    const std::string text = mips_disassemble_word(words[i], at);
+    const std::string& text = ours[i];
     ASSERT_TRUE(gnu.count(at)) << hex(words[i]) << "\n" << listing;
     const auto& [gnu_name, gnu_ops] = gnu[at];
     SCOPED_TRACE(hex(words[i]) + ": ours \"" + text + "\", GNU " + gnu_name + " " + gnu_ops);
@@ -198,7 +204,6 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
       EXPECT_EQ(want, registers_of(gnu_ops, true));
     }
   }
-  printed.take();
   EXPECT_EQ(classes_met.size(), as_word.size() + 2);
 }
 
@@ -354,14 +359,15 @@ TEST(Disassembler, AssembledWordsWithoutTextOfTheirOwn) {
   } rows[] = {{"mfhi r1", true},      {"mflo r1", true},      {"mthi r1", true},     {"mtlo r1", true},
               {"mult r1, r2", true},  {"multu r1, r2", true}, {"div r1, r2", true},  {"divu r1, r2", true},
               {"sync", false},        {"cache 16(r2)", false}};
-  test_output::stdout_capture printed;  // CACHE prints its line
   for (const auto& r : rows) {
     u8 b[4];
     ASSERT_EQ(mips_assemble(mips_cpu, r.line, mips_code_ptr{code_base, b}), 4) << r.line;
     const u32 word = klvr::load_le32(b);
-    EXPECT_EQ(mips_disassemble_word(word, code_base), r.as_word ? ".word   $" + hex(word) : "") << r.line;
+    test_output::stdout_capture printed;  // CACHE prints its line
+    const std::string text = mips_disassemble_word(word, code_base);
+    printed.take();
+    EXPECT_EQ(text, r.as_word ? ".word   $" + hex(word) : "") << r.line;
   }
-  printed.take();
 }
 
 // Mnemonics the disassembler writes that the assembler does not take.
