@@ -436,7 +436,7 @@ void mips_dump_guest(guest_addr address, u32 bytes, const char* title) {
     const guest_addr a = address + i * 4;
     u8* host = guest_span(a, 4);
     if (!host) break;  // the rest lies outside guest memory
-    text.clear();  // a CACHE word leaves it as it is
+    text.clear();      // a CACHE word leaves it as it is
     mips_disassemble(mips_cpu, text, mips_code_ptr{a, host});
     log_line("0x%08X: %08X | %s", a, klvr::load_le32(host), text.c_str());
   }

@@ -164,8 +164,11 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
 
   // Our forms GNU writes under another name, and the zero registers it
   // writes out.
-  const std::map<std::string, std::pair<std::string, int>> renamed = {
-      {"noop", {"sll", 2}}, {"b", {"beq", 2}}, {"bal", {"bgezal", 1}}, {"rotr", {"ror", 0}}, {"rotrv", {"rorv", 0}}};
+  const std::map<std::string, std::pair<std::string, int>> renamed = {{"noop", {"sll", 2}},
+                                                                      {"b", {"beq", 2}},
+                                                                      {"bal", {"bgezal", 1}},
+                                                                      {"rotr", {"ror", 0}},
+                                                                      {"rotrv", {"rorv", 0}}};
   const std::set<std::string> as_word = {"mfhi", "mthi", "mflo", "mtlo", "mult", "multu", "div", "divu"};
   std::vector<std::string> ours;
   {
@@ -356,9 +359,9 @@ TEST(Disassembler, AssembledWordsWithoutTextOfTheirOwn) {
   const struct {
     const char* line;
     bool as_word;
-  } rows[] = {{"mfhi r1", true},      {"mflo r1", true},      {"mthi r1", true},     {"mtlo r1", true},
-              {"mult r1, r2", true},  {"multu r1, r2", true}, {"div r1, r2", true},  {"divu r1, r2", true},
-              {"sync", false},        {"cache 16(r2)", false}};
+  } rows[] = {{"mfhi r1", true},     {"mflo r1", true},      {"mthi r1", true},    {"mtlo r1", true},
+              {"mult r1, r2", true}, {"multu r1, r2", true}, {"div r1, r2", true}, {"divu r1, r2", true},
+              {"sync", false},       {"cache 16(r2)", false}};
   for (const auto& r : rows) {
     u8 b[4];
     ASSERT_EQ(mips_assemble(mips_cpu, r.line, mips_code_ptr{code_base, b}), 4) << r.line;
@@ -372,7 +375,7 @@ TEST(Disassembler, AssembledWordsWithoutTextOfTheirOwn) {
 
 // Mnemonics the disassembler writes that the assembler does not take.
 const std::set<std::string> disassembler_only = {
-    "b",    "mul",   "tgei",  "tgeiu", "tlti",  "tltiu", "teqi",  "tnei",      "mfc1",    "mtc1",
+    "b",    "mul",   "tgei",  "tgeiu", "tlti",  "tltiu", "teqi",  "tnei",      "mfc1",   "mtc1",
     "bc1f", "add.s", "sub.s", "mul.s", "div.s", "mov.s", "neg.s", "trunc.w.s", "c.le.s", "cvt.s.w",
 };
 

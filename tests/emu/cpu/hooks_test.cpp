@@ -142,7 +142,8 @@ TEST_F(Hooks, ListingFollowsTheSlotsOverlay) {
          mips_add_hook(k_slot2, observe, 7);
        },
        true, false},
-      {"overlay 53 while the slot holds 55", [] {
+      {"overlay 53 while the slot holds 55",
+       [] {
          standin_set_slot_overlay(2, 55);
          mips_add_hook(k_slot2, observe, 53);
        },
