@@ -4,7 +4,10 @@
 // the operands; registers are written R0..R31 and F0..F31. A word that is
 // not recognised, or whose reserved fields are not zero, is written as
 // ".word   $XXXXXXXX". The text is formatted on the stack and copied into
-// the caller's string, so nothing else is allocated.
+// the caller's string, so nothing else is allocated. SYNC is written as
+// an empty line; the HI/LO moves and the multiplies and divides that set
+// HI and LO have no text of their own and are written as words; a CACHE
+// word prints a "TODO: " line and leaves the caller's string as it was.
 #include "emu/cpu/disassembler.h"
 
 #include <array>
@@ -101,7 +104,6 @@ constexpr name_table<op_count> primary_name = [] {
   t[op_swl] = "swl";
   t[op_sw] = "sw";
   t[op_swr] = "swr";
-  t[op_cache] = "cache";
   t[op_ll] = "ll";
   t[op_lwc1] = "lwc1";
   t[op_sc] = "sc";
@@ -163,31 +165,10 @@ void disassemble_special(line& l, u32 w) {
       return;
     case funct_syscall:
     case funct_break: l.put(funct == funct_syscall ? "syscall" : "break", "$%05X", code_of(w)); return;
-    case funct_sync:
+    case funct_sync:  // written as an empty line
       if (w != special_word(funct_sync)) break;
-      l.plain("sync");
+      l.plain("");
       return;
-    case funct_mfhi:
-    case funct_mflo:
-      if (rs || rt || sa) break;
-      l.put(funct == funct_mfhi ? "mfhi" : "mflo", "%s", reg_text[rd]);
-      return;
-    case funct_mthi:
-    case funct_mtlo:
-      if (rt || rd || sa) break;
-      l.put(funct == funct_mthi ? "mthi" : "mtlo", "%s", reg_text[rs]);
-      return;
-    case funct_mult:
-    case funct_multu:
-    case funct_div:
-    case funct_divu: {
-      static_assert(funct_multu == funct_mult + 1 && funct_div == funct_mult + 2 &&
-                    funct_divu == funct_mult + 3);
-      static constexpr const char* names[] = {"mult", "multu", "div", "divu"};
-      if (rd || sa) break;
-      l.put(names[funct - funct_mult], "%s, %s", reg_text[rs], reg_text[rt]);
-      return;
-    }
     default:
       if (special_alu[funct] && sa == 0) {
         l.put(special_alu[funct], "%s, %s, %s", reg_text[rd], reg_text[rs], reg_text[rt]);
@@ -325,12 +306,6 @@ void disassemble_word(line& l, u32 w, guest_addr address) {
       return;
     case op_special2: disassemble_special2(l, w); return;
     case op_special3: disassemble_special3(l, w); return;
-    case op_cache:  // the operation in rt
-      if (rt == 0)
-        l.put(name, "$%04X(%s)", imm, reg_text[rs]);
-      else
-        l.put(name, "$%02X, $%04X(%s)", rt, imm, reg_text[rs]);
-      return;
     case op_lwc1:
     case op_swc1: l.put(name, "F%u, %d(%s)", ft_of(w), simm, reg_text[rs]); return;
     default:
@@ -416,6 +391,10 @@ void MIPS_machine::disassemble_cop3(std::string& out, u32 word, guest_addr) { ap
 
 void mips_disassemble(MIPS_machine& cpu, std::string& out, mips_code_ptr at) {
   const u32 w = klvr::load_le32(at.host);
+  if (op_of(w) == op_cache) {  // not decoded yet: reported, and out keeps what it held
+    log_line("TODO: cache\top, offset(Rs)");
+    return;
+  }
   out.clear();
   switch (op_of(w)) {
     case op_cop0: cpu.disassemble_cop0(out, w, at.address); return;
@@ -457,6 +436,7 @@ void mips_dump_guest(guest_addr address, u32 bytes, const char* title) {
     const guest_addr a = address + i * 4;
     u8* host = guest_span(a, 4);
     if (!host) break;  // the rest lies outside guest memory
+    text.clear();      // a CACHE word leaves it as it is
     mips_disassemble(mips_cpu, text, mips_code_ptr{a, host});
     log_line("0x%08X: %08X | %s", a, klvr::load_le32(host), text.c_str());
   }

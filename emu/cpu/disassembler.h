@@ -4,6 +4,8 @@
 
 #include "emu/cpu/mips_cpu.h"
 
+// Replaces out with the line, except for a CACHE word, which prints
+// "TODO: cache\top, offset(Rs)" and leaves out unchanged.
 void mips_disassemble(MIPS_machine& cpu, std::string& out, mips_code_ptr at);
 
 // Same, for a word given by value at a guest address.

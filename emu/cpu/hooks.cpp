@@ -102,6 +102,12 @@ void mips_reinstall_hooks(guest_addr address, u32 length) {
 void mips_list_hooks(u32 flag, std::vector<hook_word>& out) {
   out.clear();
   const bool want_written = (flag & 1) == 0;
-  for (const mips_hook& h : mips_cpu.hooks)
-    if (hook_written(h) == want_written) out.push_back({h.address, h.saved_word});
+  for (const mips_hook& h : mips_cpu.hooks) {
+    const bool written = hook_written(h);
+    // Written hooks are all listed, those of overlay -1 too: the snapshot
+    // needs every replaced word. The others only while their overlay is
+    // the one in their slot.
+    const bool listed = want_written ? written : !written && get_slot_overlay(h.slot) == h.overlay;
+    if (listed) out.push_back({h.address, h.saved_word});
+  }
 }

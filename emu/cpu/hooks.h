@@ -28,6 +28,8 @@ void mips_remove_hook(guest_addr address, i32 overlay);
 // range that are not live count as not written from then on.
 void mips_reinstall_hooks(guest_addr address, u32 length);
 
-// Fills out with {address, saved word}: with bit 0 of flag clear the hooks
-// that are written into memory now, with bit 0 set the others.
+// Fills out with {address, saved word}, in list order: with bit 0 of flag
+// clear the hooks that are written into memory now (any overlay, -1
+// included); with bit 0 set the hooks not written whose overlay is the one
+// their slot holds now (-1 for an empty slot or slot 0).
 void mips_list_hooks(u32 flag, std::vector<hook_word>& out);

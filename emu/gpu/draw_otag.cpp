@@ -217,7 +217,8 @@ void walk_list(guest_addr first, clip_rect clip, draw_point offset) {
 }
 
 // A frame drawn into target 2 becomes the display image: its 240 rows, as
-// wide as the display (at most the drawable width).
+// wide as the display, at most to the end of the rows from the current
+// half's first column.
 void show_draw_area() {
   if (gpu_state.current_target != 2) return;
   i32 w = std::min<i32>(disp_width(), current_target_extent().w);

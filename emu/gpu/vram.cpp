@@ -30,7 +30,7 @@ target_extent current_target_extent() {
   switch (gpu_state.current_target) {
     case 0:
     case 1: return {1024, 256};
-    case 2: return {512, 256};
+    case 2: return {1024 - static_cast<i32>(gpu_state.draw_half) * 512, 256};  // to the rows' end
     case 3: return {1024, 64};
     default: return {0, 0};
   }

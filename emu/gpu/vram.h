@@ -48,9 +48,10 @@ i32 render_target_rows(u32 i);
 // pixels); for target 2 the current half. Null for no target.
 u16* current_render_target();
 
-// Drawable area from current_render_target(): 1024 x 256 for targets 0 and
-// 1, 512 x 256 for a half of target 2, 1024 x 64 for target 3; 0 x 0 for no
-// target. Clip rectangles are kept inside it.
+// Drawable area from current_render_target(), up to its rows' end: 1024 x
+// 256 for targets 0 and 1, 1024 x 256 from half 0 of target 2 and 512 x 256
+// from half 1, 1024 x 64 for target 3; 0 x 0 for no target. Clip rectangles
+// and the display copy are kept inside it.
 struct target_extent {
   i32 w, h;
 };

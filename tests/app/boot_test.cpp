@@ -123,10 +123,7 @@ class fixture_boot : public shell_data_dir {
     const guest_addr stop = jp ? 0x090E3E24u : 0x090F5E84u;
     EXPECT_EQ(mips_get_reg(MIPS_PC), stop);
     EXPECT_EQ(guest_read32(stop) >> 26, 2u);
-    std::vector<hook_word> hooks;
-    mips_list_hooks(0, hooks);
-    mips_list_hooks(1, hooks);
-    for (const hook_word& h : hooks) EXPECT_NE(h.address, stop);
+    for (const mips_hook& h : mips_cpu.hooks) EXPECT_NE(h.address, stop);
     // The game's render routines that run natively are hooked, over the
     // program's own words.
     std::vector<hook_word> written;

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "emu/cpu/assembler.h"
+#include "support/files.h"
+#include "support/scratch_dir.h"
 #include "support/stdout_capture.h"
 
 namespace {
@@ -62,11 +71,17 @@ const text_case texts[] = {
     {"mul", 0x70641002, "mul     R2, R3, R4"},
     {"madd", 0x70640000, "madd    R3, R4"},
     {"clz", 0x70621020, "clz     R2, R3"},
-    {"mult", 0x00640018, "mult    R3, R4"},
-    {"mflo", 0x00001012, "mflo    R2"},
-    {"sync", 0x0000000F, "sync"},
-    {"cache without operation", 0xBC400010, "cache   $0010(R2)"},
-    {"cache with operation", 0xBC510010, "cache   $11, $0010(R2)"},
+    // The HI/LO moves, multiplies and divides have no text of their own.
+    {"mfhi", 0x00001010, ".word   $00001010"},
+    {"mthi", 0x00400011, ".word   $00400011"},
+    {"mflo", 0x00001012, ".word   $00001012"},
+    {"mtlo", 0x00400013, ".word   $00400013"},
+    {"mult", 0x00640018, ".word   $00640018"},
+    {"multu", 0x00640019, ".word   $00640019"},
+    {"div", 0x0064001A, ".word   $0064001A"},
+    {"divu", 0x0064001B, ".word   $0064001B"},
+    {"sync is an empty line", 0x0000000F, ""},
+    {"sync with a stype", 0x0000010F, ".word   $0000010F"},
     {"coprocessor 0", 0x40826000, ".word   $40826000"},
     {"coprocessor 2", 0x48000000, ".word   $48000000"},
     {"coprocessor 3", 0x4C000000, ".word   $4C000000"},
@@ -88,14 +103,133 @@ TEST(Disassembler, WordsGiveTheirText) {
     EXPECT_EQ(mips_disassemble_word(c.word, code_base), c.text) << c.what << " " << hex(c.word);
 }
 
+// The register operands of a line, as "r<n>" and "f<n>": ours are written
+// R<n> and F<n>, GNU objdump's (numeric names) $<n> and $f<n>.
+std::vector<std::string> registers_of(const std::string& operands, bool gnu) {
+  static const std::regex ours_reg("([RF])([0-9]+)"), gnu_reg("\\$(f?)([0-9]+)");
+  std::vector<std::string> out;
+  std::string tok;
+  for (char ch : operands + ",") {
+    if (ch != ',' && ch != ' ' && ch != '(' && ch != ')') {
+      tok += ch;
+      continue;
+    }
+    std::smatch m;
+    if (!gnu && std::regex_match(tok, m, ours_reg)) out.push_back((m[1] == "R" ? "r" : "f") + m[2].str());
+    if (gnu && std::regex_match(tok, m, gnu_reg)) out.push_back((m[1] == "f" ? "f" : "r") + m[2].str());
+    tok.clear();
+  }
+  return out;
+}
+
+bool have_objdump() { return std::system("command -v mipsel-linux-gnu-objdump >/dev/null 2>&1") == 0; }
+
+// The words of the table and a few CACHE words, judged by GNU objdump:
+// where we write an instruction, objdump names the same one with the same
+// registers. The instructions the disassembler has no text for are the
+// ones objdump says they are, and get the text of their class: the HI/LO
+// moves, multiplies and divides their word, SYNC an empty line (its word
+// with a stype: reserved bits), CACHE no text at all.
+TEST(Disassembler, AgreesWithGnuObjdump) {
+  if (!have_objdump()) GTEST_SKIP() << "mipsel-linux-gnu-objdump is not installed";
+  std::vector<u32> words;
+  for (const text_case& c : texts) words.push_back(c.word);
+  for (u32 w : {0xBC400010u, 0xBC510010u, 0xBFFFFFFFu}) words.push_back(w);
+
+  const test_files::scratch_dir scratch("disasm");
+  const std::filesystem::path dir(scratch.dir());
+  {
+    std::ofstream bin(dir / "t.bin", std::ios::binary);
+    for (u32 w : words) {
+      u8 b[4];
+      klvr::store_le32(b, w);
+      bin.write(reinterpret_cast<const char*>(b), 4);
+    }
+  }
+  const std::string cmd = "cd '" + dir.string() +
+                          "' && mipsel-linux-gnu-objdump -D -b binary -m mips:isa32r2 -EL "
+                          "--adjust-vma=0x08900000 -M gpr-names=numeric,no-aliases t.bin >out 2>&1";
+  const int rc = std::system(cmd.c_str());
+  const std::string listing = test_files::read_text(dir / "out");
+  ASSERT_EQ(rc, 0) << listing;
+  // "  8900004:\t0000000f \tsync" and operands after a tab.
+  std::map<guest_addr, std::pair<std::string, std::string>> gnu;
+  static const std::regex line_re("\\s*([0-9a-f]+):\t[0-9a-f]{8} \t([^\t]+)\t?(.*)");
+  std::istringstream in(listing);
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (std::regex_match(l, m, line_re))
+      gnu[static_cast<guest_addr>(std::stoul(m[1].str(), nullptr, 16))] = {m[2].str(), m[3].str()};
+  }
+
+  // Our forms GNU writes under another name, and the zero registers it
+  // writes out.
+  const std::map<std::string, std::pair<std::string, int>> renamed = {{"noop", {"sll", 2}},
+                                                                      {"b", {"beq", 2}},
+                                                                      {"bal", {"bgezal", 1}},
+                                                                      {"rotr", {"ror", 0}},
+                                                                      {"rotrv", {"rorv", 0}}};
+  const std::set<std::string> as_word = {"mfhi", "mthi", "mflo", "mtlo", "mult", "multu", "div", "divu"};
+  std::vector<std::string> ours;
+  {
+    test_output::stdout_capture printed;  // CACHE prints its line
+    for (size_t i = 0; i < words.size(); ++i)
+      ours.push_back(mips_disassemble_word(words[i], code_base + static_cast<u32>(4 * i)));
+    printed.take();
+  }
+  std::set<std::string> classes_met;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const guest_addr at = code_base + static_cast<u32>(4 * i);
+    const std::string& text = ours[i];
+    ASSERT_TRUE(gnu.count(at)) << hex(words[i]) << "\n" << listing;
+    const auto& [gnu_name, gnu_ops] = gnu[at];
+    SCOPED_TRACE(hex(words[i]) + ": ours \"" + text + "\", GNU " + gnu_name + " " + gnu_ops);
+    const std::string word_text = ".word   $" + hex(words[i]);
+    if (as_word.count(gnu_name)) {
+      classes_met.insert(gnu_name);
+      EXPECT_EQ(text, word_text);
+    } else if (gnu_name == "sync") {
+      classes_met.insert(gnu_name);
+      EXPECT_EQ(text, gnu_ops.empty() ? "" : word_text);
+    } else if (gnu_name == "cache") {
+      classes_met.insert(gnu_name);
+      EXPECT_EQ(text, "");
+    } else if (text.rfind(".word", 0) != 0) {  // words we leave as words: reserved bits, coprocessors
+      const size_t space = text.find(' ');
+      std::string name = text.substr(0, space);
+      const std::string ops = space == std::string::npos ? "" : text.substr(space);
+      std::vector<std::string> want = registers_of(ops, false);
+      if (auto r = renamed.find(name); r != renamed.end()) {
+        name = r->second.first;
+        want.insert(want.begin(), static_cast<size_t>(r->second.second), "r0");
+      }
+      EXPECT_EQ(name, gnu_name);
+      EXPECT_EQ(want, registers_of(gnu_ops, true));
+    }
+  }
+  EXPECT_EQ(classes_met.size(), as_word.size() + 2);
+}
+
 TEST(Disassembler, ReplacesTheBufferContents) {
   u8 b[4];
-  for (u32 w : {0x00000000u, 0xBC400010u, 0x44020800u, 0x40826000u}) {
+  for (u32 w : {0x00000000u, 0x0000000Fu, 0x00640018u, 0x44020800u, 0x40826000u}) {
     klvr::store_le32(b, w);
     std::string out = "stale text";
     mips_disassemble(mips_cpu, out, mips_code_ptr{code_base, b});
     EXPECT_EQ(out, mips_disassemble_word(w, code_base)) << hex(w);
     EXPECT_EQ(out.find("stale"), std::string::npos) << hex(w);
+  }
+}
+
+TEST(Disassembler, CacheIsReportedAndLeavesTheBufferAsItWas) {
+  u8 b[4];
+  for (u32 w : {0xBC400010u, 0xBC510010u, 0xBFFFFFFFu}) {
+    klvr::store_le32(b, w);
+    std::string out = "previous line";
+    test_output::stdout_capture printed;
+    mips_disassemble(mips_cpu, out, mips_code_ptr{code_base, b});
+    EXPECT_EQ(printed.take(), "TODO: cache\top, offset(Rs)\n") << hex(w);
+    EXPECT_EQ(out, "previous line") << hex(w);
   }
 }
 
@@ -109,7 +243,6 @@ TEST(Disassembler, UnknownSingleFunctionIsReportedAndWrittenAsWord) {
 // What the disassembler writes reassembles to the same word.
 const char* const round_trip_lines[] = {
     "noop",
-    "sync",
     "syscall",
     "syscall $FFFFF",
     "break $1C7",
@@ -139,14 +272,6 @@ const char* const round_trip_lines[] = {
     "jalr r2",
     "jalr r3, r2",
     "jalr r0, r2",
-    "mfhi r1",
-    "mflo r1",
-    "mthi r1",
-    "mtlo r1",
-    "mult r1, r2",
-    "multu r1, r2",
-    "div r1, r2",
-    "divu r1, r2",
     "madd r1, r2",
     "maddu r1, r2",
     "msub r1, r2",
@@ -188,7 +313,6 @@ const char* const round_trip_lines[] = {
     "sc r1, 4(r2)",
     "lwc1 f1, -32768(r2)",
     "swc1 f31, 32767(r2)",
-    "cache 16(r2)",
     "beq r1, r2, $08900000",
     "bne r1, r0, $08920000",
     "beql r1, r2, $088E0008",
@@ -228,9 +352,30 @@ TEST(Disassembler, TextReassemblesToTheSameWord) {
   }
 }
 
+// Instructions the assembler takes that have no text of their own: the
+// HI/LO moves, multiplies and divides come back as their word, SYNC as an
+// empty line, CACHE as no text at all.
+TEST(Disassembler, AssembledWordsWithoutTextOfTheirOwn) {
+  const struct {
+    const char* line;
+    bool as_word;
+  } rows[] = {{"mfhi r1", true},     {"mflo r1", true},      {"mthi r1", true},    {"mtlo r1", true},
+              {"mult r1, r2", true}, {"multu r1, r2", true}, {"div r1, r2", true}, {"divu r1, r2", true},
+              {"sync", false},       {"cache 16(r2)", false}};
+  for (const auto& r : rows) {
+    u8 b[4];
+    ASSERT_EQ(mips_assemble(mips_cpu, r.line, mips_code_ptr{code_base, b}), 4) << r.line;
+    const u32 word = klvr::load_le32(b);
+    test_output::stdout_capture printed;  // CACHE prints its line
+    const std::string text = mips_disassemble_word(word, code_base);
+    printed.take();
+    EXPECT_EQ(text, r.as_word ? ".word   $" + hex(word) : "") << r.line;
+  }
+}
+
 // Mnemonics the disassembler writes that the assembler does not take.
 const std::set<std::string> disassembler_only = {
-    "b",    "mul",   "tgei",  "tgeiu", "tlti",  "tltiu", "teqi",  "tnei",      "cache",  "mfc1",    "mtc1",
+    "b",    "mul",   "tgei",  "tgeiu", "tlti",  "tltiu", "teqi",  "tnei",      "mfc1",   "mtc1",
     "bc1f", "add.s", "sub.s", "mul.s", "div.s", "mov.s", "neg.s", "trunc.w.s", "c.le.s", "cvt.s.w",
 };
 
@@ -259,6 +404,7 @@ TEST(Disassembler, RandomWordsReassembleOrUseDisassemblerOnlyMnemonics) {
       const std::string name = text.substr(0, text.find(' '));
       if (r == 4 && klvr::load_le32(b) == word) continue;
       if (r == -1 && disassembler_only.count(name)) continue;
+      if (text.empty() && (word == 0x0000000Fu || op == 47)) continue;  // sync, cache
       ++failures;
       ADD_FAILURE() << hex(word) << " gave \"" << text << "\", reassembled " << r << " to "
                     << hex(klvr::load_le32(b));

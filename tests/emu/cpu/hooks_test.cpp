@@ -48,7 +48,7 @@ TEST_F(Hooks, OverlayGatedHookIsWrittenOnlyWhileItsOverlayIsLoaded) {
   mips_list_hooks(0, list);
   EXPECT_TRUE(list.empty());
   mips_list_hooks(1, list);
-  EXPECT_EQ(list.size(), 1u);
+  EXPECT_TRUE(list.empty());  // its overlay is not the slot's
 
   // Overlay 53 arrives: its code is there, the loader reinstalls.
   standin_set_slot_overlay(2, 53);
@@ -111,10 +111,74 @@ TEST_F(Hooks, HooksOutsideRamOrInNoSlotAreNeverWritten) {
   std::vector<hook_word> list;
   mips_list_hooks(0, list);
   EXPECT_TRUE(list.empty());
-  mips_list_hooks(1, list);
-  EXPECT_EQ(list.size(), 4u);
+  mips_list_hooks(1, list);  // slot 0 holds no overlay: the two of overlay -1
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].address, 0x00010000u);
+  EXPECT_EQ(list[1].address, 0x08A00002u);
   mips_reinstall_hooks(0, 0xFFFFFFFFu);
   EXPECT_EQ(guest_read32(0x08A00000u), 0x0000000Du);
+}
+
+// Which list a hook is in: the written ones (any overlay, -1 included: the
+// snapshot puts their words back), or, not written, those whose overlay is
+// the one their slot holds.
+TEST_F(Hooks, ListingFollowsTheSlotsOverlay) {
+  struct row {
+    const char* name;
+    void (*setup)();  // adds one hook at k_slot2
+    bool written, waiting;
+  };
+  const row rows[] = {
+      {"overlay -1, slot empty: written", [] { mips_add_hook(k_slot2, observe, -1); }, true, false},
+      {"overlay -1 in a slot that holds 7: written",
+       [] {
+         standin_set_slot_overlay(2, 7);
+         mips_add_hook(k_slot2, observe, -1);
+       },
+       true, false},
+      {"overlay 7 loaded: written",
+       [] {
+         standin_set_slot_overlay(2, 7);
+         mips_add_hook(k_slot2, observe, 7);
+       },
+       true, false},
+      {"overlay 53 while the slot holds 55",
+       [] {
+         standin_set_slot_overlay(2, 55);
+         mips_add_hook(k_slot2, observe, 53);
+       },
+       false, false},
+      {"overlay 53, slot empty", [] { mips_add_hook(k_slot2, observe, 53); }, false, false},
+      {"overlay 53 just loaded, not reinstalled yet",
+       [] {
+         mips_add_hook(k_slot2, observe, 53);
+         standin_set_slot_overlay(2, 53);
+       },
+       false, true},
+      {"overlay -1 overwritten by overlay 7's code",
+       [] {
+         mips_add_hook(k_slot2, observe, -1);
+         standin_set_slot_overlay(2, 7);
+         guest_write32(k_slot2, 0x22222222u);
+       },
+       false, false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    fresh_cpu();
+    for (u32 s = 1; s <= 6; ++s) standin_set_slot_overlay(s, -1);
+    guest_write32(k_slot2, 0x11111111u);
+    r.setup();
+    ASSERT_EQ(mips_cpu.hooks.size(), 1u);
+    std::vector<hook_word> written, waiting;
+    mips_list_hooks(0, written);
+    mips_list_hooks(1, waiting);
+    EXPECT_EQ(written.size(), r.written ? 1u : 0u);
+    EXPECT_EQ(waiting.size(), r.waiting ? 1u : 0u);
+    if (r.written) {
+      EXPECT_EQ(written[0].saved_word, 0x11111111u);
+    }
+  }
 }
 
 TEST_F(Hooks, ObservingCallbackLeavesTheSameStateAsNoHook) {

@@ -119,6 +119,7 @@ struct env_case {
   u32 target;
   clip_rect clip;
   draw_point offset;
+  u32 half = 0;  // of target 2
 };
 
 const env_case k_envs[] = {
@@ -127,13 +128,16 @@ const env_case k_envs[] = {
     {"Offset512x448IsTarget3", 512, 448, 64, 64, 512, 448, 3, {0, 0, 64, 64}, {0, 0}},
     {"ClipAndOffsetX64ShiftRight", 64, 0, 256, 240, 64, 0, 2, {64, 0, 320, 240}, {64, 0}},
     {"ClipX64AloneDoesNotShift", 64, 0, 256, 240, 0, 0, 2, {64, 0, 320, 240}, {0, 0}},
-    {"ClipPastHalfIsCut", 300, 10, 400, 400, 0, 0, 2, {300, 10, 512, 256}, {0, 0}},
+    {"ClipFromHalf0ReachesTheRowsEnd", 300, 10, 400, 400, 0, 0, 2, {300, 10, 700, 256}, {0, 0}},
+    {"ClipPastTheRowsEndIsCutFromHalf0", 300, 10, 900, 400, 0, 0, 2, {300, 10, 1024, 256}, {0, 0}},
+    {"ClipPastTheRowsEndIsCutFromHalf1", 300, 10, 400, 400, 0, 0, 2, {300, 10, 512, 256}, {0, 0}, 1},
     {"NegativeClipIsEmpty", 100, 100, -50, -20, 0, 0, 2, {100, 100, 100, 100}, {0, 0}},
 };
 
 TEST_F(OtagTest, ApplyDrawEnvChoosesTargetClipAndOffset) {
   for (const env_case& c : k_envs) {
     SCOPED_TRACE(c.name);
+    gpu_state.draw_half = c.half;
     u8 rec[40] = {};
     set_draw_env(rec, env(c.cx, c.cy, c.cw, c.ch, c.ox, c.oy).data());
     clip_rect r{};
@@ -285,6 +289,46 @@ TEST_F(OtagTest, DisplayCopyWidthIsClampedToTheHalf) {
   EXPECT_EQ(render_target(0)[511], 0x0400);
   EXPECT_EQ(render_target(0)[512], 0);
   EXPECT_EQ(render_target(2)[511], 0);  // half 0 untouched by the clear
+}
+
+// A display 600 pixels wide, drawn with a background as wide: from half 0
+// the frame is shown whole; from half 1 a row holds 512 pixels, and what
+// lies past them (the next row's half 0) is neither filled nor shown.
+TEST_F(OtagTest, WideDisplayFromEachHalf) {
+  struct row {
+    const char* name;
+    u32 half_before;  // DrawOTag flips it first
+    i32 shown;        // columns of target 0 that get the frame
+  };
+  for (const row& r : {row{"half 0", 1, 600}, row{"half 1", 0, 512}}) {
+    SCOPED_TRACE(r.name);
+    g_walk.clear();
+    reset_render_targets();
+    gpu_state.draw_half = r.half_before;
+    for (i32 y = 0; y < 256; ++y)
+      for (i32 x = 0; x < 1024; ++x) render_target(0)[y * 1024 + x] = 0x1111;
+    put_draw_env(env(0, 0, 600, 240, 0, 0, 1, 0, 0, 8).data());
+    set_disp_w(600);
+    clear_otag(k_ot, 1);
+    add_prim(k_ot, put_prim(0, prim_sprt, 'A'));
+    DrawOTag(k_ot);
+    const u32 half = 1 - r.half_before;
+    ASSERT_EQ(gpu_state.draw_half, half);
+    ASSERT_EQ(g_walk.size(), 1u);
+    EXPECT_EQ(g_walk[0].clip.x1, r.shown);  // the walk's clip as wide too
+    for (i32 y : {0, 100, 239}) {
+      SCOPED_TRACE(y);
+      const u16* drawn = render_target(2) + y * 1024 + half * 512;
+      EXPECT_EQ(drawn[r.shown - 1], 0x0400);
+      EXPECT_EQ(render_target(0)[y * 1024 + 0], 0x0400);
+      EXPECT_EQ(render_target(0)[y * 1024 + r.shown - 1], 0x0400);
+      EXPECT_EQ(render_target(0)[y * 1024 + r.shown], 0x1111);
+      // Past the background's right edge; from half 1 the next row's column
+      // 88: nothing wrapped.
+      EXPECT_EQ(drawn[600], 0);
+    }
+    EXPECT_EQ(render_target(0)[240 * 1024], 0x1111);
+  }
 }
 
 TEST_F(OtagTest, EndingOnTarget1SkipsDisplayCopy) {

@@ -20,7 +20,9 @@ TEST_F(VramTest, CurrentRenderTargetFollowsTargetAndHalf) {
   gpu_state.current_target = 2;
   gpu_state.draw_half = 1;
   EXPECT_EQ(reinterpret_cast<u8*>(current_render_target()), reinterpret_cast<u8*>(render_target(2)) + 1024);
-  EXPECT_EQ(current_target_extent().w, 512);
+  EXPECT_EQ(current_target_extent().w, 512);  // to the end of the rows
+  gpu_state.draw_half = 0;
+  EXPECT_EQ(current_target_extent().w, 1024);
   gpu_state.current_target = 3;
   EXPECT_EQ(current_render_target(), render_target(3));
   EXPECT_EQ(current_target_extent().h, 64);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "emu/cpu/hooks.h"
+#include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "overlays/captions/captions.h"
 #include "overlays/credits/credits.h"
@@ -100,12 +101,8 @@ TEST_F(overlay_root, HookSitesWithoutAnAddressAddNoHook) {
     is_jp_edition = r.jp;
     mips_reset(guest_static_scratchpad(), guest_static_ram());
     EXPECT_EQ(install_hook_sites(sites, count_hook), r.addresses.size());
-    std::vector<hook_word> live, waiting;
-    mips_list_hooks(0, live);
-    mips_list_hooks(1, waiting);
-    std::vector<u32> got;
-    for (const hook_word& h : live) got.push_back(h.address);
-    for (const hook_word& h : waiting) got.push_back(h.address);
+    std::vector<u32> got;  // every hook, written or not
+    for (const mips_hook& h : mips_cpu.hooks) got.push_back(h.address);
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, r.addresses) << "edition " << int{r.jp};
   }

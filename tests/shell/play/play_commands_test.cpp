@@ -421,10 +421,7 @@ TEST_P(play_commands, ContinueRestoresTheSnapshot) {
 }
 
 TEST_P(play_commands, TheFourteenHooksAreInstalled) {
-  std::vector<hook_word> hooks, more;
-  mips_list_hooks(0, hooks);
-  mips_list_hooks(1, more);
-  hooks.insert(hooks.end(), more.begin(), more.end());
+  const std::vector<mips_hook>& hooks = mips_cpu.hooks;  // written or not
   for (edition_addr e :
        {game::hook_return_zero_at, game::hook_set_minus1_at, game::hook_palette_shift_at,
         game::hook_post_filter_man_at, game::hook_skip_routine_at, game::hook_pause_state_at,
@@ -432,7 +429,7 @@ TEST_P(play_commands, TheFourteenHooksAreInstalled) {
         game::hook_post_game_at, game::hook_saved_shortcuts_at, game::clear_sprite_entries_fn,
         game::render_sprite_entries_fn, game::render_tile_layer_fn}) {
     const guest_addr a = game_addr(e);
-    EXPECT_TRUE(std::any_of(hooks.begin(), hooks.end(), [a](const hook_word& h) { return h.address == a; }))
+    EXPECT_TRUE(std::any_of(hooks.begin(), hooks.end(), [a](const mips_hook& h) { return h.address == a; }))
         << std::hex << a;
   }
 }

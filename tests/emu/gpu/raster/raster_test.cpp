@@ -129,6 +129,40 @@ TEST_F(RasterTest, ClipKeepsSpansInsideTheTarget) {
   EXPECT_EQ(render_target(2)[1024 + 512], 0x7FFF);
 }
 
+TEST_F(RasterTest, ClipReachesTheRowsEndFromEitherHalf) {
+  // From half 0 a row of target 2 holds 1024 pixels, from half 1 512: a
+  // drawing as wide as that is kept whole, and nothing wraps into the next
+  // row.
+  vtx c[4] = {{-100, -100, 0, 0, 255, 255, 255},
+              {1500, -100, 0, 0, 255, 255, 255},
+              {-100, 400, 0, 0, 255, 255, 255},
+              {1500, 400, 0, 0, 255, 255, 255}};
+  auto g4 = make_g4(c);
+  u8 tile[20] = {};
+  tile[8] = tile[9] = tile[10] = 255;
+  tile[11] = prim_tile;
+  put16(tile, 16, 2000);
+  put16(tile, 18, 300);
+  for (const u32 half : {0u, 1u}) {
+    for (const bool as_tile : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "half " << half << (as_tile ? " tile" : " quad"));
+      reset_render_targets();
+      gpu_state.current_target = 2;
+      gpu_state.draw_half = half;
+      if (as_tile)
+        draw_tile(tile, {0, 0, 5000, 5000}, {0, 0});
+      else
+        draw_poly_g4(g4.data(), {0, 0, 5000, 5000});
+      const i32 width = half ? 512 : 1024;
+      const u16* row = render_target(2) + half * 512 + 10 * 1024;
+      EXPECT_EQ(row[0], 0x7FFF);
+      EXPECT_EQ(row[width - 1], 0x7FFF);
+      EXPECT_EQ(row[600], half ? 0 : 0x7FFF);  // from half 1: the next row's column 88
+      EXPECT_EQ(render_target(2)[255 * 1024 + 1023], 0x7FFF);
+    }
+  }
+}
+
 // ---- Blend formulas ----------------------------------------------------------
 
 int chn(u16 c, int k) { return (c >> (5 * k)) & 31; }
