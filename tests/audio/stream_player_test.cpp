@@ -231,6 +231,17 @@ long thread_count() {
   return n;
 }
 
+// Whether the process comes down to n threads: a thread that a join has
+// waited for is still listed by the kernel for a moment while its exit
+// ends, so a loaded machine is given time (about 20 s) before the answer is no.
+bool threads_settle_at(long n) {
+  for (int i = 0; i < 20000; ++i) {
+    if (thread_count() == n) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 // The shut-down's stop: the worker has ended once it returns, so that no
 // thread of the player runs on into the program's exit; a second stop
 // does nothing. In a process of its own, whose player is built here.
@@ -244,7 +255,7 @@ TEST_F(StreamPlayerDeathTest, StopEndsTheWorkerBeforeItReturns) {
         const long running = thread_count();
         if (!player()->worker.joinable()) std::_Exit(3);
         snd_stream_player_stop();
-        if (player()->worker.joinable() || thread_count() != running - 1) std::_Exit(4);
+        if (player()->worker.joinable() || !threads_settle_at(running - 1)) std::_Exit(4);
         snd_stream_player_stop();
         std::_Exit(thread_count() == running - 1 ? 0 : 5);
       },
