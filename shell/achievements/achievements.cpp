@@ -75,8 +75,8 @@ u64 g_mask = 0;
 // The file the mask in memory was read from ("" after set_achievement_mask
 // and at program start).
 std::string g_mask_file;
-// The file that was there at the last load but could not be read: no
-// write may replace it.
+// The file that was there at the last load but could not be read, or that
+// a write found no longer a regular file: no write may replace it.
 user_file_hold g_hold("achievements file");
 
 

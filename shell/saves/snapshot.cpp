@@ -204,8 +204,9 @@ bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out, std::s
   return true;
 }
 
-// The file that was there at the last boot but could not be read: no
-// write (and no removal) may replace it.
+// The file that was there at the last boot but could not be read, or that
+// a write found no longer a regular file: no write (and no removal) may
+// replace it.
 user_file_hold g_hold("snapshot");
 // True while the file holds the snapshot in memory: read from it, or
 // written to it since the last take.
