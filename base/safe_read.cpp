@@ -52,22 +52,32 @@ user_file read_user_file(const std::string& path, size_t limit) {
   return f;
 }
 
+void user_file_hold::hold(const std::string& path, const std::string& reason, const char* failed) {
+  held_ = true;
+  path_ = path;
+  reason_ = reason;
+  failed_ = failed;
+}
+
 user_file user_file_hold::read(const std::string& path, size_t limit, const char* outcome) {
   user_file f = read_user_file(path, limit);
-  held_ = f.state == user_file_state::unreadable;
-  path_.clear();
-  reason_.clear();
-  if (held_) {
-    path_ = path;
-    reason_ = f.reason;
-    log_warning("the %s \"%s\" cannot be read (%s): %s; it is not written over in this run", what_, path.c_str(),
-                f.reason.c_str(), outcome);
+  if (f.state != user_file_state::unreadable) {
+    held_ = false;
+    path_.clear();
+    reason_.clear();
+    return f;
   }
+  // Said once: the later boots of the run find it as the first one did.
+  if (holds(path)) return f;
+  hold(path, f.reason, "read");
+  log_warning("the %s \"%s\" cannot be read (%s): %s; it is not written over in this run", what_, path.c_str(),
+              f.reason.c_str(), outcome);
   return f;
 }
 
 bool user_file_hold::allow_write(const std::string& path) const {
   if (!holds(path)) return true;
-  log_error("the %s \"%s\" is not written: it could not be read (%s)", what_, path.c_str(), reason_.c_str());
+  log_error("the %s \"%s\" is not written: it could not be %s (%s)", what_, path.c_str(), failed_,
+            reason_.c_str());
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include "klvr/log.h"
 #include "klvr/safe_read.h"
+#include "regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,8 +42,10 @@ void sync_folder(const std::string& path) {
 
 std::string safe_write_temp_path(const std::string& path) { return path + ".tmp"; }
 
-bool safe_write_file(const std::string& path, const void* data, size_t size, std::string* reason) {
-  const auto fail = [reason](const char* why) {
+bool safe_write_file(const std::string& path, const void* data, size_t size, std::string* reason,
+                     bool* not_regular) {
+  if (not_regular) *not_regular = false;
+  const auto fail = [reason](const std::string& why) {
     if (reason) *reason = why;
     return false;
   };
@@ -63,6 +66,15 @@ bool safe_write_file(const std::string& path, const void* data, size_t size, std
   int error = 0;
   if (!write_all(fd, static_cast<const unsigned char*>(data), size) || ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
+  // The name must still hold what a read of it takes (a regular file) or
+  // nothing: a link, a pipe or a folder put there since is not replaced.
+  // Looked at last, right before the rename, so that what the rename
+  // replaces is what was looked at unless it changes in between.
+  if (error == 0 && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    ::unlink(tmp.c_str());
+    if (not_regular) *not_regular = true;
+    return fail(not_regular_reason(st.st_mode));
+  }
   if (error == 0 && std::rename(tmp.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(tmp.c_str());
@@ -76,6 +88,23 @@ bool write_user_file(const char* what, const std::string& path, const void* data
   std::string reason;
   if (safe_write_file(path, data, size, &reason)) return true;
   log_error("the %s \"%s\" could not be written: %s", what, path.c_str(), reason.c_str());
+  return false;
+}
+
+bool user_file_hold::write(const std::string& path, const void* data, size_t size) {
+  if (!allow_write(path)) return false;
+  std::string reason;
+  bool not_regular = false;
+  if (safe_write_file(path, data, size, &reason, &not_regular)) return true;
+  if (!not_regular) {
+    log_error("the %s \"%s\" could not be written: %s", what_, path.c_str(), reason.c_str());
+    return false;
+  }
+  // Held as the start-up holds a file it cannot read.
+  hold(path, reason, "written");
+  log_warning("the %s \"%s\" cannot be written (%s): the change is kept in memory only; it is not written over "
+              "in this run",
+              what_, path.c_str(), reason.c_str());
   return false;
 }
 

@@ -7,7 +7,6 @@
 #include "klvr/le.h"
 #include "klvr/log.h"
 #include "klvr/safe_read.h"
-#include "klvr/safe_write.h"
 #include "klvr/string_format.h"
 #include "shell/language.h"
 #include "shell/paths.h"
@@ -15,7 +14,8 @@
 namespace {
 
 klvr_cfg g_cfg;
-// A file that was there but could not be read: no write may replace it.
+// A file that was there but could not be read, or that a write found no
+// longer a regular file: no write may replace it.
 user_file_hold g_hold("configuration file");
 
 u32 f32_bits(f32 v) {
@@ -85,10 +85,10 @@ bool save_config() {
   g_cfg.music_volume = get_music_volume();
   g_cfg.se_volume = get_se_volume();
   const std::string path = config_path();
-  if (!g_hold.allow_write(path)) return false;
   u8 buf[klvr_cfg_size];
   encode_config(g_cfg, buf);
-  return write_user_file("configuration file", path, buf, sizeof buf);
+  // A failed or held write leaves the settings in memory as they are.
+  return g_hold.write(path, buf, sizeof buf);
 }
 
 bool config_flag_clear(u32 n) { return (g_cfg.flags & (1u << (n % 32))) == 0; }

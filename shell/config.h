@@ -34,7 +34,10 @@ bool read_config();
 // Writes the record (language setting and the audio side's two volumes
 // taken afresh) through the safe-write helper. Returns false, with an
 // "ERROR: " line naming the file and the reason, when the file cannot be
-// written or must not be (see read_config); the old file then stays.
+// written or must not be (see read_config); the old file then stays. Where
+// the name no longer holds a regular file (a link put there while the
+// program runs), a "WARNING: " line says so and the file is held as one
+// read_config could not read; the settings stay in memory.
 bool save_config();
 
 // True when flag bit n (modulo 32) is not set.

@@ -45,23 +45,36 @@ user_file read_user_file(const std::string& path, size_t limit);
 //   read():        read_user_file; a file that cannot be read gives
 //                  "WARNING: the WHAT "PATH" cannot be read (REASON):
 //                  OUTCOME; it is not written over in this run" and is held
-//                  (in place of any earlier hold); any other result lets
+//                  (in place of any earlier hold; the file held already is
+//                  held on without a second line); any other result lets
 //                  the hold go.
+//   write():       allow_write, then write_user_file. Where the name no
+//                  longer holds a regular file when the write would replace
+//                  it (a link put there while the program runs), the file is
+//                  held as one that could not be read, with "WARNING: the
+//                  WHAT "PATH" cannot be written (REASON): the change is
+//                  kept in memory only; it is not written over in this run".
 //   allow_write(): false for the held file, with "ERROR: the WHAT "PATH"
-//                  is not written: it could not be read (REASON)"; a file
-//                  at another path is written as usual.
+//                  is not written: it could not be read (REASON)" (or "be
+//                  written", for a file held by write()); a file at another
+//                  path is written as usual.
 class user_file_hold {
  public:
   explicit user_file_hold(const char* what) : what_(what) {}
   // `outcome` says what the run does without the file's contents.
   user_file read(const std::string& path, size_t limit, const char* outcome);
+  // True when the data is in the file.
+  bool write(const std::string& path, const void* data, size_t size);
   // True while path is the held file (no line).
   bool holds(const std::string& path) const { return held_ && path == path_; }
   bool allow_write(const std::string& path) const;
 
  private:
+  void hold(const std::string& path, const std::string& reason, const char* failed);
+
   const char* what_;
   bool held_ = false;
   std::string path_;
   std::string reason_;
+  const char* failed_ = "";  // what could not be done to the file: "read" or "written"
 };

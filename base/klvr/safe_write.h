@@ -9,8 +9,14 @@
 // Replaces the file at path with size bytes of data. Returns false when any
 // step fails; the previous file is then left as it was, no temporary file
 // stays behind, and reason (when given) says why: the system's error text
-// of the step that failed.
-bool safe_write_file(const std::string& path, const void* data, size_t size, std::string* reason = nullptr);
+// of the step that failed. Only a regular file at path is replaced (or
+// nothing there): anything else that stands there right before the rename
+// (a symbolic link, which the rename would replace and so leave the file
+// it leads to behind, a named pipe, a folder) is left as it is, with
+// reason "a symbolic link, not a regular file" and the like and
+// *not_regular (when given) set.
+bool safe_write_file(const std::string& path, const void* data, size_t size, std::string* reason = nullptr,
+                     bool* not_regular = nullptr);
 
 // The temporary file safe_write_file writes for path: path + ".tmp".
 std::string safe_write_temp_path(const std::string& path);

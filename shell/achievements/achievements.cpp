@@ -16,7 +16,6 @@
 #include "klvr/le.h"
 #include "klvr/log.h"
 #include "klvr/safe_read.h"
-#include "klvr/safe_write.h"
 #include "platform/platform.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
@@ -76,8 +75,8 @@ u64 g_mask = 0;
 // The file the mask in memory was read from ("" after set_achievement_mask
 // and at program start).
 std::string g_mask_file;
-// The file that was there at the last load but could not be read: no
-// write may replace it.
+// The file that was there at the last load but could not be read, or that
+// a write found no longer a regular file: no write may replace it.
 user_file_hold g_hold("achievements file");
 
 
@@ -272,8 +271,7 @@ bool save_achievements() {
   klvr::store_le32(bytes, static_cast<u32>(g_mask));
   klvr::store_le32(bytes + 4, static_cast<u32>(g_mask >> 32));
   const std::string path = achievements_file_path();
-  if (!g_hold.allow_write(path)) return false;
-  return write_user_file("achievements file", path, bytes, sizeof bytes);
+  return g_hold.write(path, bytes, sizeof bytes);
 }
 
 void term_achievements() { save_achievements(); }

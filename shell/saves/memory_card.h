@@ -47,7 +47,10 @@ i32 PsWriteAreaSave(const u8* data, u32 length, i32 link);
 i32 PsReadAreaSave(u8* dest, u32 length);
 // Mode 3 writes the image to the file (then syncs the snapshot's card copy
 // and writes the snapshot); a failed write gives an "ERROR: " line naming
-// the file and the reason. Mode 4 reads a whole file over the image (a
+// the file and the reason. When the name no longer holds a regular file
+// (a link put there while the program runs), it is held as load_memory_card
+// holds a file it cannot read, after a "WARNING: " line, and the image
+// stays as it is. Mode 4 reads a whole file over the image (a
 // short or missing file leaves the image as it was). 1 on success, else 0;
 // any other mode gives 0 and touches no file.
 i32 ProcSaveLoad(i32 mode);

@@ -20,7 +20,6 @@
 #include "emu/services/audio_calls.h"
 #include "klvr/log.h"
 #include "klvr/safe_read.h"
-#include "klvr/safe_write.h"
 #include "klvr/string_format.h"
 #include "shell/language.h"
 #include "shell/paths.h"
@@ -205,8 +204,9 @@ bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out, std::s
   return true;
 }
 
-// The file that was there at the last boot but could not be read: no
-// write (and no removal) may replace it.
+// The file that was there at the last boot but could not be read, or that
+// a write found no longer a regular file: no write (and no removal) may
+// replace it.
 user_file_hold g_hold("snapshot");
 // True while the file holds the snapshot in memory: read from it, or
 // written to it since the last take.
@@ -217,7 +217,7 @@ enum class file_verdict {
   none,            // no file, or one that cannot be read (held)
   valid,           // taken over whole
   damaged,         // not a whole snapshot: `why` says what is wrong
-  other_language,  // a whole snapshot's header, of another language
+  other_language,  // a whole snapshot of another language
 };
 
 // A header and its blocks that have been checked, taken over whole.
@@ -243,10 +243,12 @@ file_verdict load_file(const std::string& path, std::string& why, i32& language)
     why = text;
     return file_verdict::damaged;
   }
-  language = static_cast<i32>(load_le32(f.data() + snapshot_field::language));
-  if (language != get_language()) return file_verdict::other_language;
+  // Whole before anything else: a damaged file of another language is
+  // kept aside as any damaged one, not dropped at the next write.
   std::vector<file_block> blocks;
   if (!parse_blocks(f, blocks, why)) return file_verdict::damaged;
+  language = static_cast<i32>(load_le32(f.data() + snapshot_field::language));
+  if (language != get_language()) return file_verdict::other_language;
 
   std::memcpy(header(), f.data(), snapshot_header_size);
   for (const file_block& b : blocks) {
@@ -294,7 +296,7 @@ std::string move_aside(const std::string& path, std::string& reason) {
 }
 
 // A damaged file that could not be moved aside: nothing may replace it in
-// this run.
+// this run, and the later boots that find it so again say nothing more.
 std::string g_damaged_held;
 
 // While a card save's load runs, the snapshot is forgotten but its file is
@@ -416,14 +418,10 @@ bool write_snapshot() {
     g_in_file = false;
     return false;
   }
-  if (!g_hold.allow_write(path)) {
-    g_in_file = false;
-    return false;
-  }
   put_block_head(k_scratch_head, guest_scratchpad_start, guest_scratchpad_size);
   put_block_head(k_ram_head, guest_ram_start, guest_ram_size);
   put_block_head(k_blob_head, 0, static_cast<u32>(g_file.size() - k_blob_data));
-  g_in_file = write_user_file("snapshot", path, g_file.data(), g_file.size());
+  g_in_file = g_hold.write(path, g_file.data(), g_file.size());
   if (g_in_file && g_unremoved == path) g_unremoved.clear();
   return g_in_file;
 }
@@ -524,6 +522,7 @@ void load_snapshot() {
     make_invalid();
     return;
   }
+  const bool damaged_held = g_damaged_held == path;
   g_damaged_held.clear();
   std::string why;
   i32 language = -1;
@@ -547,10 +546,11 @@ void load_snapshot() {
                   path.c_str(), why.c_str(), aside.c_str());
     } else {
       g_damaged_held = path;
-      log_warning(
-          "the snapshot \"%s\" is damaged (%s) and cannot be moved aside (%s): there is nothing to "
-          "continue, and it is not written over in this run",
-          path.c_str(), why.c_str(), reason.c_str());
+      if (!damaged_held)
+        log_warning(
+            "the snapshot \"%s\" is damaged (%s) and cannot be moved aside (%s): there is nothing to "
+            "continue, and it is not written over in this run",
+            path.c_str(), why.c_str(), reason.c_str());
     }
   }
 }

@@ -56,7 +56,9 @@ void take_snapshot();
 // this run then take that file for none, so that Continue is not offered
 // for a forgotten snapshot, until a write replaces it or a removal works.
 // A file that the boot found but could not read, or found damaged and
-// could not move aside, is neither written over nor removed.
+// could not move aside, is neither written over nor removed; so too, after
+// a "WARNING: " line, when the name no longer holds a regular file at the
+// write (a link put there while the program runs).
 bool write_snapshot();
 // Puts a valid snapshot of the current language back into the running
 // guest; returns false and changes nothing otherwise.
@@ -84,11 +86,13 @@ void sync_snapshot_card();
 // but cannot be read (not a regular file, no permission) gives a
 // "WARNING: " line and is kept: no write replaces it until a boot reads it.
 // A damaged file (too short or too long, not a snapshot's header, another
-// version, blocks that do not add up) is moved to "auto.sav.damaged"
-// (".damaged.2", ... never over an earlier one) with a "WARNING: " line
-// naming it and what is wrong; one that cannot be moved is kept in place as
-// an unreadable one is. A whole snapshot of another language gives an
-// "INFO: " line and goes at the next write.
+// version, blocks that do not add up; of whatever language) is moved to
+// "auto.sav.damaged" (".damaged.2", ... never over an earlier one) with a
+// "WARNING: " line naming it and what is wrong; one that cannot be moved is
+// kept in place as an unreadable one is. Either line is given once in a
+// run: a later boot that finds the same file held again says nothing. A
+// whole snapshot of another language gives an "INFO: " line and goes at the
+// next write.
 void load_snapshot();
 
 // The music now playing on channel 0 or 1, as the music player records it:

@@ -117,14 +117,16 @@ TEST_F(SafeRead, MissingAndUnreadableAreToldApart) {
   close(s);
 }
 
-// The hold of a file that cannot be read: only that path is refused, and
-// only until a read finds something else there (a file of another save
+// The hold of a file that cannot be read: said once, only that path is
+// refused, and only until a read finds something else there (a file of another save
 // folder is written as usual meanwhile).
 TEST_F(SafeRead, AHoldRefusesOnlyItsPathAndEndsWithTheNextRead) {
   const std::string held = root + "/held", other = root + "/other";
   fs::create_directory(held);
   user_file_hold hold("test file");
   test_output::stdout_capture printed;
+  EXPECT_EQ(hold.read(held, 8, "using nothing").state, user_file_state::unreadable);
+  // Found so again (at a later boot), it is held on without a second line.
   EXPECT_EQ(hold.read(held, 8, "using nothing").state, user_file_state::unreadable);
   EXPECT_FALSE(hold.allow_write(held));
   EXPECT_TRUE(hold.allow_write(other));

@@ -63,7 +63,7 @@ TEST_F(SafeWrite, FailureKeepsTheOldFileAndReports) {
        [](const std::string& t) { std::filesystem::create_directory(t + ".tmp"); }, std::strerror(EISDIR)},
       {"target is a folder", data + "/snapshots/dir",
        [](const std::string& t) { std::filesystem::create_directories(t + "/inside"); },
-       std::strerror(EISDIR)},
+       "a folder, not a regular file"},
       {"missing folder", data + "/missing/f.bin", [](const std::string&) {}, std::strerror(ENOENT)},
       {"empty path", "", [](const std::string&) {}, "no path"},
   };
@@ -115,6 +115,51 @@ TEST_F(SafeWrite, WhatStandsAtTheTemporaryNameIsReplaced) {
     EXPECT_EQ(read_file(path), next);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(tmp)));
     EXPECT_EQ(read_file(target), std::vector<u8>{7});
+  }
+}
+
+// What stands at the name when the write would replace it: a regular file
+// or nothing is replaced; anything else (put there after the file was
+// read) is left as it is and told apart from a failed write. A link
+// replaced by the rename would leave the file it leads to without the
+// write.
+TEST_F(SafeWrite, OnlyARegularFileOrNothingIsReplaced) {
+  const std::string path = data + "/snapshots/f.bin", target = data + "/elsewhere";
+  const std::vector<u8> next(64, 0x55), old = {7};
+  struct row {
+    const char* name;
+    void (*arrange)(const std::string& path, const std::string& target);
+    std::string reason;  // empty: written
+  } rows[] = {
+      {"a regular file", [](const std::string& p, const std::string&) { write_file(p, {1}); }, ""},
+      {"nothing", [](const std::string&, const std::string&) {}, ""},
+      {"a link to a file",
+       [](const std::string& p, const std::string& t) { std::filesystem::create_symlink(t, p); },
+       "a symbolic link, not a regular file"},
+      {"a link to nothing",
+       [](const std::string& p, const std::string& t) { std::filesystem::create_symlink(t + ".none", p); },
+       "a symbolic link, not a regular file"},
+      {"a named pipe", [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "a named pipe, not a regular file"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::filesystem::remove(path);
+    write_file(target, old);
+    r.arrange(path, target);
+    const auto before = std::filesystem::symlink_status(path).type();
+    std::string reason;
+    bool not_regular = true;
+    EXPECT_EQ(safe_write_file(path, next.data(), next.size(), &reason, &not_regular), r.reason.empty());
+    EXPECT_EQ(reason, r.reason);
+    EXPECT_EQ(not_regular, !r.reason.empty());
+    if (r.reason.empty()) {
+      EXPECT_EQ(read_file(path), next);
+    } else {
+      EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+    }
+    EXPECT_EQ(read_file(target), old);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
   }
 }
 

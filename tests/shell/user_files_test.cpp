@@ -55,11 +55,20 @@ struct user_file_kind {
   std::string (*path)();
   void (*read)();
   bool (*write)();
+  // What leaving the game does before the next boot's read, when it is
+  // more than nothing.
+  void (*leave)() = nullptr;
+  bool start_up_only = false;  // read at start-up only, not at every boot
 };
 
 const user_file_kind k_files[] = {
-    {"configuration", config_path, [] { read_config(); }, save_config},
-    {"card", card_file_path, load_memory_card, [] { return ProcSaveLoad(3) == 1; }},
+    {"configuration", config_path, [] { read_config(); }, save_config, nullptr, true},
+    {"card", card_file_path, load_memory_card, [] { return ProcSaveLoad(3) == 1; },
+     [] {
+       term_memory_card();
+       // The next boot begins with fresh guest memory.
+       std::memset(card_image(), 0, card_image_size);
+     }},
     {"snapshot", snapshot_file_path, load_snapshot,
      [] {
        take_snapshot();
@@ -157,6 +166,113 @@ TEST_F(user_files, WhatCannotBeReadIsReportedAndNeverWrittenOver) {
       fs::remove(path);
       f.read();
     }
+  }
+}
+
+// What the run may not write over though its start-up read it whole, or
+// found nothing: a link put at the file while the program runs (where the
+// rename of a write would leave the linked file without the change), and a
+// damaged snapshot that cannot be moved aside (every name to keep it under
+// taken). One "WARNING: " line says so in the whole run, also across the
+// next boot; every write refused after it gives an "ERROR: " line; the
+// file (or what the link leads to) stays as it was, and the change stays
+// in memory.
+TEST_F(user_files, WhatMayNotBeWrittenOverIsSaidOnceAndHeld) {
+  const user_file_kind &config = k_files[0], &card = k_files[1], &snapshot = k_files[2],
+                       &achievements = k_files[3];
+  const damage_kind& link = k_damage[3];
+  ASSERT_EQ(std::string(link.name), "a link to a file elsewhere");
+  const auto put_link = [](const std::string& p) {
+    fs::remove(p);
+    k_damage[3].make(p);
+  };
+  const std::vector<u8> damaged = {1, 2, 3, 4, 5}, earlier = {9};
+  const auto held_line = [](const char* what, const std::string& p) {
+    return std::string("WARNING: the ") + what + " \"" + p +
+           "\" cannot be written (a symbolic link, not a regular file): the change is kept in memory only; it "
+           "is not written over in this run";
+  };
+  struct row {
+    const char* what;
+    const user_file_kind& file;
+    std::function<void(const std::string&)> arrange;
+    bool while_running;  // arranged after the read, else before it
+    std::function<bool(const std::string&)> intact;
+    std::string warning;  // the one "WARNING: " line
+    void (*change)();
+    bool (*kept)();
+  };
+  const row rows[] = {
+      {"a link put at the configuration file", config, put_link, true, link.intact,
+       held_line("configuration file", config_path()), [] { config_set_flag(9); },
+       [] { return !config_flag_clear(9); }},
+      {"a link put at the card file", card, put_link, true, link.intact, held_line("card file", card_file_path()),
+       [] { card_image()[300] = 0xA5; }, [] { return card_image()[300] == 0xA5; }},
+      {"a link put at the snapshot", snapshot, put_link, true, link.intact,
+       held_line("snapshot", snapshot_file_path()), nullptr, nullptr},
+      {"a link put at the achievements file", achievements, put_link, true, link.intact,
+       held_line("achievements file", achievements_file_path()), [] { unlock_achievement(3, true); },
+       [] { return (achievement_mask() & 0x8) != 0; }},
+      {"a damaged snapshot with every name to keep it under taken", snapshot,
+       [&](const std::string& p) {
+         test_files::write_file(p, damaged);
+         test_files::write_file(p + ".damaged", earlier);
+         for (int n = 2; n <= 999; ++n) test_files::write_file(p + ".damaged." + std::to_string(n), earlier);
+       },
+       false,
+       [&](const std::string& p) {
+         return test_files::read_file(p) == damaged && test_files::read_file(p + ".damaged") == earlier &&
+                test_files::read_file(p + ".damaged.999") == earlier;
+       },
+       "WARNING: the snapshot \"" + snapshot_file_path() +
+           "\" is damaged (it has 5 bytes, fewer than its 424-byte header) and cannot be moved aside (no free "
+           "name to keep it under): there is nothing to continue, and it is not written over in this run",
+       nullptr, nullptr},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const user_file_kind& f = r.file;
+    const std::string path = f.path();
+    ASSERT_TRUE(f.write());  // the file as the program writes it
+    if (!r.while_running) r.arrange(path);
+    test_output::stdout_capture printed;
+    f.read();
+    if (r.while_running) r.arrange(path);
+    if (r.change) r.change();
+    EXPECT_FALSE(f.write());
+    EXPECT_FALSE(f.write());
+    // The next boot, as a play command makes it.
+    if (f.leave) f.leave();
+    if (!f.start_up_only) f.read();
+    EXPECT_FALSE(f.write());
+    const std::string out = printed.take();
+    std::istringstream in(out);
+    int warnings = 0;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("WARNING: ", 0) == 0) {
+        EXPECT_EQ(line, r.warning);
+        ++warnings;
+      }
+    EXPECT_EQ(warnings, 1) << out;
+    EXPECT_TRUE(has_line(out, "ERROR: ", path)) << out;
+    EXPECT_TRUE(r.intact(path));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
+    if (r.kept) {
+      EXPECT_TRUE(r.kept());
+    }
+
+    // Once it is gone, the next read lets the hold go.
+    for (const auto& e : fs::directory_iterator(fs::path(path).parent_path())) fs::remove_all(e.path());
+    fs::remove(elsewhere(path));
+    test_output::stdout_capture once_gone;
+    f.read();
+    EXPECT_TRUE(f.write());
+    EXPECT_TRUE(fs::is_regular_file(path));
+    fs::remove(path);
+    f.read();
+    const std::string rest = once_gone.take();
+    EXPECT_EQ(rest.find("WARNING: "), std::string::npos) << rest;
+    EXPECT_EQ(rest.find("ERROR: "), std::string::npos) << rest;
   }
 }
 

@@ -319,6 +319,7 @@ TEST_F(snapshot, WhatTheStartUpFindsAtTheSnapshotsNames) {
   std::vector<u8> french = good, other_version = good;
   store_le32(french.data() + 8, 2);
   store_le32(other_version.data() + 4, 0x00010001u);
+  const std::vector<u8> french_short(french.begin(), french.end() - 1);
   const std::vector<u8> earlier = {'o', 'l', 'd'};
   struct row {
     const char* what;
@@ -351,6 +352,12 @@ TEST_F(snapshot, WhatTheStartUpFindsAtTheSnapshotsNames) {
            "\" is of language 2, not of the language in use (1): it is not offered to "
            "continue",
        "", false, true},
+      // Judged whole before its language: kept, not dropped by the next write.
+      {"one byte short, of another language", french_short, false, 0,
+       "WARNING: the snapshot \"" + file +
+           "\" is damaged (its last 11 bytes are no whole block): kept as \"" + file +
+           ".damaged\"; there is nothing to continue",
+       file + ".damaged", false, true},
       {"an empty folder at the temporary name", good, false, 1,
        "INFO: removed the temporary folder \"" + tmp + "\" an unfinished write left", "", true, true},
       {"a folder with a file in it at the temporary name", good, false, 2,
@@ -622,6 +629,61 @@ TEST_F(snapshot, AFailedRemovalIsReportedAndItsFileIsNotContinued) {
   load_saves();
   EXPECT_TRUE(snapshot_in_file());
   EXPECT_EQ(quiet.take(), "");
+}
+
+// A damaged snapshot in a save folder where nothing can be moved or made
+// (mode 555; root does so anyway, so the run gives up root in a child
+// process first): it is held in place with one "WARNING: " line, which the
+// later boots of the run (every play command boots) do not give again, and
+// no write or discard of the run replaces or removes it.
+TEST_F(snapshot, ADamagedSnapshotThatCannotBeMovedAsideIsHeldAndSaidOnce) {
+  const std::string path = snapshot_file_path(), saves = data + "/snapshots", out_file = root + "/child.txt";
+  const std::vector<u8> damaged = {'o', 't', 'u', 'a', 1, 2, 3};
+  write_file(path, damaged);
+  for (const std::string& dir : {root, data}) ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(saves.c_str(), 0555), 0);
+  // What the child found wrong, one bit each.
+  enum : int { wrong_lines = 1, offered = 2, written = 4 };
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(64);
+    int wrong = 0;
+    test_output::stdout_capture printed;
+    load_saves();
+    const std::string first = printed.take();
+    test_output::stdout_capture printed_later;
+    load_saves();  // a New Game's boot
+    if (snapshot_valid() || snapshot_in_file()) wrong |= offered;
+    fill_pattern(0x6161);
+    take_snapshot();
+    if (write_snapshot()) wrong |= written;
+    discard_snapshot();
+    load_saves();
+    const std::string later = printed_later.take();
+    const std::string line = "WARNING: the snapshot \"" + path +
+                             "\" is damaged (it has 7 bytes, fewer than its 424-byte header) and cannot be moved "
+                             "aside (" +
+                             std::strerror(EACCES) +
+                             "): there is nothing to continue, and it is not written over in this run\n";
+    if (first != line || later.find("WARNING: ") != std::string::npos) wrong |= wrong_lines;
+    if (later != "ERROR: the snapshot \"" + path + "\" is not written: it is damaged and could not be moved aside\n")
+      wrong |= wrong_lines;
+    const std::string both = first + later;
+    test_files::write_file(out_file, std::vector<u8>(both.begin(), both.end()));
+    _exit(wrong);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(chmod(saves.c_str(), 0755), 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 64) GTEST_SKIP() << "cannot give up root here";
+  const std::string out = test_files::read_text(out_file);
+  EXPECT_EQ(WEXITSTATUS(status) & wrong_lines, 0) << out;
+  EXPECT_EQ(WEXITSTATUS(status) & offered, 0) << "a boot offered the damaged file";
+  EXPECT_EQ(WEXITSTATUS(status) & written, 0) << "a write was said to have reached the file";
+  EXPECT_TRUE(read_file(path) == damaged) << "the file was changed";
+  EXPECT_FALSE(fs::exists(path + ".damaged"));
 }
 
 // A snapshot taken after a discard in the same boot (as the first one of a
