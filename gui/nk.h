@@ -1604,6 +1604,8 @@ int nk_style_pop_color(struct nk_context*);
  * ========================================================================== */
 
 int nk_init_default(struct nk_context*, const struct nk_user_font*);
+// A fixed command memory (this block, or a fixed cmds buffer) starts at the
+// block's first 8-byte boundary: records are 8-aligned from its start.
 int nk_init_fixed(struct nk_context*, void* memory, nk_size size, const struct nk_user_font*);
 int nk_init(struct nk_context*, const struct nk_allocator*, const struct nk_user_font*);
 int nk_init_custom(struct nk_context*, struct nk_buffer* cmds, struct nk_buffer* pool,

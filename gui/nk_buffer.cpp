@@ -70,10 +70,12 @@ static nk_uint nk_round_up_pow2(nk_uint v) {
 }
 
 // Where a request of size bytes would start, and its alignment padding;
-// returns 0 when it does not fit the free space [allocated, size).
+// returns 0 when it does not fit the free space [allocated, size). The
+// alignment is of the address, or with from_start of the offset from the
+// block's start.
 static int nk_buffer_place(const struct nk_buffer* b, enum nk_buffer_allocation_type type, nk_size size,
-                           nk_size align, nk_size* start, nk_size* padding) {
-  uintptr_t base = (uintptr_t)b->memory.ptr;
+                           nk_size align, int from_start, nk_size* start, nk_size* padding) {
+  uintptr_t base = from_start ? 0 : (uintptr_t)b->memory.ptr;
   if (type == NK_BUFFER_FRONT) {
     uintptr_t unaligned = base + b->allocated;
     uintptr_t aligned = align ? (unaligned + (align - 1)) / align * align : unaligned;
@@ -117,16 +119,17 @@ static int nk_buffer_grow(struct nk_buffer* b, nk_size size) {
   return 1;
 }
 
-void* nk_buffer_alloc(struct nk_buffer* b, enum nk_buffer_allocation_type type, nk_size size, nk_size align) {
+static void* nk_buffer_take(struct nk_buffer* b, enum nk_buffer_allocation_type type, nk_size size,
+                            nk_size align, int from_start) {
   if (!b || !size) return 0;
   b->needed += size;
   if (!b->memory.ptr) return 0;  // a failed set-up never hands anything out
 
   nk_size start = 0, padding = 0;
-  if (!nk_buffer_place(b, type, size, align, &start, &padding)) {
+  if (!nk_buffer_place(b, type, size, align, from_start, &start, &padding)) {
     if (!nk_buffer_grow(b, size)) return 0;
     // A back part plus a request larger than the growth: fail, never overlap.
-    if (!nk_buffer_place(b, type, size, align, &start, &padding)) return 0;
+    if (!nk_buffer_place(b, type, size, align, from_start, &start, &padding)) return 0;
   }
   if (type == NK_BUFFER_FRONT)
     b->allocated += size + padding;
@@ -135,6 +138,15 @@ void* nk_buffer_alloc(struct nk_buffer* b, enum nk_buffer_allocation_type type, 
   b->needed += padding;
   b->calls += 1;
   return (char*)b->memory.ptr + start;
+}
+
+void* nk_buffer_alloc(struct nk_buffer* b, enum nk_buffer_allocation_type type, nk_size size, nk_size align) {
+  return nk_buffer_take(b, type, size, align, 0);
+}
+
+void* nk_buffer_alloc_at_offset(struct nk_buffer* b, enum nk_buffer_allocation_type type, nk_size size,
+                                nk_size align) {
+  return nk_buffer_take(b, type, size, align, 1);
 }
 
 void nk_buffer_push(struct nk_buffer* b, enum nk_buffer_allocation_type type, const void* memory,

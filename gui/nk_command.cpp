@@ -5,7 +5,10 @@
 void* nk_command_buffer_push(struct nk_command_buffer* b, enum nk_command_type t, nk_size size) {
   const nk_size align = 8;
   if (!b || !b->base) return 0;
-  struct nk_command* cmd = (struct nk_command*)nk_buffer_alloc(b->base, NK_BUFFER_FRONT, size, align);
+  // Records sit at multiples of 8 from the memory's start, where the
+  // previous record's next and the window's begin say.
+  struct nk_command* cmd =
+      (struct nk_command*)nk_buffer_alloc_at_offset(b->base, NK_BUFFER_FRONT, size, align);
   if (!cmd) return 0;
   nk_zero(cmd, size);
   b->last = (nk_size)((char*)cmd - (char*)b->base->memory.ptr);

@@ -41,10 +41,26 @@ int nk_init_default(struct nk_context* ctx, const struct nk_user_font* font) {
   return nk_init(ctx, &alloc, font);
 }
 
+// Records lie at multiples of 8 from the command memory's start and are
+// read and written as structures: a fixed command memory starts at its
+// block's first 8-byte boundary, so that those offsets are aligned
+// addresses too. The few bytes before it go unused.
+static void nk_command_memory_on_boundary(struct nk_buffer* b) {
+  if (b->type != NK_BUFFER_FIXED || !b->memory.ptr || b->allocated || b->size != b->memory.size) return;
+  const nk_size skip = (nk_size)((8 - (uintptr_t)b->memory.ptr % 8) % 8);
+  if (!skip) return;
+  if (b->memory.size <= skip) {
+    nk_zero(b, sizeof(*b));  // no room: nothing is ever handed out
+    return;
+  }
+  nk_buffer_init_fixed(b, (char*)b->memory.ptr + skip, b->memory.size - skip);
+}
+
 int nk_init_fixed(struct nk_context* ctx, void* memory, nk_size size, const struct nk_user_font* font) {
   if (!ctx || !memory) return 0;
   nk_setup(ctx, font);
   if (size) nk_buffer_init_fixed(&ctx->memory, memory, size);
+  nk_command_memory_on_boundary(&ctx->memory);
   ctx->use_pool = 0;
   return 1;
 }
@@ -54,6 +70,7 @@ int nk_init_custom(struct nk_context* ctx, struct nk_buffer* cmds, struct nk_buf
   if (!ctx || !cmds || !pool) return 0;
   nk_setup(ctx, font);
   ctx->memory = *cmds;
+  nk_command_memory_on_boundary(&ctx->memory);
   if (pool->type == NK_BUFFER_DYNAMIC) {
     nk_pool_init_dynamic(&ctx->pool, &pool->pool);
   } else if (pool->memory.ptr && pool->memory.size >= NK_POOL_PAGE_HEAD) {

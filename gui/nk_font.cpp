@@ -589,11 +589,15 @@ static int nk_rasterize(struct nk_font_atlas* atlas, unsigned char* out, int str
 }
 
 // Box filters of the oversampling width over an area of the pixel buffer.
+// The window holds the last k samples; an oversampling is a byte, so it
+// fits every width a config can ask for.
+enum { NK_BOX_FILTER_MAX = 256 };
 static void nk_box_filter_h(unsigned char* pixels, int w, int h, int stride, int k) {
-  unsigned char buffer[8];
+  if (k < 1 || k > NK_BOX_FILTER_MAX) return;
+  unsigned char buffer[NK_BOX_FILTER_MAX];
   for (int y = 0; y < h; ++y) {
     unsigned char* row = pixels + (size_t)y * (size_t)stride;
-    memset(buffer, 0, sizeof buffer);
+    memset(buffer, 0, (size_t)k);
     unsigned total = 0;
     for (int x = 0; x < w; ++x) {
       total += row[x] - buffer[x % k];
@@ -603,9 +607,10 @@ static void nk_box_filter_h(unsigned char* pixels, int w, int h, int stride, int
   }
 }
 static void nk_box_filter_v(unsigned char* pixels, int w, int h, int stride, int k) {
-  unsigned char buffer[8];
+  if (k < 1 || k > NK_BOX_FILTER_MAX) return;
+  unsigned char buffer[NK_BOX_FILTER_MAX];
   for (int x = 0; x < w; ++x) {
-    memset(buffer, 0, sizeof buffer);
+    memset(buffer, 0, (size_t)k);
     unsigned total = 0;
     for (int y = 0; y < h; ++y) {
       unsigned char* p = pixels + (size_t)y * (size_t)stride + (size_t)x;

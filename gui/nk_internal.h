@@ -61,6 +61,11 @@ static inline struct nk_vec2 nk_v2(float x, float y) {
 
 // Command memory helpers.
 void* nk_command_buffer_push(struct nk_command_buffer* b, enum nk_command_type t, nk_size size);
+// nk_buffer_alloc with the alignment counted from the block's start instead
+// of the address: the command records' offsets, of which the record chain
+// and the windows' begin are made.
+void* nk_buffer_alloc_at_offset(struct nk_buffer* b, enum nk_buffer_allocation_type type, nk_size size,
+                                nk_size align);
 
 // Memory
 static inline void nk_zero(void* p, nk_size n) { memset(p, 0, (size_t)n); }

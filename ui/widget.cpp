@@ -122,11 +122,15 @@ void ui_widget::draw_children(nk_context* ctx) {
       ++i;
       continue;
     }
-    // Held for the draw: a callback inside it may take the child out of
-    // the tree.
-    ui_retain(c);
+    // A callback inside the draw may take the child out of the tree. One
+    // in the pool lives to the drain whatever happens; any other is held
+    // for the draw. A pooled child gets no hold: the release rule would
+    // take the hold for a parent's count and leave the pool's last count
+    // to the hold, which would free it here, before the drain.
+    const bool held = !c->autoreleased;
+    if (held) ui_retain(c);
     update_and_draw(c, ctx);
-    const bool throwaway = c->autoreleased && c->refcount == 2;
+    const bool throwaway = c->autoreleased && c->refcount == (held ? 2 : 1);
 
     // The draw may have changed this vector: act on the child where it is
     // now, never on whatever moved into its old index.
@@ -146,7 +150,7 @@ void ui_widget::draw_children(nk_context* ctx) {
     } else {
       i = at + 1;
     }
-    ui_release(c);
+    if (held) ui_release(c);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 #include "gui_context.h"
 
@@ -325,6 +326,71 @@ TEST(Chain, SingleRecordWindowIsLinkedInListOrder) {
   for (const nk_command* c : gui_test::walk(g.ctx))
     tags.push_back(reinterpret_cast<const nk_command_rect_filled*>(c)->color.r);
   EXPECT_EQ(tags, (std::vector<int>{1, 2, 2, 3, 3}));
+}
+
+// Records begin at multiples of 8 from the start of the command memory and
+// each one's next is where the following one begins, whatever the address
+// of a fixed block: the walk over a fixed block 0, 1, 4 or 7 bytes off an
+// 8-byte boundary gives the records, offsets and types a context of its own
+// allocator gives.
+TEST(Chain, FixedBlockAtAnyAddressChainsEveryRecord) {
+  using record = std::pair<nk_size, nk_uint>;  // offset, type
+
+  auto frame = [](nk_context* ctx) {
+    std::vector<record> out;
+    for (int i = 0; i < 2; ++i) {  // the second frame reuses the windows
+      nk_clear(ctx);
+      nk_begin(ctx, "A", kBox, 0);
+      nk_layout_row_dynamic(ctx, 20, 1);
+      nk_label(ctx, "odd", NK_TEXT_LEFT);  // a record of 52 bytes
+      nk_end(ctx);
+      nk_begin(ctx, "B", nk_rect(10, 120, 200, 100), NK_WINDOW_TITLE);
+      nk_layout_row_dynamic(ctx, 20, 1);
+      nk_label(ctx, "hello", NK_TEXT_LEFT);
+      nk_end(ctx);
+    }
+    const char* base = static_cast<const char*>(nk_buffer_memory_const(&ctx->memory));
+    for (const nk_command* c = nk__begin(ctx); c && out.size() < 1000; c = nk__next(ctx, c)) {
+      // Every record is an aligned address, so that it can be used as a
+      // structure; the test itself reads it as bytes.
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(c) % 8, 0u);
+      nk_command head;
+      memcpy(&head, c, sizeof head);
+      out.push_back({(nk_size)(reinterpret_cast<const char*>(c) - base), head.type});
+    }
+    return out;
+  };
+  Gui own(gui_test::fake_font());
+  ASSERT_TRUE(own.ok);
+  const std::vector<record> want = frame(own.ctx);
+  ASSERT_GT(want.size(), 4u);
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(want[i].first % 8, 0u) << i;
+
+  alignas(8) static unsigned char block[64 * 1024 + 8];
+  struct {
+    const char* what;
+    int off;
+    bool custom;  // a fixed command buffer handed to nk_init_custom
+  } rows[] = {{"on a boundary", 0, false},
+              {"1 off", 1, false},
+              {"4 off", 4, false},
+              {"7 off", 7, false},
+              {"a command buffer 4 off", 4, true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::unique_ptr<nk_context> ctx(new nk_context());
+    nk_buffer cmds, pool;
+    if (r.custom) {
+      nk_buffer_init_fixed(&cmds, block + r.off, sizeof block - 8);
+      nk_buffer_init_default(&pool);
+      ASSERT_EQ(nk_init_custom(ctx.get(), &cmds, &pool, gui_test::fake_font()), 1);
+    } else {
+      ASSERT_EQ(nk_init_fixed(ctx.get(), block + r.off, sizeof block - 8, gui_test::fake_font()), 1);
+    }
+    EXPECT_EQ(frame(ctx.get()), want);
+    nk_free(ctx.get());
+    if (r.custom) nk_buffer_free(&pool);
+  }
 }
 
 TEST(Chain, WindowNotBegunIsSkipped) {

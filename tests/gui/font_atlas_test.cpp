@@ -171,6 +171,63 @@ TEST(FontAtlas, CoverageMatchesFreeTypesRasterizer) {
   FT_Done_FreeType(lib);
 }
 
+// Oversampled glyphs are box-filtered as wide as their oversampling, up to
+// the largest a config holds (255): the filter spreads each sample over
+// that many pixels, so the glyph's summed coverage is the 1 x 1 glyph's times
+// the oversampling. A glyph the oversampling makes wider than the texture
+// fails the bake.
+TEST(FontAtlas, BoxFilterAsWideAsTheOversampling) {
+  std::vector<unsigned char> ttf = test_files::read_file(kSans);
+  ASSERT_FALSE(ttf.empty());
+  static const nk_rune just_a[] = {'A', 'A', 0};
+  // The coverage of 'A' baked at h x v, or -1 when the bake fails.
+  auto coverage = [&](int h, int v) {
+    Atlas at;
+    struct nk_font_config cfg = nk_font_config(13.0f);
+    cfg.oversample_h = (unsigned char)h;
+    cfg.oversample_v = (unsigned char)v;
+    cfg.coord_type = NK_COORD_PIXEL;
+    cfg.range = just_a;
+    EXPECT_NE(nk_font_atlas_add_from_memory(&at.a, ttf.data(), ttf.size(), 13.0f, &cfg), nullptr);
+    int w = 0, ht = 0;
+    const unsigned char* pixels =
+        static_cast<const unsigned char*>(nk_font_atlas_bake(&at.a, &w, &ht, NK_FONT_ATLAS_ALPHA8));
+    if (!pixels) return -1.0;
+    const nk_font_glyph* g = nk_font_find_glyph(at.a.fonts, 'A');
+    double sum = 0;
+    for (int y = (int)g->v0; y < (int)g->v1; ++y)
+      for (int x = (int)g->u0; x < (int)g->u1; ++x) sum += pixels[(size_t)y * (size_t)w + (size_t)x];
+    return sum;
+  };
+  const double plain = coverage(1, 1);
+  ASSERT_GT(plain, 0);
+  struct {
+    const char* what;
+    int h, v;
+    bool bakes;
+  } rows[] = {
+      {"8 across", 8, 1, true},
+      {"8 down", 1, 8, true},
+      {"9 across", 9, 1, true},
+      {"9 down", 1, 9, true},
+      {"12 across", 12, 1, true},
+      {"12 down", 1, 12, true},
+      {"12 by 12", 12, 12, true},
+      {"255 down", 1, 255, true},
+      {"255 across: wider than the texture", 255, 1, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const double sum = coverage(r.h, r.v);
+    if (!r.bakes) {
+      EXPECT_EQ(sum, -1.0);
+      continue;
+    }
+    ASSERT_GT(sum, 0);
+    EXPECT_NEAR(sum / (r.h * r.v) / plain, 1.0, 0.03);
+  }
+}
+
 TEST(FontAtlas, RefusesWhatItCannotUse) {
   std::vector<unsigned char> ttf = test_files::read_file(kSans);
   ASSERT_FALSE(ttf.empty());

@@ -477,6 +477,53 @@ TEST_F(widget_tree, callback_removing_an_earlier_sibling_skips_no_one) {
   EXPECT_EQ(probe::destroyed, 3);
 }
 
+// A throwaway child (its one count the pool's) taken out of the tree
+// during its own draw, by itself or by a widget inside it: it lives to the
+// drain, is freed there exactly once, and the retained sibling after it is
+// still drawn.
+TEST_F(widget_tree, throwaway_taken_out_during_its_own_draw_is_freed_once_at_the_drain) {
+  struct row {
+    const char* name;
+    int freed;  // the throwaway and what it owns
+    std::function<void(ui_widget* root, probe* throwaway)> setup;
+  } rows[] = {
+      {"clears its parent", 1,
+       [](ui_widget* root, probe* t) { t->on_draw = [root] { ui_widget::clear_children(root); }; }},
+      {"removes itself", 1,
+       [](ui_widget* root, probe* t) { t->on_draw = [root, t] { ui_widget::remove_child(root, t); }; }},
+      {"a panel detached by a button inside it", 2,
+       [](ui_widget*, probe* panel) {
+         probe* button = probe::create();
+         ui_widget::add_child(panel, button, ui_child_retain);
+         button->on_draw = [panel] { ui_widget::detach(panel); };
+       }},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    probe::destroyed = 0;
+    ui_widget* root = ui_widget::create();
+    ui_retain(root);
+    probe* t = probe::create();
+    ui_widget::add_child(root, t, 0);
+    probe* after = probe::create();
+    r.setup(root, t);
+    ui_widget::add_child(root, after, ui_child_retain);
+    ui_widget::update_and_draw(root, nullptr);
+    ASSERT_EQ(probe::destroyed, 0) << "nothing goes before the drain";
+    EXPECT_EQ(t->draws, 1);
+    EXPECT_EQ(t->refcount, 1) << "the pool's count only";
+    EXPECT_EQ(t->parent, nullptr);
+    const auto& pool = ui_autorelease_pool();
+    EXPECT_EQ(std::count(pool.begin(), pool.end(), t), 1);
+    const bool cleared = r.name == std::string("clears its parent");
+    EXPECT_EQ(after->draws, cleared ? 0 : 1);
+    EXPECT_FALSE(has_child(root, t));
+    ui_drain_autorelease_pool();
+    EXPECT_EQ(probe::destroyed, r.freed + (cleared ? 1 : 0));
+    ui_release(root);
+  }
+}
+
 TEST_F(widget_tree, detached_widget_kept_by_someone_survives_the_drain) {
   ui_widget* root = ui_widget::create();
   ui_retain(root);
