@@ -186,8 +186,9 @@ void execute(MIPS_machine& c) {
   }
 
 // The instructions left before the watch point, after native code (which
-// may have run the guest itself) has had the CPU.
-#define REFRESH_WATCH() watch_left = c.watch_at > c.insn_count ? c.watch_at - c.insn_count : 0
+// may have run the guest itself, or charged the work it did) has had the
+// CPU.
+#define REFRESH_WATCH() watch_left = c.watch_at > mips_work(c) ? c.watch_at - mips_work(c) : 0
 
 // At a taken branch or jump, and after a system call or hook: the watch
 // point once this run's count reaches it (a loop that never gives the

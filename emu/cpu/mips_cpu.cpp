@@ -22,8 +22,8 @@ mips_stop_check g_stop_check = nullptr;
 
 // A new span of guest code: the step limit counts from here.
 void start_span(MIPS_machine& c) {
-  c.steps_start = c.insn_count;
-  c.watch_at = c.insn_count + std::min(mips_watch_interval, g_step_limit);
+  c.steps_start = mips_work(c);
+  c.watch_at = c.steps_start + std::min(mips_watch_interval, g_step_limit);
 }
 // Execution reached memory no module filled: the process ends, with the
 // line every other end of the program prints.
@@ -56,6 +56,7 @@ void mips_reset(u8* scratchpad, u8* ram) {
   c.pad_state = 0;
   c.fault = 0;
   c.insn_count = 0;
+  c.charged = 0;
   start_span(c);
   guest_bases[0] = reinterpret_cast<uintptr_t>(ram) - guest_ram_start;
   guest_bases[1] = reinterpret_cast<uintptr_t>(scratchpad) - guest_scratchpad_start;
@@ -203,7 +204,8 @@ bool mips_watch_point(MIPS_machine& c) {
     c.stopped = 1;
     return true;
   }
-  const u64 ran = c.insn_count - c.steps_start;
+  const u64 work = mips_work(c);
+  const u64 ran = work - c.steps_start;
   if (ran >= g_step_limit) {
     if (!c.fault) {
       log_error_flush("the guest ran %llu instructions without reaching its frame step (pc %08X)%s%s",
@@ -213,6 +215,6 @@ bool mips_watch_point(MIPS_machine& c) {
     c.fault = 1;
     return true;
   }
-  c.watch_at = c.insn_count + std::min(mips_watch_interval, g_step_limit - ran);
+  c.watch_at = work + std::min(mips_watch_interval, g_step_limit - ran);
   return false;
 }

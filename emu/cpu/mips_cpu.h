@@ -39,9 +39,13 @@ struct MIPS_machine {
   u32 run_depth = 0;
   // Guest instructions executed since the last reset.
   u64 insn_count = 0;
-  // The watch (see mips_set_step_limit): insn_count when the current span
-  // of guest code began, and the insn_count at which the interpreter next
-  // looks at the step limit and asks whether the run is to stop.
+  // Native work done for the guest since the last reset (system calls,
+  // hooks), counted as instructions: see mips_charge.
+  u64 charged = 0;
+  // The watch (see mips_set_step_limit), in the units of mips_work: the
+  // work when the current span of guest code began, and the work at which
+  // the interpreter next looks at the step limit and asks whether the run
+  // is to stop.
   u64 steps_start = 0;
   u64 watch_at = 0;
   // Set when a stop request ended a run: every later run returns at once
@@ -95,13 +99,16 @@ bool mips_set_reg_by_name(const char* name, u32 value);
 
 // The watch over a guest that never gives the frame back. A span of guest
 // code begins at each mips_run and at each run entered from native code
-// outside any run; a span that runs more than the step limit of guest
-// instructions ends as a guest fault with an "ERROR: " line that names the
-// count, the program counter and the origin (mips_set_origin). The
-// interpreter looks at the limit, and asks the stop check (when one is
-// set) whether the run is to end, once every mips_watch_interval
-// instructions of a span, at a taken branch, jump, system call or hook; a
-// frame of the game never lasts that long, so its frames are not watched.
+// outside any run; a span whose work passes the step limit ends as a guest
+// fault with an "ERROR: " line that names the count, the program counter
+// and the origin (mips_set_origin). The work is the guest instructions
+// executed plus what native code did for the guest, counted as
+// instructions (mips_charge): a guest that loops on a costly system call
+// meets the limit in about the time one that loops on its own code does.
+// The interpreter looks at the limit, and asks the stop check (when one is
+// set) whether the run is to end, once every mips_watch_interval of a
+// span's work, at a taken branch, jump, system call or hook; a frame of the
+// game never lasts that long, so its frames are not watched.
 inline constexpr u64 mips_watch_interval = u64{1} << 24;
 // About 30 seconds of interpretation on the desktop machine.
 inline constexpr u64 mips_default_step_limit = u64{12000000000};
@@ -118,6 +125,12 @@ const std::string& mips_origin();
 using mips_stop_check = bool (*)();
 void mips_set_stop_check(mips_stop_check check);
 bool mips_stopped();
+// Instructions and charged work since the last reset.
+inline u64 mips_work(const MIPS_machine& c) { return c.insn_count + c.charged; }
+// Native work done for the running guest (the bytes a system call moves,
+// the pixels it fills), counted toward the step limit as that many
+// instructions; the interpreter looks at the watch when the call returns.
+inline void mips_charge(u64 instructions) { mips_cpu.charged += instructions; }
 // Called by the interpreter at a watch point, with insn_count up to date:
 // true ends the run (step limit or stop request); else the next watch
 // point is set.

@@ -43,6 +43,7 @@ void move_image(i64 sx, i64 sy, i64 w, i64 h, i64 dx, i64 dy) {
   const i64 i0 = std::max({i64{0}, -sy, -dy}), i1 = std::min({h, vram_height - sy, vram_height - dy});
   if (j0 >= j1 || i0 >= i1) return;
   const i32 n = static_cast<i32>(j1 - j0);
+  charge_bytes(rect_bytes(n, i1 - i0));
   u16 row[vram_width];
   for (i64 i = i0; i < i1; ++i) {
     vram_read_row({static_cast<i32>(sx + j0), static_cast<i32>(sy + i)}, row, n);
@@ -53,6 +54,7 @@ void move_image(i64 sx, i64 sy, i64 w, i64 h, i64 dx, i64 dy) {
 void clear_image(const vram_rect& r, u16 c) {
   const vram_clip v = clip_to_vram(r.x, r.y, r.w, r.h);
   if (v.empty()) return;
+  charge_bytes(rect_bytes(v.c1 - v.c0, v.r1 - v.r0));
   for (i64 y = v.r0; y < v.r1; ++y)
     vram_fill_row({static_cast<i32>(v.c0), static_cast<i32>(y)}, c, static_cast<i32>(v.c1 - v.c0));
 }
@@ -61,6 +63,7 @@ void frame_image_most_bit_on(i64 x, i64 y, i64 w, i64 h) {
   if (w < 1 || h < 1) return;
   const vram_clip v = clip_to_vram(x, y, w, h);
   if (v.empty()) return;
+  charge_bytes(rect_bytes(v.c1 - v.c0, v.r1 - v.r0));
   for (i64 yy = v.r0; yy < v.r1; ++yy) {
     u16* p = vram_pixel_ptr(static_cast<i32>(v.c0), static_cast<i32>(yy));
     for (i64 i = 0; i < v.c1 - v.c0; ++i)

@@ -43,7 +43,9 @@ u32 read_at(std::FILE* f, u8* buf, u32 offset, u32 count) {
   if (size < 0 || offset >= size) return 0;
   const u64 n = std::min<u64>(count, static_cast<u64>(size) - offset);
   if (fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0) return 0;
-  return static_cast<u32>(std::fread(buf, 1, static_cast<size_t>(n), f));
+  const u32 got = static_cast<u32>(std::fread(buf, 1, static_cast<size_t>(n), f));
+  charge_bytes(got);
+  return got;
 }
 
 // Cut at the last ";", A-Z lowered.
@@ -150,7 +152,9 @@ u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u
 i32 GetFileSizeNoRetry(const char* path) { return static_cast<i32>(path_size(resolve_asset_file(path))); }
 
 u32 DVD_OpenSeekRead(guest_addr path, guest_addr dest, u32 offset, u32 count) {
-  if (guest_strlen(path) < 0) {
+  const i32 path_len = guest_strlen(path);
+  charge_bytes(path_len < 0 ? guest_room(path) : static_cast<u32>(path_len));
+  if (path_len < 0) {
     log_warning("DVD_OpenSeekRead: path at guest address %08X is no string", path);
     return 0;
   }

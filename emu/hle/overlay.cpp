@@ -366,6 +366,7 @@ bool load_overlay(i32 index, guest_addr source, u32 length) {
   const u32 data_start = text_start + h.text;
   const u32 bss_start = data_start + h.data;
   std::memset(guest_ptr(bss_start), 0, h.bss);
+  charge_bytes(u64{image.size()} + h.bss);
 
   slot_state& s = g_slots[slot];
   s.previous = s.current;

@@ -31,6 +31,7 @@ void set_f0(f32 f) { std::memcpy(&mips_cpu.fpr[0], &f, 4); }
 
 u8* arg_check::operator()(guest_addr a, u64 len) {
   u8* h = len <= guest_ram_size ? guest_span(a, static_cast<u32>(len)) : nullptr;
+  if (h) charge_bytes(len);
   if (!h && !failed) {
     failed = true;
     log_warning(
@@ -42,7 +43,11 @@ u8* arg_check::operator()(guest_addr a, u64 len) {
 }
 
 const char* arg_check::str(guest_addr a) {
-  if (guest_strlen(a) >= 0) return reinterpret_cast<const char*>(guest_ptr(a));
+  if (const i32 n = guest_strlen(a); n >= 0) {
+    charge_bytes(static_cast<u64>(n) + 1);
+    return reinterpret_cast<const char*>(guest_ptr(a));
+  }
+  charge_bytes(guest_room(a));  // looked through to the region's end
   if (!failed) {
     failed = true;
     log_warning(

@@ -19,7 +19,20 @@ inline void set_v0(u32 v) { mips_cpu.gpr[MIPS_V0] = v; }
 f32 farg();
 void set_f0(f32 f);
 
-// Checked host pointers of one call's pointer arguments: the first guest
+// What a call's work counts toward the guest's step limit (mips_charge):
+// every call the instructions of a short guest function, and every range
+// of guest memory, video memory or file it reads or writes one instruction
+// for each 8 bytes, about the time the interpreter takes for one (a
+// little more than the time native code takes). A guest that loops on a
+// costly call then meets the limit, and the stop check, about as soon as
+// one that loops on its own code, never much later. A count, not a clock:
+// the same program ends at the same place on every run.
+inline constexpr u64 syscall_base_cost = 8;
+inline constexpr u64 syscall_bytes_per_instruction = 8;
+inline void charge_bytes(u64 n) { mips_charge(n / syscall_bytes_per_instruction); }
+
+// Checked host pointers of one call's pointer arguments, each counted as
+// the call's work (charge_bytes): the first guest
 // range that leaves guest memory logs one "WARNING: " line naming the call,
 // the address and the program counter; ok() tells whether every range so
 // far was good. A handler asks for all its pointers, then does nothing

@@ -169,6 +169,7 @@ u32 syscall_no_effect(const syscall_args&) { return 0; }
 // handler called.
 int syscall_dispatch(u32 n) {
   if (n - 1 >= syscall_count) return 0;  // 0 and anything past 240
+  mips_charge(syscall_base_cost);
   const syscall_entry& e = syscall_table[n - 1];
   if (e.service == syscall_service::core && e.form == syscall_form::ints) [[likely]] {
     syscall_args a;

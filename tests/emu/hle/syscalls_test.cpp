@@ -637,4 +637,97 @@ TEST_F(FrameStep, PendingSkipFrameRunsOnIntoTheNextFrame) {
   EXPECT_FALSE(consume_skip_frame(false));
 }
 
+// A guest that loops on a costly call without reaching its frame step meets
+// the step limit and the stop check after about as much work as one that
+// loops on its own code: each call counts the bytes it moves or looks
+// through, the pixels it fills, as instructions.
+struct watched_loop {
+  const char* name;
+  std::vector<std::string> body;  // one turn, r16 counted by the turn itself
+  u64 least_cost;                 // instructions a turn counts at the least
+};
+
+// r4 the destination (a rectangle for ClearImage), r5 a 4096-byte string
+// (or source) at the data base + 64 KB, RA the turn's first word.
+const watched_loop k_watched_loops[] = {
+    {"a loop without calls", {"addiu r16, r16, 1", "beq r0, r0, @4", "noop"}, 2},
+    {"a loop on abs", {"addiu r16, r16, 1", "syscall 1"}, 8},
+    {"a loop on memcpy of 4 KB", {"addiu r6, r0, 4096", "addiu r16, r16, 1", "syscall 3"}, 1024},
+    {"a loop on memset of 4 KB", {"addiu r6, r0, 4096", "addiu r16, r16, 1", "syscall 4"}, 512},
+    {"a loop on strlen of 4 KB", {"addu r4, r5, r0", "addiu r16, r16, 1", "syscall 9"}, 512},
+    {"a loop on ClearImage of 256 x 256", {"addiu r16, r16, 1", "syscall 38"}, 16384},
+};
+
+struct WatchedLoop : syscalls_fixture {
+  void SetUp() override {
+    syscalls_fixture::SetUp();
+    mips_set_syscall_handler([](MIPS_machine&, u32 n) { return syscall_dispatch(n); });
+    g_checks = 0;
+  }
+  void TearDown() override {
+    mips_set_stop_check(nullptr);
+    mips_set_step_limit(0);
+    syscalls_fixture::TearDown();
+  }
+  // The loop of c at the code base, its data at the data base; the turns
+  // it made once the run has ended.
+  u32 run_loop(const watched_loop& c, std::string& out) {
+    fresh_cpu();
+    mips_set_syscall_handler([](MIPS_machine&, u32 n) { return syscall_dispatch(n); });
+    std::vector<std::string> code = {"lui r4, $08B0", "lui r5, $08B1", "lui r31, $08A0", "ori r31, r31, $0010"};
+    code.insert(code.end(), c.body.begin(), c.body.end());
+    assemble_snippet(code);
+    const u8 rect[8] = {0, 0, 0, 0, 0, 1, 0, 1};  // 0, 0, 256, 256
+    std::memcpy(guest_ptr(k_data_base), rect, sizeof rect);
+    std::memset(guest_ptr(k_data_base + 0x10000), 'a', 4096);
+    guest_ptr(k_data_base + 0x10000)[4096] = 0;
+    test_output::stdout_capture printed;
+    mips_call(k_code_base);
+    out = printed.take();
+    return mips_get_reg(16);
+  }
+  static inline int g_checks = 0;
+  static bool stop_now() {
+    ++g_checks;
+    return true;
+  }
+};
+
+TEST_F(WatchedLoop, TheStepLimitEndsALoopOnACostlyCallAfterItsWork) {
+  constexpr u64 limit = u64{1} << 22;
+  for (const watched_loop& c : k_watched_loops) {
+    SCOPED_TRACE(c.name);
+    mips_set_step_limit(limit);
+    std::string out;
+    const u32 turns = run_loop(c, out);
+    EXPECT_TRUE(mips_faulted());
+    EXPECT_FALSE(mips_stopped());
+    EXPECT_LE(turns, limit / c.least_cost + 1);
+    const u64 work = mips_work(mips_cpu);
+    EXPECT_GE(work, limit);
+    char want[160];
+    std::snprintf(want, sizeof want,
+                  "ERROR: the guest ran %llu instructions without reaching its frame step (pc %08X)\n",
+                  static_cast<unsigned long long>(work), mips_get_reg(MIPS_PC));
+    EXPECT_EQ(out, want);
+  }
+}
+
+// A quit request is seen at the first watch point, after the interval's
+// work whatever the loop calls; the run ends there without a fault.
+TEST_F(WatchedLoop, AQuitRequestStopsALoopOnACostlyCallAtTheFirstWatchPoint) {
+  for (const watched_loop& c : k_watched_loops) {
+    SCOPED_TRACE(c.name);
+    mips_set_stop_check(stop_now);
+    g_checks = 0;
+    std::string out;
+    const u32 turns = run_loop(c, out);
+    EXPECT_TRUE(mips_stopped());
+    EXPECT_FALSE(mips_faulted());
+    EXPECT_EQ(g_checks, 1);
+    EXPECT_LE(turns, mips_watch_interval / c.least_cost + 1);
+    EXPECT_EQ(out, "");
+  }
+}
+
 }  // namespace
