@@ -231,7 +231,8 @@ TEST_F(GameDataFiles, AHugeFileIsCutOrRefusedAtTheReadersBound) {
     if (const size_t at = line.find('$'); at != std::string::npos) line.replace(at, 1, path);
     line = "WARNING: " + line + "\n";
     const size_t at = out.find(line);
-    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_NE(at, std::string::npos) << out;
+    if (at == std::string::npos) continue;
     std::string rest = out;
     rest.erase(at, line.size());
     EXPECT_EQ(rest.find(path), std::string::npos) << "the file named again: " << out;
