@@ -78,7 +78,9 @@ TEST_F(app_startup_checks, AMissingDataFolderOrMainProgramFailsTheStartUp) {
     if (r.folder) {
       data = data_folder({"pspbin"});
       fs::remove(main);
-      if (r.main == a_pipe) ASSERT_EQ(mkfifo(main.c_str(), 0644), 0);
+      if (r.main == a_pipe) {
+        ASSERT_EQ(mkfifo(main.c_str(), 0644), 0);
+      }
       if (r.main == a_folder) fs::create_directory(main);
     }
     const run_result run = run_klvr(data, root);
