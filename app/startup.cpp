@@ -27,6 +27,7 @@
 #include "emu/gpu/gpu_state.h"
 #include "emu/services/play_hooks.h"
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
 #include "klvr/log.h"
 #include "klvr/saturate.h"
 #include "overlays/overlays.h"
@@ -289,7 +290,9 @@ void host_fit_game_viewport(const SDL_Rect* window, const SDL_Rect* screen, i32 
 }
 
 // The data folder and the edition's main program, which the guest boot
-// needs; -1 after an "ERROR: " line naming what is missing.
+// needs; -1 after an "ERROR: " line naming what is missing. Something at
+// the main program's name that is not a regular file is named first by the
+// game data's opener and is then missing as nothing there is.
 int check_game_data() {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -299,7 +302,7 @@ int check_game_data() {
     return -1;
   }
   const std::string main_program = main_program_path();
-  if (!fs::is_regular_file(main_program, ec)) {
+  if (game_file_size(main_program) < 0) {
     log_error("the main program \"%s\" is missing", main_program.c_str());
     return -1;
   }

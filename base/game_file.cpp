@@ -5,14 +5,26 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 #include "klvr/log.h"
 #include "regular_file.h"
 
 namespace {
 
+// A file is said once per run: the readers open the same file again (each
+// sprite of an atlas picture, each boot's field map, each play of a menu
+// sound), from the main thread and the sound and movie threads alike.
 void refuse(const std::string& path, const std::string& reason) {
-  log_warning("the game file \"%s\" cannot be read (%s); it is taken as missing", path.c_str(), reason.c_str());
+  static std::mutex lock;
+  static std::unordered_set<std::string> said;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!said.insert(path).second) return;
+  }
+  log_warning("the game file \"%s\" cannot be read (%s); it is taken as missing", path.c_str(),
+              reason.c_str());
 }
 
 }  // namespace

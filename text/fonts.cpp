@@ -95,9 +95,9 @@ i16 font_kerning(const font& f, u32 first, u32 second) {
 }
 
 bool font_parse(const u8* data, size_t size, font& out, const char* what) {
+  if (size > k_max_font_file) return refuse(what, "file too large");
   if (size < 4 || data[0] != 'B' || data[1] != 'M' || data[2] != 'F' || data[3] != 3)
     return refuse(what, "not a version 3 binary font");
-  if (size > k_max_font_file) return refuse(what, "file too large");
   std::vector<u8> pages;  // the file's page byte of each glyph
   size_t at = 4;
   while (at < size) {

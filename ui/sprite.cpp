@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,53 @@ texture_params defaults() {
 
 }  // namespace
 
+namespace {
+
+// An index names a few hundred rectangles; a file beyond this is damaged,
+// and only its lines that end inside the bound are read.
+constexpr u64 k_max_index_bytes = u64{16} << 20;
+
+// What one line of an index does: stored, skipped (with its warning), or
+// the end of the index.
+enum class index_line { stored, skipped, end };
+
+index_line parse_index_line(sprite_atlas* atlas, const std::string& raw, i32 line_no) {
+  // A line shorter than two characters (before trimming) ends the index.
+  if (raw.size() < 2) return index_line::end;
+  const std::string line = trim(raw);
+  if (line.empty()) return index_line::skipped;
+  const std::size_t eq = line.find(" = ");
+  std::string key = eq == std::string::npos ? std::string() : line.substr(0, eq);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  key = trim(key);
+  std::vector<std::string> pieces;
+  if (eq != std::string::npos) {
+    const std::string value = line.substr(eq + 3);
+    std::size_t p = 0;
+    while (p < value.size() && pieces.size() < 4) {
+      while (p < value.size() && value[p] == ' ') ++p;
+      if (p >= value.size()) break;
+      std::size_t q = p;
+      if (pieces.size() < 3)
+        while (q < value.size() && value[q] != ' ') ++q;
+      else
+        q = value.size();  // the fourth piece is the rest of the line
+      pieces.push_back(trim(value.substr(p, q - p)));
+      p = q;
+    }
+  }
+  if (key.empty() || pieces.size() != 4) {
+    log_warning("sprite atlas \"%s\": line %d is not \"name = x y w h\", skipped", atlas->name.c_str(),
+                line_no);
+    return index_line::skipped;
+  }
+  atlas->regions[key] = {static_cast<f32>(to_int(pieces[0])), static_cast<f32>(to_int(pieces[1])),
+                         static_cast<f32>(to_int(pieces[2])), static_cast<f32>(to_int(pieces[3]))};
+  return index_line::stored;
+}
+
+}  // namespace
+
 i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text) {
   i32 stored = 0;
   std::size_t pos = 0;
@@ -64,45 +112,15 @@ i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text) {
   while (pos < text.size()) {
     std::size_t nl = text.find('\n', pos);
     if (nl == std::string::npos) nl = text.size();
-    const std::string raw = text.substr(pos, nl - pos);
+    const index_line got = parse_index_line(atlas, text.substr(pos, nl - pos), ++line_no);
+    if (got == index_line::end) break;
+    if (got == index_line::stored) ++stored;
     pos = nl + 1;
-    ++line_no;
-    const std::string line = trim(raw);
-    // A line shorter than two characters (before trimming) ends the index.
-    if (raw.size() < 2) break;
-    if (line.empty()) continue;
-    const std::size_t eq = line.find(" = ");
-    std::string key = eq == std::string::npos ? std::string() : line.substr(0, eq);
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    key = trim(key);
-    std::vector<std::string> pieces;
-    if (eq != std::string::npos) {
-      const std::string value = line.substr(eq + 3);
-      std::size_t p = 0;
-      while (p < value.size() && pieces.size() < 4) {
-        while (p < value.size() && value[p] == ' ') ++p;
-        if (p >= value.size()) break;
-        std::size_t q = p;
-        if (pieces.size() < 3)
-          while (q < value.size() && value[q] != ' ') ++q;
-        else
-          q = value.size();  // the fourth piece is the rest of the line
-        pieces.push_back(trim(value.substr(p, q - p)));
-        p = q;
-      }
-    }
-    if (key.empty() || pieces.size() != 4) {
-      log_warning("sprite atlas \"%s\": line %d is not \"name = x y w h\", skipped", atlas->name.c_str(),
-                  line_no);
-      continue;
-    }
-    atlas->regions[key] = {static_cast<f32>(to_int(pieces[0])), static_cast<f32>(to_int(pieces[1])),
-                           static_cast<f32>(to_int(pieces[2])), static_cast<f32>(to_int(pieces[3]))};
-    ++stored;
   }
   return stored;
 }
 
+// The index is read a line at a time: only the line being read is held.
 void sprite_atlas_parse(sprite_atlas* atlas) {
   const std::string path = asset_path("ui/" + atlas->name + ".txt");
   std::FILE* f = open_game_file(path);
@@ -110,12 +128,43 @@ void sprite_atlas_parse(sprite_atlas* atlas) {
     log_warning("sprite atlas index \"%s\" cannot be read", path.c_str());
     return;
   }
-  std::string text;
+  std::string line;
+  i32 line_no = 0;
+  u64 total = 0;
+  bool ended = false, cut = false;
   char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  while (!ended) {
+    std::size_t n = std::fread(buf, 1, sizeof buf, f);
+    if (n == 0) break;
+    if (total + n > k_max_index_bytes) {
+      n = static_cast<std::size_t>(k_max_index_bytes - total);
+      cut = true;
+    }
+    total += n;
+    for (std::size_t at = 0; at < n && !ended;) {
+      const char* nl = static_cast<const char*>(std::memchr(buf + at, '\n', n - at));
+      const std::size_t upto = nl ? static_cast<std::size_t>(nl - buf) : n;
+      line.append(buf + at, upto - at);
+      at = upto;
+      if (!nl) break;
+      ++at;
+      ended = parse_index_line(atlas, line, ++line_no) == index_line::end;
+      line.clear();
+    }
+    if (cut) break;
+  }
   std::fclose(f);
-  sprite_atlas_parse_text(atlas, text);
+  if (ended) return;
+  if (cut) {
+    // The line that runs over the bound is not read.
+    log_warning(
+        "sprite atlas index \"%s\" is larger than %llu bytes: only the lines within its first %llu are read",
+        path.c_str(), static_cast<unsigned long long>(k_max_index_bytes),
+        static_cast<unsigned long long>(k_max_index_bytes));
+    return;
+  }
+  // The last line may end without a line feed.
+  if (!line.empty()) parse_index_line(atlas, line, ++line_no);
 }
 
 sprite_atlas* sprite_atlas_create(const char* name) {

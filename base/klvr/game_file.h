@@ -4,7 +4,8 @@
 // data lies in storage that other programs write too, so anything may stand
 // at a file's name: a file is opened only when it is a regular file. A named
 // pipe, a folder, a device or a socket there is never waited on or read; it
-// gives one line
+// gives one line, the first time in the run that the path is opened or
+// sized (whatever stands there later)
 //   WARNING: the game file "PATH" cannot be read (REASON); it is taken as missing
 // and is then treated as a missing file is. Nothing at the path gives no
 // line: each reader reports a missing file as it always has.

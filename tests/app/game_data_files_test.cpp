@@ -4,7 +4,12 @@
 // and taken as missing).
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -62,6 +67,11 @@ class GameDataFiles : public testing::Test {
   std::unique_ptr<test_files::scratch_dir> folder;
 };
 
+void write_text(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
 struct reader_row {
   const char* kind;
   std::string file;  // under "assets/"
@@ -95,6 +105,22 @@ std::vector<reader_row> reader_rows() {
        [] { free_image(load_image(asset_path("ui/game/ctrl_sheet.png").c_str(), 0)); }},
       {"an atlas index", std::string("ui/") + atlas_dir_table()[0].name + ".txt",
        [] { delete sprite_atlas_create(atlas_dir_table()[0].name); }},
+      {"an atlas picture, for two of its sprites", std::string("ui/") + atlas_dir_table()[0].name + ".png",
+       [] {
+         // Two sprites of the first atlas in its index, each resolved on
+         // its own.
+         std::string index;
+         std::vector<sprite_id> ids;
+         for (const sprite_name_row& n : sprite_name_table())
+           if (n.atlas == 0 && ids.size() < 2) {
+             ids.push_back(n.id);
+             index += n.name + " = 0 0 8 8\n";
+           }
+         write_text(asset_path(std::string("ui/") + atlas_dir_table()[0].name + ".txt"), index);
+         ui_sprites_reset();
+         for (const sprite_id id : ids) ui_get_sprite(id);
+         ui_sprites_reset();
+       }},
       {"a sound bank", "sound/se/sd_x.spk", [] { se_load_bank("SOUND/SE/SD_X.SPK;1", 0, 0); }},
       {"a menu sound read ahead", "sound/se/sfx_valid.ogg",
        [] {
@@ -120,14 +146,16 @@ std::vector<reader_row> reader_rows() {
   };
 }
 
-// Each row opens its file once with nothing at the name and once with a
+// Each row opens its file twice with nothing at the name and twice with a
 // named pipe there: the second run is not held up, prints one line that
-// names the pipe, and otherwise does what the first did.
+// names the pipe (the second open says nothing more), and otherwise does
+// what the first did.
 TEST_F(GameDataFiles, ANamedPipeIsReportedOnceAndTakenAsMissing) {
   for (const reader_row& r : reader_rows()) {
     SCOPED_TRACE(r.kind);
     use_folder();
     test_output::stdout_capture missing_run;
+    r.open();
     r.open();
     const std::string missing = missing_run.take();
 
@@ -135,6 +163,7 @@ TEST_F(GameDataFiles, ANamedPipeIsReportedOnceAndTakenAsMissing) {
     ASSERT_TRUE(test_files::pipe_watchdog::make_pipe(path)) << path;
     test_files::pipe_watchdog guard(path);
     test_output::stdout_capture pipe_run;
+    r.open();
     r.open();
     std::string printed = pipe_run.take();
     EXPECT_FALSE(guard.fired()) << "the open waited on the named pipe";
@@ -147,6 +176,67 @@ TEST_F(GameDataFiles, ANamedPipeIsReportedOnceAndTakenAsMissing) {
     printed.erase(at, line.size());
     EXPECT_EQ(printed.find(line), std::string::npos) << "reported more than once";
     EXPECT_EQ(printed, missing);
+  }
+}
+
+// A file of a gigabyte (sparse: it costs no disk) where a reader that
+// holds its whole file in memory is bounded: the reader stops at its bound
+// and gives one line naming the file; an atlas index keeps the lines that
+// end inside its bound.
+TEST_F(GameDataFiles, AHugeFileIsCutOrRefusedAtTheReadersBound) {
+  constexpr off_t k_huge = off_t{1} << 30;
+  const std::string index = std::string("ui/") + atlas_dir_table()[0].name + ".txt";
+  struct row {
+    const char* kind;
+    std::string file;  // under "assets/"
+    std::string head;  // its first bytes; zero bytes up to the gigabyte follow
+    std::function<void()> open;
+    std::string line;  // after "WARNING: "; $ stands for the file's path
+  } rows[] = {
+      {"a font", std::string("ui/game/fonts/") + font_list[0].name + ".fnt", "",
+       [] {
+         load_fonts();
+         free_fonts();
+       },
+       std::string("Font ") + font_list[0].name + ": file too large"},
+      {"the game tables", "tables/game_tables.txt", "",
+       [] { EXPECT_FALSE(load_game_tables(asset_path("tables/game_tables.txt"))); },
+       "game tables \"$\" could not be read"},
+      {"a menu sound", "sound/se/sfx_valid.ogg", "",
+       [] {
+         menu_sounds_reset_preload();
+         preload_menu_sounds();
+       },
+       "menu sound \"$\" could not be read"},
+      {"an atlas index", index, "Box_Corner = 1 2 3 4\nbox_edge = 5 6 7 8\n",
+       [] {
+         std::unique_ptr<sprite_atlas> a(sprite_atlas_create(atlas_dir_table()[0].name));
+         ASSERT_EQ(a->regions.size(), 2u);
+         EXPECT_EQ(a->regions["box_corner"].w, 3.0f);
+         EXPECT_EQ(a->regions["box_edge"].h, 8.0f);
+       },
+       "sprite atlas index \"$\" is larger than 16777216 bytes: only the lines within its first 16777216 "
+       "are read"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.kind);
+    use_folder();
+    const std::string path = folder->path("assets/" + r.file);
+    write_text(path, r.head);
+    ASSERT_EQ(::truncate(path.c_str(), k_huge), 0);
+    test_output::stdout_capture printed;
+    r.open();
+    const std::string out = printed.take();
+    std::string line = r.line;
+    if (const size_t at = line.find('$'); at != std::string::npos) line.replace(at, 1, path);
+    line = "WARNING: " + line + "\n";
+    const size_t at = out.find(line);
+    EXPECT_NE(at, std::string::npos) << out;
+    if (at == std::string::npos) continue;
+    std::string rest = out;
+    rest.erase(at, line.size());
+    EXPECT_EQ(rest.find(path), std::string::npos) << "the file named again: " << out;
+    EXPECT_EQ(rest.find(line), std::string::npos) << out;
   }
 }
 

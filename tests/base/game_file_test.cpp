@@ -67,63 +67,78 @@ TEST_F(GameFile, ARegularFileOpensAtItsStart) {
 
 // Nothing there gives null and no line (each reader says what a missing
 // file means to it); anything else there gives null and one line naming
-// it, from the opener and from the size query alike, and a named pipe
-// without a writer is not waited on.
+// it, the first time the run asks for it, from the opener or from the
+// size query; a later ask of either says nothing. A named pipe without a
+// writer is not waited on.
 TEST_F(GameFile, AnythingButARegularFileIsReportedOnceAndTakenAsMissing) {
-  const std::string fifo = root + "/pipe", dir = root + "/dir", loop = root + "/loop",
-                    dangling = root + "/dangling", sock = root + "/sock";
-  ASSERT_TRUE(test_files::pipe_watchdog::make_pipe(fifo));
-  fs::create_directory(dir);
-  fs::create_symlink(loop, loop);
-  fs::create_symlink(root + "/nothing", dangling);
-  fs::create_symlink(fifo, root + "/to-pipe");
-  const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(s, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::strncpy(addr.sun_path, sock.c_str(), sizeof addr.sun_path - 1);
-  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   const std::string pipe = "a named pipe, not a regular file";
+  const std::string device = "a character device, not a regular file";
   struct row {
     const char* name;
-    std::string path;
+    std::string file;         // in the folder; "" for no path
     std::string open_reason;  // "" when nothing is printed
     std::string size_reason;
   } rows[] = {
-      {"nothing there", root + "/none", "", ""},
-      {"a link to nothing", dangling, "", ""},
+      {"nothing there", "none", "", ""},
+      {"a link to nothing", "dangling", "", ""},
       {"no path", "", "", ""},
-      {"a named pipe", fifo, pipe, pipe},
-      {"a link to a named pipe", root + "/to-pipe", pipe, pipe},
-      {"a folder", dir, "a folder, not a regular file", "a folder, not a regular file"},
-      {"a character device", "/dev/null", "a character device, not a regular file",
-       "a character device, not a regular file"},
+      {"a named pipe", "pipe", pipe, pipe},
+      {"a link to a named pipe", "to-pipe", pipe, pipe},
+      {"a folder", "dir", "a folder, not a regular file", "a folder, not a regular file"},
+      {"a link to a character device", "null", device, device},
       // The open of a socket fails; the size query sees what it is.
-      {"a socket", sock, std::strerror(ENXIO), "a socket, not a regular file"},
-      {"a link to itself", loop, std::strerror(ELOOP), std::strerror(ELOOP)},
+      {"a socket", "sock", std::strerror(ENXIO), "a socket, not a regular file"},
+      {"a link to itself", "loop", std::strerror(ELOOP), std::strerror(ELOOP)},
   };
   auto line = [](const std::string& path, const std::string& reason) {
     return reason.empty() ? std::string()
                           : "WARNING: the game file \"" + path + "\" cannot be read (" + reason +
                                 "); it is taken as missing\n";
   };
-  test_files::pipe_watchdog guard(fifo);
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.name);
-    test_output::stdout_capture printed;
-    std::FILE* f = open_game_file(r.path);
-    EXPECT_EQ(f, nullptr);
-    if (f) std::fclose(f);
-    EXPECT_EQ(printed.take(), line(r.path, r.open_reason));
-    test_output::stdout_capture sized;
-    EXPECT_EQ(game_file_size(r.path), -1);
-    EXPECT_EQ(sized.take(), line(r.path, r.size_reason));
-    test_output::stdout_capture quiet;
-    EXPECT_FALSE(game_file_exists(r.path));
-    EXPECT_EQ(quiet.take(), "");
+  // The same files in two folders: asked first by the opener in one and
+  // by the size query in the other.
+  for (const bool open_first : {true, false}) {
+    SCOPED_TRACE(open_first ? "opened first" : "sized first");
+    const std::string dir = root + (open_first ? "/opened" : "/sized");
+    fs::create_directory(dir);
+    const std::string fifo = dir + "/pipe", sock = dir + "/sock";
+    ASSERT_TRUE(test_files::pipe_watchdog::make_pipe(fifo));
+    fs::create_directory(dir + "/dir");
+    fs::create_symlink(dir + "/loop", dir + "/loop");
+    fs::create_symlink(dir + "/nothing", dir + "/dangling");
+    fs::create_symlink(fifo, dir + "/to-pipe");
+    fs::create_symlink("/dev/null", dir + "/null");
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, sock.c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    test_files::pipe_watchdog guard(fifo);
+    for (const row& r : rows) {
+      SCOPED_TRACE(r.name);
+      const std::string path = r.file.empty() ? std::string() : dir + "/" + r.file;
+      auto open = [&] {
+        std::FILE* f = open_game_file(path);
+        EXPECT_EQ(f, nullptr);
+        if (f) std::fclose(f);
+      };
+      auto size = [&] { EXPECT_EQ(game_file_size(path), -1); };
+      test_output::stdout_capture first;
+      open_first ? open() : size();
+      EXPECT_EQ(first.take(), line(path, open_first ? r.open_reason : r.size_reason));
+      test_output::stdout_capture later;
+      open();
+      size();
+      open();
+      EXPECT_EQ(later.take(), "") << "said again";
+      test_output::stdout_capture quiet;
+      EXPECT_FALSE(game_file_exists(path));
+      EXPECT_EQ(quiet.take(), "");
+    }
+    EXPECT_FALSE(guard.fired()) << "an open waited on the named pipe";
+    close(s);
   }
-  EXPECT_FALSE(guard.fired()) << "an open waited on the named pipe";
-  close(s);
 }
 
 }  // namespace

@@ -197,23 +197,46 @@ TEST_F(app_run, ClosedCornerMessageLeavesNothingInTheBorder) {
 // the movie's decoder ended before the audio output closes.
 TEST_F(app_run, AQuitDuringAMovieEndsTheRunCleanly) {
   link_assets(data, 11);
-  const fs::path shot = root / "movie.png";
-  // The game's frame 2 (drawn frame 3) starts the movie; its first picture
-  // (white) is shown in the next one. The quit follows at once: the movie
-  // lasts 0.4 s of sound.
+  // The game's frame 2 (drawn frame 3) starts the movie, and tries again
+  // up to its frame 8 while the movie does not start (a busy machine); its
+  // first picture (white) is shown in the drawn frame after the start.
+  // Drawn frames 4 to 11 are shot and the quit follows: a movie plays for
+  // at least its 12 pictures, one a frame, so it still plays at the quit.
   const fs::path script = root / "quit.txt";
-  std::ofstream(script) << "frames 4\nshot " << shot.string() << "\nquit\n";
+  std::vector<fs::path> shots;
+  {
+    std::ofstream steps(script);
+    steps << "frames 3\n";
+    for (int frame = 4; frame <= 11; ++frame) {
+      shots.push_back(root / ("movie_" + std::to_string(frame) + ".png"));
+      steps << "frames 1\nshot " << shots.back().string() << "\n";
+    }
+    steps << "quit\n";
+  }
   const run_result r =
       run_klvr({"--data", data.string(), "--screen", "10", "--input", script.string()}, "offscreen", root);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("ERROR: "), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
   EXPECT_EQ(last_line(r.out), "INFO: Program ended.") << r.out;
-  image_data* got = load_image(shot.c_str(), 0);
-  ASSERT_NE(got, nullptr) << r.out;
-  const u8* mid = got->pixels + 4 * (static_cast<u64>(got->height / 2) * got->width + got->width / 2);
-  EXPECT_TRUE(mid[0] > 240 && mid[1] > 240 && mid[2] > 240) << int(mid[0]) << " " << int(mid[1]);
-  free_image(got);
+  // The middle of each shot: the game's picture until the movie's first
+  // picture, white, and the movie's pictures (white, black, red) from then
+  // on to the quit.
+  std::string seen;
+  for (const fs::path& shot : shots) {
+    image_data* got = load_image(shot.c_str(), 0);
+    ASSERT_NE(got, nullptr) << shot << "\n" << r.out;
+    const u8* mid = got->pixels + 4 * (static_cast<u64>(got->height / 2) * got->width + got->width / 2);
+    const bool white = mid[0] > 240 && mid[1] > 240 && mid[2] > 240;
+    const bool black = mid[0] < 15 && mid[1] < 15 && mid[2] < 15;
+    const bool red = mid[0] > 200 && mid[1] < 40 && mid[2] < 40;
+    seen += white ? 'w' : black ? 'k' : red ? 'r' : '-';
+    free_image(got);
+  }
+  const size_t first = seen.find_first_not_of('-');
+  ASSERT_NE(first, std::string::npos) << "the movie's picture never showed\n" << r.out;
+  EXPECT_EQ(seen[first], 'w') << seen;
+  EXPECT_EQ(seen.find('-', first), std::string::npos) << "the movie ended before the quit: " << seen;
 }
 
 // The guest's end while a movie plays: scene 12 starts the movie inside a

@@ -3,6 +3,7 @@
 // is made (or named in an "ERROR: " line), a missing font is named in a
 // "WARNING: " line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,24 +51,48 @@ class app_startup_checks : public testing::Test {
   const fs::path root = scratch.dir();
 };
 
+// Something at the main program's name that is not a file (a named pipe,
+// a folder) is named by the game data's opener, never waited on, and the
+// start-up ends as it does without the file.
 TEST_F(app_startup_checks, AMissingDataFolderOrMainProgramFailsTheStartUp) {
+  enum main_program { present, removed, a_pipe, a_folder };
   struct row {
     const char* name;
-    bool folder;  // else a data folder without its main program
+    bool folder;  // else no data folder
+    main_program main;
     const char* error;
-  } rows[] = {{"no data folder", false, "ERROR: the data folder \""},
-              {"no main program", true, "ERROR: the main program \""}};
+    const char* warning;  // the opener's reason, or null for no line
+  } rows[] = {
+      {"no data folder", false, present, "ERROR: the data folder \"", nullptr},
+      {"no main program", true, removed, "ERROR: the main program \"", nullptr},
+      {"a named pipe at the main program", true, a_pipe, "ERROR: the main program \"",
+       "a named pipe, not a regular file"},
+      {"a folder at the main program", true, a_folder, "ERROR: the main program \"",
+       "a folder, not a regular file"},
+  };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     fs::remove_all(root / "data");
     fs::path data = root / "data";
+    const fs::path main = data / "assets/pspbin/eu/qor.bin";
     if (r.folder) {
       data = data_folder({"pspbin"});
-      fs::remove(data / "assets/pspbin/eu/qor.bin");
+      fs::remove(main);
+      if (r.main == a_pipe) {
+        ASSERT_EQ(mkfifo(main.c_str(), 0644), 0);
+      }
+      if (r.main == a_folder) fs::create_directory(main);
     }
     const run_result run = run_klvr(data, root);
     EXPECT_EQ(count(run.out, "ERROR: "), 1u) << run.out;
     EXPECT_NE(run.out.find(r.error), std::string::npos) << run.out;
+    const std::string opener = r.warning ? "WARNING: the game file \"" + main.string() + "\" cannot be read (" +
+                                               r.warning + "); it is taken as missing\n"
+                                         : std::string();
+    EXPECT_EQ(count(run.out, main.string() + "\" cannot be read"), r.warning ? 1u : 0u) << run.out;
+    if (r.warning) {
+      EXPECT_NE(run.out.find(opener), std::string::npos) << run.out;
+    }
     EXPECT_NE(run.out.find("INFO: Program ended with code -1."), std::string::npos) << run.out;
     EXPECT_EQ(run.status, 255);
     EXPECT_FALSE(fs::exists(root / "data" / "snapshots"));
