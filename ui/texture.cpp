@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "klvr/base_dir.h"
 #include "klvr/log.h"
@@ -12,6 +13,9 @@ namespace {
 
 struct texture_cache {
   std::unordered_map<std::string, std::unique_ptr<ui_texture>> entries;
+  // The images said to be unloadable: a failed load is tried again at
+  // every ask (the file may come back) but said once a run.
+  std::unordered_set<std::string> said_unloadable;
 };
 
 texture_cache& cache() {
@@ -80,7 +84,8 @@ ui_texture* texture_cache_get(const char* path, texture_params& params) {
 
   image_data* img = path ? load_image(path, params.format) : nullptr;
   if (!img) {
-    log_warning("texture_cache_get(): cannot load image \"%s\".", key.c_str());
+    if (cache().said_unloadable.insert(key).second)
+      log_warning("texture_cache_get(): cannot load image \"%s\".", key.c_str());
     empty_record = ui_texture{};
     return &empty_record;
   }
