@@ -1,6 +1,7 @@
 // The frame of the pause and status menu on the fixture game: which tabs
 // open, the tab bar and shoulder buttons, the focus actions, back by page,
 // controller mode, closing, and the measuring pass of the first opening.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -404,6 +405,22 @@ TEST_F(phone_pause, TheBottomBandSpansTheWindowAndPlacesTheResumeButton) {
     const ui_widget* resume = pause_resume_button();
     EXPECT_FLOAT_EQ(resume->rect.y, band->rect.h * band->scale * 0.25f);
     EXPECT_NEAR(resume->bounds.y + resume->bounds.h, run_h + band->bounds.h * 0.25f, 1.0f);
+    // The part above the edge is the whole control: its white arrow is
+    // drawn there and the edge cuts none of it.
+    const std::vector<u8> px = menu_runner_pixels();
+    auto white_in_rows = [&](i32 y0, i32 y1) {
+      i32 n = 0;
+      const i32 x0 = std::max(0, static_cast<i32>(resume->bounds.x));
+      const i32 x1 = std::min(run_w, static_cast<i32>(resume->bounds.x + resume->bounds.w));
+      for (i32 y = std::max(0, y0); y < y1; ++y)
+        for (i32 x = x0; x < x1; ++x) {
+          const u8* p = &px[(static_cast<size_t>(y) * run_w + x) * 4];
+          n += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+        }
+      return n;
+    };
+    EXPECT_GT(white_in_rows(static_cast<i32>(resume->bounds.y), run_h), 20);
+    EXPECT_EQ(white_in_rows(run_h - 1, run_h), 0);
     TearDown();
   }
 }
