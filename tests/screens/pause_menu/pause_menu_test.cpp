@@ -408,6 +408,7 @@ TEST_F(phone_pause, TheBottomBandSpansTheWindowAndPlacesTheResumeButton) {
     // The part above the edge is the whole control: its white arrow is
     // drawn there and the edge cuts none of it.
     const std::vector<u8> px = menu_runner_pixels();
+    ASSERT_EQ(px.size(), static_cast<size_t>(run_w) * static_cast<size_t>(run_h) * 4);
     auto white_in_rows = [&](i32 y0, i32 y1) {
       i32 n = 0;
       const i32 x0 = std::max(0, static_cast<i32>(resume->bounds.x));
