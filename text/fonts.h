@@ -57,8 +57,8 @@ const glyph* font_find_glyph(const font& f, u32 code);
 i16 font_kerning(const font& f, u32 first, u32 second);
 
 // Loads every entry of font_list from base_dir + "assets/ui/game/fonts/":
-// fonts that fail are left out (a missing file silently, a damaged one with
-// a warning).
+// fonts that fail are left out, each with a warning (a missing file, a
+// damaged one).
 void load_fonts();
 // Frees every font's texture set and the fonts; clears the current font.
 void free_fonts();

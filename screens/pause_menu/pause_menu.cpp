@@ -412,7 +412,9 @@ void pause_status_menu_frame() {
     bg->scale = bg->image ? ui_cover_scale(bg->image->tex_w, bg->image->tex_h, 1.0f) : 1.0f;
   const f32 fit = ui_scale(1.0f);
   if (ui_image_widget* band = g.parts.bottom_band) {
-    band->scale = fit > 0 ? ui_cover_scale(0, 0, 1.0f) / fit : 1.0f;
+    // As wide as the viewport, whatever its shape.
+    const f32 band_w = band->image ? band->image->tex_w : 0;
+    band->scale = fit > 0 ? ui_cover_scale(band_w, 0, 1.0f) / fit : 1.0f;
     band->visible = 1;
   }
 
@@ -468,4 +470,5 @@ ui_select_label_btn_widget* pause_tab_button(i32 k) {
 }
 ui_widget* pause_tab_marker(i32 k) { return k >= 0 && k < pause_tab_count ? g.parts.markers[k] : nullptr; }
 ui_image_widget* pause_background() { return g.parts.background; }
+ui_image_widget* pause_bottom_band() { return g.parts.bottom_band; }
 i32 pause_measure_pass_count() { return g.measure_passes; }

@@ -29,5 +29,6 @@ void pause_show_page(i32 p);
 ui_select_label_btn_widget* pause_tab_button(i32 k);
 ui_widget* pause_tab_marker(i32 k);
 ui_image_widget* pause_background();
+ui_image_widget* pause_bottom_band();
 // Runs of the measuring pass since start-up.
 i32 pause_measure_pass_count();

@@ -50,8 +50,6 @@ struct system_state {
   ui_valid_btn_widget* apply = nullptr;
   bool colour_enabled = false;
   bool reverse_enabled = false;
-  // The colours as they were when the editor opened.
-  std::array<f32, 6> colours_on_open = {};
 };
 
 system_state g_sys;
@@ -68,8 +66,6 @@ void set_tab_bar(bool on) {
 }
 
 void open_cloak_editor() {
-  std::copy(std::begin(pause_menu_model().cloak_colours), std::end(pause_menu_model().cloak_colours),
-            g_sys.colours_on_open.begin());
   pause_set_page_visible(pause_page_cloak, true);
   pause_set_page_visible(pause_page_system, false);
   set_tab_bar(false);
@@ -81,20 +77,6 @@ void close_cloak_editor() {
   pause_set_page_visible(pause_page_system, true);
   set_tab_bar(true);
   pause_shared.input_page = pause_shared.pages[pause_page_system];
-}
-
-// Cancel: the sliders edit the model's colours directly, so the values of
-// the opening go back, and the checkbox shows the game's option again.
-void cancel_cloak_editor() {
-  std::copy(g_sys.colours_on_open.begin(), g_sys.colours_on_open.end(),
-            std::begin(pause_menu_model().cloak_colours));
-  if (ui_checkbox_widget* box = g_sys.reverse_cloak_checkbox) {
-    if (get_game_option())
-      box->check();
-    else
-      box->uncheck();
-  }
-  close_cloak_editor();
 }
 
 void apply_cloak_editor() {
@@ -194,8 +176,11 @@ void init_cloak_menu() {
         g_sys.colour_enabled ? static_cast<ui_btn_widget*>(g_sys.sliders.front())
                              : static_cast<ui_btn_widget*>(g_sys.reverse_cloak_checkbox);
 
+  // Cancel writes nothing to the game: the edited colours stay in the
+  // model and the sliders, the checkbox as it was left, until the model is
+  // refreshed at the menu's next opening.
   cancel->on_click = [] {
-    pause_shared.deferred.add(cancel_cloak_editor);
+    pause_shared.deferred.add(close_cloak_editor);
     menu_sound(menu_sound_cancel);
   };
   apply->on_click = [] {

@@ -48,6 +48,7 @@ struct settings_state {
   ui_valid_btn_widget* apply = nullptr;
   ui_valid_btn_widget* dialog_cancel = nullptr;
   ui_valid_btn_widget* dialog_apply = nullptr;
+  ui_label_widget* dialog_question = nullptr;
   ui_label_widget* dialog_note = nullptr;
   f32 music = 1.0f, music_backup = 1.0f;
   f32 se = 1.0f, se_backup = 1.0f;
@@ -283,11 +284,10 @@ ui_window_widget* settings_menu_enter() {
   ui_window_widget* window = make_menu_window("Settings Screen", ui_screen_settings, settings_menu_frame,
                                               &g_settings.window, settings_menu_close);
   ui_layout_space_widget* space = add_menu_space(window);
-  // The background has a layer of its own under the two panels, so that it
-  // stays while the dialog takes the place of the page.
-  ui_layer_widget* back_layer = add_menu_layer(space, -1);
-  ui_image_widget* background = add_menu_background(back_layer, sprite_bg_game_screen);
+  // The background belongs to the page: the dialog, when it takes the
+  // page's place, stands on the window's black.
   ui_layer_widget* page = add_menu_layer(space, 0);
+  ui_image_widget* background = add_menu_background(page, sprite_bg_game_screen);
   ui_widget* page_content = add_centred_holder(page);
 
   s.music = s.music_backup = get_music_volume();
@@ -367,13 +367,11 @@ void init_apply_menu() {
   content->rect = {0, 0, 1000, 600};
   ui_label_widget* question = ui_label_widget::create(ui_text(txt_apply_question));
   question->max_size = {950, 100};
-  question->anchor = question->pivot = {0.5f, 0.0f};
   question->rect.y = 10;
   question->update();  // the label takes its text's size
   ui_widget::add_child(content, question, ui_child_retain);
   ui_label_widget* note = ui_label_widget::create(ui_text(txt_language_note));
   note->max_size = {950, 70};
-  note->anchor = note->pivot = {0.5f, 0.0f};
   note->rect.y = question->rect.y + scaled_h(question) + 10;
   note->visible = 0;
   ui_widget::add_child(content, note, ui_child_retain);
@@ -399,6 +397,7 @@ void init_apply_menu() {
   s.panels[1] = dialog;
   s.dialog_cancel = cancel;
   s.dialog_apply = apply;
+  s.dialog_question = question;
   s.dialog_note = note;
 }
 
@@ -433,6 +432,8 @@ settings_menu_widgets settings_menu_parts() {
   w.apply = s.apply;
   w.dialog_cancel = s.dialog_cancel;
   w.dialog_apply = s.dialog_apply;
+  w.background = s.background;
+  w.dialog_question = s.dialog_question;
   w.dialog_note = s.dialog_note;
   w.music_value = &g_settings.music;
   w.se_value = &g_settings.se;

@@ -18,6 +18,7 @@ struct ui_layer_widget;
 struct ui_custom_slider_widget;
 struct ui_valid_btn_widget;
 struct ui_label_widget;
+struct ui_image_widget;
 struct screen_focus;
 
 void settings_menu_handler(screen_event* event);
@@ -68,7 +69,9 @@ struct settings_menu_widgets {
   ui_valid_btn_widget* apply;
   ui_valid_btn_widget* dialog_cancel;
   ui_valid_btn_widget* dialog_apply;
+  ui_label_widget* dialog_question;
   ui_label_widget* dialog_note;  // the language-change line
+  ui_image_widget* background;   // on the page (layer 0)
   f32* music_value;
   f32* se_value;
   radio_buttons<language_k>* languages;

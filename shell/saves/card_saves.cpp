@@ -88,15 +88,19 @@ void compact_card_saves(i32 first) {
 bool copy_card_save(i32 slot) {
   u8* c = card();
   if (!c || !card_slot_holds_save(slot)) return false;
-  i32 last = slot;
-  for (i32 i = slot + 1; i < card_slot_count; ++i)
-    if (card_slot_holds_save(i)) last = i;
-  // The saves from slot + 1 to the last move up one slot: the slot behind
-  // the last save must be free.
-  if (last + 1 >= card_slot_count) return false;
-  for (i32 k = last + 1; k > slot; --k) {
+  // Every block from slot + 1 up moves one slot up and the last slot's is
+  // dropped: it must not hold a save (on a packed card, a full one).
+  if (card_slot_holds_save(card_slot_count - 1)) return false;
+  // Every entry above the copy gets its slot's card file name, also those
+  // over empty blocks: the next compaction clears them. A block under a
+  // free entry moves up as an empty one, so that what it may still hold
+  // does not come back as a save under its new name.
+  for (i32 k = card_slot_count - 1; k > slot; --k) {
     write_entry_name(c, k);
-    std::memcpy(block_at(c, k), block_at(c, k - 1), card_block_size);
+    if (entry_at(c, k - 1)[0] == 0)
+      std::memset(block_at(c, k), 0, card_block_size);
+    else
+      std::memcpy(block_at(c, k), block_at(c, k - 1), card_block_size);
   }
   return true;
 }

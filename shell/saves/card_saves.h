@@ -41,9 +41,11 @@ bool card_slot_holds_save(i32 slot);
 // its slot; entries without a save behind them are cleared. Slots below
 // `first` stay as they are.
 void compact_card_saves(i32 first);
-// Puts a copy of save `slot` in slot + 1 and moves the saves behind it up
-// by one. False (nothing changed) when `slot` holds no save or the card has
-// no free slot after its last save.
+// Puts a copy of save `slot` in slot + 1 and moves every block behind it
+// up by one; every entry from slot + 1 to 14 is named by its slot, so the
+// entries above the last save name empty blocks until the next
+// compaction. False (nothing changed) when `slot` holds no save or slot 14
+// holds one.
 bool copy_card_save(i32 slot);
 // Deletes save `slot` and packs the saves behind it down. False (nothing
 // changed) without guest memory or for a slot outside 0-14.

@@ -520,22 +520,45 @@ picture tick_mark() {
   return p;
 }
 
-picture plate_button(int w, int h, bool over, bool back) {
-  // The resume button and the back arrow: a dark plate with a gold rim
-  // and a white arrow; brighter while hovered.
+picture back_arrow(int w, int h, bool over) {
+  // The back arrow the resume button shows in controller mode, whole in
+  // the middle of the bottom band: a dark plate with a gold rim and a
+  // white arrow; brighter while hovered.
   picture p(w, h);
   const rgba rim = over ? rgba{255, 220, 140, 255} : rgba{184, 132, 58, 255};
   p.round_rect(0, 0, w, h, h / 2.5, {28, 18, 14, 255});
   p.round_rect(3, 3, w - 6, h - 6, h / 2.5 - 3, rim);
   p.round_rect(7, 7, w - 14, h - 14, h / 2.5 - 7, over ? rgba{110, 30, 40, 255} : rgba{60, 18, 26, 255});
   const double cx = w / 2.0, cy = h / 2.0, s = h * 0.28;
-  if (back) {
-    p.polygon({{cx - s * 1.6, cy}, {cx - s * 0.2, cy - s}, {cx - s * 0.2, cy - s * 0.4}, {cx + s * 1.6, cy - s * 0.4},
-               {cx + s * 1.6, cy + s * 0.4}, {cx - s * 0.2, cy + s * 0.4}, {cx - s * 0.2, cy + s}},
-              {255, 255, 255, 255});
-  } else {
-    p.polygon({{cx - s, cy - s * 1.1}, {cx + s * 1.2, cy}, {cx - s, cy + s * 1.1}}, {255, 255, 255, 255});
+  p.polygon({{cx - s * 1.6, cy}, {cx - s * 0.2, cy - s}, {cx - s * 0.2, cy - s * 0.4}, {cx + s * 1.6, cy - s * 0.4},
+             {cx + s * 1.6, cy + s * 0.4}, {cx - s * 0.2, cy + s * 0.4}, {cx - s * 0.2, cy + s}},
+            {255, 255, 255, 255});
+  return p;
+}
+
+picture resume_tab(int w, int h, bool over) {
+  // The pause menu's resume button: a tab that rises from the window's
+  // lower edge, where a quarter of the bottom band (30 to 40 units) of it
+  // stays below the edge. Its rim, open at the bottom, and its arrow lie
+  // in the top 32 rows, so that the whole control shows on every window
+  // shape; the rest is the tab's body.
+  picture p(w, h);
+  const double r = 16, arrow_y = 19;
+  const rgba rim = over ? rgba{255, 220, 140, 255} : rgba{184, 132, 58, 255};
+  const rgba top = over ? rgba{130, 36, 48, 255} : rgba{86, 26, 36, 255};
+  const rgba low = over ? rgba{70, 20, 28, 255} : rgba{40, 12, 18, 255};
+  p.round_rect(0, 0, w, h + r, r, {28, 18, 14, 255});
+  p.round_rect(3, 3, w - 6, h + r, r - 3, rim);
+  p.shape(7, 7, w - 14, h - 7, [=](double x, double y) { return picture::in_round_rect(x, y, 7, 7, w - 14, h + r, r - 7); },
+          [=](double, double y) { return mix(top, low, std::clamp((y - 7) / 28.0, 0.0, 1.0)); });
+  // Gold studs at the ends and the arrow between them, on the arrow's line.
+  for (double x : {22.0, w - 22.0}) {
+    p.circle(x, arrow_y, 5, {28, 18, 14, 255});
+    p.circle(x, arrow_y, 3.5, rim);
   }
+  const double cx = w / 2.0 + 2;
+  p.polygon({{cx - 12.5, arrow_y - 13.5}, {cx + 15, arrow_y}, {cx - 12.5, arrow_y + 13.5}}, {28, 18, 14, 255});
+  p.polygon({{cx - 10, arrow_y - 11}, {cx + 11.5, arrow_y}, {cx - 10, arrow_y + 11}}, {255, 255, 255, 255});
   return p;
 }
 
@@ -676,10 +699,10 @@ picture pictogram_picture(int size, family fam, int index) {
 
 picture atlas_sprite(int id) {
   switch (id) {
-    case 13: return plate_button(240, 72, false, false);
-    case 14: return plate_button(240, 72, true, false);
-    case 15: return plate_button(96, 64, false, true);
-    case 16: return plate_button(96, 64, true, true);
+    case 13: return resume_tab(240, 72, false);
+    case 14: return resume_tab(240, 72, true);
+    case 15: return back_arrow(96, 64, false);
+    case 16: return back_arrow(96, 64, true);
     case 17: return pad_glyph("A", {60, 180, 80, 255}, false);
     case 18: return pad_glyph("B", {210, 60, 60, 255}, false);
     case 19: return pad_glyph("X", {70, 110, 220, 255}, false);

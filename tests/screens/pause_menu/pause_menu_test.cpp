@@ -1,6 +1,7 @@
 // The frame of the pause and status menu on the fixture game: which tabs
 // open, the tab bar and shoulder buttons, the focus actions, back by page,
 // controller mode, closing, and the measuring pass of the first opening.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -358,17 +359,18 @@ TEST_F(pause_menu, ControllerModeShowsGlyphsAndTheBackArrow) {
   ASSERT_EQ(bar_glyphs.size(), 3u);  // resume, first and last tab
   for (ui_widget* g : bar_glyphs) EXPECT_EQ(g->visible, 0);
   EXPECT_TRUE(shows(resume_picture));
-  // A quarter of the bottom band (the fixture's is 128 high, at scale 1 in
-  // a 16:9 window) below the lower edge, or centred half a band above it.
+  // A quarter of the bottom band (the fixture's is 2048 x 128, 120 high
+  // when it spans a 16:9 window) below the lower edge, or centred half a
+  // band above it.
   EXPECT_EQ(resume->pivot.y, 1.0f);
-  EXPECT_EQ(resume->rect.y, 32.0f);
+  EXPECT_EQ(resume->rect.y, 30.0f);
 
   menu_force_joystick_mode(1);
   menu_runner_frames(1);
   for (ui_widget* g : bar_glyphs) EXPECT_EQ(g->visible, 1);
   EXPECT_TRUE(shows(back_picture));
   EXPECT_EQ(resume->pivot.y, 0.5f);
-  EXPECT_EQ(resume->rect.y, -64.0f);
+  EXPECT_EQ(resume->rect.y, -60.0f);
   // The focused widget of the input page is marked, so it shows as hovered
   // (the Status page's is the resume button).
   EXPECT_NE(resume->state & btn_state_hover, 0u);
@@ -377,6 +379,51 @@ TEST_F(pause_menu, ControllerModeShowsGlyphsAndTheBackArrow) {
   menu_runner_frames(1);
   for (ui_widget* g : bar_glyphs) EXPECT_EQ(g->visible, 0);
   EXPECT_TRUE(shows(resume_picture));
+}
+
+// The bottom band spans the window's width, whatever its shape, and the
+// resume button stands a quarter of the band's height below the lower edge.
+TEST_F(phone_pause, TheBottomBandSpansTheWindowAndPlacesTheResumeButton) {
+  const i32 sizes[][2] = {{800, 450}, {1440, 1080}, {1280, 1024}, {2400, 1080}, {2560, 1080}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    run_w = size[0];
+    run_h = size[1];
+    START_PAUSE_OR_SKIP(en);
+    ASSERT_TRUE(open_pause());
+    const ui_image_widget* band = pause_bottom_band();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NE(band->image, nullptr);
+    // Drawn as wide as the window and as high as that width gives the
+    // band's picture.
+    const f32 cover = static_cast<f32>(run_w) / band->image->tex_w;
+    EXPECT_EQ(band->visible, 1);
+    EXPECT_NEAR(band->bounds.x, 0.0f, 1.0f);
+    EXPECT_NEAR(band->bounds.w, static_cast<f32>(run_w), 1.0f);
+    EXPECT_NEAR(band->bounds.h, band->image->tex_h * cover, 1.0f);
+    EXPECT_NEAR(band->bounds.y + band->bounds.h, static_cast<f32>(run_h), 1.0f);
+    const ui_widget* resume = pause_resume_button();
+    EXPECT_FLOAT_EQ(resume->rect.y, band->rect.h * band->scale * 0.25f);
+    EXPECT_NEAR(resume->bounds.y + resume->bounds.h, run_h + band->bounds.h * 0.25f, 1.0f);
+    // The part above the edge is the whole control: its white arrow is
+    // drawn there and the edge cuts none of it.
+    const std::vector<u8> px = menu_runner_pixels();
+    ASSERT_EQ(px.size(), static_cast<size_t>(run_w) * static_cast<size_t>(run_h) * 4);
+    auto white_in_rows = [&](i32 y0, i32 y1) {
+      i32 n = 0;
+      const i32 x0 = std::max(0, static_cast<i32>(resume->bounds.x));
+      const i32 x1 = std::min(run_w, static_cast<i32>(resume->bounds.x + resume->bounds.w));
+      for (i32 y = std::max(0, y0); y < y1; ++y)
+        for (i32 x = x0; x < x1; ++x) {
+          const u8* p = &px[(static_cast<size_t>(y) * run_w + x) * 4];
+          n += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+        }
+      return n;
+    };
+    EXPECT_GT(white_in_rows(static_cast<i32>(resume->bounds.y), run_h), 20);
+    EXPECT_EQ(white_in_rows(run_h - 1, run_h), 0);
+    TearDown();
+  }
 }
 
 TEST_F(pause_menu, JapaneseTabsUseTheTitleFonts) {

@@ -159,7 +159,7 @@ TEST_F(pause_tabs, HeldLeftAndRightStepTheFocusedSliderOnlyInTheEditor) {
   EXPECT_EQ(lining_red, 102);
 }
 
-TEST_F(pause_tabs, SlidersTintBothPreviewsAtOnceAndCancelRestoresTheColours) {
+TEST_F(pause_tabs, SlidersTintBothPreviewsAtOnceAndCancelKeepsTheEditsInTheMenu) {
   START_PAUSE_OR_SKIP(en);
   own_equipment(55, 1);
   own_equipment(50, 1);
@@ -188,30 +188,38 @@ TEST_F(pause_tabs, SlidersTintBothPreviewsAtOnceAndCancelRestoresTheColours) {
     EXPECT_EQ(inside.a, 255);
   }
   // Cancel: back on the System page with the tab bar, nothing written to
-  // the game, and the model's colours (which the sliders show) as they
-  // were when the editor opened.
+  // the game; the edited colours stay in the model (and the sliders, which
+  // are bound to it) and the checkbox as it was left.
   tap_widget(v.cancel);
   EXPECT_EQ(sounds(), (std::vector<i32>{1, 2}));
   EXPECT_FALSE(pause_page_visible(pause_page_cloak));
   EXPECT_TRUE(pause_page_visible(pause_page_system));
   EXPECT_TRUE(pause_page_visible(pause_page_tabs));
   EXPECT_EQ(pause_input_page_id(), pause_page_system);
+  const f32 edited[6] = {8, 9, 24, 248, 40, 48};
   for (i32 k = 0; k < 6; ++k) {
-    EXPECT_EQ(model().cloak_colours[k], model_before[k]) << k;
+    EXPECT_EQ(model().cloak_colours[k], edited[k]) << k;
     EXPECT_EQ(guest_colour(k), guest_before[k]) << k;
   }
+  EXPECT_EQ(*v.sliders[0]->slider()->value, 248);
   EXPECT_EQ(get_game_option(), option_before);
-  EXPECT_EQ(v.reverse_cloak_checkbox->checked, option_before ? 1 : 0);
-  // Opened again, the editor starts from the same values.
+  EXPECT_EQ(v.reverse_cloak_checkbox->checked, option_before ? 0 : 1);
+  // Opened again, the editor goes on from the edited values.
   open_cloak_editor();
-  EXPECT_EQ(model().cloak_colours[3], 32);
-  // Back on the editor is Cancel.
-  slider_step_up(v.sliders[0], 5);
+  EXPECT_EQ(model().cloak_colours[3], 248);
+  // Back on the editor is Cancel, which keeps them too.
+  slider_step_up(v.sliders[1], 5);
   menu_runner_action(ui_action_back);
   menu_runner_frames(2);
   EXPECT_EQ(pause_input_page_id(), pause_page_system);
-  EXPECT_EQ(model().cloak_colours[3], 32);
+  EXPECT_EQ(model().cloak_colours[4], 45);
   EXPECT_EQ(ui_current_screen(), pause_status_menu_window());
+  // The next opening of the menu refreshes the model from the game: the
+  // game's colours and option again.
+  ASSERT_TRUE(reopen_pause());
+  for (i32 k = 0; k < 6; ++k) EXPECT_EQ(model().cloak_colours[k], model_before[k]) << k;
+  ASSERT_NE(pause_system().reverse_cloak_checkbox, nullptr);
+  EXPECT_EQ(pause_system().reverse_cloak_checkbox->checked, option_before ? 1 : 0);
 }
 
 TEST_F(pause_tabs, ApplyWritesTheColoursAndTheOptionToTheGame) {

@@ -128,7 +128,12 @@ TEST_F(save_slots, CopyRunsNextFrameWritesTheCardAndKeepsTheSelection) {
   EXPECT_EQ(slot_name(4), "dino");
   EXPECT_EQ(slot_name(5), "emma");
   EXPECT_EQ(slot_name(6), "fritz");
-  EXPECT_EQ(card_image()[card_name_size * 7], 0);  // no name above the last save
+  // The entries above the last save are named over empty blocks: no save
+  // shows there.
+  for (i32 i = 7; i < card_slot_count; ++i) {
+    EXPECT_STREQ(reinterpret_cast<const char*>(card_image() + card_name_size * i), card_slot_file_name(i).c_str());
+    EXPECT_EQ(w.slots[i], nullptr) << i;
+  }
   ASSERT_NE(w.selected, nullptr);
   EXPECT_EQ(w.selected->slot_index, 3);
   EXPECT_TRUE(file_is_card(read_file(card_path())));

@@ -30,6 +30,7 @@
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/widgets/image_button.h"
+#include "ui/widgets/label.h"
 #include "ui/widgets/menu_button.h"
 
 namespace {
@@ -263,6 +264,43 @@ TEST_F(settings_screen, LanguageChangeAsksThenRunsItsStepsInOrder) {
   EXPECT_EQ(saved_config().language, chosen);
   EXPECT_FALSE(snapshot_valid());  // the main menu's Continue has nothing to resume
   EXPECT_TRUE(pause_menu_model().names_stale);
+}
+
+// The background is the page's: the dialog, shown in the page's place,
+// stands on the window's black. Its two lines keep the labels' corner,
+// the content's left edge.
+TEST_F(settings_screen, TheDialogTakesThePagesPlaceWithItsLinesAtTheLeft) {
+  OPEN_OR_SKIP(en);
+  const settings_menu_widgets s = settings_menu_parts();
+  ASSERT_NE(s.background, nullptr);
+  EXPECT_EQ(s.background->parent, s.page);
+  // A pixel near the corner, outside the page's frame: the background's
+  // while the page is shown, the window's black under the dialog.
+  auto corner = [] {
+    const std::vector<u8> px = menu_runner_pixels();
+    const size_t at = (static_cast<size_t>(4) * k_w + 4) * 4;
+    return px.size() > at + 2 ? px[at] + px[at + 1] + px[at + 2] : -1;
+  };
+  EXPECT_GT(corner(), 0);
+  tap_center(s.checkboxes[box_of(other_than(get_language()))]);
+  menu_runner_frames(2);
+  tap_center(s.apply);
+  menu_runner_frames(3);
+  ASSERT_EQ(s.dialog->visible, 1);
+  EXPECT_EQ(s.page->visible, 0);
+  EXPECT_EQ(corner(), 0);
+  const ui_widget* content = s.dialog_question->parent;
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(s.dialog_note->parent, content);
+  for (const ui_label_widget* l : {s.dialog_question, s.dialog_note}) {
+    SCOPED_TRACE(l->text);
+    EXPECT_EQ(l->anchor.x, 0.0f);
+    EXPECT_EQ(l->anchor.y, 0.0f);
+    EXPECT_EQ(l->pivot.x, 0.0f);
+    EXPECT_EQ(l->pivot.y, 0.0f);
+    EXPECT_NEAR(l->bounds.x, content->bounds.x, 0.5f);
+  }
+  EXPECT_GT(s.dialog_note->bounds.y, s.dialog_question->bounds.y + s.dialog_question->bounds.h);
 }
 
 // Cancel and Apply clicked in quick succession leave the screen once: the

@@ -216,17 +216,53 @@ void expect_slot_edits(bool (*edit)(i32 slot), std::initializer_list<slot_edit_r
   }
 }
 
-TEST_F(card_saves, CopyPutsTheCopyBehindItsSaveAndNamesOnlySaves) {
-  expect_slot_edits(copy_card_save, {
-                                        {"slot 3 of 6", "ABCDEF", 3, true, "ABCDDEF"},
-                                        {"slot 13 of 14", "ABCDEFGHIJKLMN", 13, true, "ABCDEFGHIJKLMNN"},
-                                        {"slot 0 of 1", "A", 0, true, "AA"},
-                                        {"slot 0 of 14", "ABCDEFGHIJKLMN", 0, true, "AABCDEFGHIJKLMN"},
-                                        {"full card", "ABCDEFGHIJKLMNO", 4, false, "ABCDEFGHIJKLMNO"},
-                                        {"slot without a save", "AB", 2, false, "AB"},
-                                        {"slot out of range", "AB", 15, false, "AB"},
-                                        {"negative slot", "AB", -1, false, "AB"},
-                                    });
+i32 saves_on_card() {
+  i32 n = 0;
+  for (i32 i = 0; i < card_slot_count; ++i) n += card_slot_holds_save(i) ? 1 : 0;
+  return n;
+}
+
+// A copy names every entry above it, also over the empty blocks behind the
+// last save: the list still shows one save more, and the next compaction
+// leaves the clean card.
+TEST_F(card_saves, CopyPutsTheCopyBehindItsSaveAndNamesEveryEntryAbove) {
+  const struct row {
+    const char* name;
+    const char* before;
+    i32 slot;
+    bool done;
+    const char* after;      // the card right after the copy
+    const char* compacted;  // and after the next compaction
+  } rows[] = {
+      {"slot 3 of 6", "ABCDEF", 3, true, "ABCDDEFeeeeeeee", "ABCDDEF"},
+      {"slot 5 of 6", "ABCDEF", 5, true, "ABCDEFFeeeeeeee", "ABCDEFF"},
+      {"slot 13 of 14", "ABCDEFGHIJKLMN", 13, true, "ABCDEFGHIJKLMNN", "ABCDEFGHIJKLMNN"},
+      {"slot 0 of 1", "A", 0, true, "AAeeeeeeeeeeeee", "AA"},
+      {"slot 0 of 14", "ABCDEFGHIJKLMN", 0, true, "AABCDEFGHIJKLMN", "AABCDEFGHIJKLMN"},
+      {"a block still held under a free entry moves up empty", "Ab", 0, true, "AAeeeeeeeeeeeee", "AA"},
+      {"full card", "ABCDEFGHIJKLMNO", 4, false, "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
+      {"slot without a save", "AB", 2, false, "AB", "AB"},
+      {"slot out of range", "AB", 15, false, "AB", "AB"},
+      {"negative slot", "AB", -1, false, "AB", "AB"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    put_card(r.before);
+    compact_card_saves(0);
+    const i32 saves = saves_on_card();
+    EXPECT_EQ(copy_card_save(r.slot), r.done);
+    EXPECT_EQ(card_layout(), r.after);
+    EXPECT_EQ(saves_on_card(), saves + (r.done ? 1 : 0));
+    for (i32 i = 0; i < card_slot_count; ++i) {
+      SCOPED_TRACE(i);
+      if (card_slot_holds_save(i) || (r.done && i > r.slot))
+        EXPECT_EQ(text_at(entry(i)), card_slot_file_name(i));
+      if (!card_slot_holds_save(i)) EXPECT_EQ(block(i)[save_header_offset], 0);
+    }
+    compact_card_saves(0);
+    EXPECT_EQ(card_layout(), r.compacted);
+    expect_clean_card();
+  }
 }
 
 TEST_F(card_saves, CopyOfSlot3Of6LeavesTheSlotsBelowByteForByte) {
@@ -238,7 +274,8 @@ TEST_F(card_saves, CopyOfSlot3Of6LeavesTheSlotsBelowByteForByte) {
   EXPECT_EQ(std::memcmp(card_image(), below.data(), below.size()), 0);
   EXPECT_EQ(std::memcmp(block(0), blocks.data(), blocks.size()), 0);
   EXPECT_EQ(std::memcmp(block(4), block(3), card_block_size), 0);
-  for (i32 i = 7; i < card_slot_count; ++i) EXPECT_EQ(entry(i)[0], 0) << i;
+  const std::vector<u8> empty(card_block_size, 0);
+  for (i32 i = 7; i < card_slot_count; ++i) EXPECT_EQ(std::memcmp(block(i), empty.data(), card_block_size), 0) << i;
 }
 
 TEST_F(card_saves, DeleteClearsTheSlotAndPacksTheRest) {
