@@ -275,6 +275,23 @@ TEST_P(fixture_walk, SavesLoadIntoTheMenusAsTheListShowsThemAndANewPlayIsListedA
   EXPECT_NE(std::find(shown.begin(), shown.end(), field(95, "1")), shown.end());
   EXPECT_NE(std::find(shown.begin(), shown.end(), field(54, "0:00:02")), shown.end());
   EXPECT_EQ(slot_texts(3), std::vector<std::string>{});
+
+  // A copy names every entry above it until the list packs the card again;
+  // a new game started from the same list still finds a name for its save.
+  if (save_slots_parts().selected != save_slots_parts().slots[0]) tap_slot(0);
+  click(save_slots_parts().copy);
+  menu_runner_frames(2);
+  ASSERT_EQ(slot_texts(1)[0], field(117, "BERT")) << "the copy stands behind its save";
+  click(save_slots_parts().new_game);
+  menu_runner_frames(1);
+  for (char c : std::string("EVE")) click(save_slots_parts().keys[keys.find(c)]);
+  click(save_slots_parts().name_ok);
+  ASSERT_EQ(ui_current_screen()->screen_id, ui_screen_game);
+  play(3);
+  ASSERT_EQ(guest_read32(k_playing), 1u);
+  const u32 saves = guest_read32(k_saves);
+  play(1, 0x1);
+  EXPECT_EQ(guest_read32(k_saves), saves + 1) << "the new play's save was not written";
 }
 
 INSTANTIATE_TEST_SUITE_P(editions, fixture_walk, ::testing::Values(1, 0),
