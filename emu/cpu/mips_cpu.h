@@ -140,7 +140,7 @@ bool mips_watch_point(MIPS_machine& cpu);
 // ends the run, as the interpreter's own watch point would once the call
 // returns; the call then stops its work and returns. Never outside a run.
 inline bool mips_watch_ends_run(MIPS_machine& c) {
-  return c.run_depth != 0 && mips_work(c) >= c.watch_at && mips_watch_point(c);
+  return mips_work(c) >= c.watch_at && c.run_depth != 0 && mips_watch_point(c);
 }
 
 // Ends the current run (and every enclosing one) as a guest fault with an
