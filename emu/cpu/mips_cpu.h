@@ -135,6 +135,13 @@ inline void mips_charge(u64 instructions) { mips_cpu.charged += instructions; }
 // true ends the run (step limit or stop request); else the next watch
 // point is set.
 bool mips_watch_point(MIPS_machine& cpu);
+// For a system call that works long for the guest in one go (a drawing
+// list): true when its work has reached the next watch point and the watch
+// ends the run, as the interpreter's own watch point would once the call
+// returns; the call then stops its work and returns. Never outside a run.
+inline bool mips_watch_ends_run(MIPS_machine& c) {
+  return mips_work(c) >= c.watch_at && c.run_depth != 0 && mips_watch_point(c);
+}
 
 // Ends the current run (and every enclosing one) as a guest fault with an
 // "ERROR: " line naming the address and the program counter.

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "emu/cpu/mips_cpu.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/gpu/raster/raster.h"
 #include "emu/gpu/vram.h"
+#include "emu/hle/syscall_args.h"
 #include "klvr/log.h"
 
 gpu_state_t gpu_state;
@@ -24,6 +26,7 @@ void screenshot_copy(i32 x, i32 y) {
   const u16* src = render_target(2) + gpu_state.draw_half * 512;
   const i64 c0 = std::max<i64>(x, 0), c1 = std::min<i64>(i64{x} + 256, vram_width);
   if (c0 >= c1) return;
+  gpu_state.pixels_drawn += static_cast<u64>(c1 - c0) * 240;
   for (i64 i = 0; i < 240; ++i) {
     const i64 vy = i64{y} + i;
     if (vy < 0 || vy >= vram_height) continue;
@@ -35,6 +38,16 @@ void screenshot_copy(i32 x, i32 y) {
 
 void warn_walk(const char* what, guest_addr a) {
   log_warning("DrawOTag: %s at 0x%08X; walk stopped", what, a);
+}
+
+// The pixels drawn so far counted as the guest's work toward its step
+// limit (mips_charge), one instruction each: a pixel of a span, a row or a
+// copy takes the rasterizer about the time the interpreter takes for one
+// instruction, so a guest that loops on drawing meets the limit about as
+// soon as one that loops on its own code.
+void charge_pixels() {
+  mips_charge(gpu_state.pixels_drawn);
+  gpu_state.pixels_drawn = 0;
 }
 }  // namespace
 
@@ -130,6 +143,7 @@ void apply_draw_env(const u8* rec, clip_rect& out) {
     const u8* bg = p + R::bg_colour;
     u16 c = rgb_to_555(bg[0], bg[1], bg[2]);
     u16* t = current_render_target();
+    gpu_state.pixels_drawn += static_cast<u64>(r.y1 - r.y0) * static_cast<u64>(r.x1 - r.x0);
     for (i32 y = r.y0; y < r.y1; ++y)
       std::fill(t + y * render_target_stride + r.x0, t + y * render_target_stride + r.x1, c);
   }
@@ -145,6 +159,7 @@ void serve_screenshot_request() {
   gpu_state.screenshot_request.pending = 0;
   if (gpu_state.screenshot_request.x == 0 && gpu_state.screenshot_request.y == 256) {
     u16* t = render_target(1);
+    gpu_state.pixels_drawn += 256 * 256;
     for (i32 y = 0; y < 256; ++y) std::memset(t + y * render_target_stride, 0, 256 * 2);
   } else {
     screenshot_copy(gpu_state.screenshot_request.x, gpu_state.screenshot_request.y);
@@ -157,6 +172,7 @@ void serve_offscreen_copy() {
   if (!gpu_state.offscreen_copy_flag || klvr::load_le32(gpu_state.offscreen_copy_flag) == 0) return;
   klvr::store_le32(gpu_state.offscreen_copy_flag, 0);
   const u16* t = render_target(1);
+  gpu_state.pixels_drawn += 64 * 256;
   for (i32 y = 0; y < 256; ++y) vram_write_row({0, 256 + y}, t + y * render_target_stride, 64);
 }
 
@@ -171,8 +187,13 @@ clip_rect draw_env_clip() {
 }
 
 // Hands every record from first on to its walker; draw modes and draw
-// environments change the state of the records after them.
-void walk_list(guest_addr first, clip_rect clip, draw_point offset) {
+// environments change the state of the records after them. Each record
+// counts as the guest's work, its bytes as a system call counts the memory
+// it reads and its pixels (charge_pixels); the walk stops where that work
+// brings the watch over the guest to end the run (the step limit, a quit
+// request), as a guest looping on its own code would be stopped there, and
+// returns true.
+bool walk_list(guest_addr first, clip_rect clip, draw_point offset) {
   prim_walker* walkers = otag_walkers();
   guest_addr cur = first;
   // A list that comes back to a record is cut there (Brent's cycle test: the
@@ -187,7 +208,8 @@ void walk_list(guest_addr first, clip_rect clip, draw_point offset) {
       break;
     }
     const u8* head = guest_span(cur, prim_header_layout::size);
-    const u8* rec = head ? guest_span(cur, gpu_prim_size(prim_kind(head))) : nullptr;
+    const u32 size = head ? gpu_prim_size(prim_kind(head)) : 0;
+    const u8* rec = head ? guest_span(cur, size) : nullptr;
     if (!rec) {
       warn_walk("record outside guest memory", cur);
       break;
@@ -201,6 +223,9 @@ void walk_list(guest_addr first, clip_rect clip, draw_point offset) {
       apply_draw_env(rec, clip);
       offset = gpu_state.draw_offset;
     }
+    charge_bytes(size);
+    charge_pixels();
+    if (mips_watch_ends_run(mips_cpu)) return true;
     guest_addr next = klvr::load_le32(rec + prim_header_layout::next);
     if (next == 0xFFFFFFFFu) break;
     if (next == kept) {
@@ -214,6 +239,7 @@ void walk_list(guest_addr first, clip_rect clip, draw_point offset) {
     }
     cur = next;
   }
+  return false;
 }
 
 // A frame drawn into target 2 becomes the display image: its 240 rows, as
@@ -224,8 +250,9 @@ void show_draw_area() {
   i32 w = std::min<i32>(disp_width(), current_target_extent().w);
   const u16* src = current_render_target();
   u16* dst = render_target(0);
-  if (w > 0)
-    for (i32 y = 0; y < 240; ++y)
+  if (w <= 0) return;
+  gpu_state.pixels_drawn += static_cast<u64>(w) * 240;
+  for (i32 y = 0; y < 240; ++y)
       std::memcpy(dst + y * render_target_stride, src + y * render_target_stride, static_cast<size_t>(w) * 2);
 }
 
@@ -233,6 +260,7 @@ void show_draw_area() {
 
 void DrawOTag(guest_addr first) {
   if (first == 0xFFFFFFFFu) return;
+  gpu_state.pixels_drawn = 0;
   serve_screenshot_request();
   serve_offscreen_copy();
   gpu_state.draw_half = 1 - gpu_state.draw_half;
@@ -240,8 +268,10 @@ void DrawOTag(guest_addr first) {
   clip_rect clip;
   apply_draw_env(draw_env_prim(), clip);
   clip = draw_env_clip();
-  walk_list(first, clip, gpu_state.draw_offset);
-
-  show_draw_area();
+  // A run the walk ended gives its frame up: no display copy.
+  if (!walk_list(first, clip, gpu_state.draw_offset)) {
+    show_draw_area();
+    charge_pixels();
+  }
   gpu_state.current_target = 0;
 }

@@ -34,6 +34,11 @@ struct gpu_state_t {
   u16 clut_spare[256] = {};
   // Per-kind walkers of DrawOTag, filled on first use (otag_walkers).
   prim_walker walkers[prim_walker_count] = {};
+
+  // Pixels written (and polygon rows and line points stepped through) since
+  // DrawOTag last counted them as the guest's work: each primitive, row or
+  // copy adds its count once, never per pixel.
+  u64 pixels_drawn = 0;
 };
 extern gpu_state_t gpu_state;
 

@@ -27,6 +27,7 @@ void line_walk(const line_record& l, const clip_rect& c, u16* target) {
   const i64 sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
   const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const i64 n = std::max(adx, ady);
+  gpu_state.pixels_drawn += static_cast<u64>(n) + 1;  // every point, plotted or clipped
   const bool gouraud = n >= 1 && klvr::load_le32(l.c0) != klvr::load_le32(l.c1);
 
   const u16 flat0 = static_cast<u16>(rgb_to_555(l.c0[0], l.c0[1], l.c0[2]) | 0x8000);

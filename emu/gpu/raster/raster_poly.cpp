@@ -134,6 +134,7 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
       const i32 skip = std::max(c.x0 - left, 0);
       const i32 count = width - skip - std::max(right - c.x1, 0);
       if (width > 0 && count > 0) {
+        gpu_state.pixels_drawn += static_cast<u32>(count);
         auto frac = [&](const poly_edge& e) {
           return Fast ? e.t : (e.dy2 ? static_cast<i32>(static_cast<i64>(p.y - e.y0) * 0x20000 / e.dy2) : 0);
         };
@@ -223,6 +224,7 @@ void raster_rows_flat(poly_setup& p, span_fn fn, const texel_source& src, const 
     const i32 skip = std::max(c.x0 - left, 0);
     const i32 count = width - skip - std::max(right - c.x1, 0);
     if (width <= 0 || count <= 0) continue;
+    gpu_state.pixels_drawn += static_cast<u32>(count);
     s.x = left;
     s.y = y;
     s.skip = skip;
@@ -280,7 +282,9 @@ bool raster_rect(const poly_setup& p, span_fn fn, const texel_source& src, const
   raster_span s{left, 0, skip, count, 0, p.col[0][0] << 16, p.col[0][1] << 16, p.col[0][2] << 16,
                 0,    0, 0,    texels};
   u16* d = target + ya * render_target_stride + left + skip;
+  const u64 pixels = static_cast<u64>(yb - ya) * static_cast<u64>(count);
   if (!p.textured) {
+    gpu_state.pixels_drawn += pixels;
     for (s.y = ya; s.y < yb; ++s.y) fn(s, skip, count);
     return true;
   }
@@ -315,6 +319,7 @@ bool raster_rect(const poly_setup& p, span_fn fn, const texel_source& src, const
   const bool unit = du == 0x10000;
   texel_span::column_plan plan;
   if (!unit && !plan.make(u, du, count)) return false;
+  gpu_state.pixels_drawn += pixels;
   const i32 k = static_cast<i32>(u >> 16);
   const u16* const clut = p.clut;
   // One loop per row form, chosen once.
@@ -432,6 +437,8 @@ void raster_triangle(poly_setup& p) {
   p.edge[1].dir = 1;
   bool done0 = edge_next(p, 0), done1 = edge_next(p, 1);
   p.y = p.vy[top];
+  // The rows above the clip are stepped through without a pixel written.
+  if (p.y < p.clip.y0) gpu_state.pixels_drawn += static_cast<u32>(std::min(p.clip.y0, p.vy[bottom]) - p.y);
   // The colour table's texel pairs, once per primitive.
   const u32* pairs = fast && p.textured && depth == 0 ? texel_span::clut4_pairs(p.clut) : nullptr;
   const span_fn flat_fn = fns[flat_k];

@@ -68,6 +68,7 @@ void raster_sprite(const u8* rec, const clip_rect& clip_in, draw_point offset, i
   const span_fn fn = select_span_fn(kind, mode);
   if (!fn) return;
 
+  gpu_state.pixels_drawn += static_cast<u64>(cy1 - cy0) * static_cast<u64>(count);
   alignas(16) u16 texels[max_span_texels];
   raster_span s{
       static_cast<i32>(x), static_cast<i32>(cy0), skip, count, 0, r << 16, g << 16, b << 16, 0, 0, 0, texels};

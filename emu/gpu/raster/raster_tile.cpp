@@ -17,6 +17,7 @@ void raster_tile(const u8* rec, const clip_rect& clip_in, draw_point offset, i32
   if (count <= 0) return;
   const span_fn fn = select_span_fn(1, prim_blend_mode(prim_code(rec), gpu_state.cur_tpage));
   if (!fn) return;
+  gpu_state.pixels_drawn += static_cast<u64>(cy1 - cy0) * static_cast<u64>(count);
   const u8* colour = rec + L::colour;
   raster_span s{static_cast<i32>(x0),
                 0,

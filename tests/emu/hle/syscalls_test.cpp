@@ -15,6 +15,7 @@
 #include "emu/core_services.h"
 #include "emu/cpu/hooks.h"
 #include "emu/cpu_fixture.h"
+#include "emu/gpu/gpu_prim.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/library_calls.h"
 #include "emu/services/card.h"
@@ -645,17 +646,52 @@ struct watched_loop {
   const char* name;
   std::vector<std::string> body;  // one turn, r16 counted by the turn itself
   u64 least_cost;                 // instructions a turn counts at the least
+  void (*setup)();                // more data for the turn, or null
 };
+
+// A drawing list at the data base + 128 KB of n tiles of 256 x 240, each
+// filling the whole draw area (and the draw and display environments of
+// that area).
+constexpr guest_addr k_tile_list = k_data_base + 0x20000;
+void full_screen_tiles(u32 n) {
+  for (u32 k = 0; k < n; ++k) {
+    u8* r = guest_ptr(k_tile_list + 20 * k);
+    std::memset(r, 0, 20);
+    klvr::store_le32(r, k + 1 == n ? 0xFFFFFFFFu : k_tile_list + 20 * (k + 1));
+    r[8] = 200;  // colour
+    r[11] = prim_tile;
+    klvr::store_le16(r + 16, 256);
+    klvr::store_le16(r + 18, 240);
+  }
+  u8 env[draw_env_size] = {};
+  klvr::store_le16(env + draw_env_layout::clip + 4, 256);
+  klvr::store_le16(env + draw_env_layout::clip + 6, 240);
+  put_draw_env(env);
+  u8 disp[disp_env_size] = {};
+  klvr::store_le16(disp + disp_env_layout::disp + 4, 256);
+  klvr::store_le16(disp + disp_env_layout::disp + 6, 240);
+  put_disp_env(disp);
+}
 
 // r4 the destination (a rectangle for ClearImage), r5 a 4096-byte string
 // (or source) at the data base + 64 KB, RA the turn's first word.
 const watched_loop k_watched_loops[] = {
-    {"a loop without calls", {"addiu r16, r16, 1", "beq r0, r0, @4", "noop"}, 2},
-    {"a loop on abs", {"addiu r16, r16, 1", "syscall 1"}, 8},
-    {"a loop on memcpy of 4 KB", {"addiu r6, r0, 4096", "addiu r16, r16, 1", "syscall 3"}, 1024},
-    {"a loop on memset of 4 KB", {"addiu r6, r0, 4096", "addiu r16, r16, 1", "syscall 4"}, 512},
-    {"a loop on strlen of 4 KB", {"addu r4, r5, r0", "addiu r16, r16, 1", "syscall 9"}, 512},
-    {"a loop on ClearImage of 256 x 256", {"addiu r16, r16, 1", "syscall 38"}, 16384},
+    {"a loop without calls", {"addiu r16, r16, 1", "beq r0, r0, @4", "noop"}, 2, nullptr},
+    {"a loop on abs", {"addiu r16, r16, 1", "syscall 1"}, 8, nullptr},
+    {"a loop on memcpy of 4 KB", {"addiu r6, r0, 4096", "addiu r16, r16, 1", "syscall 3"}, 1024, nullptr},
+    {"a loop on memset of 4 KB", {"addiu r6, r0, 4096", "addiu r16, r16, 1", "syscall 4"}, 512, nullptr},
+    {"a loop on strlen of 4 KB", {"addu r4, r5, r0", "addiu r16, r16, 1", "syscall 9"}, 512, nullptr},
+    {"a loop on ClearImage of 256 x 256", {"addiu r16, r16, 1", "syscall 38"}, 16384, nullptr},
+    {"a loop on DrawOTag of a full-screen tile",
+     {"lui r4, $08B2", "addiu r16, r16, 1", "syscall 56"},
+     256 * 240,
+     [] { full_screen_tiles(1); }},
+    // One call, its list past the limit and the watch interval: the walk
+    // itself stops (RA 0 ends the run after the call).
+    {"one DrawOTag of 1024 full-screen tiles",
+     {"lui r4, $08B2", "addu r31, r0, r0", "addiu r16, r16, 1", "syscall 56"},
+     256 * 240,
+     [] { full_screen_tiles(1024); }},
 };
 
 struct WatchedLoop : syscalls_fixture {
@@ -681,6 +717,7 @@ struct WatchedLoop : syscalls_fixture {
     std::memcpy(guest_ptr(k_data_base), rect, sizeof rect);
     std::memset(guest_ptr(k_data_base + 0x10000), 'a', 4096);
     guest_ptr(k_data_base + 0x10000)[4096] = 0;
+    if (c.setup) c.setup();
     test_output::stdout_capture printed;
     mips_call(k_code_base);
     out = printed.take();
