@@ -26,7 +26,7 @@
 #include "screens/ui_text.h"
 #include "shell/achievements/achievements.h"
 #include "shell/controls/input.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
 #include "shell/play/play_events.h"

@@ -38,7 +38,7 @@
 #include "shell/controls/input.h"
 #include "shell/hud/hud.h"
 #include "shell/hud/hud_draw.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
 #include "shell/play/play_events.h"

@@ -10,7 +10,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "platform/desktop.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/paths.h"
 #include "shell/saves/saves.h"
 

@@ -3,7 +3,7 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_rules.h"
 #include "overlays/overlays.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/player.h"
 #include "text/text_codes.h"
 #include "text/text_layout.h"
@@ -15,10 +15,7 @@ struct scroll_state {
 };
 scroll_state g;
 
-i32 language_now() {
-  const i32 l = get_language();
-  return l >= 0 && l < 6 ? l : 1;
-}
+i32 language_now() { return language_or_english(get_language()); }
 
 // The list of the stage module: the opening text in the opening stage,
 // else the credits roll.

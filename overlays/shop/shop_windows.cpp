@@ -15,7 +15,7 @@
 #include "overlays/root/overlay_root.h"
 #include "overlays/shop/shop.h"
 #include "shell/controls/input.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/player.h"
 #include "shell/viewport.h"
 #include "text/text_layout.h"
@@ -164,10 +164,7 @@ struct nk_vec2 oyaji_to_px(const oyaji_window& w, f32 x, f32 y) {
   return {static_cast<f32>(w.game_rect[0]) + x * w.sx, static_cast<f32>(w.game_rect[1]) + (y - 20.0f) * w.sy};
 }
 
-i32 oyaji_language() {
-  const i32 l = get_language();
-  return l >= 0 && l <= 5 ? l : 1;
-}
+i32 oyaji_language() { return language_or_english(get_language()); }
 
 bool oyaji_select_font() { return font_select(is_jp_edition ? "HeiSei" : "EnGothic", text_units_game) != 0; }
 

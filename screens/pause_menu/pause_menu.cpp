@@ -9,7 +9,7 @@
 #include "screens/pause_menu/equip_panels.h"
 #include "screens/pause_menu/pause_menu.h"
 #include "screens/ui_text.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/ui_scale.h"

@@ -8,7 +8,7 @@
 #include "emu/hle/packs.h"
 #include "klvr/saturate.h"
 #include "klvr/string_format.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/model_text.h"
 #include "shell/player.h"
 

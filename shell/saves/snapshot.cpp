@@ -21,7 +21,7 @@
 #include "klvr/log.h"
 #include "klvr/safe_read.h"
 #include "klvr/string_format.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/paths.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"

@@ -26,7 +26,7 @@
 #include "shell/achievements/achievements.h"
 #include "shell/controls/touch_controls.h"
 #include "shell/hud/hud.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
 #include "shell/play/play_events.h"

@@ -12,7 +12,7 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/viewport.h"
 #include "text/fonts.h"
 #include "text/text_codes.h"

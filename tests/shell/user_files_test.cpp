@@ -20,7 +20,7 @@
 #include "klvr/le.h"
 #include "shell/achievements/achievements.h"
 #include "shell/config.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/saves/saves.h"
 #include "shell/shell_fixture.h"
 #include "support/stdout_capture.h"

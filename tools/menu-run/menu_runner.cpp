@@ -28,7 +28,7 @@
 #include "screens/screens_init.h"
 #include "screens/ui_text.h"
 #include "shell/config.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
 #include "shell/play/play_events.h"
@@ -125,7 +125,7 @@ void reset_run(const menu_runner_options& options, i32 screen) {
   read_config();  // no file: the defaults, no terms accepted
   store_language_setting(options.language_setting);
   update_edition();
-  for (u32 n = 0; n < 6; ++n)
+  for (u32 n = 0; n < language_count; ++n)
     if (options.accepted_terms & (1u << n)) config_set_flag(n);
   if (snapshot_valid()) discard_snapshot();
   if (options.snapshot) {

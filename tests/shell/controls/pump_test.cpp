@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shell/controls/input_fixture.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/saves/snapshot.h"
 #include "shell/shell_fixture.h"
 

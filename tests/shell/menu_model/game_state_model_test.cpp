@@ -25,7 +25,7 @@
 #include "emu/game/game_addresses.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/packs.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/shell_fixture.h"
 #include "text/text_codes.h"
 

@@ -18,7 +18,7 @@
 #include "emu/gpu/vram.h"
 #include "emu/hle/overlay.h"
 #include "emu/services/play_hooks.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/play/play_events.h"
 #include "shell/player.h"
 #include "shell/saves/memory_card.h"

@@ -26,7 +26,7 @@
 #include "emu/hle/overlay.h"
 #include "emu/hle/packs.h"
 #include "emu/services/audio_calls.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"
 #include "shell/saves/stale_files.h"

@@ -1,5 +1,5 @@
 // Language setting, system language, edition and the per-language tables.
-#include "shell/language.h"
+#include "shell/language_setting.h"
 
 #include <gtest/gtest.h>
 
