@@ -116,7 +116,7 @@ void post_window() {
   post_oyaji_window(W);
 }
 
-const shop_window_service k_service = {
+constexpr shop_window_service k_service = {
     .post_oyaji_menu = post_oyaji_menu,
     .post_oyaji_win1 = post_window<oyaji_purchase>,
     .post_oyaji_win2 = post_window<oyaji_card>,
@@ -128,6 +128,7 @@ const shop_window_service k_service = {
     .post_oyaji_winm = post_window<oyaji_list_m>,
     .post_read_monster = post_read_monster,
 };
+static_assert(every_field_set(k_service));
 
 const hook_callback k_window_hooks[oyaji_window_count] = {
     oyaji_on_menu,

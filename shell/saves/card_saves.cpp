@@ -36,14 +36,14 @@ save_slot_header read_save_slot_header(const u8* block) {
   std::size_t n = 0;
   while (n < save_name_size && p[n]) ++n;
   h.name.assign(reinterpret_cast<const char*>(p), n);
-  h.level = static_cast<i32>(klvr::load_le32(p + 12));
-  h.gold = static_cast<i32>(klvr::load_le32(p + 16));
-  h.hours = static_cast<i32>(klvr::load_le32(p + 20));
-  h.minutes = static_cast<i32>(klvr::load_le32(p + 24));
-  h.seconds = static_cast<i32>(klvr::load_le32(p + 28));
-  h.area = static_cast<i32>(klvr::load_le32(p + 32));
-  h.place = static_cast<i16>(klvr::load_le16(p + 40));
-  h.rooms = klvr::load_le16(p + 42);
+  h.level = static_cast<i32>(klvr::load_le32(p + save_header_level));
+  h.gold = static_cast<i32>(klvr::load_le32(p + save_header_gold));
+  h.hours = static_cast<i32>(klvr::load_le32(p + save_header_hours));
+  h.minutes = static_cast<i32>(klvr::load_le32(p + save_header_minutes));
+  h.seconds = static_cast<i32>(klvr::load_le32(p + save_header_seconds));
+  h.area = static_cast<i32>(klvr::load_le32(p + save_header_area));
+  h.place = static_cast<i16>(klvr::load_le16(p + save_header_place));
+  h.rooms = klvr::load_le16(p + save_header_rooms);
   return h;
 }
 

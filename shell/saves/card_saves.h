@@ -13,9 +13,10 @@
 #include "shell/saves/memory_card.h"
 #include "ui/widgets/game_services.h"  // save_slot_header
 
-// The save header inside a block, its name field and the name's copy:
-// save_header_offset, save_name_size, save_name_max_length and
-// save_name_copy_offset (emu/game/game_records.h).
+// The save header inside a block, its fields and the name's copy:
+// save_header_offset, save_name_size, save_name_max_length, the
+// save_header_* field offsets and save_name_copy_offset
+// (emu/game/game_records.h).
 
 // The header of the 8192-byte save block at `block` (a checked host
 // pointer to the whole block). The name stops at its NUL or at the field's

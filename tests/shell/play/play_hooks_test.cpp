@@ -34,7 +34,7 @@ i32 music_call(const char* what, i32 ch) {
 }
 i32 pause_at3(i32 ch) { return music_call("PauseAT3 ", ch); }
 i32 resume_at3(i32 ch) { return music_call("ResumeAT3 ", ch); }
-music_service music_with_pause() {
+constexpr music_service music_with_pause() {
   music_service m{};
   m.PlayAT3 = [](i32, const char*, i32, u32, guest_addr, u32) { return 0; };
   m.StopAT3 = [](i32, i32) { return 0; };
@@ -48,7 +48,8 @@ music_service music_with_pause() {
   m.atrac3_set_volume = [](i32) {};
   return m;
 }
-const music_service k_music = music_with_pause();
+constexpr music_service k_music = music_with_pause();
+static_assert(every_field_set(k_music));
 
 guest_addr a(edition_addr e) { return game_addr(e); }
 constexpr guest_addr k_obj = 0x09000000u;

@@ -60,8 +60,9 @@ i32 zero(i32) { return 0; }
 void nothing() {}
 void nothing_for(i32) {}
 void record_volume(i32 v) { g_volumes.push_back(v); }
-const music_service k_recording_music = {record_play, ok_for,  minus_one,   minus_one, zero,
-                                         nothing,     nothing, nothing_for, nothing,   record_volume};
+constexpr music_service k_recording_music = {record_play, ok_for,  minus_one,   minus_one, zero,
+                                             nothing,     nothing, nothing_for, nothing,   record_volume};
+static_assert(every_field_set(k_recording_music));
 
 int hook_callback() { return 0; }
 
