@@ -3,7 +3,6 @@
 #include "shell/play/play_events.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,13 +53,6 @@ constexpr u32 k_entity_size = 56;
 constexpr u32 k_entity_count = sprite_entry_count;  // the table shares the sprite entries' records
 constexpr u32 k_object_entity = 100;                // i32 entity index of the palette shift
 constexpr u32 k_object_filter_entity = 476;         // i32 entity index of the post filter
-
-// The boss stages bo0 to rbo8, sorted.
-const std::array<i32, 17> k_no_snapshot_stages = [] {
-  std::array<i32, 17> a{};
-  for (i32 i = 0; i < 17; ++i) a[static_cast<size_t>(i)] = module_bo0 + i;
-  return a;
-}();
 
 guest_addr addr(edition_addr a) { return game_addr(a); }
 i32 read_i32(edition_addr a) { return static_cast<i32>(guest_read32(addr(a))); }
@@ -312,9 +304,7 @@ u16 new_game_colour(u32 row, u32 column) {
   return static_cast<u16>(0x8000u | (level << (5 * band)) | (row & 1u));
 }
 
-bool no_snapshot_stage(i32 overlay) {
-  return std::binary_search(k_no_snapshot_stages.begin(), k_no_snapshot_stages.end(), overlay);
-}
+bool no_snapshot_stage(i32 overlay) { return is_boss_stage(overlay); }
 
 // --- hooks --------------------------------------------------------------------
 
@@ -439,7 +429,7 @@ void post_game() {
   } else if (g_post_game_entry_state == 0) {
     host_caption_hide();
     host_item_popup_hide();
-    if (!no_snapshot_stage(get_slot_overlay(stage_slot))) snapshot_requested = 1;
+    if (!no_snapshot_stage(current_stage_module())) snapshot_requested = 1;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
+#include "emu/game/game_rules.h"
 #include "emu/gpu/gpu.h"
 #include "emu/hle/overlay.h"
 #include "emu/services/audio_calls.h"
@@ -570,8 +571,7 @@ void snapshot_set_bgm(i32 channel, const char* name, i32 loop, guest_addr addres
 }
 
 bool is_regular_bgm(const char* name) {
-  const i32 stage = get_slot_overlay(stage_slot);
-  if (stage >= module_bo0 && stage <= module_rbo8) return false;
+  if (is_boss_stage(current_stage_module())) return false;
   if (!name) return true;
   return std::strcmp(name, "/ps_rboss.ogg") != 0 && std::strcmp(name, "/ps_lboss.ogg") != 0;
 }
