@@ -8,6 +8,7 @@
 #include "overlays/overlays.h"
 #include "overlays/root/overlay_root.h"
 #include "shell/controls/input.h"
+#include "shell/hud/hud.h"
 #include "shell/hud/hud_draw.h"
 #include "shell/language_setting.h"
 #include "shell/player.h"
@@ -106,7 +107,7 @@ i32 save_prompt_kind() {
 }
 
 void save_prompt_button_rect(i32 element, i32 out[4]) {
-  const i32* r = element == 14 ? g_prompt.yes : element == 15 ? g_prompt.no : nullptr;
+  const i32* r = element == hud_save_yes ? g_prompt.yes : element == hud_save_no ? g_prompt.no : nullptr;
   if (!r) return;
   const i32* g = get_game_rect();
   const i32* s = get_screen_rect();
@@ -118,8 +119,8 @@ void save_prompt_button_rect(i32 element, i32 out[4]) {
 }
 
 void save_prompt_choose(i32 element) {
-  if (element == 14) guest_write32(game_addr(game::save_prompt::cursor_word), 0);
-  if (element == 15) guest_write32(game_addr(game::save_prompt::cursor_word), 1);
+  if (element == hud_save_yes) guest_write32(game_addr(game::save_prompt::cursor_word), 0);
+  if (element == hud_save_no) guest_write32(game_addr(game::save_prompt::cursor_word), 1);
 }
 
 const i32* save_prompt_yes_rect() { return g_prompt.yes; }
