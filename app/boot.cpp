@@ -5,7 +5,6 @@
 
 #include "audio/audio_output.h"
 #include "emu/cpu/assembler.h"
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/boot_patches.h"
 #include "emu/game/game_addresses.h"
@@ -13,9 +12,11 @@
 #include "emu/game/pad_bits.h"
 #include "emu/gpu/gpu.h"
 #include "emu/gpu/gpu_calls.h"
+#include "emu/gpu/vram.h"
 #include "emu/hle/asset_paths.h"
 #include "emu/hle/files.h"
 #include "emu/hle/game_tables.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/packs.h"
 #include "emu/hle/syscalls.h"
@@ -193,7 +194,7 @@ void init_game() {
   const i32 language = get_language();
   update_edition();
   ui_text_set_language(language);
-  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  guest_reset(guest_static_scratchpad(), guest_static_ram());
   g_play_from_snapshot = false;
   g_snapshot_unproven = false;
   mips_set_origin("the program \"" + main_program_path() + "\"");

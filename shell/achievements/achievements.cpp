@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
 #include "emu/game/game_records.h"
 #include "emu/hle/game_tables.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/overlay.h"
 #include "klvr/le.h"
 #include "klvr/log.h"
