@@ -5,7 +5,6 @@
 
 #include "audio/audio_output.h"
 #include "emu/cpu/assembler.h"
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/boot_patches.h"
 #include "emu/game/game_addresses.h"
@@ -13,9 +12,11 @@
 #include "emu/game/pad_bits.h"
 #include "emu/gpu/gpu.h"
 #include "emu/gpu/gpu_calls.h"
+#include "emu/gpu/vram.h"
 #include "emu/hle/asset_paths.h"
 #include "emu/hle/files.h"
 #include "emu/hle/game_tables.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/packs.h"
 #include "emu/hle/syscalls.h"
@@ -122,7 +123,7 @@ const play_host_service k_play_host = {
 // play's last, after the code patches and just before the start-up run.
 enum class boot_step { guest, services, play };
 
-void reset_guest() { mips_reset(guest_static_scratchpad(), guest_static_ram()); }
+void reset_guest() { guest_reset(guest_static_scratchpad(), guest_static_ram()); }
 void forget_run() { g_boot.run = {}; }
 // The colour-table cache emptied (the graphics library's own boot call):
 // it touches only that cache, which nothing the boot does before the

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/saturate.h"
 #include "klvr/string_format.h"

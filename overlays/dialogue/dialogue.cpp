@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_modules.h"
 #include "emu/game/game_records.h"
 #include "emu/game/game_rules.h"
 #include "emu/gpu/vram.h"
 #include "emu/hle/files.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
 #include "klvr/game_file.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_states.h"
 #include "emu/gpu/vram.h"
+#include "emu/hle/hooks.h"
 #include "emu/services/text_calls.h"
 #include "emu/services/text_capture.h"
 #include "overlays/captions/captions.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/hle/hooks.h"
 #include "klvr/saturate.h"
 #include "overlays/overlays.h"
 #include "overlays/root/overlay_root.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/syscalls.h"
 #include "emu/services/text_calls.h"
 #include "klvr/log.h"

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
 #include "emu/game/game_records.h"
 #include "emu/game/game_rules.h"
 #include "emu/hle/game_tables.h"
+#include "emu/hle/hooks.h"
 #include "klvr/le.h"
 #include "klvr/log.h"
 #include "klvr/safe_read.h"

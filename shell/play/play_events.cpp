@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
@@ -17,6 +16,7 @@
 #include "emu/game/game_states.h"
 #include "emu/game/render_replace.h"
 #include "emu/gpu/vram.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
 #include "emu/services/audio_calls.h"

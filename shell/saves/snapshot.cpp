@@ -11,12 +11,12 @@
 #include <utility>
 
 #include "audio/sound_bank_blob.h"
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
 #include "emu/game/game_rules.h"
 #include "emu/gpu/gpu.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/overlay.h"
 #include "emu/services/audio_calls.h"
 #include "klvr/log.h"

@@ -21,8 +21,9 @@
 #include "audio/audio_sources.h"
 #include "audio/sound_bank_blob.h"
 #include "emu/cpu/guest_memory.h"
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/gpu/vram.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/packs.h"
 #include "emu/services/audio_calls.h"
@@ -99,7 +100,7 @@ class snapshot : public shell_data_dir {
   void SetUp() override {
     shell_data_dir::SetUp();
     set_language(1);
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     reset_overlay_slots();
     discard_snapshot();
     load_saves();  // no files: an empty card, no snapshot
