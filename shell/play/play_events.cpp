@@ -290,7 +290,7 @@ int run_play_commands() {
   switch (c.kind) {
     case play_continue: run_continue(); break;
     case play_load_game:
-      if (card_slot_contents(c.argument) == card_slot_content::free) {
+      if (card_slot_contents(c.argument) == card_slot_kind::free) {
         log_error("card save %d cannot be loaded", c.argument);
         back_to_main_menu();
         return 0;

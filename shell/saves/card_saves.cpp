@@ -56,13 +56,13 @@ bool card_save_header(i32 slot, save_slot_header* out) {
 
 std::string card_slot_file_name(i32 slot) { return string_format("BIQRTA-51740VELK%02d", slot); }
 
-card_slot_content card_slot_contents(i32 slot) {
+card_slot_kind card_slot_contents(i32 slot) {
   u8* c = card();
-  if (!c || !valid_slot(slot) || entry_at(c, slot)[0] == 0) return card_slot_content::free;
-  return block_at(c, slot)[save_header_offset] != 0 ? card_slot_content::save : card_slot_content::file;
+  if (!c || !valid_slot(slot) || entry_at(c, slot)[0] == 0) return card_slot_kind::free;
+  return block_at(c, slot)[save_header_offset] != 0 ? card_slot_kind::save : card_slot_kind::file;
 }
 
-bool card_slot_holds_save(i32 slot) { return card_slot_contents(slot) == card_slot_content::save; }
+bool card_slot_holds_save(i32 slot) { return card_slot_contents(slot) == card_slot_kind::save; }
 
 void compact_card_saves(i32 first) {
   u8* c = card();

@@ -34,8 +34,8 @@ std::string card_slot_file_name(i32 slot);
 // entry and the block's name both non-empty). The save list shows only
 // saves; a load asks only for a card file, as the game's own load reads
 // the file by its entry.
-enum class card_slot_content { free, file, save };
-card_slot_content card_slot_contents(i32 slot);
+enum class card_slot_kind { free, file, save };
+card_slot_kind card_slot_contents(i32 slot);
 // card_slot_contents(slot) == save.
 bool card_slot_holds_save(i32 slot);
 // Packs the saves from slot `first` up, in order, and names each entry by

@@ -142,7 +142,7 @@ TEST_F(card_saves, TheHeaderNameStopsAtItsNulOrItsTwelveBytes) {
 }
 
 TEST_F(card_saves, WhatASlotHolds) {
-  using k = card_slot_content;
+  using k = card_slot_kind;
   put_card("Aeb");
   const struct row {
     const char* name;
