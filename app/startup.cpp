@@ -38,7 +38,7 @@
 #include "shell/controls/input.h"
 #include "shell/hud/hud.h"
 #include "shell/hud/hud_draw.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
 #include "shell/play/play_events.h"
@@ -338,6 +338,130 @@ void install_ui_host() {
   install_menu_model_ui_services();
 }
 
+// --- the phases of run_app ---
+
+// The end line of a run that failed, and its code.
+int program_ended(int code) {
+  log_info("Program ended with code %d.", code);
+  return code;
+}
+
+// What the start-up found: start_video's failure code and check_game_data's
+// (0 when each went well). The run and the exit code read them.
+struct startup_result {
+  int failure = 0;
+  int data_failure = 0;
+};
+
+// The viewport, the window and GL context and the audio device. On a
+// failure of start_video the audio device is not opened; the start-up goes
+// on all the same.
+int start_window_and_audio() {
+  // The viewport is the window's, not a play's: it starts with the window,
+  // empty until the first fit, and each frame fits it again after the
+  // guest's run; a reboot of the guest leaves it as it is.
+  reset_viewport();
+  const int failure = start_video();
+  if (failure != 0) {
+    log_error("failed to initialize SDL subsystem.");
+  } else {
+    audio_bind_device({get_audio_format, get_audio_frame_size, audio_muted});
+    open_audio_device();  // no device: the program runs silent
+  }
+  return failure;
+}
+
+// The storage paths, the configuration and the edition.
+void read_paths_and_config() {
+  init_paths();
+  remove_stale_temp_files();
+  read_config();  // a missing or damaged file gives the defaults and the setting -1
+  update_edition();
+}
+
+// Without the data folder or its main program the guest cannot boot: the
+// start-up fails as it does without a window. With them the save folder is
+// made.
+int check_data_and_make_save_dir(int failure) {
+  const int data_failure = failure == 0 ? check_game_data() : 0;
+  if (data_failure == 0) make_save_dir();
+  return data_failure;
+}
+
+// Only with a window, a GL context and the game data: the UI's host, the
+// music's and the movies' hosts, the UI, the guest boot, the fonts, the
+// screens and the first screen, the in-game UI sheets.
+void start_ui_and_boot_guest() {
+  install_ui_host();
+  const bgm_host music_host = {is_regular_bgm, snapshot_set_bgm};
+  bgm_set_host(&music_host);
+  const movie_host movies_host = {set_touch_layout};
+  movie_set_host(&movies_host);
+  ui_init(g_app.main_window);
+  mips_set_break0_handler(break0_is_a_fault);
+  mips_set_stop_check(quit_requested);
+  init_game();
+  load_fonts();
+  screens_init();
+  ui_start(g_app.main_window);
+  if (g_app.first_screen > 0) app_open_first_screen(g_app.first_screen);
+  game_ui_assets(0);
+}
+
+// The frame loop. A boot that faulted, never reached the title or was
+// stopped by a quit request runs no frame.
+void run_frames() {
+  // Each frame starts by releasing the widgets that the last one let go;
+  // a run without frames releases what the screens' start made.
+  if (!real_guest_faulted())
+    run_frame_loop(real_ops);
+  else
+    ui_drain_autorelease_pool();
+}
+
+// A guest fault ends the run as a failure (true); a snapshot whose continue
+// it ended before the first frame is not offered again. Nothing else is
+// written.
+bool end_guest_run() {
+  const bool guest_failed = mips_faulted();
+  set_aside_snapshot_that_failed();
+  if (mips_stopped()) log_info("a quit request stopped the game while it ran.");
+  return guest_failed;
+}
+
+// The fonts, the in-game UI sheets and the sound, after every run that
+// passed the step limit's check.
+void shut_down() {
+  free_fonts();
+  game_ui_assets(1);
+  // The sound's threads are joined here, not left running into the
+  // program's exit, which destroys what they use. A movie still playing (a
+  // quit during it) ends first and the music thread with it, while the
+  // callback still mixes (the music's stop waits for its block); then the
+  // device closes, and the stream player's worker, which fills what the
+  // callback reads, ends last.
+  audio_stop();
+  if (g_app.audio_device_id != 0) {
+    SDL_CloseAudioDevice(g_app.audio_device_id);
+    g_app.audio_device_id = 0;
+  }
+  snd_stream_player_stop();
+}
+
+// The first failure of the start-up, a guest fault, or a screenshot that
+// could not be written (which fails a run that went well otherwise); else
+// 0. The end line is printed either way.
+int exit_code(const startup_result& started, bool guest_failed) {
+  if (started.failure != 0 || started.data_failure != 0 || guest_failed || screenshot_failed()) {
+    return program_ended(started.failure != 0        ? started.failure
+                         : started.data_failure != 0 ? started.data_failure
+                         : guest_failed              ? -1
+                                                     : 1);
+  }
+  log_info("Program ended.");
+  return 0;
+}
+
 }  // namespace
 
 // --- accessors ---
@@ -379,88 +503,20 @@ void install_app_services() {
 
 int run_app() {
   install_app_services();
-  if (!read_step_limit()) {
-    log_info("Program ended with code %d.", 2);
-    return 2;
-  }
-  // The viewport is the window's, not a play's: it starts with the window,
-  // empty until the first fit, and each frame fits it again after the
-  // guest's run; a reboot of the guest leaves it as it is.
-  reset_viewport();
-  const int failure = start_video();
-  if (failure != 0) {
-    log_error("failed to initialize SDL subsystem.");
-  } else {
-    audio_bind_device({get_audio_format, get_audio_frame_size, audio_muted});
-    open_audio_device();  // no device: the program runs silent
-  }
-
-  init_paths();
-  remove_stale_temp_files();
-  read_config();  // a missing or damaged file gives the defaults and the setting -1
-  update_edition();
-
-  // Without the data folder or its main program the guest cannot boot:
-  // the start-up fails as it does without a window.
-  const int data_failure = failure == 0 ? check_game_data() : 0;
-  if (data_failure == 0) make_save_dir();
-
+  if (!read_step_limit()) return program_ended(2);
+  startup_result started;
+  started.failure = start_window_and_audio();
+  read_paths_and_config();
+  started.data_failure = check_data_and_make_save_dir(started.failure);
   // Without a window and a GL context neither the UI nor the game can run:
   // the start-up ends here and no frame (and no guest code) is run.
-  if (failure == 0 && data_failure == 0) {
-    install_ui_host();
-    const bgm_host music_host = {is_regular_bgm, snapshot_set_bgm};
-    bgm_set_host(&music_host);
-    const movie_host movies_host = {set_touch_layout};
-    movie_set_host(&movies_host);
-    ui_init(g_app.main_window);
-    mips_set_break0_handler(break0_is_a_fault);
-    mips_set_stop_check(quit_requested);
-    init_game();
-    load_fonts();
-    screens_init();
-    ui_start(g_app.main_window);
-    if (g_app.first_screen > 0) app_open_first_screen(g_app.first_screen);
-    game_ui_assets(0);
-    // A boot that faulted, never reached the title or was stopped by a
-    // quit request runs no frame.
-    // Each frame starts by releasing the widgets that the last one let go;
-    // a run without frames releases what the screens' start made.
-    if (!real_guest_faulted())
-      run_frame_loop(real_ops);
-    else
-      ui_drain_autorelease_pool();
+  if (started.failure == 0 && started.data_failure == 0) {
+    start_ui_and_boot_guest();
+    run_frames();
   }
-  // A guest fault ends the run as a failure; a snapshot whose continue it
-  // ended before the first frame is not offered again. Nothing else is
-  // written.
-  const bool guest_failed = mips_faulted();
-  set_aside_snapshot_that_failed();
-  if (mips_stopped()) log_info("a quit request stopped the game while it ran.");
-
-  free_fonts();
-  game_ui_assets(1);
-  // The sound's threads are joined here, not left running into the
-  // program's exit, which destroys what they use. A movie still playing (a
-  // quit during it) ends first and the music thread with it, while the
-  // callback still mixes (the music's stop waits for its block); then the
-  // device closes, and the stream player's worker, which fills what the
-  // callback reads, ends last.
-  audio_stop();
-  if (g_app.audio_device_id != 0) {
-    SDL_CloseAudioDevice(g_app.audio_device_id);
-    g_app.audio_device_id = 0;
-  }
-  snd_stream_player_stop();
-  // A screenshot that could not be written fails a run that went well
-  // otherwise.
-  if (failure != 0 || data_failure != 0 || guest_failed || screenshot_failed()) {
-    const int code = failure != 0 ? failure : data_failure != 0 ? data_failure : guest_failed ? -1 : 1;
-    log_info("Program ended with code %d.", code);
-    return code;
-  }
-  log_info("Program ended.");
-  return 0;
+  const bool guest_failed = end_guest_run();
+  shut_down();
+  return exit_code(started, guest_failed);
 }
 
 int reopen_audio_device() { return open_audio_device() ? 0 : -1; }

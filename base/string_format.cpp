@@ -20,3 +20,7 @@ std::string string_vformat(const char* format, ...) {
   va_end(again);
   return out;
 }
+
+std::string play_time_text(i32 hours, i32 minutes, i32 seconds) {
+  return string_format("%d:%02d:%02d", hours, minutes, seconds);
+}

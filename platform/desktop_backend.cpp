@@ -3,6 +3,7 @@
 #ifndef __ANDROID__
 #include <SDL.h>
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,8 @@ void desktop_platform_clear_calls() { g_calls.clear(); }
 
 int desktop_language_index(const char* locale) {
   if (!locale) return default_language_index;
-  static const char* const codes[6] = {"ja", "en", "fr", "es", "de", "it"};
+  static constexpr std::array codes{"ja", "en", "fr", "es", "de", "it"};
+  static_assert(codes.size() == language_count);
   char code[3] = {0, 0, 0};
   for (int i = 0; i < 2 && locale[i]; ++i)
     code[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(locale[i])));
@@ -61,7 +63,7 @@ int desktop_language_index(const char* locale) {
   char after = locale[0] && locale[1] ? locale[2] : 'x';
   if (after != '\0' && after != '_' && after != '-' && after != '.' && after != '@')
     return default_language_index;
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < language_count; ++i)
     if (std::strcmp(code, codes[i]) == 0) return i;
   return default_language_index;
 }

@@ -5,12 +5,13 @@
 // environment and SDL (platform/desktop.h).
 #include <string>
 
+#include "klvr/language.h"
 #include "klvr/types.h"
 
 // What the callers use when the activity gives no answer.
 inline constexpr f32 default_display_dpi = 72.0f;
 inline constexpr f32 default_refresh_rate = 60.0f;
-inline constexpr i32 default_language_index = 1;  // English
+inline constexpr i32 default_language_index = language_english;  // its first indexes are language_k's
 
 // The external storage path, without a trailing "/"; empty when there is
 // none.

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "screens/menu_kit.h"
 #include "screens/ui_text.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/play/play_events.h"
 #include "shell/saves/snapshot.h"
 #include "ui/screen_manager.h"

@@ -5,12 +5,13 @@
 
 #include "emu/hle/game_tables.h"
 #include "klvr/log.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 
 namespace {
 
-constexpr const char* k_terms_tables[language_count] = {"terms_ja", "terms_en", "terms_fr",
-                                                        "terms_es", "terms_de", "terms_it"};
+constexpr const char* k_terms_tables[] = {"terms_ja", "terms_en", "terms_fr",
+                                          "terms_es", "terms_de", "terms_it"};
+static_assert(std::size(k_terms_tables) == language_count);
 constexpr u32 k_terms_max = 64;
 
 // The texts as read: menu_texts_load (the first one asked for loads them)
@@ -38,10 +39,6 @@ const char* builtin_licence_line(u32 n) {
 }
 
 i32 licence_style(u32 n) { return n <= 33 || n == 45 || n == 46 ? 1 : 0; }
-
-constexpr const char* k_language_names[language_count] = {"Japanese", "English", "French",
-                                                          "Spanish",  "German",  "Italian"};
-constexpr i32 k_english = 1;
 
 // The rows of one language, from 0 up to the first missing one.
 void read_terms(i32 lang, std::vector<menu_paragraph>& list) {
@@ -78,15 +75,15 @@ void load_terms() {
   }
   for (i32 lang = 0; lang < language_count; ++lang) {
     if (own[lang]) continue;
-    if (own[k_english]) {
-      g_texts.terms[lang] = g_texts.terms[k_english];
+    if (own[language_english]) {
+      g_texts.terms[lang] = g_texts.terms[language_english];
       log_warning("%s: no terms in %s in the game tables; the English ones are shown", k_terms_tables[lang],
-                  k_language_names[lang]);
+                  language_names[lang]);
     } else {
       log_warning(
           "%s: no terms in %s in the game tables, nor in English: the terms are not shown and cannot be "
           "accepted in %s",
-          k_terms_tables[lang], k_language_names[lang], k_language_names[lang]);
+          k_terms_tables[lang], language_names[lang], language_names[lang]);
     }
   }
 }

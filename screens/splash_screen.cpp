@@ -5,7 +5,7 @@
 #include "screens/main_menu.h"
 #include "screens/menu_kit.h"
 #include "shell/config.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/ui_scale.h"

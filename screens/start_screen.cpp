@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "screens/menu_texts.h"
 #include "screens/ui_text.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/ui_scale.h"

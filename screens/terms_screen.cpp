@@ -4,7 +4,7 @@
 
 #include "screens/ui_text.h"
 #include "shell/config.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/main_scroll.h"
 #include "ui/widgets/menu_button.h"

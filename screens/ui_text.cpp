@@ -7,7 +7,7 @@
 
 #include "emu/hle/game_tables.h"
 #include "klvr/log.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 
 namespace {
 
@@ -146,15 +146,21 @@ constexpr const char* k_english[ui_text_rows] = {
     "Enter ELSIN to play as her.",
 };
 
-enum : i32 { ja = 0, en = 1, fr = 2, es = 3, de = 4, it = 5 };
+enum : i32 {
+  ja = language_japanese,
+  en = language_english,
+  fr = language_french,
+  es = language_spanish,
+  de = language_german,
+  it = language_italian
+};
 
-constexpr const char* k_table_names[language_count] = {"ui_text_ja", "ui_text_en", "ui_text_fr",
-                                                       "ui_text_es", "ui_text_de", "ui_text_it"};
-constexpr const char* k_placeholders[language_count] = {"<?, jp>", "<?, en>", "<?, fr>",
-                                                        "<?, sp>", "<?, de>", "<?, it>"};
+constexpr const char* k_table_names[] = {"ui_text_ja", "ui_text_en", "ui_text_fr",
+                                         "ui_text_es", "ui_text_de", "ui_text_it"};
+static_assert(std::size(k_table_names) == language_count);
+constexpr const char* k_placeholders[] = {"<?, jp>", "<?, en>", "<?, fr>", "<?, sp>", "<?, de>", "<?, it>"};
+static_assert(std::size(k_placeholders) == language_count);
 constexpr const char* k_no_language = "<?, ?>";
-constexpr const char* k_language_names[language_count] = {"Japanese", "English", "French",
-                                                          "Spanish",  "German",  "Italian"};
 
 // The Japanese column writes these status words in Latin capitals.
 constexpr const char* k_japanese_latin[] = {"LEVEL", "EXP", "NEXT",  "GOLD", "ROOMS", "BEAT", "TIME",
@@ -259,7 +265,7 @@ void ui_text_load() {
     // it.
     if (count)
       log_warning("%s: %u %s %s missing from the game tables; %s", k_table_names[lang], count,
-                  k_language_names[lang], count == 1 ? "text" : "texts",
+                  language_names[lang], count == 1 ? "text" : "texts",
                   lang == en
                       ? (count == 1 ? "nothing is shown in its place" : "nothing is shown in their place")
                       : "the English ones are shown");

@@ -8,7 +8,7 @@
 #include "klvr/log.h"
 #include "klvr/safe_read.h"
 #include "klvr/string_format.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/paths.h"
 
 namespace {
@@ -66,8 +66,8 @@ bool read_config() {
   bool valid = present && decode_config(file.bytes.data(), file.bytes.size(), g_cfg);
   if (present && !valid) log_warning("damaged configuration file \"%s\", using the defaults.", path.c_str());
   if (valid) {
-    // Every per-language table has six rows: a setting it cannot index
-    // follows the system instead.
+    // Every per-language table has language_count rows: a setting it
+    // cannot index follows the system instead.
     if (!language_setting_ok(g_cfg.language)) g_cfg.language = -1;
   } else {
     g_cfg = klvr_cfg{};

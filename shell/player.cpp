@@ -11,16 +11,23 @@
 
 namespace {
 
-i32 g_touch_layout = -1;
-i32 g_active_form = 3;
-i32 g_active_spell = 3;
-bool g_st0_done = false;
+// The unit's state: the touch layout (-1 until it is computed), the
+// active form and spell, and the stage-0 flag. Nothing resets it whole:
+// the form and spell outlive a play, and the layout and the flag go back
+// through set_touch_layout(-1) and st0_done_clear.
+struct player_query_state {
+  i32 touch_layout = -1;
+  i32 active_form = 3;
+  i32 active_spell = 3;
+  bool st0_done = false;
+};
+player_query_state g_player;
 
 const char* const k_names[3] = {"Tavrel", "Dorwin", "Elsin"};
 
 i32 word(guest_addr a) { return static_cast<i32>(guest_read32(a)); }
 
-i32 compute_touch_layout() { return ui_in_menus() ? 0 : game_touch_layout(g_st0_done); }
+i32 compute_touch_layout() { return ui_in_menus() ? 0 : game_touch_layout(g_player.st0_done); }
 
 }  // namespace
 
@@ -28,7 +35,7 @@ bool in_play() { return word(game_addr(game::game_state)) == game_state_play; }
 
 i32 get_player_character() {
   if (!in_play()) return -1;
-  if (word(game_addr(game::game_mode)) == 31) return 1;
+  if (word(game_addr(game::game_mode)) == game_mode_prologue) return 1;
   return word(game_addr(game::character));
 }
 
@@ -38,7 +45,9 @@ const char* player_character_name() {
 }
 
 i32 player_form_value() {
-  if (!in_play() || word(game_addr(game::game_mode)) == 31 || word(game_addr(game::character)) != 0) return 0;
+  if (!in_play() || word(game_addr(game::game_mode)) == game_mode_prologue ||
+      word(game_addr(game::character)) != 0)
+    return 0;
   switch (word(game_addr(game::form)) & 7) {
     case 1: return 3;
     case 2: return 1;
@@ -48,16 +57,16 @@ i32 player_form_value() {
   }
 }
 
-i32 get_active_form() { return g_active_form; }
+i32 get_active_form() { return g_player.active_form; }
 
 i32 set_active_form(i32 n) {
-  g_active_form = n > 3 ? 3 : n < 2 ? 1 : n;
+  g_player.active_form = n > 3 ? 3 : n < 2 ? 1 : n;
   return 1;
 }
 
 i32 get_active_spell(i32 form) {
   switch (form) {
-    case 0: return g_active_spell;
+    case 0: return g_player.active_spell;
     case 2: return 7;
     case 3: return 8;
     default: return 0;
@@ -69,7 +78,7 @@ i32 set_active_spell(i32 n) {
     log_warning("Forcing a default active spell (Call Wisp).");
     n = 3;
   }
-  g_active_spell = n;
+  g_player.active_spell = n;
   return 1;
 }
 
@@ -79,7 +88,7 @@ i32 hand_item_icon(i32 hand, bool with_sub_weapon) {
   const i32 s = word(rec + game::record_sub_weapon);
   const i32 mode = word(game_addr(game::game_mode));
   const i32 who = word(game_addr(game::character));
-  if (mode == 31 || who == 1) {
+  if (mode == game_mode_prologue || who == 1) {
     if (with_sub_weapon && s >= 1 && s <= 9) return hand == 1 ? s + 511 : s + 255;
     return hand == 0 ? 170 : -1;
   }
@@ -101,13 +110,13 @@ i32 hand_item_icon(i32 hand, bool with_sub_weapon) {
   return word(rec + (hand == 0 ? game::record_hand0 : game::record_hand1));
 }
 
-void set_touch_layout(i32 n) { g_touch_layout = n; }
+void set_touch_layout(i32 n) { g_player.touch_layout = n; }
 
 i32 get_touch_layout(bool compute) {
-  if (g_touch_layout == -1 && compute) g_touch_layout = compute_touch_layout();
-  return g_touch_layout;
+  if (g_player.touch_layout == -1 && compute) g_player.touch_layout = compute_touch_layout();
+  return g_player.touch_layout;
 }
 
-void st0_done_clear() { g_st0_done = false; }
-void st0_done_set() { g_st0_done = true; }
-bool st0_done() { return g_st0_done; }
+void st0_done_clear() { g_player.st0_done = false; }
+void st0_done_set() { g_player.st0_done = true; }
+bool st0_done() { return g_player.st0_done; }

@@ -33,7 +33,8 @@ i32 PsReadAreaSave(u8* dest, u32 length) {
 }
 i32 ProcSaveLoad(i32) { return 0; }
 
-const card_service k_card = {KLVR_CARD_CALLS(KLVR_CALL_ENTRY)};
+constexpr card_service k_card = {KLVR_CARD_CALLS(KLVR_CALL_ENTRY)};
+static_assert(every_field_set(k_card));
 }  // namespace
 
 void install_card_standin() { set_card_service(&k_card); }

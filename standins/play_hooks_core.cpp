@@ -24,12 +24,13 @@ void raise_skip_frames(i32 n) {
 
 void post_nothing() {}
 
-const play_hooks_service k_play_hooks = {
+constexpr play_hooks_service k_play_hooks = {
     .consume_skip_frame = take_skip_frame,
     .request_skip_frames = raise_skip_frames,
     .post_game = post_nothing,
     .post_filter_man = post_nothing,
 };
+static_assert(every_field_set(k_play_hooks));
 }  // namespace
 
 void install_play_hooks_standin() { set_play_hooks_service(&k_play_hooks); }

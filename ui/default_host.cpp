@@ -1,6 +1,7 @@
 // What the UI frame uses when no host is installed, or where the host
 // leaves an entry empty: SDL's own event pump, the window's size as
 // metrics, and no game around the menus.
+#include "klvr/language.h"
 #include "ui/renderer.h"
 #include "ui/ui_host.h"
 
@@ -40,7 +41,7 @@ i32 not_in_play() { return -1; }
 
 i32 other_edition() { return 0; }
 // The language that goes with the installed edition.
-i32 edition_language() { return ui_get_host().is_jp_edition() ? 0 : 1; }
+i32 edition_language() { return ui_get_host().is_jp_edition() ? language_japanese : language_english; }
 
 }  // namespace
 

@@ -101,7 +101,8 @@ void show_picture(const movie_frame& f) {
   klvr::store_le16(gpu_state.disp_env + disp_env_layout::disp + rect_layout::h, static_cast<u16>(h));
 }
 
-const movie_service k_movies = {KLVR_MOVIE_CALLS(KLVR_CALL_ENTRY)};
+constexpr movie_service k_movies = {KLVR_MOVIE_CALLS(KLVR_CALL_ENTRY)};
+static_assert(every_field_set(k_movies));
 }  // namespace
 
 void install_movie_service() { set_movie_service(&k_movies); }

@@ -211,7 +211,8 @@ std::unique_ptr<bgm_track> open_guest_block(guest_addr address, u32 size) {
   return t;
 }
 
-const music_service k_music = {KLVR_MUSIC_CALLS(KLVR_CALL_ENTRY)};
+constexpr music_service k_music = {KLVR_MUSIC_CALLS(KLVR_CALL_ENTRY)};
+static_assert(every_field_set(k_music));
 }  // namespace
 
 void install_music_service() { set_music_service(&k_music); }

@@ -177,7 +177,8 @@ void SpuSetVoiceAttr(const u8* attr, u32 room) {
 void SoundPlayerAllStopSE() { g_se_voices.stop_all(); }
 
 namespace {
-const sound_effect_service k_sound_effects = {KLVR_SOUND_EFFECT_CALLS(KLVR_CALL_ENTRY)};
+constexpr sound_effect_service k_sound_effects = {KLVR_SOUND_EFFECT_CALLS(KLVR_CALL_ENTRY)};
+static_assert(every_field_set(k_sound_effects));
 }  // namespace
 
 }  // namespace se_call

@@ -5,6 +5,8 @@
 #include <string>
 #include <type_traits>
 
+#include "klvr/types.h"
+
 // The C-style core: "" when the format is null or cannot be formatted.
 std::string string_vformat(const char* format, ...);
 
@@ -22,3 +24,6 @@ template <typename... Args>
 std::string string_format(const char* format, const Args&... args) {
   return string_vformat(format, klvr_detail::format_arg(args)...);
 }
+
+// A play time as every screen shows it: "H:MM:SS", the hours unpadded.
+std::string play_time_text(i32 hours, i32 minutes, i32 seconds);

@@ -6,6 +6,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/gpu/vram.h"
 #include "shell/controls/input.h"
 #include "shell/controls/touch_controls.h"
 #include "shell/hud/hud.h"
@@ -25,7 +26,7 @@ void finger(Uint32 type, i64 id, i32 x, i32 y) {
 
 void pump_input_10_fingers_us(benchmark::State& state) {
   SDL_InitSubSystem(SDL_INIT_EVENTS);
-  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  guest_reset(guest_static_scratchpad(), guest_static_ram());
   guest_write32(game_addr(game::game_state), 2);
   guest_write32(game_addr(game::character), 0);
   set_touch_layout(4);

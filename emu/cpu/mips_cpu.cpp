@@ -8,8 +8,6 @@
 #include <cstring>
 
 #include "emu/cpu/mips_isa.h"
-#include "emu/game/game_addresses.h"
-#include "emu/gpu/vram.h"
 #include "klvr/log.h"
 
 MIPS_machine mips_cpu;
@@ -68,7 +66,6 @@ void mips_reset(u8* scratchpad, u8* ram) {
   klvr::store_le32(ram + guest_ram_size + 4, 0);
   klvr::store_le32(ram + guest_ram_size + 8, 0xFC00007Fu);
   klvr::store_le32(ram + guest_ram_size + 12, 0);
-  vram_reset();
   std::memset(scratchpad, 0, guest_scratchpad_size);
 }
 

@@ -74,3 +74,8 @@ enum game_module : i32 {
 
 // The overlay slot that holds the stage modules (1 to 52).
 inline constexpr u32 stage_slot = 2;
+
+// The boss stages, bo0 to rbo8, one run of module numbers: entering one
+// takes no snapshot, and no music played in one is a stage's regular music.
+inline constexpr i32 boss_stage_first = module_bo0, boss_stage_last = module_rbo8;
+constexpr bool is_boss_stage(i32 module) { return module >= boss_stage_first && module <= boss_stage_last; }

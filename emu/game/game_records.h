@@ -35,3 +35,15 @@ inline constexpr u32 save_name_size = 12;
 inline constexpr std::size_t save_name_max_length = 8;
 inline constexpr u32 save_header_offset = 512;
 inline constexpr u32 save_name_copy_offset = 1124;
+
+// The save header's other fields (save_slot_header), little-endian, by
+// offset from the header's start: i32 each up to the area picture, then
+// i16 place and u16 rooms. The four bytes at 36 are not read.
+inline constexpr u32 save_header_level = 12;
+inline constexpr u32 save_header_gold = 16;
+inline constexpr u32 save_header_hours = 20;  // the play time
+inline constexpr u32 save_header_minutes = 24;
+inline constexpr u32 save_header_seconds = 28;
+inline constexpr u32 save_header_area = 32;   // area picture number 0-15
+inline constexpr u32 save_header_place = 40;  // place text number, signed
+inline constexpr u32 save_header_rooms = 42;  // rooms visited, unsigned

@@ -8,3 +8,13 @@ enum game_state_k : i32 {
   game_state_play_end = 3,    // a play ends: no text is drawn over the picture
   game_state_title_menu = 8,  // the title's menus (a load steps through them)
 };
+
+// The values of the game-mode word (game::game_mode) that a new game
+// writes and native code acts on.
+enum game_mode_k : i32 {
+  // A new game of character 0 opens in this mode, played as character 1
+  // whatever the character word says; its play end does not go back to
+  // the title.
+  game_mode_prologue = 31,
+  game_mode_regular = 65,  // a new game of character 1 or 2
+};

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/gpu/gpu.h"
 #include "emu/gpu/gpu_prim.h"
+#include "emu/hle/hooks.h"
 #include "emu/services/text_capture.h"
 #include "klvr/log.h"
 

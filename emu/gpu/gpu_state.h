@@ -42,11 +42,6 @@ struct gpu_state_t {
 };
 extern gpu_state_t gpu_state;
 
-// Short names the polygon rasterizer uses for three of the fields.
-inline u32& cur_tpage = gpu_state.cur_tpage;
-inline draw_point& draw_offset = gpu_state.draw_offset;
-inline u32& current_target = gpu_state.current_target;
-
 inline u8* draw_env_prim() { return gpu_state.draw_env + draw_env_layout::prim; }
 inline u16 disp_width() {
   return klvr::load_le16(gpu_state.disp_env + disp_env_layout::disp + rect_layout::w);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "emu/cpu/mips_cpu.h"
 #include "emu/gpu/gpu_prim.h"
 
 namespace {
@@ -54,6 +55,11 @@ texel_source texture_page_source(u32 tp) {
 }
 
 void vram_reset() { std::memset(guest_ptr(vram_addr()), 0, vram_reset_bytes); }
+
+void guest_reset(u8* scratchpad, u8* ram) {
+  mips_reset(scratchpad, ram);
+  vram_reset();
+}
 
 void reset_render_targets() {
   for (u32 i = 0; i < render_target_count; ++i) std::memset(k_targets[i], 0, target_pixels(i) * sizeof(u16));

@@ -33,9 +33,12 @@ inline constexpr u32 render_target_count = 4;
 inline guest_addr vram_addr() { return game_addr(game::vram); }
 
 // The graphics side of a guest-memory reset: vram_reset_bytes from the
-// start of vram set to zero. The CPU reset runs it once guest memory is
-// in place (every RAM word is BREAK 0 until then).
+// start of vram set to zero, once the CPU reset has put guest memory in
+// place (every RAM word is BREAK 0 until then).
 void vram_reset();
+// A guest machine from nothing: the CPU reset (mips_reset), then
+// vram_reset. The boot, and the tools and tests that start a guest, run it.
+void guest_reset(u8* scratchpad, u8* ram);
 
 // The selection (current target, draw half, game-over cache) is kept in
 // gpu_state.

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
 #include "emu/hle/asset_paths.h"
 #include "emu/hle/files.h"
 #include "emu/hle/game_tables.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/packs.h"
 #include "emu/hle/syscall_args.h"
 #include "klvr/base_dir.h"

@@ -41,7 +41,7 @@ using enum syscall_service;
 // Laid out by hand: the formatter would give each field of a long row a
 // line of its own.
 // clang-format off
-const syscall_entry syscall_table[syscall_count + 1] = {
+constexpr syscall_entry syscall_table[syscall_count + 1] = {
     {1, {.jp = 0x08906AF0u, .other = 0x08906AF0u}, "abs", library_call::abs, ints, store},
     {2, {}, "labs", library_call::labs, ints, store},
     {3, {}, "memcpy", library_call::memcpy, ints, store},
@@ -247,3 +247,18 @@ const syscall_entry syscall_table[syscall_count + 1] = {
     {0, {}, "<error>", syscall_no_effect},
 };
 // clang-format on
+
+namespace {
+
+// The first call number whose row is out of place (row n - 1 must be call
+// n, and the last row the "<error>" row), or 0 when every row is where the
+// dispatcher looks for it: a list expanded at the wrong place, or a row
+// left out, does not compile.
+consteval u32 first_row_out_of_place() {
+  for (u32 n = 1; n <= syscall_count; ++n)
+    if (syscall_table[n - 1].number != static_cast<i32>(n)) return n;
+  return syscall_table[syscall_count].number == 0 ? 0 : syscall_count + 1;
+}
+static_assert(first_row_out_of_place() == 0, "row n - 1 of syscall_table is not call n");
+
+}  // namespace

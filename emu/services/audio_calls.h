@@ -64,6 +64,13 @@ struct sound_effect_service {
   KLVR_SOUND_EFFECT_CALLS(KLVR_CALL_FIELD)
 };
 
+// Whether no field is null (emu/services/call_list.h).
+constexpr bool every_field_set(const movie_service& s) { return true KLVR_MOVIE_CALLS(KLVR_CALL_SET); }
+constexpr bool every_field_set(const music_service& s) { return true KLVR_MUSIC_CALLS(KLVR_CALL_SET); }
+constexpr bool every_field_set(const sound_effect_service& s) {
+  return true KLVR_SOUND_EFFECT_CALLS(KLVR_CALL_SET);
+}
+
 // Installing a table: it must outlive its use; nullptr removes it. The
 // pointer lives in this header, constant-initialized, so that installing
 // needs no link to the emulation core. The units that answer install

@@ -29,3 +29,9 @@
 #define KLVR_CALL_FIELD(number, name, signature, ...) std::add_pointer_t<signature> name;
 // An answering table's entry: the field set to the function of its name.
 #define KLVR_CALL_ENTRY(number, name, ...) .name = name,
+// One term of a table's every_field_set check: the field is set. Each
+// table's header gives every_field_set(table), true when no field is null
+// (a null field is a pointer the dispatcher would call); every table, the
+// tests' too, is checked where it is written:
+//   static_assert(every_field_set(k_table));
+#define KLVR_CALL_SET(number, name, ...) &&s.name != nullptr

@@ -34,6 +34,9 @@ struct card_service {
   KLVR_CARD_CALLS(KLVR_CALL_FIELD)
 };
 
+// Whether no field is null (emu/services/call_list.h).
+constexpr bool every_field_set(const card_service& s) { return true KLVR_CARD_CALLS(KLVR_CALL_SET); }
+
 // Installing a table: it must outlive its use; nullptr removes it. The
 // pointer lives in this header, constant-initialized, so that installing
 // needs no link to the emulation core. The units that answer install

@@ -24,6 +24,12 @@ struct play_hooks_service {
   KLVR_PLAY_HOOK_CALLS(KLVR_CALL_FIELD)
 };
 
+// Whether no field is null (emu/services/call_list.h).
+constexpr bool every_field_set(const play_hooks_service& s) {
+  return s.consume_skip_frame != nullptr &&
+         s.request_skip_frames != nullptr KLVR_PLAY_HOOK_CALLS(KLVR_CALL_SET);
+}
+
 // Installing a table: it must outlive its use; nullptr removes it. The
 // pointer lives in this header, constant-initialized, so that installing
 // needs no link to the emulation core. The units that answer install

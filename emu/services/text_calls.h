@@ -34,6 +34,14 @@ struct shop_window_service {
   KLVR_SHOP_WINDOW_CALLS(KLVR_CALL_FIELD)
 };
 
+// Whether no field is null (emu/services/call_list.h).
+constexpr bool every_field_set(const text_overlay_service& s) {
+  return true KLVR_TEXT_OVERLAY_CALLS(KLVR_CALL_SET);
+}
+constexpr bool every_field_set(const shop_window_service& s) {
+  return true KLVR_SHOP_WINDOW_CALLS(KLVR_CALL_SET);
+}
+
 // Installing a table: it must outlive its use; nullptr removes it. The
 // pointer lives in this header, constant-initialized, so that installing
 // needs no link to the emulation core. The units that answer install

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/saturate.h"
 #include "klvr/string_format.h"
 #include "overlays/overlays.h"
 #include "shell/controls/input.h"
 #include "shell/hud/hud_draw.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "text/text_codes.h"
 #include "text/text_layout.h"
 
@@ -63,8 +63,9 @@ struct captions_state {
 };
 captions_state g_captions;
 
-const char* const k_item_messages[6] = {"%sを入手した", "Obtained %s", "Obtenu %s",
-                                        "Tienes %s",    "Erhalten %s", "Ottenuto %s"};
+const char* const k_item_messages[] = {"%sを入手した", "Obtained %s", "Obtenu %s",
+                                       "Tienes %s",    "Erhalten %s", "Ottenuto %s"};
+static_assert(std::size(k_item_messages) == language_count);
 
 }  // namespace
 
@@ -286,8 +287,7 @@ item_popup_view item_popup_state() {
 }
 
 std::string item_popup_message(i32 language, const std::string& name) {
-  const i32 l = language >= 0 && language < 6 ? language : 1;
-  return string_format(k_item_messages[l], name.c_str());
+  return string_format(k_item_messages[language_or_english(language)], name.c_str());
 }
 
 void item_popup_install_hooks() { install_hook_sites(game::item_popup_hook_sites, item_popup_on_show); }

@@ -3,7 +3,7 @@
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_rules.h"
 #include "overlays/overlays.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/player.h"
 #include "text/text_codes.h"
 #include "text/text_layout.h"
@@ -13,12 +13,9 @@ namespace {
 struct scroll_state {
   f32 y = 0, pitch = 22, speed = 0;
 };
-scroll_state g;
+scroll_state g_scroll;
 
-i32 language_now() {
-  const i32 l = get_language();
-  return l >= 0 && l < 6 ? l : 1;
-}
+i32 language_now() { return language_or_english(get_language()); }
 
 // The list of the stage module: the opening text in the opening stage,
 // else the credits roll.
@@ -29,7 +26,7 @@ const std::vector<std::string>& lines_now() {
 
 }  // namespace
 
-credits_view credits_state() { return {g.y, g.pitch, g.speed}; }
+credits_view credits_state() { return {g_scroll.y, g_scroll.pitch, g_scroll.speed}; }
 
 void credits_install_hooks() {
   init_credits_texts();
@@ -44,7 +41,7 @@ int credits_on_frame() {
   const i16 state = static_cast<i16>(guest_read16(mips_get_reg(MIPS_A0) + game::object_state, &ok));
   if (!ok) return 0;
   if (state != 0) {
-    g.y -= g.speed;
+    g_scroll.y -= g_scroll.speed;
     return 0;
   }
   const credits_text text = stage_credits_text();
@@ -59,9 +56,9 @@ int credits_on_frame() {
   } else {
     return 0;
   }
-  g.y = 248;
-  g.pitch = 22;
-  g.speed = (248.0f + 22.0f * static_cast<f32>(list->size())) / divisor;
+  g_scroll.y = 248;
+  g_scroll.pitch = 22;
+  g_scroll.speed = (248.0f + 22.0f * static_cast<f32>(list->size())) / divisor;
   return 0;
 }
 
@@ -70,12 +67,12 @@ void draw_credits(ui_widget* target) {
   if (!font_select(overlay_font_name(), text_units_game)) return;
   font_set_scale(1.2f);
   const std::vector<std::string>& lines = lines_now();
-  if (g.y >= 240 || lines.empty()) return;
+  if (g_scroll.y >= 240 || lines.empty()) return;
   const nk_color c = overlay_light_colour;
   const f32 clip[4] = {0, 0, 512, 240};
   std::vector<u32> cps;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const f32 y = g.y + static_cast<f32>(i) * 22.0f;
+    const f32 y = g_scroll.y + static_cast<f32>(i) * 22.0f;
     if (y >= 240) break;
     if (y < -22) continue;
     utf8_to_codepoints(lines[i].c_str(), cps);

@@ -1,4 +1,4 @@
-// The application's opening text (six languages) and credits roll (one
+// The application's opening text (every language) and credits roll (one
 // list for the Japanese UI, one for the others). Blank strings are the
 // blank lines between paragraphs; the lists end in a count of blank lines
 // so that the last paragraph leaves the picture before the game's scroll
@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<std::string> g_opening[6];
+std::vector<std::string> g_opening[language_count];
 std::vector<std::string> g_credits[2];
 
 // The blank lines at a list's end that carry its last paragraph off the
@@ -202,7 +202,7 @@ void init_credits_texts() {
 
 const std::vector<std::string>& opening_text_lines(i32 language) {
   init_credits_texts();
-  return g_opening[language >= 0 && language < 6 ? language : 1];
+  return g_opening[language_or_english(language)];
 }
 
 const std::vector<std::string>& credits_roll_lines(i32 language) {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_modules.h"
 #include "emu/game/game_records.h"
 #include "emu/game/game_rules.h"
 #include "emu/gpu/vram.h"
 #include "emu/hle/files.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/syscalls.h"
 #include "klvr/base_dir.h"
 #include "klvr/game_file.h"
@@ -62,16 +62,16 @@ struct dialogue_state_t {
   i32 name_window = -1;
   i16 command_now = 0;
 };
-dialogue_state_t g;
+dialogue_state_t g_dialogue;
 
 guest_addr block_of(const dialogue_window_row& r) { return by_edition(r.block); }
 guest_addr suppress_of(const dialogue_window_row& r) { return by_edition(r.suppress); }
 const block_layout& layout_of(const dialogue_window_row& r) { return r.overlay == module_no4 ? k_block_14 : k_block; }
 
 void clear_texts() {
-  g.title.clear();
-  for (std::string& l : g.lines) l.clear();
-  g.line_index = 0;
+  g_dialogue.title.clear();
+  for (std::string& l : g_dialogue.lines) l.clear();
+  g_dialogue.line_index = 0;
 }
 
 // Stage module 5's texture block is image data that comes with the game's
@@ -116,7 +116,7 @@ void interpret(guest_addr start, guest_addr end) {
   while (p < length) {
     const u8 b = s[p];
     if (b <= 24) {
-      if (b == 1 && g.line_index < 3) ++g.line_index;
+      if (b == 1 && g_dialogue.line_index < 3) ++g_dialogue.line_index;
       if (b == 5 || b == 6) clear_texts();
       if (b == 14 || b == 15 || b == 24) return;
       const u32 n = k_control_lengths[b];
@@ -127,7 +127,7 @@ void interpret(guest_addr start, guest_addr end) {
     u32 cp = 0;
     const size_t used = tessaly_code_to_unicode(s + p, length - p, &cp, true);
     if (used == 0 || used > length - p) return;
-    if (cp != 0) g.lines[g.line_index] += unicode_to_utf8(cp, false);
+    if (cp != 0) g_dialogue.lines[g_dialogue.line_index] += unicode_to_utf8(cp, false);
     p += static_cast<u32>(used);
   }
 }
@@ -136,11 +136,11 @@ void interpret(guest_addr start, guest_addr end) {
 
 u32 dialogue_control_length(u8 byte) { return byte <= 24 ? k_control_lengths[byte] : 0; }
 
-dialogue_view dialogue_state() { return {g.active, g.visible, &g.title, g.lines, g.line_index}; }
+dialogue_view dialogue_state() { return {g_dialogue.active, g_dialogue.visible, &g_dialogue.title, g_dialogue.lines, g_dialogue.line_index}; }
 
 void dialogue_install_hooks() { install_hook_sites(game::dialogue_hook_sites, dialogue_on_message); }
 
-void dialogue_reset() { g = dialogue_state_t{}; }
+void dialogue_reset() { g_dialogue = dialogue_state_t{}; }
 
 int dialogue_on_message() {
   const dialogue_window_row* row = dialogue_row_of(current_stage_module());
@@ -151,88 +151,88 @@ int dialogue_on_message() {
   u8* rec = guest_span(a0, k_sub_state + 2);
   u8* b = guest_span(block, l.name_window + 4);
   if (!rec || !b) return 0;
-  g.row = row;
-  g.record = a0;
-  g.command = static_cast<i16>(klvr::load_le16(rec + k_command));
-  g.sub_state = static_cast<i16>(klvr::load_le16(rec + k_sub_state));
-  g.start = klvr::load_le32(b + l.script);
-  g.x = static_cast<i16>(klvr::load_le16(b + l.x));
-  g.y = static_cast<i16>(klvr::load_le16(b + l.y));
-  g.scroll = static_cast<i16>(klvr::load_le16(b + l.scroll));
-  for (u32 k = 0; k < 4; ++k) g.windows[k] = klvr::load_le32(b + l.windows + 4 * k);
-  g.name_window = static_cast<i32>(klvr::load_le32(b + l.name_window));
+  g_dialogue.row = row;
+  g_dialogue.record = a0;
+  g_dialogue.command = static_cast<i16>(klvr::load_le16(rec + k_command));
+  g_dialogue.sub_state = static_cast<i16>(klvr::load_le16(rec + k_sub_state));
+  g_dialogue.start = klvr::load_le32(b + l.script);
+  g_dialogue.x = static_cast<i16>(klvr::load_le16(b + l.x));
+  g_dialogue.y = static_cast<i16>(klvr::load_le16(b + l.y));
+  g_dialogue.scroll = static_cast<i16>(klvr::load_le16(b + l.scroll));
+  for (u32 k = 0; k < 4; ++k) g_dialogue.windows[k] = klvr::load_le32(b + l.windows + 4 * k);
+  g_dialogue.name_window = static_cast<i32>(klvr::load_le32(b + l.name_window));
   add_post_syscall(226);
   return 0;
 }
 
 void post_k_moji() {
-  if (!g.row) return;
-  const guest_addr block = block_of(*g.row);
-  const block_layout& l = layout_of(*g.row);
-  u8* rec = guest_span(g.record, k_sub_state + 2);
+  if (!g_dialogue.row) return;
+  const guest_addr block = block_of(*g_dialogue.row);
+  const block_layout& l = layout_of(*g_dialogue.row);
+  u8* rec = guest_span(g_dialogue.record, k_sub_state + 2);
   u8* b = guest_span(block, l.name_window + 4);
   if (!rec || !b) return;
-  g.command_now = static_cast<i16>(klvr::load_le16(rec + k_command));
+  g_dialogue.command_now = static_cast<i16>(klvr::load_le16(rec + k_command));
   const guest_addr end = klvr::load_le32(b + l.script);
   const i16 phase = static_cast<i16>(klvr::load_le16(b + l.scroll));
 
-  if (guest_read32(suppress_of(*g.row)) != 0) {
-    g.visible = false;
+  if (guest_read32(suppress_of(*g_dialogue.row)) != 0) {
+    g_dialogue.visible = false;
   } else {
-    switch (g.command) {
+    switch (g_dialogue.command) {
       case 0:
         if (stage_copies_dialogue_texture()) copy_texture_block();
         break;
       case 1:
-        if (end != g.start) interpret(g.start, end);
+        if (end != g_dialogue.start) interpret(g_dialogue.start, end);
         break;
       case 2:
-        if (g.scroll == 7) {
-          g.lines[0] = g.lines[1];
-          g.lines[1] = g.lines[2];
-          g.lines[2] = g.lines[3];
-          g.lines[3].clear();
-          if (g.line_index > 0) --g.line_index;
-        } else if (g.scroll == 0) {
-          g.lines[0].clear();
+        if (g_dialogue.scroll == 7) {
+          g_dialogue.lines[0] = g_dialogue.lines[1];
+          g_dialogue.lines[1] = g_dialogue.lines[2];
+          g_dialogue.lines[2] = g_dialogue.lines[3];
+          g_dialogue.lines[3].clear();
+          if (g_dialogue.line_index > 0) --g_dialogue.line_index;
+        } else if (g_dialogue.scroll == 0) {
+          g_dialogue.lines[0].clear();
         }
         break;
       case 3:
         if (phase == 0) {
-          const guest_addr w = game_window_record(g.name_window);
-          if (game_window_ok(w)) take_sprite_text(w, g.title);
+          const guest_addr w = game_window_record(g_dialogue.name_window);
+          if (game_window_ok(w)) take_sprite_text(w, g_dialogue.title);
         }
         break;
       case 5:
-        if (g.sub_state == 0) {
+        if (g_dialogue.sub_state == 0) {
           clear_texts();
-          g.active = g.visible = true;
+          g_dialogue.active = g_dialogue.visible = true;
         }
         break;
-      case 6: g.visible = false; break;
-      case 7: g.active = g.visible = false; break;
+      case 6: g_dialogue.visible = false; break;
+      case 7: g_dialogue.active = g_dialogue.visible = false; break;
       default: break;
     }
   }
-  if (g.row->overlay == module_st0) {
-    if (g.active) set_touch_layout(g.visible ? 5 : 1);
-  } else if (g.visible) {
+  if (g_dialogue.row->overlay == module_st0) {
+    if (g_dialogue.active) set_touch_layout(g_dialogue.visible ? 5 : 1);
+  } else if (g_dialogue.visible) {
     set_touch_layout(5);
   }
 }
 
 void draw_dialogue(ui_widget* target) {
-  if (!g.visible) return;
+  if (!g_dialogue.visible) return;
   if (!select_overlay_font(0.9f)) return;
   const f32 j = is_jp_edition ? 3.0f : 0.0f;
   const nk_color c = overlay_text_colour;
-  if (!g.title.empty())
-    text_draw_utf8(target, g.title.c_str(), c, text_align_left, nullptr, g.x - 4, g.y + j);
+  if (!g_dialogue.title.empty())
+    text_draw_utf8(target, g_dialogue.title.c_str(), c, text_align_left, nullptr, g_dialogue.x - 4, g_dialogue.y + j);
   font_set_scale(0.8f);
-  f32 y = g.y + j + 18;
-  if (g.command == 2 && g.command_now == 2) y += -17.0f * static_cast<f32>(g.scroll) / 8.0f;
+  f32 y = g_dialogue.y + j + 18;
+  if (g_dialogue.command == 2 && g_dialogue.command_now == 2) y += -17.0f * static_cast<f32>(g_dialogue.scroll) / 8.0f;
   for (i32 k = 0; k < 3; ++k)
-    if (!g.lines[k].empty())
-      text_draw_utf8(target, g.lines[k].c_str(), c, text_align_left, nullptr, g.x + 3, y + 17.0f * k);
-  for (guest_addr w : g.windows) hide_game_window(w);
+    if (!g_dialogue.lines[k].empty())
+      text_draw_utf8(target, g_dialogue.lines[k].c_str(), c, text_align_left, nullptr, g_dialogue.x + 3, y + 17.0f * k);
+  for (guest_addr w : g_dialogue.windows) hide_game_window(w);
 }

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_states.h"
 #include "emu/gpu/vram.h"
+#include "emu/hle/hooks.h"
 #include "emu/services/text_calls.h"
 #include "emu/services/text_capture.h"
 #include "overlays/captions/captions.h"
@@ -125,7 +125,8 @@ void hud_save_prompt_rect(i32 element, i32 out[4]) {
   out[0] = r[0] + s[0], out[1] = r[1] + s[1], out[2] = r[2] + s[0], out[3] = r[3] + s[1];
 }
 
-const text_overlay_service k_text_overlays = {KLVR_TEXT_OVERLAY_CALLS(KLVR_CALL_ENTRY)};
+constexpr text_overlay_service k_text_overlays = {KLVR_TEXT_OVERLAY_CALLS(KLVR_CALL_ENTRY)};
+static_assert(every_field_set(k_text_overlays));
 const text_capture_service k_text_capture = {
     .corner_message_capture = corner_message_capture,
     .corner_message_check = corner_message_check,

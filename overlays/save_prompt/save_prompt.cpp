@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/hle/hooks.h"
 #include "klvr/saturate.h"
 #include "overlays/overlays.h"
 #include "overlays/root/overlay_root.h"
 #include "shell/controls/input.h"
+#include "shell/hud/hud.h"
 #include "shell/hud/hud_draw.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/player.h"
 #include "shell/viewport.h"
 #include "text/text_layout.h"
@@ -27,7 +28,7 @@ save_prompt_state g_prompt;
 
 enum { text_no, text_yes, text_full1, text_full2, text_saved, text_overwrite, text_save };
 
-const char* const k_texts[6][7] = {
+const char* const k_texts[][7] = {
     {"いいえ", "はい", "セーブ領域に", "空きが有りません", "セーブしました", "上書きしますか",
      "セーブしますか"},
     {"No", "Yes", "Not enough free", "space to save.", "Data saved.", "Overwrite data?", "Wish to save?"},
@@ -39,11 +40,9 @@ const char* const k_texts[6][7] = {
      "Möchtest Du speichern?"},
     {"No", "Sì", "Spazio libero", "insufficiente.", "Dati salvati.", "Sovrascrivo dati?", "Vuoi salvare?"},
 };
+static_assert(std::size(k_texts) == language_count);
 
-i32 language() {
-  const i32 l = get_language();
-  return l >= 0 && l < 6 ? l : 1;
-}
+i32 language() { return language_or_english(get_language()); }
 
 u32 word(edition_addr a) { return guest_read32(game_addr(a)); }
 
@@ -59,7 +58,7 @@ i32 trunc_i(f32 v) { return klvr::saturate_cast<i32>(v); }
 i32 save_prompt_current() { return g_prompt.kind; }
 
 const char* save_prompt_text(i32 lang, i32 index) {
-  if (lang < 0 || lang >= 6 || index < 0 || index >= 7) return "";
+  if (lang < 0 || lang >= language_count || index < 0 || index >= 7) return "";
   return k_texts[lang][index];
 }
 
@@ -108,7 +107,7 @@ i32 save_prompt_kind() {
 }
 
 void save_prompt_button_rect(i32 element, i32 out[4]) {
-  const i32* r = element == 14 ? g_prompt.yes : element == 15 ? g_prompt.no : nullptr;
+  const i32* r = element == hud_save_yes ? g_prompt.yes : element == hud_save_no ? g_prompt.no : nullptr;
   if (!r) return;
   const i32* g = get_game_rect();
   const i32* s = get_screen_rect();
@@ -120,8 +119,8 @@ void save_prompt_button_rect(i32 element, i32 out[4]) {
 }
 
 void save_prompt_choose(i32 element) {
-  if (element == 14) guest_write32(game_addr(game::save_prompt::cursor_word), 0);
-  if (element == 15) guest_write32(game_addr(game::save_prompt::cursor_word), 1);
+  if (element == hud_save_yes) guest_write32(game_addr(game::save_prompt::cursor_word), 0);
+  if (element == hud_save_no) guest_write32(game_addr(game::save_prompt::cursor_word), 1);
 }
 
 const i32* save_prompt_yes_rect() { return g_prompt.yes; }

@@ -13,6 +13,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/game/game_records.h"
 #include "gui/nk.h"
+#include "klvr/language.h"
 #include "klvr/types.h"
 #include "overlays/overlays.h"
 
@@ -212,11 +213,11 @@ struct oyaji_labels {
   const char* status[4];
   const char* gold;
 };
-// The labels of a language (clamped to 0-5).
+// The labels of a language (clamped to 0 to language_count - 1).
 const oyaji_labels& oyaji_labels_for(i32 language);
 extern const i32 oyaji_gem_prices[7];
-extern const char* const oyaji_enemy_labels[6][11];
-extern const char* const oyaji_element_names[6][12];
+extern const char* const oyaji_enemy_labels[language_count][11];
+extern const char* const oyaji_element_names[language_count][12];
 extern const u32 oyaji_element_bits[11];
 // The texts that come with the game data (game tables "shop_boss_name",
 // "shop_music_title", "shop_special_item", "shop_special_text",

@@ -1,4 +1,4 @@
-// The shop and library windows' texts in the six languages.
+// The shop and library windows' texts in every language.
 #include <algorithm>
 
 #include "emu/hle/game_tables.h"
@@ -6,7 +6,7 @@
 
 namespace {
 
-const oyaji_labels k_labels[6] = {
+const oyaji_labels k_labels[] = {
     {{"物品購入", "宝石売却", "戦術指南", "怪物図鑑", "自由会話", "音楽鑑賞", "用は無い"},
      {"ジルコン", "アクアマリン", "ターコイズ", "オニキス", "ガーネット", "オパール", "ダイアモンド"},
      "SOLD OUT",
@@ -68,21 +68,24 @@ const oyaji_labels k_labels[6] = {
      {"POT", "FIS", "INT", "FOR"},
      "ORO"},
 };
+static_assert(std::size(k_labels) == language_count);
 
 // Text tables keyed by language * 32 + index.
 std::string table_text(const char* table, i32 language, i32 index, i32 count) {
-  if (language < 0 || language > 5 || index < 0 || index >= count) return {};
+  if (language < 0 || language >= language_count || index < 0 || index >= count) return {};
   const game_table_row* r = game_table_find(table, static_cast<u32>(language * 32 + index));
   return r ? r->text : std::string();
 }
 
 }  // namespace
 
-const oyaji_labels& oyaji_labels_for(i32 language) { return k_labels[std::clamp(language, 0, 5)]; }
+const oyaji_labels& oyaji_labels_for(i32 language) {
+  return k_labels[std::clamp(language, 0, language_count - 1)];
+}
 
 const i32 oyaji_gem_prices[7] = {150, 800, 1500, 3000, 5000, 8000, 20000};
 
-const char* const oyaji_enemy_labels[6][11] = {
+constexpr const char* oyaji_enemy_labels[language_count][11] = {
     {"No. %u", "LV%u", "LV?", "HP%d", "HP????", "耐性", "無効", "弱点", "吸収", "Drop Items", "Exp %u"},
     {"No. %u", "LV: %u", "LV: ?", "HP: %d", "HP: ?", "Strong VS.", "Immune", "Weak VS.", "Absorb",
      "Drop Items", "Exp %u"},
@@ -96,7 +99,7 @@ const char* const oyaji_enemy_labels[6][11] = {
      "Lascia oggetti", "Esp %u"},
 };
 
-const char* const oyaji_element_names[6][12] = {
+constexpr const char* oyaji_element_names[language_count][12] = {
     {"聖", "闇", "炎", "雷", "氷", "水", "石", "毒", "呪", "切", "物", "無し"},
     {"HOL", "DRK", "FIR", "THU", "ICE", "H2O", "STN", "PSN", "CUR", "CUT", "HIT", "None"},
     {"FOI", "TEN", "FEU", "FDR", "GLA", "EAU", "ROC", "POI", "MAL", "CPR", "DEG", "Aucun"},
@@ -104,6 +107,10 @@ const char* const oyaji_element_names[6][12] = {
     {"HLG", "DKL", "FEU", "DON", "EIS", "H2O", "STN", "GIF", "FLU", "MES", "TRF", "Nichts"},
     {"SAC", "OSC", "FUO", "LAM", "GHI", "H2O", "PIE", "VEL", "CUR", "TAG", "COL", "Nessuno"},
 };
+// The declarations size these two tables: a language without its row
+// would leave that row null.
+static_assert(oyaji_enemy_labels[language_count - 1][0] != nullptr);
+static_assert(oyaji_element_names[language_count - 1][0] != nullptr);
 
 const u32 oyaji_element_bits[11] = {12, 11, 15, 14, 13, 10, 9, 7, 8, 6, 5};
 
@@ -117,7 +124,7 @@ std::string oyaji_music_title(i32 language, i32 index) {
 std::string oyaji_special_item(i32 language, i32 index) {
   std::string t = table_text("shop_special_item", language, index, 9);
   // The English names are the program's own.
-  if (t.empty() && language == 1 && index >= 0 && index < 9)
+  if (t.empty() && language == language_english && index >= 0 && index < 9)
     t = index == 0 ? std::string("Castle Map") : "Magic Scroll " + std::to_string(index);
   return t;
 }

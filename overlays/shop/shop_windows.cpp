@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/syscalls.h"
 #include "emu/services/text_calls.h"
 #include "klvr/log.h"
@@ -15,7 +15,7 @@
 #include "overlays/root/overlay_root.h"
 #include "overlays/shop/shop.h"
 #include "shell/controls/input.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/player.h"
 #include "shell/viewport.h"
 #include "text/text_layout.h"
@@ -116,7 +116,7 @@ void post_window() {
   post_oyaji_window(W);
 }
 
-const shop_window_service k_service = {
+constexpr shop_window_service k_service = {
     .post_oyaji_menu = post_oyaji_menu,
     .post_oyaji_win1 = post_window<oyaji_purchase>,
     .post_oyaji_win2 = post_window<oyaji_card>,
@@ -128,6 +128,7 @@ const shop_window_service k_service = {
     .post_oyaji_winm = post_window<oyaji_list_m>,
     .post_read_monster = post_read_monster,
 };
+static_assert(every_field_set(k_service));
 
 const hook_callback k_window_hooks[oyaji_window_count] = {
     oyaji_on_menu,
@@ -164,10 +165,7 @@ struct nk_vec2 oyaji_to_px(const oyaji_window& w, f32 x, f32 y) {
   return {static_cast<f32>(w.game_rect[0]) + x * w.sx, static_cast<f32>(w.game_rect[1]) + (y - 20.0f) * w.sy};
 }
 
-i32 oyaji_language() {
-  const i32 l = get_language();
-  return l >= 0 && l <= 5 ? l : 1;
-}
+i32 oyaji_language() { return language_or_english(get_language()); }
 
 bool oyaji_select_font() { return font_select(is_jp_edition ? "HeiSei" : "EnGothic", text_units_game) != 0; }
 

@@ -9,7 +9,7 @@
 
 #include "screens/pause_menu/equip_tab.h"
 #include "screens/ui_text.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
 #include "ui/sprite.h"
 #include "ui/widgets/containers.h"

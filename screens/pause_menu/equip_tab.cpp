@@ -12,7 +12,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/game/game_addresses.h"
 #include "screens/pause_menu/familiars_tab.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "ui/widgets/containers.h"
 #include "ui/widgets/frame_box.h"
 #include "ui/widgets/glyphs.h"

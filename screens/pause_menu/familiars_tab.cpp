@@ -34,11 +34,11 @@ struct tab_state {
   ui_label_widget* text = nullptr;
   ui_valid_btn_widget* toggle = nullptr;
 };
-tab_state g;
+tab_state g_familiars;
 
 // The references above belong to the menu window that built them: once
 // that window is gone (its pages cleared), they are not used.
-bool built() { return g.page && g.page == pause_shared.pages[pause_page_familiars]; }
+bool built() { return g_familiars.page && g_familiars.page == pause_shared.pages[pause_page_familiars]; }
 
 const model_entry& relic_of(const game_state_model& m, const ui_familiar_slot_btn_widget* b) {
   const i32 r = b && b->familiar ? b->familiar->relic : model_first_familiar_relic;
@@ -108,7 +108,7 @@ void select(ui_familiar_slot_btn_widget* b) {
 }
 
 void show_description(const ui_familiar_slot_btn_widget* b) {
-  if (g.text) g.text->set_text(relic_of(pause_menu_model(), b).description);
+  if (g_familiars.text) g_familiars.text->set_text(relic_of(pause_menu_model(), b).description);
 }
 
 const familiar_rule& sword_familiar_rule() {
@@ -129,15 +129,15 @@ void familiar_action(ui_familiar_slot_btn_widget* b) {
   const i32 relic = relic_of(m, b).id;
   toggle_relic(m, relic);
   if (m.active_familiar == -1) {
-    if (g.marker) g.marker->visible = 0;
+    if (g_familiars.marker) g_familiars.marker->visible = 0;
   } else {
-    if (g.marker && g.marker->parent != b) {
-      ui_retain(g.marker);
-      if (g.marker->parent) ui_widget::remove_child(g.marker->parent, g.marker);
-      ui_widget::add_child(b, g.marker, ui_child_retain);
-      ui_release(g.marker);
+    if (g_familiars.marker && g_familiars.marker->parent != b) {
+      ui_retain(g_familiars.marker);
+      if (g_familiars.marker->parent) ui_widget::remove_child(g_familiars.marker->parent, g_familiars.marker);
+      ui_widget::add_child(b, g_familiars.marker, ui_child_retain);
+      ui_release(g_familiars.marker);
     }
-    if (g.marker) g.marker->visible = 1;
+    if (g_familiars.marker) g_familiars.marker->visible = 1;
     const familiar_rule& rule = sword_familiar_rule();
     if (relic == rule.relic) rule.action();
   }
@@ -170,17 +170,17 @@ bool apply_sword_familiar_rule(game_state_model& m) {
 }
 
 void familiar_hide_active_marker() {
-  if (built() && g.marker) g.marker->visible = 0;
+  if (built() && g_familiars.marker) g_familiars.marker->visible = 0;
 }
 
 familiars_tab_view familiars_tab() {
   familiars_tab_view v;
   if (!built()) return v;
-  v.page = g.page;
-  v.buttons = g.buttons;
-  v.active_marker = g.marker;
-  v.text = g.text;
-  v.toggle = g.toggle;
+  v.page = g_familiars.page;
+  v.buttons = g_familiars.buttons;
+  v.active_marker = g_familiars.marker;
+  v.text = g_familiars.text;
+  v.toggle = g_familiars.toggle;
   return v;
 }
 
@@ -188,21 +188,21 @@ void init_familiars_menu() {
   game_state_model& m = pause_menu_model();
   measure(m);
   if (pause_shared.measuring) return;
-  g = {};
+  g_familiars = {};
 
   ui_layer_widget* page = add_pause_page(pause_page_familiars);
-  g.page = page;
+  g_familiars.page = page;
 
   ui_widget* panel = add_pause_panel(page);
 
-  g.text = make_slot_tab_text();
-  g.marker = ui_image_widget::create(ui_get_sprite(sprite_check_btn_checker));
-  g.marker->color = {255, 0, 0, 255};
-  g.marker->anchor = g.marker->pivot = {1.0f, 1.0f};
+  g_familiars.text = make_slot_tab_text();
+  g_familiars.marker = ui_image_widget::create(ui_get_sprite(sprite_check_btn_checker));
+  g_familiars.marker->color = {255, 0, 0, 255};
+  g_familiars.marker->anchor = g_familiars.marker->pivot = {1.0f, 1.0f};
 
   ui_valid_btn_widget* toggle =
       make_pause_toggle(pause_page_familiars, &pause_shared.selected_familiar_button);
-  g.toggle = toggle;
+  g_familiars.toggle = toggle;
 
   ui_widget* grid = ui_widget::create();
   sword_familiar_rule();
@@ -212,7 +212,7 @@ void init_familiars_menu() {
   for (const model_familiar& f : m.familiars) {
     const model_entry& relic = m.relics[std::clamp(f.relic, 0, model_relic_count - 1)];
     if (!(relic.state & relic_owned)) continue;
-    const i32 n = static_cast<i32>(g.buttons.size());
+    const i32 n = static_cast<i32>(g_familiars.buttons.size());
     ui_familiar_slot_btn_widget* b = ui_familiar_slot_btn_widget::create(&f);
     pause_shared.familiar_cell_size = {b->rect.w * b->scale, b->rect.h * b->scale};
     const i32 c = n % 2, r = n / 2;
@@ -231,22 +231,22 @@ void init_familiars_menu() {
       selection = b;
       active_found = true;
     }
-    g.buttons.push_back(b);
+    g_familiars.buttons.push_back(b);
   }
 
   if (selection) {
     select(selection);
-    ui_widget::add_child(selection, g.marker, ui_child_retain);
+    ui_widget::add_child(selection, g_familiars.marker, ui_child_retain);
     pause_shared.page_focus[pause_page_familiars] = selection;
     show_description(selection);
-    if (m.active_familiar == -1) g.marker->visible = 0;
+    if (m.active_familiar == -1) g_familiars.marker->visible = 0;
   } else {
-    g.marker = nullptr;  // no button to carry it
+    g_familiars.marker = nullptr;  // no button to carry it
   }
 
   grid->rect.w = slot_tab_body_w;
   grid->rect.h = slot_tab_body_h;
-  add_slot_tab_box(panel, grid, toggle, g.text, familiar_text_scale().scale);
+  add_slot_tab_box(panel, grid, toggle, g_familiars.text, familiar_text_scale().scale);
 
-  link_focus_grid(g.buttons, 2);
+  link_focus_grid(g_familiars.buttons, 2);
 }

@@ -9,7 +9,7 @@
 #include "screens/pause_menu/equip_panels.h"
 #include "screens/pause_menu/pause_menu.h"
 #include "screens/ui_text.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"
 #include "ui/ui_scale.h"
@@ -28,7 +28,7 @@ constexpr tab_row k_tabs[pause_tab_count] = {
 };
 constexpr f32 k_cell_w = 260, k_cell_h = 92;
 
-struct frame_state {
+struct pause_window_widgets {
   ui_window_widget* window = nullptr;
   ui_image_widget* background = nullptr;
   ui_image_widget* bottom_band = nullptr;
@@ -46,12 +46,12 @@ struct frame_state {
 // each entry but a measuring one refills the action table; the count of
 // measuring passes runs from start-up and nothing resets it.
 struct pause_frame_record {
-  frame_state parts;
+  pause_window_widgets parts;
   menu_screen_state menu;
   i32 measure_passes = 0;  // runs of the measuring pass since start-up
 };
 
-pause_frame_record g;
+pause_frame_record g_pause_frame;
 
 void run_click(ui_btn_widget* b) {
   if (b && b->on_click) b->on_click();
@@ -64,7 +64,7 @@ ui_btn_widget* focused() {
 
 // Every reference the entry clears before building.
 void clear_references() {
-  g.parts = {};
+  g_pause_frame.parts = {};
   pause_shared.clear_references();
   pause_system_clear();
   pause_spells_clear();
@@ -91,7 +91,7 @@ std::optional<f32> even_out(std::initializer_list<shared_text_scale*> records) {
 void measuring_pass() {
   pause_shared.measuring = 1;
   pause_shared.measure_only = 1;
-  ++g.measure_passes;
+  ++g_pause_frame.measure_passes;
   ui_window_widget* throwaway = pause_status_menu_enter();
   if (throwaway && throwaway->on_close) {
     auto close = std::move(throwaway->on_close);
@@ -169,7 +169,7 @@ void back() {
     case pause_page_cloak: run_click(pause_cloak_cancel_button()); break;
     case pause_page_filter: run_click(pause_shared.equip_filter_back_button); break;
     case pause_page_chooser: run_click(pause_shared.equip_cancel_button); break;
-    default: run_click(g.parts.resume); break;
+    default: run_click(g_pause_frame.parts.resume); break;
   }
 }
 
@@ -181,31 +181,31 @@ void fourth_button() {
 }
 
 void fill_actions() {
-  clear_actions(g.menu.actions);
-  for (i32 d = 0; d < 4; ++d) g.menu.actions[d] = [d] { move_focus(d); };
-  g.menu.actions[ui_action_left_held] = [] { step_slider(false); };
-  g.menu.actions[ui_action_right_held] = [] { step_slider(true); };
-  g.menu.actions[ui_action_confirm] = [] {
+  clear_actions(g_pause_frame.menu.actions);
+  for (i32 d = 0; d < 4; ++d) g_pause_frame.menu.actions[d] = [d] { move_focus(d); };
+  g_pause_frame.menu.actions[ui_action_left_held] = [] { step_slider(false); };
+  g_pause_frame.menu.actions[ui_action_right_held] = [] { step_slider(true); };
+  g_pause_frame.menu.actions[ui_action_confirm] = [] {
     ui_btn_widget* f = focused();
     if (f && f->enabled) run_click(f);
   };
-  g.menu.actions[ui_action_back] = back;
-  g.menu.actions[ui_action_fourth] = fourth_button;
+  g_pause_frame.menu.actions[ui_action_back] = back;
+  g_pause_frame.menu.actions[ui_action_fourth] = fourth_button;
 }
 
 void swap_resume_images(bool pad) {
-  ui_image_btn_widget* b = g.parts.resume;
-  if (!b || g.parts.resume_shows_pad == (pad ? 1 : 0)) return;
-  g.parts.resume_shows_pad = pad ? 1 : 0;
+  ui_image_btn_widget* b = g_pause_frame.parts.resume;
+  if (!b || g_pause_frame.parts.resume_shows_pad == (pad ? 1 : 0)) return;
+  g_pause_frame.parts.resume_shows_pad = pad ? 1 : 0;
   ui_widget* old_normal = b->normal_image;
   ui_widget* old_hover = b->hover_image;
   if (old_normal) ui_widget::remove_child(b, old_normal);
   if (old_hover && old_hover != old_normal) ui_widget::remove_child(b, old_hover);
   b->normal_image = b->hover_image = nullptr;
   if (pad)
-    b->set_images(g.parts.resume_images[2], g.parts.resume_images[3]);
+    b->set_images(g_pause_frame.parts.resume_images[2], g_pause_frame.parts.resume_images[3]);
   else
-    b->set_images(g.parts.resume_images[0], g.parts.resume_images[1]);
+    b->set_images(g_pause_frame.parts.resume_images[0], g_pause_frame.parts.resume_images[1]);
 }
 
 }  // namespace
@@ -235,12 +235,12 @@ bool pause_tabs_locked() {
 void pause_select_tab(i32 k) {
   if (k == pause_shared.current_tab || k < 0 || k >= pause_tab_count) return;
   if (pause_shared.current_tab >= 0) {
-    if (auto* b = g.parts.tabs[pause_shared.current_tab]) b->selected = 0;
-    if (ui_widget* m = g.parts.markers[pause_shared.current_tab]) m->visible = 0;
+    if (auto* b = g_pause_frame.parts.tabs[pause_shared.current_tab]) b->selected = 0;
+    if (ui_widget* m = g_pause_frame.parts.markers[pause_shared.current_tab]) m->visible = 0;
   }
   pause_shared.current_tab = k;
-  if (auto* b = g.parts.tabs[k]) b->selected = 1;
-  if (ui_widget* m = g.parts.markers[k]) m->visible = 1;
+  if (auto* b = g_pause_frame.parts.tabs[k]) b->selected = 1;
+  if (ui_widget* m = g_pause_frame.parts.markers[k]) m->visible = 1;
 }
 
 void pause_show_page(i32 p) {
@@ -263,8 +263,8 @@ ui_window_widget* pause_status_menu_enter() {
   work_out_tabs();
 
   ui_window_widget* window = make_menu_window("Pause Screen", ui_screen_pause_status, pause_status_menu_frame,
-                                              &g.parts.window, pause_status_menu_close);
-  g.parts.window = window;
+                                              &g_pause_frame.parts.window, pause_status_menu_close);
+  g_pause_frame.parts.window = window;
   pause_shared.content_area = add_menu_space(window);
 
   if (pause_shared.measure_only) {
@@ -275,11 +275,11 @@ ui_window_widget* pause_status_menu_enter() {
   }
 
   ui_layer_widget* page0 = add_pause_page(pause_page_background);
-  g.parts.background = add_menu_background(page0, sprite_bg_game_screen);
-  g.parts.bottom_band = ui_image_widget::create(ui_get_sprite(sprite_bg_game_screen_bottom));
-  g.parts.bottom_band->tiling = 2;
-  g.parts.bottom_band->anchor = g.parts.bottom_band->pivot = {0.5f, 1.0f};
-  ui_widget::add_child(page0, g.parts.bottom_band, ui_child_retain);
+  g_pause_frame.parts.background = add_menu_background(page0, sprite_bg_game_screen);
+  g_pause_frame.parts.bottom_band = ui_image_widget::create(ui_get_sprite(sprite_bg_game_screen_bottom));
+  g_pause_frame.parts.bottom_band->tiling = 2;
+  g_pause_frame.parts.bottom_band->anchor = g_pause_frame.parts.bottom_band->pivot = {0.5f, 1.0f};
+  ui_widget::add_child(page0, g_pause_frame.parts.bottom_band, ui_child_retain);
 
   init_tabs_menu();
 
@@ -304,33 +304,33 @@ ui_window_widget* pause_status_menu_enter() {
   pause_show_page(pause_page_status);
 
   fill_actions();
-  g.menu.actions[ui_action_page_left] = [] { step_tab(-1); };
-  g.menu.actions[ui_action_page_right] = [] { step_tab(1); };
+  g_pause_frame.menu.actions[ui_action_page_left] = [] { step_tab(-1); };
+  g_pause_frame.menu.actions[ui_action_page_right] = [] { step_tab(1); };
   return window;
 }
 
 void init_tabs_menu() {
   ui_layer_widget* page1 = add_pause_page(pause_page_tabs);
 
-  g.parts.header = ui_image_widget::create(ui_get_sprite(sprite_pause_screen_header));
-  g.parts.header->tiling = 2;
-  g.parts.header->anchor = g.parts.header->pivot = {0.5f, 0.0f};
-  ui_widget::add_child(page1, g.parts.header, ui_child_retain);
-  add_image(g.parts.header, sprite_gargoyle_corner_left, {0, 0}, {0, 0});
-  add_image(g.parts.header, sprite_gargoyle_corner_right, {1, 0}, {1, 0});
+  g_pause_frame.parts.header = ui_image_widget::create(ui_get_sprite(sprite_pause_screen_header));
+  g_pause_frame.parts.header->tiling = 2;
+  g_pause_frame.parts.header->anchor = g_pause_frame.parts.header->pivot = {0.5f, 0.0f};
+  ui_widget::add_child(page1, g_pause_frame.parts.header, ui_child_retain);
+  add_image(g_pause_frame.parts.header, sprite_gargoyle_corner_left, {0, 0}, {0, 0});
+  add_image(g_pause_frame.parts.header, sprite_gargoyle_corner_right, {1, 0}, {1, 0});
 
   const sprite_id kept[4] = {sprite_resume_btn_out, sprite_resume_btn_over, sprite_back_arrow_out,
                              sprite_back_arrow_over};
   for (i32 k = 0; k < 4; ++k) {
-    g.parts.resume_images[k] = ui_image_widget::create(ui_get_sprite(kept[k]));
-    ui_retain(g.parts.resume_images[k]);
+    g_pause_frame.parts.resume_images[k] = ui_image_widget::create(ui_get_sprite(kept[k]));
+    ui_retain(g_pause_frame.parts.resume_images[k]);
   }
-  g.parts.resume = make_image_btn(g.parts.resume_images[0], g.parts.resume_images[1]);
-  g.parts.resume->anchor = g.parts.resume->pivot = {0.5f, 1.0f};
-  page1->add_item(g.parts.resume);
-  add_pad_btn_glyph(glyph_sprite_b, g.parts.resume, glyph_left, pause_shared.page_glyphs[pause_page_tabs], 0,
+  g_pause_frame.parts.resume = make_image_btn(g_pause_frame.parts.resume_images[0], g_pause_frame.parts.resume_images[1]);
+  g_pause_frame.parts.resume->anchor = g_pause_frame.parts.resume->pivot = {0.5f, 1.0f};
+  page1->add_item(g_pause_frame.parts.resume);
+  add_pad_btn_glyph(glyph_sprite_b, g_pause_frame.parts.resume, glyph_left, pause_shared.page_glyphs[pause_page_tabs], 0,
                     0);
-  g.parts.resume->on_click = [] {
+  g_pause_frame.parts.resume->on_click = [] {
     ui_pop_screen();
     menu_sound(menu_sound_cancel);
   };
@@ -340,7 +340,7 @@ void init_tabs_menu() {
     ui_widget* cell = ui_widget::create();
     cell->rect = {k_tabs[k].cell_x, 0, k_cell_w, k_cell_h};
     cell->anchor = cell->pivot = {0.5f, 0.0f};
-    ui_widget::add_child(g.parts.header, cell, ui_child_retain);
+    ui_widget::add_child(g_pause_frame.parts.header, cell, ui_child_retain);
 
     ui_image_widget* stand = ui_image_widget::create(ui_get_sprite(sprite_candle_base));
     stand->anchor = {0, 1};
@@ -362,7 +362,7 @@ void init_tabs_menu() {
       ui_widget::add_child(marker, flame, ui_child_retain);
     }
     add_image(marker, sprite_cursor_anim_00, {0.5f, 1}, {0.5f, 0});
-    g.parts.markers[k] = marker;
+    g_pause_frame.parts.markers[k] = marker;
 
     ui_select_label_btn_widget* tab =
         ui_select_label_btn_widget::create({0, 0, 240, 80}, ui_text(k_tabs[k].text), {0, 0, 220, 60});
@@ -381,17 +381,17 @@ void init_tabs_menu() {
       tab->on_click = [k] { pause_shared.deferred.add([k] { tab_switch(k); }); };
     else
       tab->enabled = 0;
-    g.parts.tabs[k] = tab;
+    g_pause_frame.parts.tabs[k] = tab;
   }
-  add_pad_btn_glyph(glyph_sprite_l, g.parts.tabs.front(), glyph_left,
+  add_pad_btn_glyph(glyph_sprite_l, g_pause_frame.parts.tabs.front(), glyph_left,
                     pause_shared.page_glyphs[pause_page_tabs], -20, 10);
-  add_pad_btn_glyph(glyph_sprite_r, g.parts.tabs.back(), glyph_right,
+  add_pad_btn_glyph(glyph_sprite_r, g_pause_frame.parts.tabs.back(), glyph_right,
                     pause_shared.page_glyphs[pause_page_tabs], 20, 10);
 }
 
 void pause_status_menu_frame() {
   pause_shared.deferred.run();
-  ui_set_actions(&g.menu.actions);
+  ui_set_actions(&g_pause_frame.menu.actions);
 
   const bool pad = menu_joystick_mode();
   if (pad) {
@@ -404,31 +404,31 @@ void pause_status_menu_frame() {
       if (glyph) glyph->visible = pad ? 1 : 0;
   }
 
-  ui_widget* window = g.parts.window;
+  ui_widget* window = g_pause_frame.parts.window;
   if (!window || !pause_shared.content_area) return;
   window->rect = menu_viewport_rect();
   pause_shared.content_area->rect = window->rect;
-  if (ui_image_widget* bg = g.parts.background)
+  if (ui_image_widget* bg = g_pause_frame.parts.background)
     bg->scale = bg->image ? ui_cover_scale(bg->image->tex_w, bg->image->tex_h, 1.0f) : 1.0f;
   const f32 fit = ui_scale(1.0f);
-  if (ui_image_widget* band = g.parts.bottom_band) {
+  if (ui_image_widget* band = g_pause_frame.parts.bottom_band) {
     // As wide as the viewport, whatever its shape.
     const f32 band_w = band->image ? band->image->tex_w : 0;
     band->scale = fit > 0 ? ui_cover_scale(band_w, 0, 1.0f) / fit : 1.0f;
     band->visible = 1;
   }
 
-  if (g.parts.resume) {
+  if (g_pause_frame.parts.resume) {
     swap_resume_images(pad);
-    const f32 band_h = g.parts.bottom_band ? g.parts.bottom_band->rect.h * g.parts.bottom_band->scale : 0;
-    g.parts.resume->rect.y = band_h * (pad ? -0.5f : 0.25f);
-    g.parts.resume->pivot = pad ? nk_vec2(0.5f, 0.5f) : nk_vec2(0.5f, 1.0f);
+    const f32 band_h = g_pause_frame.parts.bottom_band ? g_pause_frame.parts.bottom_band->rect.h * g_pause_frame.parts.bottom_band->scale : 0;
+    g_pause_frame.parts.resume->rect.y = band_h * (pad ? -0.5f : 0.25f);
+    g_pause_frame.parts.resume->pivot = pad ? nk_vec2(0.5f, 0.5f) : nk_vec2(0.5f, 1.0f);
   }
 
   menu_layout_frame(window, pause_shared.content_area, fit);
-  if (pause_page_visible(pause_page_tabs) && g.parts.header) {
-    const f32 s = g.parts.header->scale * g.parts.header->inherited_scale;
-    if (s > 0) g.parts.header->rect.w = pause_shared.pages[pause_page_tabs]->rect.w / s;
+  if (pause_page_visible(pause_page_tabs) && g_pause_frame.parts.header) {
+    const f32 s = g_pause_frame.parts.header->scale * g_pause_frame.parts.header->inherited_scale;
+    if (s > 0) g_pause_frame.parts.header->rect.w = pause_shared.pages[pause_page_tabs]->rect.w / s;
   }
 
   if (pause_shared.tab_enabled[pause_tab_equip]) {
@@ -443,13 +443,13 @@ void pause_status_menu_frame() {
   if (pause_shared.tab_enabled[pause_tab_spells]) spells_frame();
   if (pause_shared.tab_enabled[pause_tab_relics] && pause_page_visible(pause_page_relics)) relics_frame();
   if (pause_shared.tab_enabled[pause_tab_system]) cloak_preview_frame();
-  if (g.parts.background) g.parts.background->inherited_scale = 1.0f;
+  if (g_pause_frame.parts.background) g_pause_frame.parts.background->inherited_scale = 1.0f;
 }
 
 void pause_status_menu_close() {
-  for (ui_image_widget*& img : g.parts.resume_images)
+  for (ui_image_widget*& img : g_pause_frame.parts.resume_images)
     if (img) ui_release(img);
-  g.parts = {};
+  g_pause_frame.parts = {};
   pause_shared.pages = {};
   pause_shared.page_focus = {};
   pause_shared.input_page = nullptr;
@@ -463,12 +463,12 @@ void pause_status_menu_close() {
   ui_set_actions(nullptr);
 }
 
-ui_window_widget* pause_status_menu_window() { return g.parts.window; }
-ui_btn_widget* pause_resume_button() { return g.parts.resume; }
+ui_window_widget* pause_status_menu_window() { return g_pause_frame.parts.window; }
+ui_btn_widget* pause_resume_button() { return g_pause_frame.parts.resume; }
 ui_select_label_btn_widget* pause_tab_button(i32 k) {
-  return k >= 0 && k < pause_tab_count ? g.parts.tabs[k] : nullptr;
+  return k >= 0 && k < pause_tab_count ? g_pause_frame.parts.tabs[k] : nullptr;
 }
-ui_widget* pause_tab_marker(i32 k) { return k >= 0 && k < pause_tab_count ? g.parts.markers[k] : nullptr; }
-ui_image_widget* pause_background() { return g.parts.background; }
-ui_image_widget* pause_bottom_band() { return g.parts.bottom_band; }
-i32 pause_measure_pass_count() { return g.measure_passes; }
+ui_widget* pause_tab_marker(i32 k) { return k >= 0 && k < pause_tab_count ? g_pause_frame.parts.markers[k] : nullptr; }
+ui_image_widget* pause_background() { return g_pause_frame.parts.background; }
+ui_image_widget* pause_bottom_band() { return g_pause_frame.parts.bottom_band; }
+i32 pause_measure_pass_count() { return g_pause_frame.measure_passes; }

@@ -24,11 +24,11 @@ struct tab_state {
   ui_label_widget* text = nullptr;
   ui_valid_btn_widget* toggle = nullptr;
 };
-tab_state g;
+tab_state g_relics;
 
 // The references above belong to the menu window that built them: once
 // that window is gone (its pages cleared), they are not used.
-bool built() { return g.page && g.page == pause_shared.pages[pause_page_relics]; }
+bool built() { return g_relics.page && g_relics.page == pause_shared.pages[pause_page_relics]; }
 
 void measure(const game_state_model& m) {
   if (relic_name_scale().dirty) {
@@ -77,7 +77,7 @@ void relic_action(ui_relic_slot_btn_widget* b) {
     old->selected = 0;
   pause_shared.selected_relic_button = b;
   b->selected = 1;
-  if (g.text && b->entry) g.text->set_text(b->entry->description);
+  if (g_relics.text && b->entry) g_relics.text->set_text(b->entry->description);
   menu_sound(menu_sound_select);
 }
 
@@ -86,12 +86,12 @@ void relic_action(ui_relic_slot_btn_widget* b) {
 relics_tab_view relics_tab() {
   relics_tab_view v;
   if (!built()) return v;
-  v.page = g.page;
-  v.buttons = g.buttons;
-  v.group = g.group;
-  v.grid = g.grid;
-  v.text = g.text;
-  v.toggle = g.toggle;
+  v.page = g_relics.page;
+  v.buttons = g_relics.buttons;
+  v.group = g_relics.group;
+  v.grid = g_relics.grid;
+  v.text = g_relics.text;
+  v.toggle = g_relics.toggle;
   return v;
 }
 
@@ -99,33 +99,33 @@ void init_relics_menu() {
   game_state_model& m = pause_menu_model();
   measure(m);
   if (pause_shared.measuring) return;
-  g = {};
+  g_relics = {};
 
   ui_layer_widget* page = add_pause_page(pause_page_relics);
-  g.page = page;
+  g_relics.page = page;
 
   ui_widget* panel = add_pause_panel(page);
 
-  g.text = make_slot_tab_text();
+  g_relics.text = make_slot_tab_text();
 
   ui_valid_btn_widget* toggle = make_pause_toggle(pause_page_relics, &pause_shared.selected_relic_button);
-  g.toggle = toggle;
+  g_relics.toggle = toggle;
 
   ui_layout_space_widget* content = ui_layout_space_widget::create();
   ui_main_scroll_group_widget* group = ui_main_scroll_group_widget::create("RELICS EQUIP", content);
   group->rect = {0, 0, slot_tab_body_w, slot_tab_body_h};
   if (pause_shared.content_area) group->layout.free_mode = pause_shared.content_area->free_mode;
-  g.group = group;
+  g_relics.group = group;
   ui_widget* grid = ui_widget::create();
   grid->anchor = grid->pivot = {0.5f, 0.0f};
   ui_widget::add_child(content, grid, ui_child_retain);
-  g.grid = grid;
+  g_relics.grid = grid;
 
   const struct nk_vec2 cell = cell_size(m);
   i32 last_row = 0;
   for (const model_entry& relic : m.relics) {
     if (relic.familiar >= 0 || !(relic.state & relic_owned)) continue;
-    const i32 n = static_cast<i32>(g.buttons.size());
+    const i32 n = static_cast<i32>(g_relics.buttons.size());
     ui_relic_slot_btn_widget* b = ui_relic_slot_btn_widget::create(&relic);
     if (b->name_label) b->name_label->set_font_scale(relic_name_scale().scale);
     b->marker_shown = (relic.state & relic_on) ? 1 : 0;
@@ -141,25 +141,25 @@ void init_relics_menu() {
       b->selected = 1;
     }
     last_row = r;
-    g.buttons.push_back(b);
+    g_relics.buttons.push_back(b);
   }
 
   pause_shared.page_focus[pause_page_relics] = pause_shared.selected_relic_button;
   if (auto* sel = static_cast<ui_relic_slot_btn_widget*>(pause_shared.selected_relic_button);
       sel && sel->entry)
-    g.text->set_text(sel->entry->description);
+    g_relics.text->set_text(sel->entry->description);
 
   grid->rect.w = 2 * cell.x + 60;
   grid->rect.h = (last_row + 2) * 20.0f + (last_row + 1) * cell.y;
   content->rect = {0, 0, group->rect.w, grid->rect.h};
 
-  add_slot_tab_box(panel, group, toggle, g.text, relic_text_scale().scale);
+  add_slot_tab_box(panel, group, toggle, g_relics.text, relic_text_scale().scale);
 
-  link_focus_grid(g.buttons, 2);
+  link_focus_grid(g_relics.buttons, 2);
 }
 
 void relics_frame() {
-  ui_main_scroll_group_widget* group = g.group;
+  ui_main_scroll_group_widget* group = g_relics.group;
   if (!built() || !group || !pause_shared.content_area) return;
   group->layout.rect = pause_shared.content_area->rect;
   if (!menu_joystick_mode()) return;

@@ -35,7 +35,7 @@ struct tab_state {
   bool silent = false;  // a selection that plays no sound
 };
 
-tab_state g;
+tab_state g_spells;
 
 ui_label_widget* row_label(ui_label_widget* l, const struct nk_rect& r, struct nk_vec2 anchor,
                            struct nk_vec2 pivot) {
@@ -48,17 +48,17 @@ ui_label_widget* row_label(ui_label_widget* l, const struct nk_rect& r, struct n
 
 void select_row(ui_select_widget* row, i32 slot) {
   const game_state_model& m = pause_menu_model();
-  if (g.description) g.description->set_text(m.spells[slot].description);
-  if (g.selected && g.selected->select_box) g.selected->select_box->visible = 0;
-  g.selected = row;
+  if (g_spells.description) g_spells.description->set_text(m.spells[slot].description);
+  if (g_spells.selected && g_spells.selected->select_box) g_spells.selected->select_box->visible = 0;
+  g_spells.selected = row;
   if (row->select_box) row->select_box->visible = 1;
-  if (!g.silent) menu_sound(menu_sound_select);
+  if (!g_spells.silent) menu_sound(menu_sound_select);
 }
 
 void select_silently(ui_select_widget* row, i32 slot) {
-  g.silent = true;
+  g_spells.silent = true;
   select_row(row, slot);
-  g.silent = false;
+  g_spells.silent = false;
 }
 
 }  // namespace
@@ -73,14 +73,14 @@ void init_spells_menu() {
   const game_state_model& m = pause_menu_model();
   ui_layer_widget* page = add_pause_page(pause_page_spells);
 
-  g.rows = ui_widget_vertical_container::create(0, 0.5f, 0);
-  g.rows->anchor = g.rows->pivot = {0.5f, 0.5f};
-  g.row_slots.clear();
-  g.selected = nullptr;
+  g_spells.rows = ui_widget_vertical_container::create(0, 0.5f, 0);
+  g_spells.rows->anchor = g_spells.rows->pivot = {0.5f, 0.5f};
+  g_spells.row_slots.clear();
+  g_spells.selected = nullptr;
 
-  g.description = ui_label_widget::create("");
-  g.description->max_size = {600, 60};
-  g.description->anchor = g.description->pivot = {0.5f, 0.5f};
+  g_spells.description = ui_label_widget::create("");
+  g_spells.description->max_size = {600, 60};
+  g_spells.description->anchor = g_spells.description->pivot = {0.5f, 0.5f};
 
   for (i32 slot = 0; slot < model_spell_count; ++slot) {
     if (!m.spell_known[slot]) continue;
@@ -100,37 +100,37 @@ void init_spells_menu() {
 
     ui_select_widget* row = ui_select_widget::create(content);
     row->on_click = [row, slot] { select_row(row, slot); };
-    if (g.row_slots.empty()) select_silently(row, slot);
+    if (g_spells.row_slots.empty()) select_silently(row, slot);
     // The row keeps its own anchor and pivot.
-    g.rows->add(row, row->anchor.x, row->anchor.y);
-    g.row_slots.push_back({row, slot});
+    g_spells.rows->add(row, row->anchor.x, row->anchor.y);
+    g_spells.row_slots.push_back({row, slot});
   }
 
   link_focus_grid(spells_rows(), 1);
-  pause_shared.page_focus[pause_page_spells] = g.row_slots.empty() ? nullptr : g.row_slots.front().row;
+  pause_shared.page_focus[pause_page_spells] = g_spells.row_slots.empty() ? nullptr : g_spells.row_slots.front().row;
 
-  const f32 w = g.rows->rect.w * g.rows->scale + 50;
-  const f32 h = g.rows->rect.h * g.rows->scale + 40;
+  const f32 w = g_spells.rows->rect.w * g_spells.rows->scale + 50;
+  const f32 h = g_spells.rows->rect.h * g_spells.rows->scale + 40;
   ui_footer_window_box_widget* frame = ui_footer_window_box_widget::create({0, 0, w, h}, {0, 0, w, 60});
   frame->rect.x -= 30;
   frame->rect.y -= 14;
   frame->anchor = frame->pivot = {0.5f, 0.5f};
-  ui_widget::add_child(menu_box_content(frame->top_box), g.rows, ui_child_retain);
-  ui_widget::add_child(menu_box_content(frame->footer_box), g.description, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->top_box), g_spells.rows, ui_child_retain);
+  ui_widget::add_child(menu_box_content(frame->footer_box), g_spells.description, ui_child_retain);
   ui_widget::add_child(page, frame, ui_child_retain);
 }
 
 void spells_frame() {
-  for (const spell_row& r : g.row_slots)
-    if (r.row && (r.row->state & btn_state_hover) && r.row != g.selected) select_silently(r.row, r.slot);
+  for (const spell_row& r : g_spells.row_slots)
+    if (r.row && (r.row->state & btn_state_hover) && r.row != g_spells.selected) select_silently(r.row, r.slot);
 }
 
-void pause_spells_clear() { g = {}; }
+void pause_spells_clear() { g_spells = {}; }
 
-ui_widget* spells_selected_row() { return g.selected; }
-ui_label_widget* spells_description_label() { return g.description; }
+ui_widget* spells_selected_row() { return g_spells.selected; }
+ui_label_widget* spells_description_label() { return g_spells.description; }
 std::vector<ui_select_widget*> spells_rows() {
   std::vector<ui_select_widget*> rows;
-  for (const spell_row& r : g.row_slots) rows.push_back(r.row);
+  for (const spell_row& r : g_spells.row_slots) rows.push_back(r.row);
   return rows;
 }

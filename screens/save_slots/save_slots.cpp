@@ -7,7 +7,7 @@
 #include "klvr/string_format.h"
 #include "screens/save_slots/save_slots_state.h"
 #include "screens/ui_text.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/play/play_events.h"
 #include "ui/screen_manager.h"
 #include "ui/sprite.h"

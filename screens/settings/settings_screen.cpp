@@ -6,7 +6,7 @@
 #include "screens/menu_kit.h"
 #include "screens/ui_text.h"
 #include "shell/config.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/play/play_events.h"
 #include "shell/saves/snapshot.h"
@@ -22,19 +22,21 @@
 
 namespace {
 
-constexpr i32 k_choice_count = 7;
+// The setting that follows the system, then every language.
+constexpr i32 k_choice_count = 1 + language_count;
 
 // The choices in the order they are offered, with their captions.
 struct language_row {
   language_k value;
   ui_text_id text;
 };
-constexpr language_row k_languages[k_choice_count] = {
+constexpr language_row k_languages[] = {
     {language_default, txt_language_default}, {language_japanese, txt_japanese},
     {language_english, txt_english},          {language_french, txt_french},
     {language_spanish, txt_spanish},          {language_german, txt_german},
     {language_italian, txt_italian},
 };
+static_assert(std::size(k_languages) == k_choice_count);
 
 struct settings_state {
   ui_window_widget* window = nullptr;

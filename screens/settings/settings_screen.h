@@ -64,7 +64,7 @@ struct settings_menu_widgets {
   ui_layer_widget* dialog;  // layer 1
   ui_custom_slider_widget* music_slider;
   ui_custom_slider_widget* se_slider;
-  ui_checkbox_widget_value<language_k>* checkboxes[7];  // Default, then languages 0-5
+  ui_checkbox_widget_value<language_k>* checkboxes[1 + language_count];  // Default, then each language
   ui_valid_btn_widget* cancel;
   ui_valid_btn_widget* apply;
   ui_valid_btn_widget* dialog_cancel;

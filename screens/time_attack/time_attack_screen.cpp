@@ -37,20 +37,20 @@ struct time_attack_state {
   menu_screen_state menu;
 };
 
-time_attack_state g;
+time_attack_state g_time_attack;
 
 // The entry and the close: the references, the focus and the glyphs go. The
 // action table stays until the next entry empties it, since the close may
 // run from one of its actions.
 void clear_state() {
-  g.parts = {};
-  g.menu.focus.clear();
-  g.menu.glyphs.clear();
+  g_time_attack.parts = {};
+  g_time_attack.menu.focus.clear();
+  g_time_attack.menu.glyphs.clear();
 }
 
 // 5 % of the overflow up or down, never past the top or the end.
 void scroll(bool up) {
-  if (g.parts.scroll_group) g.parts.scroll_group->scroll_by(up, k_scroll_step);
+  if (g_time_attack.parts.scroll_group) g_time_attack.parts.scroll_group->scroll_by(up, k_scroll_step);
 }
 
 ui_label_widget* cell(const std::string& text, f32 w) {
@@ -96,10 +96,10 @@ void time_attack_menu_handler(screen_event* event) {
 
 ui_window_widget* time_attack_menu_enter() {
   clear_state();
-  g.menu.reset();
+  g_time_attack.menu.reset();
 
   ui_window_widget* window =
-      make_menu_window("Tile Attack Screen", ui_screen_time_attack, time_attack_menu_frame, &g.parts.window,
+      make_menu_window("Tile Attack Screen", ui_screen_time_attack, time_attack_menu_frame, &g_time_attack.parts.window,
                        time_attack_menu_close);
   ui_layout_space_widget* space = add_menu_space(window);
   ui_layer_widget* layer = add_menu_layer(space, 0);
@@ -122,7 +122,7 @@ ui_window_widget* time_attack_menu_enter() {
   ui_valid_btn_widget* close = make_valid_btn(ui_text(txt_close), 0, 0, valid_btn_w, valid_btn_h);
   close->anchor = close->pivot = {0.5f, 0.5f};
   close->label->set_font_scale(valid_btn_text_scale().scale);
-  add_pad_btn_glyph(glyph_sprite_b, close, glyph_left, g.menu.glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, close, glyph_left, g_time_attack.menu.glyphs, 0, 0);
 
   const f32 w = group->rect.w * group->scale + 10;
   const f32 h = group->rect.h * group->scale;
@@ -138,32 +138,32 @@ ui_window_widget* time_attack_menu_enter() {
     menu_sound(menu_sound_cancel);
   };
 
-  g.parts.window = window;
-  g.parts.space = space;
-  g.parts.layer = layer;
-  g.parts.background = background;
-  g.parts.rows = rows;
-  g.parts.scroll_group = group;
-  g.parts.close_btn = close;
+  g_time_attack.parts.window = window;
+  g_time_attack.parts.space = space;
+  g_time_attack.parts.layer = layer;
+  g_time_attack.parts.background = background;
+  g_time_attack.parts.rows = rows;
+  g_time_attack.parts.scroll_group = group;
+  g_time_attack.parts.close_btn = close;
 
-  g.menu.focus.current_layer = layer;
-  g.menu.focus.set(0, close);
-  screen_focus* focus = &g.menu.focus;
-  g.menu.actions[ui_action_left] = [focus] { focus->move(ui_action_left); };
-  g.menu.actions[ui_action_right] = [focus] { focus->move(ui_action_right); };
-  g.menu.actions[ui_action_up_held] = [] { scroll(true); };
-  g.menu.actions[ui_action_down_held] = [] { scroll(false); };
-  g.menu.actions[ui_action_confirm] = [focus] { focus->confirm(); };
-  g.menu.actions[ui_action_back] = [] { menu_click(g.parts.close_btn); };
+  g_time_attack.menu.focus.current_layer = layer;
+  g_time_attack.menu.focus.set(0, close);
+  screen_focus* focus = &g_time_attack.menu.focus;
+  g_time_attack.menu.actions[ui_action_left] = [focus] { focus->move(ui_action_left); };
+  g_time_attack.menu.actions[ui_action_right] = [focus] { focus->move(ui_action_right); };
+  g_time_attack.menu.actions[ui_action_up_held] = [] { scroll(true); };
+  g_time_attack.menu.actions[ui_action_down_held] = [] { scroll(false); };
+  g_time_attack.menu.actions[ui_action_confirm] = [focus] { focus->confirm(); };
+  g_time_attack.menu.actions[ui_action_back] = [] { menu_click(g_time_attack.parts.close_btn); };
   return window;
 }
 
 void time_attack_menu_frame() {
-  ui_set_actions(&g.menu.actions);
-  mark_controller_mode(g.menu.focus, g.menu.glyphs);
-  if (!g.parts.window) return;
-  menu_layout_frame(g.parts.window, g.parts.space, ui_scale(1.0f));
-  menu_cover_background(g.parts.background);
+  ui_set_actions(&g_time_attack.menu.actions);
+  mark_controller_mode(g_time_attack.menu.focus, g_time_attack.menu.glyphs);
+  if (!g_time_attack.parts.window) return;
+  menu_layout_frame(g_time_attack.parts.window, g_time_attack.parts.space, ui_scale(1.0f));
+  menu_cover_background(g_time_attack.parts.background);
 }
 
 void time_attack_menu_close() {
@@ -172,5 +172,5 @@ void time_attack_menu_close() {
 }
 
 time_attack_widgets time_attack_parts() {
-  return {g.parts.scroll_group, g.parts.rows, g.parts.close_btn, &g.menu.glyphs, &g.menu.focus};
+  return {g_time_attack.parts.scroll_group, g_time_attack.parts.rows, g_time_attack.parts.close_btn, &g_time_attack.menu.glyphs, &g_time_attack.menu.focus};
 }

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
 #include "emu/game/game_records.h"
+#include "emu/game/game_rules.h"
 #include "emu/hle/game_tables.h"
-#include "emu/hle/overlay.h"
+#include "emu/hle/hooks.h"
 #include "klvr/le.h"
 #include "klvr/log.h"
 #include "klvr/safe_read.h"
@@ -180,7 +180,7 @@ bool unlock_achievement(i32 id, bool forced) {
     if (!ok) return false;
   }
   if (v != r->expected) return false;
-  if (r->stage != module_none && r->stage != get_slot_overlay(stage_slot)) return false;
+  if (r->stage != module_none && r->stage != current_stage_module()) return false;
   const std::string text = achievement_text(id, player_character_name());
   if (const play_host_service* host = installed_play_host_service()) host->set_info_text(text.c_str());
   post_achievement(id);

@@ -75,8 +75,7 @@ void close_joysticks();
 u8 joystick_button_slot(i32 button);
 u32 joystick_slot_bits(u8 slot);
 
-// Touch controls' resets (touch_controls.h).
-void reset_touch_controls();
+// The touch points emptied (touch_controls.cpp).
 void clear_touches();
 // The macro queue emptied, nothing pending, the step countdowns full.
 void reset_input_macros();

@@ -15,10 +15,19 @@
 
 namespace {
 
-std::vector<input_macro> g_queue;
-bool g_spell_queued = false, g_form_queued = false, g_pad_queued = false;
-i32 g_pending_spell = 0, g_pending_form = 0;
-i32 g_form_countdown = 12, g_spell_countdown = 6;
+// The unit's state. reset_input_macros starts it afresh; the touch
+// controls' reset clears `pending` alone.
+struct macro_state {
+  std::vector<input_macro> queue;
+  struct {
+    // Which kinds of macros are queued, noted at the pre-frame step.
+    bool spell_queued = false, form_queued = false, pad_queued = false;
+    // The spell and form of the last spell macro and form release.
+    i32 spell = 0, form = 0;
+  } pending;
+  i32 form_countdown = 12, spell_countdown = 6;
+};
+macro_state g_macros;
 
 struct named_bits {
   const char* name;
@@ -86,29 +95,31 @@ bool state_allows(u32 mask) {
 }
 
 bool form_step_ready(input_macro_step*) {
-  if (g_pending_form == 1 && relic_active(8)) return false;
-  const u32 mask = g_pending_form >= 0 && g_pending_form < 4 ? k_form_masks[g_pending_form] : 0;
+  if (g_macros.pending.form == 1 && relic_active(8)) return false;
+  const u32 mask =
+      g_macros.pending.form >= 0 && g_macros.pending.form < 4 ? k_form_masks[g_macros.pending.form] : 0;
   if (state_allows(mask)) {
-    if (g_pending_form != 0) set_active_form(g_pending_form);
-    g_form_countdown = 12;
+    if (g_macros.pending.form != 0) set_active_form(g_macros.pending.form);
+    g_macros.form_countdown = 12;
     return true;
   }
-  if (g_form_countdown == 1) {
-    g_form_countdown = 12;
+  if (g_macros.form_countdown == 1) {
+    g_macros.form_countdown = 12;
     return true;
   }
-  --g_form_countdown;
+  --g_macros.form_countdown;
   return false;
 }
 
 bool spell_step_ready(input_macro_step*) {
-  const u32 mask = g_pending_spell >= 0 && g_pending_spell < 10 ? k_spell_masks[g_pending_spell] : 0;
-  const bool r = state_allows(mask) && request_spell(g_pending_spell);
-  const bool ready = r || g_spell_countdown == 1;
+  const u32 mask =
+      g_macros.pending.spell >= 0 && g_macros.pending.spell < 10 ? k_spell_masks[g_macros.pending.spell] : 0;
+  const bool r = state_allows(mask) && request_spell(g_macros.pending.spell);
+  const bool ready = r || g_macros.spell_countdown == 1;
   if (ready)
-    g_spell_countdown = 6;
+    g_macros.spell_countdown = 6;
   else
-    --g_spell_countdown;
+    --g_macros.spell_countdown;
   return ready;
 }
 
@@ -173,34 +184,35 @@ void queue_held(const touch_point& p, i32 c, i32 f) {
 
 }  // namespace
 
-std::vector<input_macro>& macro_queue() { return g_queue; }
+std::vector<input_macro>& macro_queue() { return g_macros.queue; }
 
 void queue_macro(const char* name, std::vector<input_macro_step> steps) {
   if (steps.empty()) return;
-  g_queue.push_back({name, std::move(steps), 0});
+  g_macros.queue.push_back({name, std::move(steps), 0});
 }
 
 void note_macro_kinds() {
-  g_spell_queued = g_form_queued = g_pad_queued = false;
-  for (const input_macro& m : g_queue) {
-    g_spell_queued |= starts_with(m.name, "spell-");
-    g_form_queued |= starts_with(m.name, "form-");
-    g_pad_queued |= starts_with(m.name, "pad-");
+  g_macros.pending.spell_queued = g_macros.pending.form_queued = g_macros.pending.pad_queued = false;
+  for (const input_macro& m : g_macros.queue) {
+    g_macros.pending.spell_queued |= starts_with(m.name, "spell-");
+    g_macros.pending.form_queued |= starts_with(m.name, "form-");
+    g_macros.pending.pad_queued |= starts_with(m.name, "pad-");
   }
 }
 
 bool macro_kinds_queued(i32 mask) {
-  return ((mask & 2) && g_spell_queued) || ((mask & 1) && g_form_queued) || ((mask & 4) && g_pad_queued);
+  return ((mask & 2) && g_macros.pending.spell_queued) || ((mask & 1) && g_macros.pending.form_queued) ||
+         ((mask & 4) && g_macros.pending.pad_queued);
 }
 
-i32 pending_spell() { return g_pending_spell; }
-i32 pending_form() { return g_pending_form; }
-i32 form_countdown() { return g_form_countdown; }
-i32 spell_countdown() { return g_spell_countdown; }
+i32 pending_spell() { return g_macros.pending.spell; }
+i32 pending_form() { return g_macros.pending.form; }
+i32 form_countdown() { return g_macros.form_countdown; }
+i32 spell_countdown() { return g_macros.spell_countdown; }
 
 void queue_spell_macro(i32 n) {
   if (n < 0 || n > 9 || guest_blocked() || !spell_usable(n)) return;
-  g_pending_spell = n;
+  g_macros.pending.spell = n;
   queue_macro(k_spell_macros[n].name, {{k_spell_macros[n].bits, spell_step_ready}});
 }
 
@@ -208,14 +220,15 @@ void touch_form(touch_point& p) {
   if (p.state == 0) return;
   if (p.long_press) set_active_form(p.state & 3);
   const i32 t = get_active_form();
-  if (guest_blocked() || player_state() == 14 || g_spell_queued || g_form_queued || !form_available(t))
+  if (guest_blocked() || player_state() == 14 || g_macros.pending.spell_queued ||
+      g_macros.pending.form_queued || !form_available(t))
     return;
-  g_pending_form = t;
+  g_macros.pending.form = t;
   // A second tap while a held haze transformation waits takes it back.
-  auto held = std::find_if(g_queue.begin(), g_queue.end(),
+  auto held = std::find_if(g_macros.queue.begin(), g_macros.queue.end(),
                            [](const input_macro& m) { return starts_with(m.name, "FORM-"); });
-  if (held != g_queue.end()) {
-    g_queue.erase(held);
+  if (held != g_macros.queue.end()) {
+    g_macros.queue.erase(held);
     return;
   }
   switch (t) {
@@ -291,8 +304,8 @@ u32 touch_controls_frame() {
     if (p.state) queue_held(p, c, f);
   }
   u32 pad = 0;
-  for (size_t i = 0; i < g_queue.size();) {
-    input_macro& m = g_queue[i];
+  for (size_t i = 0; i < g_macros.queue.size();) {
+    input_macro& m = g_macros.queue[i];
     input_macro_step& step = m.steps[static_cast<size_t>(m.current)];
     pad |= static_cast<u32>(step.bits);
     if (step.ready && !step.ready(&step)) {
@@ -300,7 +313,7 @@ u32 touch_controls_frame() {
       continue;
     }
     if (++m.current >= static_cast<i32>(m.steps.size()))
-      g_queue.erase(g_queue.begin() + static_cast<std::ptrdiff_t>(i));
+      g_macros.queue.erase(g_macros.queue.begin() + static_cast<std::ptrdiff_t>(i));
     else
       ++i;
   }
@@ -308,21 +321,6 @@ u32 touch_controls_frame() {
   return pad;
 }
 
-void reset_input_macros() {
-  g_queue.clear();
-  g_spell_queued = g_form_queued = g_pad_queued = false;
-  g_pending_spell = g_pending_form = 0;
-  g_form_countdown = 12;
-  g_spell_countdown = 6;
-}
+void reset_input_macros() { g_macros = macro_state{}; }
 
-void reset_touch_controls() {
-  g_input_frame = 1;
-  g_pending_spell = g_pending_form = 0;
-  g_spell_queued = g_form_queued = g_pad_queued = false;
-  hud_reset_elements();
-  // Fingers still down start their hold again from the new count: a start
-  // stamp left above it would make the next hold step see a wrapped,
-  // enormous hold and fire a long press at once.
-  for (touch_point& p : touch_points()) p.start_stamp = p.hold_stamp = g_input_frame;
-}
+void forget_pending_macros() { g_macros.pending = {}; }

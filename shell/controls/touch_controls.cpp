@@ -23,7 +23,7 @@ namespace {
 // What the touch controls keep between passes. The fingers go at
 // clear_touches; the visible elements are the pump's to refill each pass;
 // the overlays' service is installed once at start-up and outlives every
-// reboot. (The pass count, g_input_frame, is restarted with the macros.)
+// reboot. (The pass count, g_input_frame, starts again at reset_touch_controls.)
 struct touch_state {
   std::vector<touch_point> points;
   std::vector<i32> visible;
@@ -352,3 +352,13 @@ bool attack_touch_active(bool left_arm, bool right_arm) {
 }
 
 void clear_touches() { g_touch.points.clear(); }
+
+void reset_touch_controls() {
+  g_input_frame = 1;
+  forget_pending_macros();
+  hud_reset_elements();
+  // Fingers still down start their hold again from the new count: a start
+  // stamp left above it would make the next hold step see a wrapped,
+  // enormous hold and fire a long press at once.
+  for (touch_point& p : g_touch.points) p.start_stamp = p.hold_stamp = g_input_frame;
+}

@@ -52,6 +52,10 @@ void touch_controls_event(const SDL_Event& event);
 u32 touch_controls_frame();
 // Notes which kinds of macros are queued (the pre-frame step).
 void note_macro_kinds();
+// The per-play reset: the pass count back to 1 (the fingers still down
+// stamped with it), nothing pending in the macros, the HUD's elements
+// hidden and unfaded.
+void reset_touch_controls();
 
 // The element under the point (start -1: every element 0 to 37 in order,
 // else only `start`), -1 for none.

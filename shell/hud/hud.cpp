@@ -3,6 +3,7 @@
 // sheets.
 #include "shell/hud/hud.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -21,11 +22,61 @@ struct sprite {
   i32 x, y, w, h;
 };
 
-const hud_overlay_service* g_overlay = nullptr;
-bool (*g_mask_query)(i32, i32) = nullptr;
-u32 g_sheets[4] = {};
-bool g_sheets_loaded = false;
-i32 g_display_mode = 2;
+// An element, its row of k_visibility and its fade.
+struct record {
+  i32 element;
+  i32 row;
+  bool fades;
+  f32 fade;
+  bool visible;
+};
+
+// Every element's record as a run starts: hidden and unfaded.
+constexpr record k_records[] = {
+    {hud_dpad, 0, true, 0, false},
+    {hud_map, 1, true, 0, false},
+    {hud_pause, 6, true, 0, false},
+    {hud_jump, 0, true, 0, false},
+    {hud_right_attack, 0, true, 0, false},
+    {hud_left_attack, 0, true, 0, false},
+    {hud_backdash, 0, true, 0, false},
+    {hud_transform, 1, true, 0, false},
+    {hud_spell, 1, true, 0, false},
+    {hud_left_shoulder, 1, true, 0, false},
+    {hud_right_shoulder, 1, true, 0, false},
+    {hud_save_yes, 2, true, 0, false},
+    {hud_save_no, 2, true, 0, false},
+    {hud_save_tap_anywhere, 2, false, 0, false},
+    {hud_screen_start, 3, false, 0, false},
+    {hud_screen_select, 4, false, 0, false},
+    {hud_shop_entry_first, 5, false, 0, false},
+    {hud_shop_entry_first + 1, 5, false, 0, false},
+    {hud_shop_entry_first + 2, 5, false, 0, false},
+    {hud_shop_entry_first + 3, 5, false, 0, false},
+    {hud_shop_entry_first + 4, 5, false, 0, false},
+    {hud_shop_entry_first + 5, 5, false, 0, false},
+    {hud_shop_entry_last, 5, false, 0, false},
+    {hud_quantity_minus, 5, true, 0, false},
+    {hud_quantity_plus, 5, true, 0, false},
+    {hud_shop_list, 5, false, 0, false},
+    {hud_shop_confirm, 5, false, 0, false},
+    {hud_enemy_page_previous, 5, true, 0, false},
+    {hud_enemy_page_next, 5, true, 0, false},
+    {hud_screen_back, 5, false, 0, false},
+};
+
+// The unit's state. hud_reset_elements hides and unfades the elements
+// (the rest of their records is fixed); the overlays' service, the mask
+// query, the sheets and the display mode are kept.
+struct hud_state {
+  const hud_overlay_service* overlay = nullptr;
+  bool (*mask_query)(i32, i32) = nullptr;
+  u32 sheets[4] = {};
+  bool sheets_loaded = false;
+  i32 display_mode = 2;
+  std::array<record, std::size(k_records)> records = std::to_array(k_records);
+};
+hud_state g_hud;
 
 sprite base_sprite(i32 e, i32 flags) {
   switch (e) {
@@ -181,7 +232,7 @@ box place_right_shoulder(const measures& m) {
 
 box place_save_prompt_button(const measures& m) {
   i32 r[4] = {0, 0, 0, 0};
-  if (g_overlay && g_overlay->save_prompt_button_rect) g_overlay->save_prompt_button_rect(m.e, r);
+  if (g_hud.overlay && g_hud.overlay->save_prompt_button_rect) g_hud.overlay->save_prompt_button_rect(m.e, r);
   return from_window(r);
 }
 
@@ -189,13 +240,14 @@ box place_mode_icon(const measures& m) { return {(m.sw - m.w) / 2, (m.sh - m.h) 
 
 box place_shop_touch(const measures& m) {
   i32 r[4] = {0, 0, 0, 0};
-  if (g_overlay && g_overlay->oyaji_touch_rect) g_overlay->oyaji_touch_rect(m.e, r);
+  if (g_hud.overlay && g_hud.overlay->oyaji_touch_rect) g_hud.overlay->oyaji_touch_rect(m.e, r);
   return from_window(r);
 }
 
 box place_quantity_arrow(const measures& m) {
   i32 px = 0, py = 0;
-  if (g_overlay && g_overlay->oyaji_quantity_arrow) g_overlay->oyaji_quantity_arrow(m.e, &px, &py);
+  if (g_hud.overlay && g_hud.overlay->oyaji_quantity_arrow)
+    g_hud.overlay->oyaji_quantity_arrow(m.e, &px, &py);
   return {px - m.w / 2, py - m.h / 2, m.w, m.h};
 }
 
@@ -269,59 +321,18 @@ constexpr u8 k_visibility[7][10] = {
     {2, 2, 1, 2, 1, 2, 2, 2, 2, 2},
 };
 
-struct record {
-  i32 element;
-  i32 row;
-  bool fades;
-  f32 fade;
-  bool visible;
-};
-
-record g_records[] = {
-    {hud_dpad, 0, true, 0, false},
-    {hud_map, 1, true, 0, false},
-    {hud_pause, 6, true, 0, false},
-    {hud_jump, 0, true, 0, false},
-    {hud_right_attack, 0, true, 0, false},
-    {hud_left_attack, 0, true, 0, false},
-    {hud_backdash, 0, true, 0, false},
-    {hud_transform, 1, true, 0, false},
-    {hud_spell, 1, true, 0, false},
-    {hud_left_shoulder, 1, true, 0, false},
-    {hud_right_shoulder, 1, true, 0, false},
-    {hud_save_yes, 2, true, 0, false},
-    {hud_save_no, 2, true, 0, false},
-    {hud_save_tap_anywhere, 2, false, 0, false},
-    {hud_screen_start, 3, false, 0, false},
-    {hud_screen_select, 4, false, 0, false},
-    {hud_shop_entry_first, 5, false, 0, false},
-    {hud_shop_entry_first + 1, 5, false, 0, false},
-    {hud_shop_entry_first + 2, 5, false, 0, false},
-    {hud_shop_entry_first + 3, 5, false, 0, false},
-    {hud_shop_entry_first + 4, 5, false, 0, false},
-    {hud_shop_entry_first + 5, 5, false, 0, false},
-    {hud_shop_entry_last, 5, false, 0, false},
-    {hud_quantity_minus, 5, true, 0, false},
-    {hud_quantity_plus, 5, true, 0, false},
-    {hud_shop_list, 5, false, 0, false},
-    {hud_shop_confirm, 5, false, 0, false},
-    {hud_enemy_page_previous, 5, true, 0, false},
-    {hud_enemy_page_next, 5, true, 0, false},
-    {hud_screen_back, 5, false, 0, false},
-};
-
 const record* find_record(i32 element) {
-  for (const record& r : g_records)
+  for (const record& r : g_hud.records)
     if (r.element == element) return &r;
   return nullptr;
 }
 
-i32 overlay_value(i32 (*f)(), i32 none) { return g_overlay && f ? f() : none; }
+i32 overlay_value(i32 (*f)(), i32 none) { return g_hud.overlay && f ? f() : none; }
 
 bool predicate(i32 e) {
   const i32 c = get_player_character();
-  const i32 prompt = overlay_value(g_overlay ? g_overlay->save_prompt_kind : nullptr, 0);
-  const i32 list = overlay_value(g_overlay ? g_overlay->oyaji_list_kind : nullptr, -1);
+  const i32 prompt = overlay_value(g_hud.overlay ? g_hud.overlay->save_prompt_kind : nullptr, 0);
+  const i32 list = overlay_value(g_hud.overlay ? g_hud.overlay->oyaji_list_kind : nullptr, -1);
   switch (e) {
     case hud_map: return stage_shows_map();
     case hud_transform: return c == 0;
@@ -348,7 +359,7 @@ bool predicate(i32 e) {
     case hud_enemy_page_previous:
     case hud_enemy_page_next: {
       if (list != 5) return false;
-      const i32 m = overlay_value(g_overlay ? g_overlay->oyaji_monster_index : nullptr, 0);
+      const i32 m = overlay_value(g_hud.overlay ? g_hud.overlay->oyaji_monster_index : nullptr, 0);
       return e == hud_enemy_page_previous ? m != 0 : m != 146;
     }
     case hud_screen_back: return true;
@@ -360,22 +371,22 @@ bool predicate(i32 e) {
 
 void game_ui_assets(i32 phase) {
   if (phase == 0) {
-    if (g_sheets_loaded) game_ui_assets(1);
+    if (g_hud.sheets_loaded) game_ui_assets(1);
     bucket_create_default("game_bucket");
     for (int i = 0; i < 4; ++i) {
       const std::string path = asset_path(game_sheet_names[i]);
-      g_sheets[i] = static_cast<u32>(bucket_load("game_bucket", path));
+      g_hud.sheets[i] = static_cast<u32>(bucket_load("game_bucket", path));
     }
-    g_sheets_loaded = true;
+    g_hud.sheets_loaded = true;
   } else if (phase == 1) {
-    if (!g_sheets_loaded) return;
+    if (!g_hud.sheets_loaded) return;
     bucket_free("game_bucket");
-    for (u32& s : g_sheets) s = 0;
-    g_sheets_loaded = false;
+    for (u32& s : g_hud.sheets) s = 0;
+    g_hud.sheets_loaded = false;
   }
 }
 
-u32 game_sheet_index(i32 sheet) { return sheet >= 0 && sheet < 4 ? g_sheets[sheet] : 0; }
+u32 game_sheet_index(i32 sheet) { return sheet >= 0 && sheet < 4 ? g_hud.sheets[sheet] : 0; }
 
 void hud_element_rect(i32 element, i32 flags, bool relative, i32 out[4]) {
   box b = place(element, flags);
@@ -390,11 +401,11 @@ void hud_element_sprite(i32 element, i32 flags, i32 out[4]) {
   out[0] = sp.x, out[1] = sp.y, out[2] = sp.x + sp.w, out[3] = sp.y + sp.h;
 }
 
-bool hud_mask_hit(i32 x, i32 y) { return g_mask_query ? g_mask_query(x, y) : true; }
-void hud_set_mask_query(bool (*hit)(i32, i32)) { g_mask_query = hit; }
+bool hud_mask_hit(i32 x, i32 y) { return g_hud.mask_query ? g_hud.mask_query(x, y) : true; }
+void hud_set_mask_query(bool (*hit)(i32, i32)) { g_hud.mask_query = hit; }
 
 void hud_update_visibility(i32 layout, std::vector<i32>& visible) {
-  for (record& r : g_records) {
+  for (record& r : g_hud.records) {
     const u8 v = layout >= 0 && layout <= 9 ? k_visibility[r.row][layout] : 2;
     const bool shown = v == 3 ? predicate(r.element) : v == 1;
     r.visible = shown;
@@ -405,7 +416,7 @@ void hud_update_visibility(i32 layout, std::vector<i32>& visible) {
 }
 
 void hud_reset_elements() {
-  for (record& r : g_records) r.fade = 0, r.visible = false;
+  for (record& r : g_hud.records) r.fade = 0, r.visible = false;
 }
 
 f32 hud_element_fade(i32 element) {
@@ -413,10 +424,10 @@ f32 hud_element_fade(i32 element) {
   return r && r->fades ? r->fade : 0.0f;
 }
 
-void set_hud_overlay_service(const hud_overlay_service* service) { g_overlay = service; }
-const hud_overlay_service* installed_hud_overlay_service() { return g_overlay; }
+void set_hud_overlay_service(const hud_overlay_service* service) { g_hud.overlay = service; }
+const hud_overlay_service* installed_hud_overlay_service() { return g_hud.overlay; }
 
-i32 get_display_mode() { return g_display_mode; }
+i32 get_display_mode() { return g_hud.display_mode; }
 void set_display_mode(i32 mode) {
-  if (mode <= 3) g_display_mode = mode;
+  if (mode <= 3) g_hud.display_mode = mode;
 }

@@ -8,7 +8,7 @@
 #include "emu/hle/packs.h"
 #include "klvr/saturate.h"
 #include "klvr/string_format.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/model_text.h"
 #include "shell/player.h"
 
@@ -133,8 +133,6 @@ bool spell_learnt(i32 k) {
     if (guest_read8(record() + game::record_known_spells + i) == code) return true;
   return false;
 }
-
-std::string time_text(i32 h, i32 m, i32 s) { return string_format("%d:%02d:%02d", h, m, s); }
 
 std::string pair_text(i32 now, i32 max) { return std::to_string(now) + "/" + std::to_string(max); }
 
@@ -440,7 +438,7 @@ std::string get_stat_text(const game_state_model& m, i32 id) {
     case stat_gold: return std::to_string(s.gold);
     case stat_kills: return std::to_string(s.kills);
     case stat_rooms: return std::to_string(s.rooms);
-    case stat_time: return time_text(s.hours, s.minutes, s.seconds);
+    case stat_time: return play_time_text(s.hours, s.minutes, s.seconds);
     case stat_hp: return pair_text(s.hp, s.hp_max);
     case stat_mp: return pair_text(s.mp, s.mp_max);
     case stat_hearts: return pair_text(s.hearts, s.hearts_max);
@@ -507,14 +505,14 @@ void load_time_attack_records(std::vector<time_attack_record>& records) {
     if (t <= 0) continue;
     time_attack_record r;
     if (names) model_uv_text(guest_read32(names + boss_names_offset + 4 * i), r.name);
-    r.time_text = time_text(t / 10000, t % 10000 / 100, t % 100);
+    r.time_text = play_time_text(t / 10000, t % 10000 / 100, t % 100);
     r.time = t;
     records.push_back(std::move(r));
   }
   std::stable_sort(records.begin(), records.end(),
                    [](const time_attack_record& a, const time_attack_record& b) { return a.time < b.time; });
   for (i32 i = 0; i < time_attack_boss_count; ++i)
-    if (read_i32(times + 4 * i) <= 0) records.push_back({"---------------", time_text(0, 0, 0), 0});
+    if (read_i32(times + 4 * i) <= 0) records.push_back({"---------------", play_time_text(0, 0, 0), 0});
 }
 
 std::vector<time_attack_record> copy_time_attack_records(const std::vector<time_attack_record>& records) {

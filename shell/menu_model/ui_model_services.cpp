@@ -1,6 +1,6 @@
 // What the game widgets of the UI read of the shell: the place names and
 // the fields of the model's entries and familiar records.
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
 #include "ui/widgets/game_services.h"
 

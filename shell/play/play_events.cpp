@@ -3,13 +3,11 @@
 #include "shell/play/play_events.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
@@ -18,6 +16,7 @@
 #include "emu/game/game_states.h"
 #include "emu/game/render_replace.h"
 #include "emu/gpu/vram.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
 #include "emu/services/audio_calls.h"
@@ -34,7 +33,6 @@ u8 snapshot_requested = 0;
 
 namespace {
 
-const play_host_service* g_host = nullptr;
 // Commands still queued when the program ends (a run closed before the
 // game screen's first frame) go with it, their names freed.
 struct command_queue : std::vector<play_command> {
@@ -42,60 +40,64 @@ struct command_queue : std::vector<play_command> {
     for (play_command& c : *this) std::free(c.name);
   }
 };
-command_queue g_queue;
-std::string g_entered_name;
-i32 g_skip_frames = 0;
-i32 g_post_game_entry_state = -1;
 // No state seen yet: the first one the palette hook meets counts as a change.
 constexpr u16 k_no_palette_state = 0xFFFF;
-u16 g_last_palette_state = k_no_palette_state;
+
+// The unit's state. The boot's reset_game_events forgets the palette
+// hook's last state and install_game_event_hooks the post-game entry
+// state; the host, the queue, the entered name and the skip-frames
+// counter are kept. (snapshot_requested, which post_game sets and the
+// frame hook takes, is the header's.)
+struct play_events_state {
+  const play_host_service* host = nullptr;
+  command_queue queue;
+  std::string entered_name;
+  i32 skip_frames = 0;
+  i32 post_game_entry_state = -1;
+  u16 last_palette_state = k_no_palette_state;
+};
+play_events_state g_events;
 
 constexpr u32 k_entity_size = 56;
 constexpr u32 k_entity_count = sprite_entry_count;  // the table shares the sprite entries' records
 constexpr u32 k_object_entity = 100;                // i32 entity index of the palette shift
 constexpr u32 k_object_filter_entity = 476;         // i32 entity index of the post filter
 
-// The boss stages bo0 to rbo8, sorted.
-const std::array<i32, 17> k_no_snapshot_stages = [] {
-  std::array<i32, 17> a{};
-  for (i32 i = 0; i < 17; ++i) a[static_cast<size_t>(i)] = module_bo0 + i;
-  return a;
-}();
-
 guest_addr addr(edition_addr a) { return game_addr(a); }
 i32 read_i32(edition_addr a) { return static_cast<i32>(guest_read32(addr(a))); }
 void write_i32(edition_addr a, i32 v) { guest_write32(addr(a), static_cast<u32>(v)); }
 
 void host_caption_hide() {
-  if (g_host) g_host->caption_hide();
+  if (g_events.host) g_events.host->caption_hide();
 }
 void host_item_popup_hide() {
-  if (g_host) g_host->item_popup_hide();
+  if (g_events.host) g_events.host->item_popup_hide();
 }
 
 // --- the skip-frames counter, for the frame step ----------------------------
 
 bool take_skip_frame(bool take) {
-  if (g_skip_frames <= 0) {
-    g_skip_frames = 0;
+  if (g_events.skip_frames <= 0) {
+    g_events.skip_frames = 0;
     return false;
   }
-  if (take) --g_skip_frames;
+  if (take) --g_events.skip_frames;
   return true;
 }
 
-void raise_skip_frames(i32 n) { g_skip_frames = std::max(g_skip_frames, n); }
+void raise_skip_frames(i32 n) { g_events.skip_frames = std::max(g_events.skip_frames, n); }
 
-const play_hooks_service k_play_hooks = {
+constexpr play_hooks_service k_play_hooks = {
     .consume_skip_frame = take_skip_frame,
     .request_skip_frames = raise_skip_frames,
     KLVR_PLAY_HOOK_CALLS(KLVR_CALL_ENTRY)};
+static_assert(every_field_set(k_play_hooks));
 
 // --- commands ---------------------------------------------------------------
 
 void queue(play_command c) {
-  g_queue.push_back(c);
-  if (g_host) g_host->reset_play_state();
+  g_events.queue.push_back(c);
+  if (g_events.host) g_events.host->reset_play_state();
 }
 
 void drop(play_command& c) {
@@ -122,26 +124,26 @@ bool call_play_routine(guest_addr routine) {
 // (which also clears a fault of the failed run), so that it goes on from
 // the boot stop as it would after a plain boot, and the main menu opens.
 void fail_back_to_main_menu() {
-  g_host->leave_game();
-  g_host->init_game();
+  g_events.host->leave_game();
+  g_events.host->init_game();
   back_to_main_menu();
 }
 
 void run_continue() {
-  g_host->leave_game();
-  g_host->init_game();
+  g_events.host->leave_game();
+  g_events.host->init_game();
   raise_skip_frames(5);
   restore_snapshot();
   check_achievements(guest_read32(addr(game::progress)), true);
 }
 
 void run_load(i32 slot) {
-  g_host->leave_game();
+  g_events.host->leave_game();
   // The snapshot is forgotten before the boot, so that what the loading
   // game records on its way into play (the music it starts, a snapshot)
   // is its own; its file stays until play is reached.
   begin_snapshot_discard();
-  g_host->init_game();
+  g_events.host->init_game();
   write_i32(game::game_state, game_state_title_menu);
   write_i32(game::game_sub_state, 0);
   const guest_addr step_fn = addr(game::boot_stop);
@@ -176,9 +178,9 @@ void run_load(i32 slot) {
       log_error("card save %d did not reach play: the game's menu step failed", slot);
     else
       log_error("card save %d did not reach play after %u steps", slot, load_step_limit);
-    g_host->leave_game();
+    g_events.host->leave_game();
     end_snapshot_discard(false);
-    g_host->init_game();
+    g_events.host->init_game();
     back_to_main_menu();
     return;
   }
@@ -188,8 +190,8 @@ void run_load(i32 slot) {
 }
 
 void run_new_game(i32 character, char* name) {
-  g_host->leave_game();
-  g_host->init_game();
+  g_events.host->leave_game();
+  g_events.host->init_game();
   write_i32(game::game_state, game_state_title_menu);
   write_i32(game::game_sub_state, 0);
   load_overlay(module_sel, 0, 0);
@@ -201,15 +203,15 @@ void run_new_game(i32 character, char* name) {
       std::memcpy(p + col, &v, sizeof v);
     }
   }
-  g_entered_name = name ? name : "";
+  g_events.entered_name = name ? name : "";
   std::free(name);
   write_i32(game::name_flag, read_i32(game::name_flag) != 0 ? 2 : 0);
   if (u8* p = guest_span(addr(game::player_name), save_name_size)) {
     std::memset(p, 0, save_name_size);
-    std::strncpy(reinterpret_cast<char*>(p), g_entered_name.c_str(), save_name_max_length);
+    std::strncpy(reinterpret_cast<char*>(p), g_events.entered_name.c_str(), save_name_max_length);
   }
   write_i32(game::character, character);
-  write_i32(game::game_mode, character == 0 ? 31 : 65);
+  write_i32(game::game_mode, character == 0 ? game_mode_prologue : game_mode_regular);
   write_i32(game::new_game_word_a, 0);
   write_i32(game::new_game_word_b, -1);
   write_i32(game::game_sub_state, 0);
@@ -257,8 +259,8 @@ bool object_state(u16& state) {
 
 void install_play_hooks() { set_play_hooks_service(&k_play_hooks); }
 
-void set_play_host_service(const play_host_service* service) { g_host = service; }
-const play_host_service* installed_play_host_service() { return g_host; }
+void set_play_host_service(const play_host_service* service) { g_events.host = service; }
+const play_host_service* installed_play_host_service() { return g_events.host; }
 
 void queue_new_game(i32 character, const char* name) {
   const char* n = name ? name : "";
@@ -269,16 +271,18 @@ void queue_new_game(i32 character, const char* name) {
 }
 void queue_load_game(i32 slot) { queue({play_load_game, slot, nullptr}); }
 void queue_continue() { queue({play_continue, 0, nullptr}); }
-size_t queued_play_commands() { return g_queue.size(); }
-const play_command* queued_play_command(size_t k) { return k < g_queue.size() ? &g_queue[k] : nullptr; }
-const std::string& entered_name() { return g_entered_name; }
+size_t queued_play_commands() { return g_events.queue.size(); }
+const play_command* queued_play_command(size_t k) {
+  return k < g_events.queue.size() ? &g_events.queue[k] : nullptr;
+}
+const std::string& entered_name() { return g_events.entered_name; }
 
 int run_play_commands() {
-  if (g_queue.empty()) return 0;
-  play_command c = g_queue.front();
-  for (size_t i = 1; i < g_queue.size(); ++i) drop(g_queue[i]);
-  g_queue.clear();
-  if (!g_host) {
+  if (g_events.queue.empty()) return 0;
+  play_command c = g_events.queue.front();
+  for (size_t i = 1; i < g_events.queue.size(); ++i) drop(g_events.queue[i]);
+  g_events.queue.clear();
+  if (!g_events.host) {
     log_warning("play command %d dropped: no boot installed", c.kind);
     drop(c);
     return 0;
@@ -286,7 +290,7 @@ int run_play_commands() {
   switch (c.kind) {
     case play_continue: run_continue(); break;
     case play_load_game:
-      if (card_slot_contents(c.argument) == card_slot_content::free) {
+      if (card_slot_contents(c.argument) == card_slot_kind::free) {
         log_error("card save %d cannot be loaded", c.argument);
         back_to_main_menu();
         return 0;
@@ -312,9 +316,7 @@ u16 new_game_colour(u32 row, u32 column) {
   return static_cast<u16>(0x8000u | (level << (5 * band)) | (row & 1u));
 }
 
-bool no_snapshot_stage(i32 overlay) {
-  return std::binary_search(k_no_snapshot_stages.begin(), k_no_snapshot_stages.end(), overlay);
-}
+bool no_snapshot_stage(i32 overlay) { return is_boss_stage(overlay); }
 
 // --- hooks --------------------------------------------------------------------
 
@@ -365,7 +367,7 @@ int hook_set_s0_minus1() {
 int hook_player_palette_shift() {
   const guest_addr obj = addr(game::player_object);
   const u16 s = guest_read16(obj + game::object_state);
-  if (s == g_last_palette_state) return 0;
+  if (s == g_events.last_palette_state) return 0;
   if (s == 1) {
     if (const guest_addr e = entity_record(static_cast<i32>(guest_read32(obj + k_object_entity)))) {
       shift_palette(e);
@@ -373,7 +375,7 @@ int hook_player_palette_shift() {
       if (linked != 0 && guest_span(linked, k_entity_size)) shift_palette(linked);
     }
   }
-  g_last_palette_state = s;
+  g_events.last_palette_state = s;
   return 0;
 }
 
@@ -417,7 +419,7 @@ int hook_touch_layout_object() {
 }
 
 int hook_add_post_game() {
-  g_post_game_entry_state = read_i32(game::menu_step);
+  g_events.post_game_entry_state = read_i32(game::menu_step);
   add_post_syscall(229);
   return 0;
 }
@@ -432,14 +434,14 @@ int hook_apply_saved_shortcuts() {
 
 void post_game() {
   if (read_i32(game::menu_step) != 1) return;
-  if (g_post_game_entry_state == 3) {
+  if (g_events.post_game_entry_state == 3) {
     host_caption_hide();
     host_item_popup_hide();
     snapshot_requested = 1;
-  } else if (g_post_game_entry_state == 0) {
+  } else if (g_events.post_game_entry_state == 0) {
     host_caption_hide();
     host_item_popup_hide();
-    if (!no_snapshot_stage(get_slot_overlay(stage_slot))) snapshot_requested = 1;
+    if (!no_snapshot_stage(current_stage_module())) snapshot_requested = 1;
   }
 }
 
@@ -451,7 +453,7 @@ void post_filter_man() {
   }
 }
 
-void reset_game_events() { g_last_palette_state = k_no_palette_state; }
+void reset_game_events() { g_events.last_palette_state = k_no_palette_state; }
 
 void install_game_event_hooks() {
   render_replace_install_hooks();  // hooks 1 to 3
@@ -466,5 +468,5 @@ void install_game_event_hooks() {
   mips_add_hook(addr(game::hook_touch_layout_at), hook_touch_layout_object, module_no3);
   mips_add_hook(addr(game::hook_post_game_at), hook_add_post_game, module_qor);
   mips_add_hook(addr(game::hook_saved_shortcuts_at), hook_apply_saved_shortcuts, module_qor);
-  g_post_game_entry_state = -1;
+  g_events.post_game_entry_state = -1;
 }

@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "emu/cpu/hooks.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
 #include "emu/game/pad_bits.h"
+#include "emu/hle/hooks.h"
 #include "klvr/log.h"
 #include "shell/controls/touch_controls.h"
 #include "shell/player.h"

@@ -36,14 +36,14 @@ save_slot_header read_save_slot_header(const u8* block) {
   std::size_t n = 0;
   while (n < save_name_size && p[n]) ++n;
   h.name.assign(reinterpret_cast<const char*>(p), n);
-  h.level = static_cast<i32>(klvr::load_le32(p + 12));
-  h.gold = static_cast<i32>(klvr::load_le32(p + 16));
-  h.hours = static_cast<i32>(klvr::load_le32(p + 20));
-  h.minutes = static_cast<i32>(klvr::load_le32(p + 24));
-  h.seconds = static_cast<i32>(klvr::load_le32(p + 28));
-  h.area = static_cast<i32>(klvr::load_le32(p + 32));
-  h.place = static_cast<i16>(klvr::load_le16(p + 40));
-  h.rooms = klvr::load_le16(p + 42);
+  h.level = static_cast<i32>(klvr::load_le32(p + save_header_level));
+  h.gold = static_cast<i32>(klvr::load_le32(p + save_header_gold));
+  h.hours = static_cast<i32>(klvr::load_le32(p + save_header_hours));
+  h.minutes = static_cast<i32>(klvr::load_le32(p + save_header_minutes));
+  h.seconds = static_cast<i32>(klvr::load_le32(p + save_header_seconds));
+  h.area = static_cast<i32>(klvr::load_le32(p + save_header_area));
+  h.place = static_cast<i16>(klvr::load_le16(p + save_header_place));
+  h.rooms = klvr::load_le16(p + save_header_rooms);
   return h;
 }
 
@@ -56,13 +56,13 @@ bool card_save_header(i32 slot, save_slot_header* out) {
 
 std::string card_slot_file_name(i32 slot) { return string_format("BIQRTA-51740VELK%02d", slot); }
 
-card_slot_content card_slot_contents(i32 slot) {
+card_slot_kind card_slot_contents(i32 slot) {
   u8* c = card();
-  if (!c || !valid_slot(slot) || entry_at(c, slot)[0] == 0) return card_slot_content::free;
-  return block_at(c, slot)[save_header_offset] != 0 ? card_slot_content::save : card_slot_content::file;
+  if (!c || !valid_slot(slot) || entry_at(c, slot)[0] == 0) return card_slot_kind::free;
+  return block_at(c, slot)[save_header_offset] != 0 ? card_slot_kind::save : card_slot_kind::file;
 }
 
-bool card_slot_holds_save(i32 slot) { return card_slot_contents(slot) == card_slot_content::save; }
+bool card_slot_holds_save(i32 slot) { return card_slot_contents(slot) == card_slot_kind::save; }
 
 void compact_card_saves(i32 first) {
   u8* c = card();

@@ -13,9 +13,10 @@
 #include "shell/saves/memory_card.h"
 #include "ui/widgets/game_services.h"  // save_slot_header
 
-// The save header inside a block, its name field and the name's copy:
-// save_header_offset, save_name_size, save_name_max_length and
-// save_name_copy_offset (emu/game/game_records.h).
+// The save header inside a block, its fields and the name's copy:
+// save_header_offset, save_name_size, save_name_max_length, the
+// save_header_* field offsets and save_name_copy_offset
+// (emu/game/game_records.h).
 
 // The header of the 8192-byte save block at `block` (a checked host
 // pointer to the whole block). The name stops at its NUL or at the field's
@@ -33,8 +34,8 @@ std::string card_slot_file_name(i32 slot);
 // entry and the block's name both non-empty). The save list shows only
 // saves; a load asks only for a card file, as the game's own load reads
 // the file by its entry.
-enum class card_slot_content { free, file, save };
-card_slot_content card_slot_contents(i32 slot);
+enum class card_slot_kind { free, file, save };
+card_slot_kind card_slot_contents(i32 slot);
 // card_slot_contents(slot) == save.
 bool card_slot_holds_save(i32 slot);
 // Packs the saves from slot `first` up, in order, and names each entry by

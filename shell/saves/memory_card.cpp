@@ -48,7 +48,8 @@ bool commit_or_undo(const std::vector<u8>& before) {
 
 std::vector<u8> image_copy() { return std::vector<u8>(card_image(), card_image() + card_image_size); }
 
-const card_service k_card = {KLVR_CARD_CALLS(KLVR_CALL_ENTRY)};
+constexpr card_service k_card = {KLVR_CARD_CALLS(KLVR_CALL_ENTRY)};
+static_assert(every_field_set(k_card));
 }  // namespace
 
 void install_card_service() { set_card_service(&k_card); }

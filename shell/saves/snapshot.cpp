@@ -11,17 +11,18 @@
 #include <utility>
 
 #include "audio/sound_bank_blob.h"
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
+#include "emu/game/game_rules.h"
 #include "emu/gpu/gpu.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/overlay.h"
 #include "emu/services/audio_calls.h"
 #include "klvr/log.h"
 #include "klvr/safe_read.h"
 #include "klvr/string_format.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/paths.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"
@@ -45,12 +46,36 @@ constexpr u32 k_blob_data = k_blob_head + snapshot_block_head_size;
 // A larger file is not one of ours: refused before anything is read.
 constexpr u64 k_max_file_size = u64{k_blob_data} + 0x4000000u;
 
-std::vector<u8> g_file;
-snapshot_bgm g_current_bgm[2] = {};
+// The unit's state, kept over the whole run: nothing resets it whole.
+struct snapshot_state {
+  // The file's bytes (file() gives them their size at first use).
+  std::vector<u8> file;
+  snapshot_bgm current_bgm[2] = {};
+  // The file that was there at the last boot but could not be read, or
+  // that a write found no longer a regular file: no write (and no
+  // removal) may replace it.
+  user_file_hold hold{"snapshot"};
+  // True while the file holds the snapshot in memory: read from it, or
+  // written to it since the last take.
+  bool in_file = false;
+  // A damaged file that could not be moved aside: nothing may replace it
+  // in this run, and the later boots that find it so again say nothing
+  // more.
+  std::string damaged_held;
+  // While a card save's load runs, the snapshot is forgotten but its file
+  // is left alone: neither read by the load's boot nor written or removed.
+  bool discard_pending = false;
+  // A file that should be gone (its snapshot was forgotten) but could not
+  // be removed: the later boots of this run do not read it, so that it is
+  // not offered to continue again, until a write replaces it or a removal
+  // works.
+  std::string unremoved;
+};
+snapshot_state g_snap;
 
 u8* file() {
-  if (g_file.empty()) g_file.assign(k_blob_data, 0);
-  return g_file.data();
+  if (g_snap.file.empty()) g_snap.file.assign(k_blob_data, 0);
+  return g_snap.file.data();
 }
 u8* header() { return file(); }
 u8* scratch_copy() { return file() + k_scratch_data; }
@@ -67,8 +92,8 @@ void put_block_head(u32 at, guest_addr address, u32 length) {
 
 void set_blob(const u8* data, size_t n) {
   file();
-  g_file.resize(k_blob_data + n);
-  if (n > 0) std::memcpy(g_file.data() + k_blob_data, data, n);
+  g_snap.file.resize(k_blob_data + n);
+  if (n > 0) std::memcpy(g_snap.file.data() + k_blob_data, data, n);
 }
 
 // The offsets of the game's sound-state words S1 to S6 from game::sound_state.
@@ -204,14 +229,6 @@ bool parse_blocks(const std::vector<u8>& f, std::vector<file_block>& out, std::s
   return true;
 }
 
-// The file that was there at the last boot but could not be read, or that
-// a write found no longer a regular file: no write (and no removal) may
-// replace it.
-user_file_hold g_hold("snapshot");
-// True while the file holds the snapshot in memory: read from it, or
-// written to it since the last take.
-bool g_in_file = false;
-
 // What the boot reader made of the file.
 enum class file_verdict {
   none,            // no file, or one that cannot be read (held)
@@ -222,7 +239,7 @@ enum class file_verdict {
 
 // A header and its blocks that have been checked, taken over whole.
 file_verdict load_file(const std::string& path, std::string& why, i32& language) {
-  user_file file = g_hold.read(path, k_max_file_size, "there is nothing to continue");
+  user_file file = g_snap.hold.read(path, k_max_file_size, "there is nothing to continue");
   if (file.state != user_file_state::read) return file_verdict::none;
   const std::vector<u8>& f = file.bytes;
   char text[160];
@@ -262,7 +279,7 @@ file_verdict load_file(const std::string& path, std::string& why, i32& language)
     }
   }
   for (i32 c = 0; c < 2; ++c)
-    g_current_bgm[c] = bgm_from_bytes(header() + snapshot_field::bgm + snapshot_bgm_size * c);
+    g_snap.current_bgm[c] = bgm_from_bytes(header() + snapshot_field::bgm + snapshot_bgm_size * c);
   return file_verdict::valid;
 }
 
@@ -295,33 +312,20 @@ std::string move_aside(const std::string& path, std::string& reason) {
   return aside;
 }
 
-// A damaged file that could not be moved aside: nothing may replace it in
-// this run, and the later boots that find it so again say nothing more.
-std::string g_damaged_held;
-
-// While a card save's load runs, the snapshot is forgotten but its file is
-// left alone: neither read by the load's boot nor written or removed.
-bool g_discard_pending = false;
-
-// A file that should be gone (its snapshot was forgotten) but could not be
-// removed: the later boots of this run do not read it, so that it is not
-// offered to continue again, until a write replaces it or a removal works.
-std::string g_unremoved;
-
 // Removes the file of a snapshot that is no longer held; true when no file
 // is left. A removal that fails is reported once.
 bool remove_file(const std::string& path) {
   if (std::remove(path.c_str()) == 0 || errno == ENOENT) {
-    if (g_unremoved == path) g_unremoved.clear();
+    if (g_snap.unremoved == path) g_snap.unremoved.clear();
     return true;
   }
   const int e = errno;
-  if (g_unremoved != path)
+  if (g_snap.unremoved != path)
     log_error(
         "the snapshot \"%s\" could not be removed: %s; it is not offered to continue in this run (the next "
         "start finds it again while it is there)",
         path.c_str(), std::strerror(e));
-  g_unremoved = path;
+  g_snap.unremoved = path;
   return false;
 }
 
@@ -352,11 +356,11 @@ std::string snapshot_file_path() { return string_format("%sauto.sav", get_save_d
 
 const u8* snapshot_header_bytes() { return header(); }
 snapshot_bgm current_bgm(i32 channel) {
-  return channel == 0 || channel == 1 ? g_current_bgm[channel] : snapshot_bgm{};
+  return channel == 0 || channel == 1 ? g_snap.current_bgm[channel] : snapshot_bgm{};
 }
 std::vector<u8> snapshot_sound_blob() {
   file();
-  return std::vector<u8>(g_file.begin() + k_blob_data, g_file.end());
+  return std::vector<u8>(g_snap.file.begin() + k_blob_data, g_snap.file.end());
 }
 
 bool snapshot_valid() {
@@ -364,10 +368,10 @@ bool snapshot_valid() {
          header_word(snapshot_field::version) == snapshot_version;
 }
 
-bool snapshot_in_file() { return snapshot_valid() && g_in_file; }
+bool snapshot_in_file() { return snapshot_valid() && g_snap.in_file; }
 
 void take_snapshot() {
-  g_in_file = false;
+  g_snap.in_file = false;
   set_header_word(snapshot_field::magic, snapshot_magic);
   set_header_word(snapshot_field::version, snapshot_version);
   // The snapshot is of the language of the boot it is taken in, also after
@@ -393,7 +397,7 @@ void take_snapshot() {
     if (guest_ram_words_ok(a, 4)) store_le32(ram_copy() + (a - guest_ram_start), h.saved_word);
   }
   for (i32 c = 0; c < 2; ++c)
-    bgm_to_bytes(g_current_bgm[c], header() + snapshot_field::bgm + snapshot_bgm_size * c);
+    bgm_to_bytes(g_snap.current_bgm[c], header() + snapshot_field::bgm + snapshot_bgm_size * c);
   std::vector<u8> blob;
   sound_banks_save(blob);
   set_blob(blob.data(), blob.size());
@@ -404,26 +408,26 @@ void take_snapshot() {
 
 bool write_snapshot() {
   const std::string path = snapshot_file_path();
-  if (g_discard_pending) {
-    g_in_file = false;
+  if (g_snap.discard_pending) {
+    g_snap.in_file = false;
     return false;
   }
-  const bool damaged_held = !g_damaged_held.empty() && g_damaged_held == path;
+  const bool damaged_held = !g_snap.damaged_held.empty() && g_snap.damaged_held == path;
   if (header_word(snapshot_field::magic) != snapshot_magic) {
-    if (g_hold.holds(path) || damaged_held) return false;
+    if (g_snap.hold.holds(path) || damaged_held) return false;
     return remove_file(path);
   }
   if (damaged_held) {
     log_error("the snapshot \"%s\" is not written: it is damaged and could not be moved aside", path.c_str());
-    g_in_file = false;
+    g_snap.in_file = false;
     return false;
   }
   put_block_head(k_scratch_head, guest_scratchpad_start, guest_scratchpad_size);
   put_block_head(k_ram_head, guest_ram_start, guest_ram_size);
-  put_block_head(k_blob_head, 0, static_cast<u32>(g_file.size() - k_blob_data));
-  g_in_file = g_hold.write(path, g_file.data(), g_file.size());
-  if (g_in_file && g_unremoved == path) g_unremoved.clear();
-  return g_in_file;
+  put_block_head(k_blob_head, 0, static_cast<u32>(g_snap.file.size() - k_blob_data));
+  g_snap.in_file = g_snap.hold.write(path, g_snap.file.data(), g_snap.file.size());
+  if (g_snap.in_file && g_snap.unremoved == path) g_snap.unremoved.clear();
+  return g_snap.in_file;
 }
 
 bool restore_snapshot() {
@@ -478,9 +482,9 @@ void forget_snapshot() {
   clear_slot_records();
   for (i32 c = 0; c < 2; ++c) {
     header()[snapshot_field::bgm + snapshot_bgm_size * c] = 0;
-    g_current_bgm[c].name[0] = 0;
+    g_snap.current_bgm[c].name[0] = 0;
   }
-  g_in_file = false;
+  g_snap.in_file = false;
 }
 
 }  // namespace
@@ -492,12 +496,12 @@ void discard_snapshot() {
 
 void begin_snapshot_discard() {
   forget_snapshot();
-  g_discard_pending = true;
+  g_snap.discard_pending = true;
 }
 
 void end_snapshot_discard(bool played) {
-  if (!g_discard_pending) return;
-  g_discard_pending = false;
+  if (!g_snap.discard_pending) return;
+  g_snap.discard_pending = false;
   // The file takes what the play now holds: a snapshot taken on the way,
   // or none (the file goes).
   if (played) write_snapshot();
@@ -510,25 +514,25 @@ void sync_snapshot_card() {
 
 void load_snapshot() {
   file();
-  if (g_discard_pending) {
-    g_in_file = false;
+  if (g_snap.discard_pending) {
+    g_snap.in_file = false;
     make_invalid();
     return;
   }
   const std::string path = snapshot_file_path();
-  if (path == g_unremoved) {
+  if (path == g_snap.unremoved) {
     // Forgotten in this run: what is still in the file is not continued.
-    g_in_file = false;
+    g_snap.in_file = false;
     make_invalid();
     return;
   }
-  const bool damaged_held = g_damaged_held == path;
-  g_damaged_held.clear();
+  const bool damaged_held = g_snap.damaged_held == path;
+  g_snap.damaged_held.clear();
   std::string why;
   i32 language = -1;
   const file_verdict verdict = load_file(path, why, language);
-  g_in_file = verdict == file_verdict::valid;
-  if (g_in_file) return;
+  g_snap.in_file = verdict == file_verdict::valid;
+  if (g_snap.in_file) return;
   make_invalid();
   if (verdict == file_verdict::other_language) {
     // As after a change of language: not continued, and the next write
@@ -545,7 +549,7 @@ void load_snapshot() {
       log_warning("the snapshot \"%s\" is damaged (%s): kept as \"%s\"; there is nothing to continue",
                   path.c_str(), why.c_str(), aside.c_str());
     } else {
-      g_damaged_held = path;
+      g_snap.damaged_held = path;
       if (!damaged_held)
         log_warning(
             "the snapshot \"%s\" is damaged (%s) and cannot be moved aside (%s): there is nothing to "
@@ -557,7 +561,7 @@ void load_snapshot() {
 
 void snapshot_set_bgm(i32 channel, const char* name, i32 loop, guest_addr address, u32 size) {
   if (channel != 0 && channel != 1) return;
-  snapshot_bgm& b = g_current_bgm[channel];
+  snapshot_bgm& b = g_snap.current_bgm[channel];
   if (!name) {
     b.name[0] = 0;
     return;
@@ -570,8 +574,7 @@ void snapshot_set_bgm(i32 channel, const char* name, i32 loop, guest_addr addres
 }
 
 bool is_regular_bgm(const char* name) {
-  const i32 stage = get_slot_overlay(stage_slot);
-  if (stage >= module_bo0 && stage <= module_rbo8) return false;
+  if (is_boss_stage(current_stage_module())) return false;
   if (!name) return true;
   return std::strcmp(name, "/ps_rboss.ogg") != 0 && std::strcmp(name, "/ps_lboss.ogg") != 0;
 }
@@ -583,7 +586,7 @@ void load_saves() {
 
 std::string set_snapshot_aside() {
   make_invalid();
-  g_in_file = false;
+  g_snap.in_file = false;
   const std::string path = snapshot_file_path();
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};

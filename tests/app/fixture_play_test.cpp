@@ -12,7 +12,7 @@
 #include "app/boot.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "emu/game/game_addresses.h"
 #include "shell/play/play_events.h"
 #include "shell/saves/card_saves.h"

@@ -24,6 +24,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/gpu/vram.h"
 #include "emu/hle/asset_paths.h"
 #include "emu/hle/files.h"
 #include "emu/hle/game_tables.h"
@@ -50,7 +51,7 @@ class GameDataFiles : public testing::Test {
   void SetUp() override {
     is_jp_edition = 0;
     set_asset_language_source(nullptr);
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     use_folder();
   }
   void TearDown() override {

@@ -13,11 +13,12 @@ namespace silent_audio {
 inline bool channel(i32 c) { return c == 0 || c == 1; }
 inline i32 refused(i32 c) { return channel(c) ? 0 : -1; }
 
-inline const movie_service movies = {
+inline constexpr movie_service movies = {
     .PlayMovieFile = [](i32, u32) {},
     .PlayingMovieFile = [] {},
 };
-inline const music_service music = {
+static_assert(every_field_set(movies));
+inline constexpr music_service music = {
     .PlayAT3 = [](i32, const char*, i32, u32, guest_addr, u32) { return 1; },
     .StopAT3 = [](i32 c, i32) { return refused(c); },
     .PauseAT3 = refused,
@@ -29,7 +30,8 @@ inline const music_service music = {
     .AT3_SetClearAll = [] {},
     .atrac3_set_volume = [](i32) {},
 };
-inline const sound_effect_service sound_effects = {
+static_assert(every_field_set(music));
+inline constexpr sound_effect_service sound_effects = {
     .SoundPlayerMain = [] {},
     .SoundPlayerLoadSpkFile = [](const char*, i32) {},
     .SoundPlayerLoadVabFile = [](const char*, i32, i32) {},
@@ -43,6 +45,7 @@ inline const sound_effect_service sound_effects = {
     .SpuSetVoiceAttr = [](const u8*, u32) {},
     .SoundPlayerAllStopSE = [] {},
 };
+static_assert(every_field_set(sound_effects));
 
 }  // namespace silent_audio
 

@@ -16,6 +16,7 @@
 #include "emu/game/text_capture_recorder.h"
 #include "emu/gfx_fixture.h"
 #include "emu/gpu/gpu.h"
+#include "emu/gpu/vram.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/module_image.h"
 #include "emu/hle/overlay.h"
@@ -30,7 +31,7 @@ inline constexpr guest_addr fixture_status_addr =
 inline bool start_fixture_game(bool jp) {
   gfx_reset();
   is_jp_edition = jp ? 1 : 0;
-  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  guest_reset(guest_static_scratchpad(), guest_static_ram());
   const std::vector<u8> file =
       test_files::read_file(std::string(FIXTURE_DATA) + "/assets/pspbin/" + edition_folder(jp) + "/qor.bin");
   const guest_addr text = place_module_image(file);

@@ -20,7 +20,7 @@
 #include "emu/hle/game_tables.h"
 #include "overlays/credits/credits.h"
 #include "screens/ui_text.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/shell_fixture.h"
 #include "support/files.h"

@@ -14,7 +14,7 @@
 
 #include "app/app_main.h"
 #include "app/boot.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/shell_fixture.h"
 #include "support/stdout_capture.h"

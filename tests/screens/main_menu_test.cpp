@@ -16,7 +16,7 @@
 #include "screens/screen_fixture.h"
 #include "screens/start_screen.h"
 #include "screens/ui_text.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/play/play_events.h"
 #include "shell/saves/snapshot.h"
 #include "support/stdout_capture.h"

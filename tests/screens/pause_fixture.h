@@ -55,7 +55,7 @@
 #include "screens/pause_menu/pause_menu.h"
 #include "screens/pause_menu/pause_state.h"
 #include "screens/screen_fixture.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/player.h"
 #include "shell/saves/snapshot.h"

@@ -9,7 +9,7 @@
 #include "emu/hle/game_tables.h"
 #include "screens/menu_texts.h"
 #include "screens/ui_text.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 
 // The system language of this program is Spanish (asked once per run).
 inline const bool g_system_spanish = (setenv("KLVR_LANGUAGE", "es", 1), true);

@@ -40,10 +40,14 @@ while IFS='|' read -r file line expect; do
 done <<'ROWS'
 emu/cpu/mips_cpu.cpp|#include "screens/game_screen.h"|up a layer
 emu/hle/packs.cpp|#include "app/boot.h"|up a layer
-emu/cpu/hooks.cpp|#include "platform/platform.h"|to a peer
+emu/hle/hooks.cpp|#include "platform/platform.h"|to a peer
 ui/widget.cpp|#include "emu/cpu/mips_cpu.h"|does not declare
 audio/sas.cpp|#include "gui/nk.h"|does not declare
 gui/nk_math.cpp|#include <SDL.h>|needs the package sdl2
+emu/cpu/mips_cpu.cpp|#include "emu/gpu/vram.h"|reaches gpu (emu/gpu), up a layer from cpu inside emu
+emu/game/game_states.h|#include "emu/hle/overlay.h"|reaches hle (emu/hle), up a layer from game facts inside emu
+emu/gpu/raster/raster_poly.cpp|#include "emu/game/render_replace.h"|up a layer from gpu inside emu
+emu/gpu/gpu.cpp|#include "emu/gte/gte_state.h"|reaches gte (emu/gte), to a peer from gpu inside emu
 ROWS
 
 # A declared dependency that points up.

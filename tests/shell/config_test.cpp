@@ -6,7 +6,7 @@
 
 #include "audio/audio_output.h"
 #include "klvr/le.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/shell_fixture.h"
 #include "support/stdout_capture.h"
 

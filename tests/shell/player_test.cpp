@@ -4,6 +4,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/gpu/vram.h"
 #include "screens/screens_init.h"
 #include "shell/player.h"
 #include "shell/slot_seam.h"
@@ -31,7 +32,7 @@ class player_queries : public testing::TestWithParam<u8> {
  protected:
   void SetUp() override {
     is_jp_edition = GetParam();
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     for (guest_addr a : {game_state(), game_mode(), character(), form(), block(), layout_a(), layout_b(),
                          stage_no3(), stage_bo6(), player_record() + record_sub_weapon,
                          player_record() + record_hand0, player_record() + record_hand1})

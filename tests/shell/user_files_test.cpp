@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "emu/cpu/mips_cpu.h"
+#include "emu/gpu/vram.h"
 #include "emu/hle/overlay.h"
 #include "klvr/le.h"
 #include "shell/achievements/achievements.h"
 #include "shell/config.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/saves/saves.h"
 #include "shell/shell_fixture.h"
 #include "support/stdout_capture.h"
@@ -34,7 +35,7 @@ class user_files : public shell_data_dir {
   void SetUp() override {
     shell_data_dir::SetUp();
     set_language(1);
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     reset_overlay_slots();
     discard_snapshot();
     load_snapshot();  // no file: no snapshot, of the language in use

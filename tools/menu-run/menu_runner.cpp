@@ -16,6 +16,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/gpu/vram.h"
 #include "emu/hle/game_tables.h"
 #include "klvr/base_dir.h"
 #include "overlays/overlays.h"
@@ -28,7 +29,7 @@
 #include "screens/screens_init.h"
 #include "screens/ui_text.h"
 #include "shell/config.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/paths.h"
 #include "shell/play/play_events.h"
@@ -121,18 +122,18 @@ void reset_run(const menu_runner_options& options, i32 screen) {
   fs::remove(fs::path(get_save_dir()) / "klvr.sav", ec);
   fs::remove(snapshot_file_path(), ec);
   // Guest memory for the screens that read the card image.
-  if (!guest_bases[0]) mips_reset(guest_static_scratchpad(), guest_static_ram());
+  if (!guest_bases[0]) guest_reset(guest_static_scratchpad(), guest_static_ram());
   read_config();  // no file: the defaults, no terms accepted
   store_language_setting(options.language_setting);
   update_edition();
-  for (u32 n = 0; n < 6; ++n)
+  for (u32 n = 0; n < language_count; ++n)
     if (options.accepted_terms & (1u << n)) config_set_flag(n);
   if (snapshot_valid()) discard_snapshot();
   if (options.snapshot) {
     // A snapshot of an empty guest, in its file: enough for the menus to
     // offer Continue. The game's sound state is idle in it, so that
     // continuing it calls no guest routine.
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     if (u8* s = guest_span(game_addr(game::sound_state), 0x30)) std::memset(s, 0, 0x30);
     take_snapshot();
     write_snapshot();

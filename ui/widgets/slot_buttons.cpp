@@ -97,7 +97,7 @@ save_slot_texts save_slot_texts_of(const save_slot_header& h) {
   t.place = string_format("%s: %s", text(text_place), place);
   t.level = string_format("%s: %d", text(text_level), h.level);
   t.gold = string_format("%s: %d", text(text_gold), h.gold);
-  t.time = string_format("%s: %d:%02d:%02d", text(text_time), h.hours, h.minutes, h.seconds);
+  t.time = string_format("%s: %s", text(text_time), play_time_text(h.hours, h.minutes, h.seconds));
   const f32 percent = static_cast<f32>(h.rooms) * 1000.0f / all_rooms / 10.0f;
   t.completion = string_format("%.1f%%", static_cast<double>(percent));
   return t;

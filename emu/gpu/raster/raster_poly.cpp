@@ -188,9 +188,9 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
 // then cannot go straight onto it, as a row's later texels could be pixels
 // it has just written.
 bool source_in_target(const texel_source& src) {
-  const u16* const tb = render_target(current_target);
+  const u16* const tb = render_target(gpu_state.current_target);
   if (!tb) return false;
-  const u16* const te = tb + render_target_stride * render_target_rows(current_target);
+  const u16* const te = tb + render_target_stride * render_target_rows(gpu_state.current_target);
   return src.page < te && src.page + src.room > tb;
 }
 
@@ -389,8 +389,8 @@ bool edge_next(poly_setup& p, int ei) {
 void raster_triangle(poly_setup& p) {
   const i32 n = p.count;
   for (i32 i = 0; i < n; ++i) {
-    p.vx[i] += draw_offset.x;
-    p.vy[i] += draw_offset.y;
+    p.vx[i] += gpu_state.draw_offset.x;
+    p.vy[i] += gpu_state.draw_offset.y;
   }
   bool gouraud = false;
   for (i32 i = 1; i < n; ++i)
@@ -555,7 +555,7 @@ void draw_gt4_as_sprite(const u8* rec, const clip_rect& clip, draw_point offset,
   const i32 h = prim_s16(rec, L::y_of(3)) - prim_s16(rec, L::y_of(0));
   klvr::store_le16(s + S::w, static_cast<u16>(w));
   klvr::store_le16(s + S::h, static_cast<u16>(h));
-  cur_tpage = tpage & 0x9FF;
+  gpu_state.cur_tpage = tpage & 0x9FF;
   raster_sprite(s, clip, offset, w, h);
 }
 
@@ -565,7 +565,7 @@ void draw_poly_gt3(const u8* rec, const clip_rect& clip) {
   using L = poly_gt3_layout;
   poly_setup p;
   u16 tpage = prim_u16(rec, L::tpage);
-  cur_tpage = tpage;
+  gpu_state.cur_tpage = tpage;
   init_setup(p, clut_lookup(prim_u16(rec, L::clut), (tpage >> 7) & 3), 1, 0, tpage,
              prim_blend_mode(prim_code(rec), tpage), clip);
   p.count = 3;
@@ -576,7 +576,7 @@ void draw_poly_gt3(const u8* rec, const clip_rect& clip) {
 
 void draw_poly_g4(const u8* rec, const clip_rect& clip) {
   poly_setup p;
-  init_setup(p, nullptr, 0, 0, 0, prim_blend_mode(prim_code(rec), cur_tpage), clip);
+  init_setup(p, nullptr, 0, 0, 0, prim_blend_mode(prim_code(rec), gpu_state.cur_tpage), clip);
   corner c[4];
   for (u32 i = 0; i < 4; ++i) c[i] = g4_corner(rec, i);
   draw_quad(p, c, true);
@@ -589,7 +589,7 @@ void draw_poly_gt4(const u8* rec, const clip_rect& clip, draw_point offset) {
   if (!any) return;
 
   u16 tpage = prim_u16(rec, L::tpage);
-  cur_tpage = tpage;
+  gpu_state.cur_tpage = tpage;
   u32 depth = (tpage >> 7) & 3;
   const u16* clut = clut_lookup(prim_u16(rec, L::clut), depth);
 

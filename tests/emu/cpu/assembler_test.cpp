@@ -1,4 +1,5 @@
 #include "emu/cpu/assembler.h"
+#include "emu/gpu/vram.h"
 #include "support/files.h"
 #include "support/scratch_dir.h"
 #include "support/stdout_capture.h"
@@ -151,7 +152,7 @@ TEST(Assembler, RefusedLinesWriteNothing) {
 
 class AssembleAt : public ::testing::Test {
  protected:
-  void SetUp() override { mips_reset(guest_static_scratchpad(), guest_static_ram()); }
+  void SetUp() override { guest_reset(guest_static_scratchpad(), guest_static_ram()); }
 };
 
 TEST_F(AssembleAt, WritesTheGuestWordQuietly) {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "emu/cpu_fixture.h"
+#include "emu/gpu/vram.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(Reset, StateAfterReset) {
 
 TEST(Reset, JapaneseEditionClearsItsVideoMemory) {
   is_jp_edition = 1;
-  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  guest_reset(guest_static_scratchpad(), guest_static_ram());
   EXPECT_EQ(guest_read32(0x08B3DCC0u), 0u);
   EXPECT_EQ(guest_read32(0x08B3DCC0u - 4), 0x0000000Du);
   is_jp_edition = 0;

@@ -1,4 +1,5 @@
 #include "emu/cpu/disassembler.h"
+#include "emu/gpu/vram.h"
 
 #include <gtest/gtest.h>
 
@@ -416,7 +417,7 @@ TEST(Disassembler, RandomWordsReassembleOrUseDisassemblerOnlyMnemonics) {
 class DisassemblerDump : public ::testing::Test {
  protected:
   void SetUp() override {
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     guest_write32(code_base, 0x00000000);
     guest_write32(code_base + 4, 0x8FBF0010);
   }

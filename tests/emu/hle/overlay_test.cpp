@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "emu/asset_fixture.h"
-#include "emu/cpu/hooks.h"
 #include "emu/cpu_fixture.h"
 #include "emu/hle/files.h"
 #include "emu/hle/game_tables.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/packs.h"
 #include "emu/hle/syscalls.h"

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "emu/core_services.h"
-#include "emu/cpu/hooks.h"
 #include "emu/cpu_fixture.h"
 #include "emu/gpu/gpu_prim.h"
+#include "emu/gpu/vram.h"
 #include "emu/hle/game_tables.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/library_calls.h"
 #include "emu/services/card.h"
 #include "emu/services/play_hooks.h"
@@ -58,7 +59,7 @@ std::string table_text() {
 TEST_F(Install, WritesSyscallWordsAtTheEditionsEntries) {
   for (u8 jp : {1, 0}) {
     is_jp_edition = jp;
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     clear_game_tables();
     test_output::stdout_capture printed;
     parse_game_tables(table_text(), "t.txt");
@@ -96,12 +97,12 @@ TEST(SyscallTable, EveryRowHasItsNumberANameAndAHandler) {
 
 TEST_F(Install, KnownWordsOfTheBuiltInRows) {
   is_jp_edition = 1;
-  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  guest_reset(guest_static_scratchpad(), guest_static_ram());
   install_syscalls();
   EXPECT_EQ(guest_read32(0x08906AF0u), 0x0000004Cu);
   EXPECT_EQ(guest_read32(0x090E3AC8u), 0x0000384Cu);
   is_jp_edition = 0;
-  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  guest_reset(guest_static_scratchpad(), guest_static_ram());
   install_syscalls();
   EXPECT_EQ(guest_read32(0x090F5520u), 0x0000384Cu);
   EXPECT_EQ(guest_read32(0x0890FA7Cu), (11u << 6) | 0x0Cu);
@@ -241,16 +242,19 @@ template <u32 N>
 void count_post() {
   ++g_post_runs[N];
 }
-const play_hooks_service k_counted_play = {
+constexpr play_hooks_service k_counted_play = {
     .consume_skip_frame = [](bool) { return false; },
     .request_skip_frames = [](i32) {},
     .post_game = count_post<229>,
     .post_filter_man = count_post<230>,
 };
-const text_overlay_service k_counted_text = {count_post<226>, count_post<227>, count_post<228>};
-const shop_window_service k_counted_shop = {count_post<231>, count_post<232>, count_post<233>, count_post<234>,
-                                            count_post<235>, count_post<236>, count_post<237>, count_post<238>,
-                                            count_post<239>, count_post<240>};
+static_assert(every_field_set(k_counted_play));
+constexpr text_overlay_service k_counted_text = {count_post<226>, count_post<227>, count_post<228>};
+static_assert(every_field_set(k_counted_text));
+constexpr shop_window_service k_counted_shop = {
+    count_post<231>, count_post<232>, count_post<233>, count_post<234>, count_post<235>,
+    count_post<236>, count_post<237>, count_post<238>, count_post<239>, count_post<240>};
+static_assert(every_field_set(k_counted_shop));
 
 TEST_F(Dispatch, CallsWithoutAResultKeepV0) {
   const text_overlay_service* text = installed_text_overlay_service();
@@ -425,7 +429,7 @@ void answered(const char* call, T... v) {
   g_answered += ")";
 }
 
-const card_service k_recording_card = {
+constexpr card_service k_recording_card = {
     .PsSearchCardFile = [](const char* n) { return answered("PsSearchCardFile", n), 0; },
     .PsGetCardFreeBlocks = [] { return answered("PsGetCardFreeBlocks"), 0; },
     .PsDeleteCardFile = [](const char* n, i32 f) { return answered("PsDeleteCardFile", n, f), 0; },
@@ -439,11 +443,13 @@ const card_service k_recording_card = {
     .PsReadAreaSave = [](u8* d, u32 n) { return answered("PsReadAreaSave", d, n), 0; },
     .ProcSaveLoad = [](i32 m) { return answered("ProcSaveLoad", m), 0; },
 };
-const movie_service k_recording_movies = {
+static_assert(every_field_set(k_recording_card));
+constexpr movie_service k_recording_movies = {
     .PlayMovieFile = [](i32 i, u32 m) { answered("PlayMovieFile", i, m); },
     .PlayingMovieFile = [] { answered("PlayingMovieFile"); },
 };
-const music_service k_recording_music = {
+static_assert(every_field_set(k_recording_movies));
+constexpr music_service k_recording_music = {
     .PlayAT3 = [](i32 c, const char* n, i32 l, u32 a3, guest_addr d,
                   u32 z) { return answered("PlayAT3", c, n, l, a3, d, z), 0; },
     .StopAT3 = [](i32 c, i32 f) { return answered("StopAT3", c, f), 0; },
@@ -456,7 +462,8 @@ const music_service k_recording_music = {
     .AT3_SetClearAll = [] { answered("AT3_SetClearAll"); },
     .atrac3_set_volume = [](i32 v) { answered("atrac3_set_volume", v); },
 };
-const sound_effect_service k_recording_sound = {
+static_assert(every_field_set(k_recording_music));
+constexpr sound_effect_service k_recording_sound = {
     .SoundPlayerMain = [] { answered("SoundPlayerMain"); },
     .SoundPlayerLoadSpkFile = [](const char* n, i32 s) { answered("SoundPlayerLoadSpkFile", n, s); },
     .SoundPlayerLoadVabFile = [](const char* n, i32 a,
@@ -469,6 +476,7 @@ const sound_effect_service k_recording_sound = {
     .SpuSetVoiceAttr = [](const u8* a, u32 room) { answered("SpuSetVoiceAttr", a, room); },
     .SoundPlayerAllStopSE = [] { answered("SoundPlayerAllStopSE"); },
 };
+static_assert(every_field_set(k_recording_sound));
 
 struct answer_case {
   u32 n;

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/gpu/vram.h"
+#include "emu/hle/hooks.h"
 #include "overlays/captions/captions.h"
 #include "overlays/credits/credits.h"
 #include "overlays/dialogue/dialogue.h"
@@ -99,7 +100,7 @@ TEST_F(overlay_root, HookSitesWithoutAnAddressAddNoHook) {
   };
   for (const row& r : {row{0, {0x08A10000u, 0x08A10020u}}, row{1, {0x08A10010u, 0x08A10030u}}}) {
     is_jp_edition = r.jp;
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     EXPECT_EQ(install_hook_sites(sites, count_hook), r.addresses.size());
     std::vector<u32> got;  // every hook, written or not
     for (const mips_hook& h : mips_cpu.hooks) got.push_back(h.address);

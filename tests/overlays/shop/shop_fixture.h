@@ -17,7 +17,7 @@
 #include "overlays/overlay_kit.h"
 #include "overlays/overlays.h"
 #include "overlays/shop/shop.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/viewport.h"
 #include "text/fonts.h"
 #include "text/text_codes.h"

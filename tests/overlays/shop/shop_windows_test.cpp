@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "emu/cpu/hooks.h"
 #include "emu/gpu/vram.h"
+#include "emu/hle/hooks.h"
 #include "overlays/shop/shop_fixture.h"
 #include "shell/controls/input.h"
 #include "shell/controls/touch_controls.h"

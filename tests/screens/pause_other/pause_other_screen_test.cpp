@@ -12,6 +12,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/gpu/vram.h"
 #include "emu/services/play_hooks.h"
 #include "screens/main_menu.h"
 #include "screens/pause_other/pause_other_screen.h"
@@ -63,7 +64,7 @@ TEST_F(pause_records_screens, TheGamesPauseOpensScreen8ForTheOtherTwoCharacters)
     ui_switch_screen(ui_screen_game);
     menu_runner_frames(1);
     ASSERT_EQ(current_id(), ui_screen_game);
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     std::memset(guest_span(guest_ram_start, guest_ram_size), 0, guest_ram_size);
     guest_write32(game_addr(game::game_state), r.state);
     guest_write32(game_addr(game::game_mode), r.mode);

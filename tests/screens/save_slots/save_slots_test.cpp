@@ -15,7 +15,7 @@
 #include "screens/main_menu.h"
 #include "screens/menu_kit.h"
 #include "screens/save_slots/save_slots_fixture.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "support/gl_screen.h"
 #include "support/stdout_capture.h"
 #include "ui/widgets/glyphs.h"

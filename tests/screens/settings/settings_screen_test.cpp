@@ -21,7 +21,7 @@
 #include "screens/screen_fixture.h"
 #include "screens/ui_text.h"
 #include "shell/config.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
 #include "shell/saves/snapshot.h"
 #include "support/gl_screen.h"

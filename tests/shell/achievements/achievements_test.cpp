@@ -12,6 +12,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/gpu/vram.h"
 #include "emu/hle/game_tables.h"
 #include "platform/desktop.h"
 #include "shell/play/play_events.h"
@@ -62,7 +63,7 @@ class achievements : public shell_data_dir {
     shell_data_dir::TearDown();
   }
   static void clear_guest() {
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     std::memset(guest_span(guest_ram_start, guest_ram_size), 0, guest_ram_size);
   }
   static guest_addr rule_addr(i32 id) {

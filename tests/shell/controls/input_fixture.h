@@ -10,6 +10,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/gpu/vram.h"
 #include "shell/controls/input.h"
 #include "shell/controls/touch_controls.h"
 #include "shell/hud/hud.h"
@@ -26,7 +27,7 @@ class input_test : public testing::Test {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     is_jp_edition = 0;  // the other edition, whatever an earlier test left
     clear_game_words();
     guest_write32(game_addr(game::game_state), 2);

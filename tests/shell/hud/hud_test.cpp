@@ -8,6 +8,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/gpu/vram.h"
 #include "shell/controls/input.h"
 #include "shell/hud/hud.h"
 #include "shell/hud/hud_draw.h"
@@ -134,7 +135,7 @@ std::vector<i32> shown(i32 layout) {
 
 TEST(HudVisibility, LayoutByElement) {
   set_hud_overlay_service(&k_overlay);
-  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  guest_reset(guest_static_scratchpad(), guest_static_ram());
   ASSERT_TRUE(guest_write32(game_addr(game::game_state), 0));
   struct row {
     const char* name;
@@ -174,7 +175,7 @@ TEST(HudVisibility, LayoutByElement) {
 }
 
 TEST(HudVisibility, FadeSteps) {
-  mips_reset(guest_static_scratchpad(), guest_static_ram());
+  guest_reset(guest_static_scratchpad(), guest_static_ram());
   hud_reset_elements();
   shown(4);
   EXPECT_FLOAT_EQ(hud_element_fade(3), 0.05f);

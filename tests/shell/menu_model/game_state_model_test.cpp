@@ -20,12 +20,12 @@
 
 #include "app/app_main.h"
 #include "app/boot.h"
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
 #include "emu/hle/game_tables.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/packs.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/shell_fixture.h"
 #include "text/text_codes.h"
 

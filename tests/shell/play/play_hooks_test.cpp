@@ -9,6 +9,7 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/gpu/vram.h"
 #include "emu/services/audio_calls.h"
 #include "emu/services/play_hooks.h"
 #include "shell/play/play_events.h"
@@ -34,7 +35,7 @@ i32 music_call(const char* what, i32 ch) {
 }
 i32 pause_at3(i32 ch) { return music_call("PauseAT3 ", ch); }
 i32 resume_at3(i32 ch) { return music_call("ResumeAT3 ", ch); }
-music_service music_with_pause() {
+constexpr music_service music_with_pause() {
   music_service m{};
   m.PlayAT3 = [](i32, const char*, i32, u32, guest_addr, u32) { return 0; };
   m.StopAT3 = [](i32, i32) { return 0; };
@@ -48,7 +49,8 @@ music_service music_with_pause() {
   m.atrac3_set_volume = [](i32) {};
   return m;
 }
-const music_service k_music = music_with_pause();
+constexpr music_service k_music = music_with_pause();
+static_assert(every_field_set(k_music));
 
 guest_addr a(edition_addr e) { return game_addr(e); }
 constexpr guest_addr k_obj = 0x09000000u;
@@ -68,7 +70,7 @@ class play_hooks : public testing::TestWithParam<u8> {
     saved_music = installed_music_service();
     set_play_host_service(&k_host);
     set_music_service(&k_music);
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     std::memset(guest_span(guest_ram_start, guest_ram_size), 0, guest_ram_size);
     mips_set_reg(MIPS_SP, guest_ram_end - 0x100);
     g_calls.clear();

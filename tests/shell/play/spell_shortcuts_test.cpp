@@ -5,9 +5,10 @@
 #include <string>
 
 #include "emu/cpu/guest_memory.h"
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "emu/gpu/vram.h"
+#include "emu/hle/hooks.h"
 #include "shell/controls/touch_controls.h"
 #include "shell/play/spell_shortcuts.h"
 #include "shell/player.h"
@@ -19,7 +20,7 @@ class spells : public testing::TestWithParam<u8> {
  protected:
   void SetUp() override {
     is_jp_edition = GetParam();
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     for (edition_addr a : {game::game_state, game::game_mode, game::character, game::form, game::player_block,
                            game::player_state, game::player_flags, game::active_familiar, game::command_pad,
                            game::command_pad_glide})

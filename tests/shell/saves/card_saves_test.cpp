@@ -15,6 +15,7 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/gpu/vram.h"
 #include "klvr/le.h"
 #include "shell/saves/card_saves.h"
 #include "shell/saves/snapshot.h"
@@ -75,7 +76,7 @@ class card_saves : public shell_data_dir {
  protected:
   void SetUp() override {
     shell_data_dir::SetUp();
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     is_jp_edition = 0;
     discard_snapshot();
     load_memory_card();  // no card file yet: an empty card that may be written
@@ -141,7 +142,7 @@ TEST_F(card_saves, TheHeaderNameStopsAtItsNulOrItsTwelveBytes) {
 }
 
 TEST_F(card_saves, WhatASlotHolds) {
-  using k = card_slot_content;
+  using k = card_slot_kind;
   put_card("Aeb");
   const struct row {
     const char* name;

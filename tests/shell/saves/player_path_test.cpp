@@ -11,7 +11,7 @@
 #include "app/boot.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/saves/card_saves.h"
 #include "shell/saves/saves.h"
 #include "shell/shell_fixture.h"

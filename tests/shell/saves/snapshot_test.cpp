@@ -21,12 +21,13 @@
 #include "audio/audio_sources.h"
 #include "audio/sound_bank_blob.h"
 #include "emu/cpu/guest_memory.h"
-#include "emu/cpu/hooks.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/gpu/vram.h"
+#include "emu/hle/hooks.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/packs.h"
 #include "emu/services/audio_calls.h"
-#include "shell/language.h"
+#include "shell/language_setting.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"
 #include "shell/saves/stale_files.h"
@@ -60,8 +61,9 @@ i32 zero(i32) { return 0; }
 void nothing() {}
 void nothing_for(i32) {}
 void record_volume(i32 v) { g_volumes.push_back(v); }
-const music_service k_recording_music = {record_play, ok_for,  minus_one,   minus_one, zero,
-                                         nothing,     nothing, nothing_for, nothing,   record_volume};
+constexpr music_service k_recording_music = {record_play, ok_for,  minus_one,   minus_one, zero,
+                                             nothing,     nothing, nothing_for, nothing,   record_volume};
+static_assert(every_field_set(k_recording_music));
 
 int hook_callback() { return 0; }
 
@@ -98,7 +100,7 @@ class snapshot : public shell_data_dir {
   void SetUp() override {
     shell_data_dir::SetUp();
     set_language(1);
-    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    guest_reset(guest_static_scratchpad(), guest_static_ram());
     reset_overlay_slots();
     discard_snapshot();
     load_saves();  // no files: an empty card, no snapshot

@@ -1,5 +1,5 @@
 // Native hooks: BREAK words, overlay gating, callbacks, removal, listing.
-#include "emu/cpu/hooks.h"
+#include "emu/hle/hooks.h"
 #include "emu/cpu_fixture.h"
 #include "support/stdout_capture.h"
 

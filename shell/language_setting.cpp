@@ -1,4 +1,4 @@
-#include "shell/language.h"
+#include "shell/language_setting.h"
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/game/game_addresses.h"
@@ -11,7 +11,7 @@ namespace {
 i32 g_setting = -1;
 i32 g_system_language = -1;  // -1: not asked yet
 
-const char* const k_condition_labels[language_count][5] = {
+const char* const k_condition_labels[][5] = {
     {"GOOD", "POISON", "STONE", "CURSE", "たうれと"},
     {"GOOD", "POISON", "STONE", "CURSE", "TAVRET"},
     {"BON", "POISON", "PIERRRE", "MALEDIC.", "TAVRET"},
@@ -19,12 +19,10 @@ const char* const k_condition_labels[language_count][5] = {
     {"UNVERS.", "GIFT", "STEIN", "FLUCH", "TAVRET"},
     {"STA BENE", "INFETTO", "PIETRIF.", "DANNATO", "TAVRET"},
 };
+static_assert(std::size(k_condition_labels) == language_count);
 
 // The effective language as a row index of the tables.
-i32 language_row() {
-  i32 l = get_language();
-  return l >= 0 && l < language_count ? l : 1;
-}
+i32 language_row() { return language_or_english(get_language()); }
 
 }  // namespace
 
@@ -50,7 +48,7 @@ i32 update_edition() {
 i32 map_system_language(i32 index) {
   static const i8 k_map[23] = {0, 1, 2, 3, 4, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 1, 2};
   u32 i = static_cast<u32>(index);
-  return i < 23 ? k_map[i] : 1;
+  return i < 23 ? k_map[i] : i32{language_english};
 }
 
 i32 get_system_language() {

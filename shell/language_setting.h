@@ -1,6 +1,6 @@
 #pragma once
-// Language (language_k: 0 Japanese, 1 English, 2 French, 3 Spanish,
-// 4 German, 5 Italian; the setting -1 follows the system), the edition it
+// The language setting (a language_k of klvr/language.h; -1 follows the
+// system), the system language, the edition the effective language
 // selects, and the shell's two per-language text tables.
 #include <string>
 

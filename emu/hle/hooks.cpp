@@ -1,5 +1,5 @@
 // Native hooks over the hook list of mips_cpu.
-#include "emu/cpu/hooks.h"
+#include "emu/hle/hooks.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // Language setting, system language, edition and the per-language tables.
-#include "shell/language.h"
+#include "shell/language_setting.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
+#include "emu/gpu/vram.h"
 #include "emu/hle/game_tables.h"
 #include "shell/paths.h"
 
@@ -115,7 +116,7 @@ TEST(ShellText, FixtureDataNamesEveryArea) {
 
 class ConditionLabel : public testing::Test {
  protected:
-  static void SetUpTestSuite() { mips_reset(guest_static_scratchpad(), guest_static_ram()); }
+  static void SetUpTestSuite() { guest_reset(guest_static_scratchpad(), guest_static_ram()); }
 };
 
 TEST_F(ConditionLabel, FromStatusWordAndEquipment) {
