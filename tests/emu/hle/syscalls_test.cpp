@@ -424,7 +424,7 @@ std::string text(const u8* p) { return p == guest_ptr(B0) ? "B0" : "?"; }
 template <typename... T>
 void answered(const char* call, T... v) {
   g_answered = std::string(call) + "(";
-  const char* sep = "";
+  [[maybe_unused]] const char* sep = "";
   ((g_answered += sep + text(v), sep = ","), ...);
   g_answered += ")";
 }

@@ -256,9 +256,12 @@ TEST_F(card_saves, CopyPutsTheCopyBehindItsSaveAndNamesEveryEntryAbove) {
     EXPECT_EQ(saves_on_card(), saves + (r.done ? 1 : 0));
     for (i32 i = 0; i < card_slot_count; ++i) {
       SCOPED_TRACE(i);
-      if (card_slot_holds_save(i) || (r.done && i > r.slot))
+      if (card_slot_holds_save(i) || (r.done && i > r.slot)) {
         EXPECT_EQ(text_at(entry(i)), card_slot_file_name(i));
-      if (!card_slot_holds_save(i)) EXPECT_EQ(block(i)[save_header_offset], 0);
+      }
+      if (!card_slot_holds_save(i)) {
+        EXPECT_EQ(block(i)[save_header_offset], 0);
+      }
     }
     compact_card_saves(0);
     EXPECT_EQ(card_layout(), r.compacted);
