@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "klvr/base_dir.h"
 #include "klvr/log.h"
@@ -13,9 +12,6 @@ namespace {
 
 struct texture_cache {
   std::unordered_map<std::string, std::unique_ptr<ui_texture>> entries;
-  // The images said to be unloadable: a failed load is tried again at
-  // every ask (the file may come back) but said once a run.
-  std::unordered_set<std::string> said_unloadable;
 };
 
 texture_cache& cache() {
@@ -84,8 +80,7 @@ ui_texture* texture_cache_get(const char* path, texture_params& params) {
 
   image_data* img = path ? load_image(path, params.format) : nullptr;
   if (!img) {
-    if (cache().said_unloadable.insert(key).second)
-      log_warning("texture_cache_get(): cannot load image \"%s\".", key.c_str());
+    log_warning("texture_cache_get(): cannot load image \"%s\".", key.c_str());
     empty_record = ui_texture{};
     return &empty_record;
   }

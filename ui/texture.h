@@ -73,9 +73,9 @@ void ui_delete_texture(ui_texture& tex);
 // and uploaded on the first request with `params` (its format is the decode
 // mode; width and height receive the image size). Later requests return the
 // same record and ignore their parameters. A file that is missing or cannot
-// be decoded is logged (once a run for each path) and gives the shared
-// empty record (id 0, no size, no region: it draws nothing); nothing is
-// cached for it, so a later request tries the file again.
+// be decoded is logged and gives the shared empty record (id 0, no size, no
+// region: it draws nothing); nothing is cached for it, so a later request
+// tries the file again.
 ui_texture* texture_cache_get(const char* path, texture_params& params);
 
 // Fills `out` from the cached record of `path` (loaded with `params`, or

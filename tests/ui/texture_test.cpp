@@ -179,11 +179,6 @@ TEST_F(textures, unloadable_images_give_the_empty_record_uncached) {
     EXPECT_EQ(rec->region.w * rec->region.h, 0.0f);  // draws nothing
     EXPECT_EQ(p.width, 4);                           // nothing was loaded into the parameters
     EXPECT_FALSE(texture_cache_release(rec));
-    // Asked again (as each sprite of one atlas picture asks): tried again,
-    // said no more.
-    test_output::stdout_capture again;
-    EXPECT_EQ(texture_cache_get(path.c_str(), p), texture_cache_empty());
-    EXPECT_EQ(again.take(), "");
   }
   EXPECT_TRUE(fake_gl::log().empty());
 
