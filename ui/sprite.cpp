@@ -41,6 +41,9 @@ i32 to_int(const std::string& piece) {
 struct sprite_registry_state {
   std::unordered_map<sprite_id, std::unique_ptr<ui_texture>> records;
   std::unique_ptr<sprite_atlas> atlases[sprite_atlas_count];
+  // Atlas pictures that could not be loaded: the other sprites of the
+  // same picture are shown empty without asking (and logging) again.
+  bool picture_failed[sprite_atlas_count] = {};
   u8 atlases_pending = 1;
 };
 
@@ -231,8 +234,14 @@ ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
       r.records[id] = nullptr;
       return ui_empty_sprite();
     }
-    return resolve(asset_path("ui/" + std::string(atlas_dir_table()[row->atlas].name) + ".png"), defaults(),
-                   region);
+    if (r.picture_failed[row->atlas]) {
+      r.records[id] = nullptr;
+      return ui_empty_sprite();
+    }
+    ui_texture* out = resolve(asset_path("ui/" + std::string(atlas_dir_table()[row->atlas].name) + ".png"),
+                              defaults(), region);
+    r.picture_failed[row->atlas] = !r.records[id];
+    return out;
   }
   log_warning("sprite id %d is outside 0-439, shown empty", id);
   return ui_empty_sprite();
@@ -244,6 +253,7 @@ void ui_sprites_reset() {
   sprite_registry_state& r = sprite_registry;
   r.records.clear();
   for (auto& a : r.atlases) a.reset();
+  for (bool& f : r.picture_failed) f = false;
   r.atlases_pending = 1;
 }
 

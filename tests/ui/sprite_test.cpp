@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -191,6 +193,33 @@ TEST_F(sprites, missing_files_give_the_empty_sprite) {
   for (sprite_id id : {0, 13, 200, 438}) EXPECT_TRUE(is_empty(ui_get_sprite(id))) << id;
   EXPECT_TRUE(ui_sprite_atlas(1)->regions.empty());
   EXPECT_TRUE(fake_gl::calls("glTexImage2D").empty());
+}
+
+// An atlas picture that cannot be loaded is said once, not once for each
+// of its sprites; the registry's reset asks it again.
+TEST_F(sprites, an_unloadable_atlas_picture_is_said_once_for_all_its_sprites) {
+  test_files::scratch_dir dir{"ui"};
+  set_base_dir(dir.dir() + "/");
+  std::string index;
+  std::vector<sprite_id> ids;
+  for (const sprite_name_row& n : sprite_name_table())
+    if (n.atlas == 0 && ids.size() < 3) {
+      ids.push_back(n.id);
+      index += n.name + " = 0 0 8 8\n";
+    }
+  ASSERT_EQ(ids.size(), 3u);
+  const std::filesystem::path index_file = asset_path(std::string("ui/") + atlas_dir_table()[0].name + ".txt");
+  std::filesystem::create_directories(index_file.parent_path());
+  std::ofstream(index_file) << index;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ui_sprites_reset();
+    test_output::stdout_capture printed;
+    for (const sprite_id id : ids) EXPECT_TRUE(is_empty(ui_get_sprite(id))) << id;
+    const std::string out = printed.take();
+    EXPECT_EQ(out.find("cannot load image"), out.rfind("cannot load image")) << out;
+    EXPECT_NE(out.find("cannot load image"), std::string::npos) << out;
+  }
 }
 
 TEST_F(sprites, a_failed_picture_is_resolved_once_until_unloaded) {
