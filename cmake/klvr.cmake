@@ -8,6 +8,9 @@ if(KLVR_SANITIZE)
   target_compile_options(klvr_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(klvr_options INTERFACE -fsanitize=address,undefined)
+  # UBSan's null checks make a function's address no constant expression,
+  # so the service tables' compile-time check is left to the other builds.
+  target_compile_definitions(klvr_options INTERFACE KLVR_UBSAN=1)
 endif()
 if(KLVR_TSAN)
   target_compile_options(klvr_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)

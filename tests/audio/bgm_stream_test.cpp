@@ -65,7 +65,12 @@ class Music : public ::testing::Test {
     block(false);  // the callback's part of the reset
   }
   void TearDown() override {
+    // The channels left clean (what a test put in their rings would play
+    // on in the next test's callback), at the default volume.
+    bgm_stream_start();
     bgm_stream_stop();
+    block(false);
+    atrac3_set_volume(32768);
     bgm_set_host(nullptr);
     is_jp_edition = 0;
   }
