@@ -35,7 +35,7 @@ bool in_play() { return word(game_addr(game::game_state)) == game_state_play; }
 
 i32 get_player_character() {
   if (!in_play()) return -1;
-  if (word(game_addr(game::game_mode)) == game_mode_prologue) return 1;
+  if (word(game_addr(game::game_mode)) == game_mode_start_character_0) return 1;
   return word(game_addr(game::character));
 }
 
@@ -45,7 +45,7 @@ const char* player_character_name() {
 }
 
 i32 player_form_value() {
-  if (!in_play() || word(game_addr(game::game_mode)) == game_mode_prologue ||
+  if (!in_play() || word(game_addr(game::game_mode)) == game_mode_start_character_0 ||
       word(game_addr(game::character)) != 0)
     return 0;
   switch (word(game_addr(game::form)) & 7) {
@@ -88,7 +88,7 @@ i32 hand_item_icon(i32 hand, bool with_sub_weapon) {
   const i32 s = word(rec + game::record_sub_weapon);
   const i32 mode = word(game_addr(game::game_mode));
   const i32 who = word(game_addr(game::character));
-  if (mode == game_mode_prologue || who == 1) {
+  if (mode == game_mode_start_character_0 || who == 1) {
     if (with_sub_weapon && s >= 1 && s <= 9) return hand == 1 ? s + 511 : s + 255;
     return hand == 0 ? 170 : -1;
   }

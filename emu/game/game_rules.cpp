@@ -76,5 +76,5 @@ i32 game_touch_layout(bool st0_done) {
 bool game_returns_to_title() {
   const i32 state = word(game::game_state), sub = word(game::game_sub_state);
   return (state == 9 && sub == 10) ||
-         (state == game_state_play_end && sub == 11 && word(game::game_mode) != game_mode_prologue);
+         (state == game_state_play_end && sub == 11 && word(game::game_mode) != game_mode_start_character_0);
 }

@@ -12,9 +12,9 @@ enum game_state_k : i32 {
 // The values of the game-mode word (game::game_mode) that a new game
 // writes and native code acts on.
 enum game_mode_k : i32 {
-  // A new game of character 0 opens in this mode, played as character 1
+  // The start mode of a new game of character 0: played as character 1
   // whatever the character word says; its play end does not go back to
   // the title.
-  game_mode_prologue = 31,
-  game_mode_regular = 65,  // a new game of character 1 or 2
+  game_mode_start_character_0 = 31,
+  game_mode_start_other = 65,  // the start mode of a new game of character 1 or 2
 };

@@ -211,7 +211,7 @@ void run_new_game(i32 character, char* name) {
     std::strncpy(reinterpret_cast<char*>(p), g_events.entered_name.c_str(), save_name_max_length);
   }
   write_i32(game::character, character);
-  write_i32(game::game_mode, character == 0 ? game_mode_prologue : game_mode_regular);
+  write_i32(game::game_mode, character == 0 ? game_mode_start_character_0 : game_mode_start_other);
   write_i32(game::new_game_word_a, 0);
   write_i32(game::new_game_word_b, -1);
   write_i32(game::game_sub_state, 0);
