@@ -70,8 +70,8 @@ user_file user_file_hold::read(const std::string& path, size_t limit, const char
   // Said once: the later boots of the run find it as the first one did.
   if (holds(path)) return f;
   hold(path, f.reason, "read");
-  log_warning("the %s \"%s\" cannot be read (%s): %s; it is not written over in this run", what_, path.c_str(),
-              f.reason.c_str(), outcome);
+  log_warning("the %s \"%s\" cannot be read (%s): %s; it is not written over in this run", what_,
+              path.c_str(), f.reason.c_str(), outcome);
   return f;
 }
 

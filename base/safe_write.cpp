@@ -102,9 +102,10 @@ bool user_file_hold::write(const std::string& path, const void* data, size_t siz
   }
   // Held as the start-up holds a file it cannot read.
   hold(path, reason, "written");
-  log_warning("the %s \"%s\" cannot be written (%s): the change is kept in memory only; it is not written over "
-              "in this run",
-              what_, path.c_str(), reason.c_str());
+  log_warning(
+      "the %s \"%s\" cannot be written (%s): the change is kept in memory only; it is not written over "
+      "in this run",
+      what_, path.c_str(), reason.c_str());
   return false;
 }
 

@@ -253,7 +253,7 @@ void show_draw_area() {
   if (w <= 0) return;
   gpu_state.pixels_drawn += static_cast<u64>(w) * 240;
   for (i32 y = 0; y < 240; ++y)
-      std::memcpy(dst + y * render_target_stride, src + y * render_target_stride, static_cast<size_t>(w) * 2);
+    std::memcpy(dst + y * render_target_stride, src + y * render_target_stride, static_cast<size_t>(w) * 2);
 }
 
 }  // namespace

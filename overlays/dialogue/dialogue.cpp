@@ -136,7 +136,9 @@ void interpret(guest_addr start, guest_addr end) {
 
 u32 dialogue_control_length(u8 byte) { return byte <= 24 ? k_control_lengths[byte] : 0; }
 
-dialogue_view dialogue_state() { return {g_dialogue.active, g_dialogue.visible, &g_dialogue.title, g_dialogue.lines, g_dialogue.line_index}; }
+dialogue_view dialogue_state() {
+  return {g_dialogue.active, g_dialogue.visible, &g_dialogue.title, g_dialogue.lines, g_dialogue.line_index};
+}
 
 void dialogue_install_hooks() { install_hook_sites(game::dialogue_hook_sites, dialogue_on_message); }
 
@@ -227,12 +229,15 @@ void draw_dialogue(ui_widget* target) {
   const f32 j = is_jp_edition ? 3.0f : 0.0f;
   const nk_color c = overlay_text_colour;
   if (!g_dialogue.title.empty())
-    text_draw_utf8(target, g_dialogue.title.c_str(), c, text_align_left, nullptr, g_dialogue.x - 4, g_dialogue.y + j);
+    text_draw_utf8(target, g_dialogue.title.c_str(), c, text_align_left, nullptr, g_dialogue.x - 4,
+                   g_dialogue.y + j);
   font_set_scale(0.8f);
   f32 y = g_dialogue.y + j + 18;
-  if (g_dialogue.command == 2 && g_dialogue.command_now == 2) y += -17.0f * static_cast<f32>(g_dialogue.scroll) / 8.0f;
+  if (g_dialogue.command == 2 && g_dialogue.command_now == 2)
+    y += -17.0f * static_cast<f32>(g_dialogue.scroll) / 8.0f;
   for (i32 k = 0; k < 3; ++k)
     if (!g_dialogue.lines[k].empty())
-      text_draw_utf8(target, g_dialogue.lines[k].c_str(), c, text_align_left, nullptr, g_dialogue.x + 3, y + 17.0f * k);
+      text_draw_utf8(target, g_dialogue.lines[k].c_str(), c, text_align_left, nullptr, g_dialogue.x + 3,
+                     y + 17.0f * k);
   for (guest_addr w : g_dialogue.windows) hide_game_window(w);
 }

@@ -325,11 +325,12 @@ void init_tabs_menu() {
     g_pause_frame.parts.resume_images[k] = ui_image_widget::create(ui_get_sprite(kept[k]));
     ui_retain(g_pause_frame.parts.resume_images[k]);
   }
-  g_pause_frame.parts.resume = make_image_btn(g_pause_frame.parts.resume_images[0], g_pause_frame.parts.resume_images[1]);
+  g_pause_frame.parts.resume =
+      make_image_btn(g_pause_frame.parts.resume_images[0], g_pause_frame.parts.resume_images[1]);
   g_pause_frame.parts.resume->anchor = g_pause_frame.parts.resume->pivot = {0.5f, 1.0f};
   page1->add_item(g_pause_frame.parts.resume);
-  add_pad_btn_glyph(glyph_sprite_b, g_pause_frame.parts.resume, glyph_left, pause_shared.page_glyphs[pause_page_tabs], 0,
-                    0);
+  add_pad_btn_glyph(glyph_sprite_b, g_pause_frame.parts.resume, glyph_left,
+                    pause_shared.page_glyphs[pause_page_tabs], 0, 0);
   g_pause_frame.parts.resume->on_click = [] {
     ui_pop_screen();
     menu_sound(menu_sound_cancel);
@@ -420,7 +421,9 @@ void pause_status_menu_frame() {
 
   if (g_pause_frame.parts.resume) {
     swap_resume_images(pad);
-    const f32 band_h = g_pause_frame.parts.bottom_band ? g_pause_frame.parts.bottom_band->rect.h * g_pause_frame.parts.bottom_band->scale : 0;
+    const f32 band_h = g_pause_frame.parts.bottom_band
+                           ? g_pause_frame.parts.bottom_band->rect.h * g_pause_frame.parts.bottom_band->scale
+                           : 0;
     g_pause_frame.parts.resume->rect.y = band_h * (pad ? -0.5f : 0.25f);
     g_pause_frame.parts.resume->pivot = pad ? nk_vec2(0.5f, 0.5f) : nk_vec2(0.5f, 1.0f);
   }
@@ -468,7 +471,9 @@ ui_btn_widget* pause_resume_button() { return g_pause_frame.parts.resume; }
 ui_select_label_btn_widget* pause_tab_button(i32 k) {
   return k >= 0 && k < pause_tab_count ? g_pause_frame.parts.tabs[k] : nullptr;
 }
-ui_widget* pause_tab_marker(i32 k) { return k >= 0 && k < pause_tab_count ? g_pause_frame.parts.markers[k] : nullptr; }
+ui_widget* pause_tab_marker(i32 k) {
+  return k >= 0 && k < pause_tab_count ? g_pause_frame.parts.markers[k] : nullptr;
+}
 ui_image_widget* pause_background() { return g_pause_frame.parts.background; }
 ui_image_widget* pause_bottom_band() { return g_pause_frame.parts.bottom_band; }
 i32 pause_measure_pass_count() { return g_pause_frame.measure_passes; }

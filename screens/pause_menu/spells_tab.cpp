@@ -107,7 +107,8 @@ void init_spells_menu() {
   }
 
   link_focus_grid(spells_rows(), 1);
-  pause_shared.page_focus[pause_page_spells] = g_spells.row_slots.empty() ? nullptr : g_spells.row_slots.front().row;
+  pause_shared.page_focus[pause_page_spells] =
+      g_spells.row_slots.empty() ? nullptr : g_spells.row_slots.front().row;
 
   const f32 w = g_spells.rows->rect.w * g_spells.rows->scale + 50;
   const f32 h = g_spells.rows->rect.h * g_spells.rows->scale + 40;
@@ -122,7 +123,8 @@ void init_spells_menu() {
 
 void spells_frame() {
   for (const spell_row& r : g_spells.row_slots)
-    if (r.row && (r.row->state & btn_state_hover) && r.row != g_spells.selected) select_silently(r.row, r.slot);
+    if (r.row && (r.row->state & btn_state_hover) && r.row != g_spells.selected)
+      select_silently(r.row, r.slot);
 }
 
 void pause_spells_clear() { g_spells = {}; }

@@ -99,8 +99,8 @@ ui_window_widget* time_attack_menu_enter() {
   g_time_attack.menu.reset();
 
   ui_window_widget* window =
-      make_menu_window("Tile Attack Screen", ui_screen_time_attack, time_attack_menu_frame, &g_time_attack.parts.window,
-                       time_attack_menu_close);
+      make_menu_window("Tile Attack Screen", ui_screen_time_attack, time_attack_menu_frame,
+                       &g_time_attack.parts.window, time_attack_menu_close);
   ui_layout_space_widget* space = add_menu_space(window);
   ui_layer_widget* layer = add_menu_layer(space, 0);
   ui_image_widget* background = add_menu_background(layer, sprite_bg_game_screen);
@@ -172,5 +172,6 @@ void time_attack_menu_close() {
 }
 
 time_attack_widgets time_attack_parts() {
-  return {g_time_attack.parts.scroll_group, g_time_attack.parts.rows, g_time_attack.parts.close_btn, &g_time_attack.menu.glyphs, &g_time_attack.menu.focus};
+  return {g_time_attack.parts.scroll_group, g_time_attack.parts.rows, g_time_attack.parts.close_btn,
+          &g_time_attack.menu.glyphs, &g_time_attack.menu.focus};
 }

@@ -87,10 +87,9 @@ bool take_skip_frame(bool take) {
 
 void raise_skip_frames(i32 n) { g_events.skip_frames = std::max(g_events.skip_frames, n); }
 
-constexpr play_hooks_service k_play_hooks = {
-    .consume_skip_frame = take_skip_frame,
-    .request_skip_frames = raise_skip_frames,
-    KLVR_PLAY_HOOK_CALLS(KLVR_CALL_ENTRY)};
+constexpr play_hooks_service k_play_hooks = {.consume_skip_frame = take_skip_frame,
+                                             .request_skip_frames = raise_skip_frames,
+                                             KLVR_PLAY_HOOK_CALLS(KLVR_CALL_ENTRY)};
 static_assert(every_field_set(k_play_hooks));
 
 // --- commands ---------------------------------------------------------------

@@ -139,7 +139,8 @@ TEST_F(SafeWrite, OnlyARegularFileOrNothingIsReplaced) {
       {"a link to nothing",
        [](const std::string& p, const std::string& t) { std::filesystem::create_symlink(t + ".none", p); },
        "a symbolic link, not a regular file"},
-      {"a named pipe", [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+      {"a named pipe",
+       [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
        "a named pipe, not a regular file"},
   };
   for (const row& r : rows) {

@@ -86,9 +86,10 @@ TEST_F(app_startup_checks, AMissingDataFolderOrMainProgramFailsTheStartUp) {
     const run_result run = run_klvr(data, root);
     EXPECT_EQ(count(run.out, "ERROR: "), 1u) << run.out;
     EXPECT_NE(run.out.find(r.error), std::string::npos) << run.out;
-    const std::string opener = r.warning ? "WARNING: the game file \"" + main.string() + "\" cannot be read (" +
-                                               r.warning + "); it is taken as missing\n"
-                                         : std::string();
+    const std::string opener = r.warning
+                                   ? "WARNING: the game file \"" + main.string() + "\" cannot be read (" +
+                                         r.warning + "); it is taken as missing\n"
+                                   : std::string();
     EXPECT_EQ(count(run.out, main.string() + "\" cannot be read"), r.warning ? 1u : 0u) << run.out;
     if (r.warning) {
       EXPECT_NE(run.out.find(opener), std::string::npos) << run.out;

@@ -190,7 +190,8 @@ TEST_F(user_files, WhatMayNotBeWrittenOverIsSaidOnceAndHeld) {
   const std::vector<u8> damaged = {1, 2, 3, 4, 5}, earlier = {9};
   const auto held_line = [](const char* what, const std::string& p) {
     return std::string("WARNING: the ") + what + " \"" + p +
-           "\" cannot be written (a symbolic link, not a regular file): the change is kept in memory only; it "
+           "\" cannot be written (a symbolic link, not a regular file): the change is kept in memory only; "
+           "it "
            "is not written over in this run";
   };
   struct row {
@@ -207,8 +208,9 @@ TEST_F(user_files, WhatMayNotBeWrittenOverIsSaidOnceAndHeld) {
       {"a link put at the configuration file", config, put_link, true, link.intact,
        held_line("configuration file", config_path()), [] { config_set_flag(9); },
        [] { return !config_flag_clear(9); }},
-      {"a link put at the card file", card, put_link, true, link.intact, held_line("card file", card_file_path()),
-       [] { card_image()[300] = 0xA5; }, [] { return card_image()[300] == 0xA5; }},
+      {"a link put at the card file", card, put_link, true, link.intact,
+       held_line("card file", card_file_path()), [] { card_image()[300] = 0xA5; },
+       [] { return card_image()[300] == 0xA5; }},
       {"a link put at the snapshot", snapshot, put_link, true, link.intact,
        held_line("snapshot", snapshot_file_path()), nullptr, nullptr},
       {"a link put at the achievements file", achievements, put_link, true, link.intact,
@@ -226,7 +228,8 @@ TEST_F(user_files, WhatMayNotBeWrittenOverIsSaidOnceAndHeld) {
                 test_files::read_file(p + ".damaged.999") == earlier;
        },
        "WARNING: the snapshot \"" + snapshot_file_path() +
-           "\" is damaged (it has 5 bytes, fewer than its 424-byte header) and cannot be moved aside (no free "
+           "\" is damaged (it has 5 bytes, fewer than its 424-byte header) and cannot be moved aside (no "
+           "free "
            "name to keep it under): there is nothing to continue, and it is not written over in this run",
        nullptr, nullptr},
   };

@@ -208,7 +208,8 @@ TEST_F(sprites, an_unloadable_atlas_picture_is_said_once_for_all_its_sprites) {
       index += n.name + " = 0 0 8 8\n";
     }
   ASSERT_EQ(ids.size(), 3u);
-  const std::filesystem::path index_file = asset_path(std::string("ui/") + atlas_dir_table()[0].name + ".txt");
+  const std::filesystem::path index_file =
+      asset_path(std::string("ui/") + atlas_dir_table()[0].name + ".txt");
   std::filesystem::create_directories(index_file.parent_path());
   std::ofstream(index_file) << index;
   for (int round = 0; round < 2; ++round) {

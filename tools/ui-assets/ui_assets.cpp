@@ -530,8 +530,13 @@ picture back_arrow(int w, int h, bool over) {
   p.round_rect(3, 3, w - 6, h - 6, h / 2.5 - 3, rim);
   p.round_rect(7, 7, w - 14, h - 14, h / 2.5 - 7, over ? rgba{110, 30, 40, 255} : rgba{60, 18, 26, 255});
   const double cx = w / 2.0, cy = h / 2.0, s = h * 0.28;
-  p.polygon({{cx - s * 1.6, cy}, {cx - s * 0.2, cy - s}, {cx - s * 0.2, cy - s * 0.4}, {cx + s * 1.6, cy - s * 0.4},
-             {cx + s * 1.6, cy + s * 0.4}, {cx - s * 0.2, cy + s * 0.4}, {cx - s * 0.2, cy + s}},
+  p.polygon({{cx - s * 1.6, cy},
+             {cx - s * 0.2, cy - s},
+             {cx - s * 0.2, cy - s * 0.4},
+             {cx + s * 1.6, cy - s * 0.4},
+             {cx + s * 1.6, cy + s * 0.4},
+             {cx - s * 0.2, cy + s * 0.4},
+             {cx - s * 0.2, cy + s}},
             {255, 255, 255, 255});
   return p;
 }
@@ -549,15 +554,18 @@ picture resume_tab(int w, int h, bool over) {
   const rgba low = over ? rgba{70, 20, 28, 255} : rgba{40, 12, 18, 255};
   p.round_rect(0, 0, w, h + r, r, {28, 18, 14, 255});
   p.round_rect(3, 3, w - 6, h + r, r - 3, rim);
-  p.shape(7, 7, w - 14, h - 7, [=](double x, double y) { return picture::in_round_rect(x, y, 7, 7, w - 14, h + r, r - 7); },
-          [=](double, double y) { return mix(top, low, std::clamp((y - 7) / 28.0, 0.0, 1.0)); });
+  p.shape(
+      7, 7, w - 14, h - 7,
+      [=](double x, double y) { return picture::in_round_rect(x, y, 7, 7, w - 14, h + r, r - 7); },
+      [=](double, double y) { return mix(top, low, std::clamp((y - 7) / 28.0, 0.0, 1.0)); });
   // Gold studs at the ends and the arrow between them, on the arrow's line.
   for (double x : {22.0, w - 22.0}) {
     p.circle(x, arrow_y, 5, {28, 18, 14, 255});
     p.circle(x, arrow_y, 3.5, rim);
   }
   const double cx = w / 2.0 + 2;
-  p.polygon({{cx - 12.5, arrow_y - 13.5}, {cx + 15, arrow_y}, {cx - 12.5, arrow_y + 13.5}}, {28, 18, 14, 255});
+  p.polygon({{cx - 12.5, arrow_y - 13.5}, {cx + 15, arrow_y}, {cx - 12.5, arrow_y + 13.5}},
+            {28, 18, 14, 255});
   p.polygon({{cx - 10, arrow_y - 11}, {cx + 11.5, arrow_y}, {cx - 10, arrow_y + 11}}, {255, 255, 255, 255});
   return p;
 }

@@ -718,7 +718,8 @@ struct WatchedLoop : syscalls_fixture {
   u32 run_loop(const watched_loop& c, std::string& out) {
     fresh_cpu();
     mips_set_syscall_handler([](MIPS_machine&, u32 n) { return syscall_dispatch(n); });
-    std::vector<std::string> code = {"lui r4, $08B0", "lui r5, $08B1", "lui r31, $08A0", "ori r31, r31, $0010"};
+    std::vector<std::string> code = {"lui r4, $08B0", "lui r5, $08B1", "lui r31, $08A0",
+                                     "ori r31, r31, $0010"};
     code.insert(code.end(), c.body.begin(), c.body.end());
     assemble_snippet(code);
     const u8 rect[8] = {0, 0, 0, 0, 0, 1, 0, 1};  // 0, 0, 256, 256

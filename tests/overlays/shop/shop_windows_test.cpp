@@ -124,7 +124,7 @@ struct scroll_case {
   const char* what;
   i32 list_kind;
   i32 cursor, scroll, column;  // column: for list b the rows its maximum scroll leaves out
-  f32 u, v;                     // the finger in game units
+  f32 u, v;                    // the finger in game units
   u32 flags;
   i32 cursor_after;
 };
@@ -642,8 +642,8 @@ struct marks_case {
 const marks_case k_marks[] = {
     {"list g keeps its marks while turning", 1, oyaji_list_g, oyaji_list_g_kind, 5, 2, 2, true},
     {"list m keeps its marks while turning", 1, oyaji_list_m, oyaji_list_m_kind, 5, 2, 2, true},
-    {"the voice list has nothing to scroll but is the touch list", 0, oyaji_voice_list, oyaji_list_voice, 0, 0,
-     0, true},
+    {"the voice list has nothing to scroll but is the touch list", 0, oyaji_voice_list, oyaji_list_voice, 0,
+     0, 0, true},
     {"list b hides its marks while turning", 1, oyaji_list_b, oyaji_list_b_kind, 5, 2, 0, false},
     {"the item list hides its marks while turning", 1, oyaji_item_list, oyaji_list_items, 5, 2, 0, false},
 };

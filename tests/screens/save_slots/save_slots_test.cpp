@@ -131,7 +131,8 @@ TEST_F(save_slots, CopyRunsNextFrameWritesTheCardAndKeepsTheSelection) {
   // The entries above the last save are named over empty blocks: no save
   // shows there.
   for (i32 i = 7; i < card_slot_count; ++i) {
-    EXPECT_STREQ(reinterpret_cast<const char*>(card_image() + card_name_size * i), card_slot_file_name(i).c_str());
+    EXPECT_STREQ(reinterpret_cast<const char*>(card_image() + card_name_size * i),
+                 card_slot_file_name(i).c_str());
     EXPECT_EQ(w.slots[i], nullptr) << i;
   }
   ASSERT_NE(w.selected, nullptr);

@@ -279,7 +279,8 @@ TEST_F(card_saves, CopyOfSlot3Of6LeavesTheSlotsBelowByteForByte) {
   EXPECT_EQ(std::memcmp(block(0), blocks.data(), blocks.size()), 0);
   EXPECT_EQ(std::memcmp(block(4), block(3), card_block_size), 0);
   const std::vector<u8> empty(card_block_size, 0);
-  for (i32 i = 7; i < card_slot_count; ++i) EXPECT_EQ(std::memcmp(block(i), empty.data(), card_block_size), 0) << i;
+  for (i32 i = 7; i < card_slot_count; ++i)
+    EXPECT_EQ(std::memcmp(block(i), empty.data(), card_block_size), 0) << i;
 }
 
 TEST_F(card_saves, DeleteClearsTheSlotAndPacksTheRest) {

@@ -663,13 +663,14 @@ TEST_F(snapshot, ADamagedSnapshotThatCannotBeMovedAsideIsHeldAndSaidOnce) {
     discard_snapshot();
     load_saves();
     const std::string later = printed_later.take();
-    const std::string line = "WARNING: the snapshot \"" + path +
-                             "\" is damaged (it has 7 bytes, fewer than its 424-byte header) and cannot be moved "
-                             "aside (" +
-                             std::strerror(EACCES) +
-                             "): there is nothing to continue, and it is not written over in this run\n";
+    const std::string line =
+        "WARNING: the snapshot \"" + path +
+        "\" is damaged (it has 7 bytes, fewer than its 424-byte header) and cannot be moved "
+        "aside (" +
+        std::strerror(EACCES) + "): there is nothing to continue, and it is not written over in this run\n";
     if (first != line || later.find("WARNING: ") != std::string::npos) wrong |= wrong_lines;
-    if (later != "ERROR: the snapshot \"" + path + "\" is not written: it is damaged and could not be moved aside\n")
+    if (later !=
+        "ERROR: the snapshot \"" + path + "\" is not written: it is damaged and could not be moved aside\n")
       wrong |= wrong_lines;
     const std::string both = first + later;
     test_files::write_file(out_file, std::vector<u8>(both.begin(), both.end()));
