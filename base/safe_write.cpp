@@ -84,28 +84,32 @@ bool safe_write_file(const std::string& path, const void* data, size_t size, std
   return true;
 }
 
-bool write_user_file(const char* what, const std::string& path, const void* data, size_t size) {
-  std::string reason;
-  if (safe_write_file(path, data, size, &reason)) return true;
-  log_error("the %s \"%s\" could not be written: %s", what, path.c_str(), reason.c_str());
+bool write_user_file(const char* what, const std::string& path, const void* data, size_t size, bool* held,
+                     std::string* reason) {
+  if (held) *held = false;
+  std::string why;
+  bool not_regular = false;
+  if (safe_write_file(path, data, size, &why, &not_regular)) return true;
+  if (reason) *reason = why;
+  if (!not_regular || !held) {
+    log_error("the %s \"%s\" could not be written: %s", what, path.c_str(), why.c_str());
+    return false;
+  }
+  *held = true;
+  log_warning(
+      "the %s \"%s\" cannot be written (%s): the change is kept in memory only; it is not written over "
+      "in this run",
+      what, path.c_str(), why.c_str());
   return false;
 }
 
 bool user_file_hold::write(const std::string& path, const void* data, size_t size) {
   if (!allow_write(path)) return false;
+  bool held = false;
   std::string reason;
-  bool not_regular = false;
-  if (safe_write_file(path, data, size, &reason, &not_regular)) return true;
-  if (!not_regular) {
-    log_error("the %s \"%s\" could not be written: %s", what_, path.c_str(), reason.c_str());
-    return false;
-  }
+  if (write_user_file(what_, path, data, size, &held, &reason)) return true;
   // Held as the start-up holds a file it cannot read.
-  hold(path, reason, "written");
-  log_warning(
-      "the %s \"%s\" cannot be written (%s): the change is kept in memory only; it is not written over "
-      "in this run",
-      what_, path.c_str(), reason.c_str());
+  if (held) hold(path, reason, "written");
   return false;
 }
 

@@ -23,7 +23,13 @@ std::string safe_write_temp_path(const std::string& path);
 
 // safe_write_file with a failure reported in one line naming the file and
 // the reason: "ERROR: the <what> \"<path>\" could not be written: <reason>".
-bool write_user_file(const char* what, const std::string& path, const void* data, size_t size);
+// With held given, a name that no longer holds a regular file is said
+// instead as "WARNING: the <what> \"<path>\" cannot be written (<reason>):
+// the change is kept in memory only; it is not written over in this run",
+// with *held set and the reason in *reason (when given): the caller holds
+// the file for the rest of the run.
+bool write_user_file(const char* what, const std::string& path, const void* data, size_t size,
+                     bool* held = nullptr, std::string* reason = nullptr);
 
 // Gives the file at path a second, whole copy at copy_path, so that it can
 // then be written over: a hard link where the file system has them (the

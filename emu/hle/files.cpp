@@ -152,8 +152,7 @@ u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u
 i32 GetFileSizeNoRetry(const char* path) { return static_cast<i32>(path_size(resolve_asset_file(path))); }
 
 u32 DVD_OpenSeekRead(guest_addr path, guest_addr dest, u32 offset, u32 count) {
-  const i32 path_len = guest_strlen(path);
-  charge_bytes(path_len < 0 ? guest_room(path) : static_cast<u32>(path_len));
+  const i32 path_len = charged_strlen(path);
   if (path_len < 0) {
     log_warning("DVD_OpenSeekRead: path at guest address %08X is no string", path);
     return 0;

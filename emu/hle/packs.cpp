@@ -102,8 +102,7 @@ void pack_read(u32 kind, i32 number) {
   set_slot_word(kind, pack_slot_last_kind, kind);
 
   const guest_addr prefix = guest_read32(pack_prefix_pointer_addr());
-  const i32 prefix_len = guest_strlen(prefix);
-  charge_bytes(prefix_len < 0 ? guest_room(prefix) : static_cast<u32>(prefix_len));
+  const i32 prefix_len = charged_strlen(prefix);
   if (prefix_len < 0) {
     log_warning("pack prefix at guest address %08X is no string; %s pack %d not read", prefix, info.name,
                 number);

@@ -43,11 +43,7 @@ u8* arg_check::operator()(guest_addr a, u64 len) {
 }
 
 const char* arg_check::str(guest_addr a) {
-  if (const i32 n = guest_strlen(a); n >= 0) {
-    charge_bytes(static_cast<u64>(n) + 1);
-    return reinterpret_cast<const char*>(guest_ptr(a));
-  }
-  charge_bytes(guest_room(a));  // looked through to the region's end
+  if (charged_strlen(a) >= 0) return reinterpret_cast<const char*>(guest_ptr(a));
   if (!failed) {
     failed = true;
     log_warning(

@@ -7,6 +7,7 @@
 // The calling convention: arguments in a0 to a3, then t0 to t3, the rest
 // on the caller's stack from SP on; an integer result in v0, a float
 // argument in F12 and a float result in F0.
+#include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 
 // Argument i of the running call: a0 to a3, then t0 to t3 (i < 8); beyond
@@ -30,6 +31,13 @@ void set_f0(f32 f);
 inline constexpr u64 syscall_base_cost = 8;
 inline constexpr u64 syscall_bytes_per_instruction = 8;
 inline void charge_bytes(u64 n) { mips_charge(n / syscall_bytes_per_instruction); }
+// guest_strlen with what it looked through charged: the string and its
+// terminator, or everything up to its region's end when there is none.
+inline i32 charged_strlen(guest_addr a) {
+  const i32 n = guest_strlen(a);
+  charge_bytes(n < 0 ? guest_room(a) : static_cast<u64>(n) + 1);
+  return n;
+}
 
 // Checked host pointers of one call's pointer arguments, each counted as
 // the call's work (charge_bytes): the first guest

@@ -150,23 +150,16 @@ i32 ProcSaveLoad(i32 mode) {
       log_error("the card file \"%s\" is not written: %s", card_file_path().c_str(), g_held_why.c_str());
       return 0;
     }
-    const std::string path = card_file_path();
+    bool held = false;
     std::string reason;
-    bool not_regular = false;
-    if (!safe_write_file(path, card_image(), card_image_size, &reason, &not_regular)) {
-      if (!not_regular) {
-        log_error("the card file \"%s\" could not be written: %s", path.c_str(), reason.c_str());
-        return 0;
-      }
+    if (!write_user_file("card file", card_file_path(), card_image(), card_image_size, &held, &reason)) {
       // Something other than a file was put at the name while the program
       // ran: held as the start-up holds a card file it cannot read, with
       // the card (and the change) in memory as after a failed write.
-      g_card_file_held = true;
-      g_held_why = "it could not be written (" + reason + ")";
-      log_warning(
-          "the card file \"%s\" cannot be written (%s): the change is kept in memory only; it is not written "
-          "over in this run",
-          path.c_str(), reason.c_str());
+      if (held) {
+        g_card_file_held = true;
+        g_held_why = "it could not be written (" + reason + ")";
+      }
       return 0;
     }
     // The snapshot's copy of guest memory takes the card just written, so

@@ -124,6 +124,9 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
                  const u32* pairs, const span_fn* fns, i32 y_end) {
   alignas(16) u16 texels[max_span_texels];
   const clip_rect& c = p.clip;
+  // Counted here and added once after the rows: a span call between would
+  // have the count stored and read again on every row.
+  u64 drawn = 0;
   for (; p.y < y_end; ++p.y) {
     if (p.y >= c.y0 && p.y < c.y1) {
       const bool swap = p.edge[0].x > p.edge[1].x;
@@ -134,7 +137,7 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
       const i32 skip = std::max(c.x0 - left, 0);
       const i32 count = width - skip - std::max(right - c.x1, 0);
       if (width > 0 && count > 0) {
-        gpu_state.pixels_drawn += static_cast<u32>(count);
+        drawn += static_cast<u32>(count);
         auto frac = [&](const poly_edge& e) {
           return Fast ? e.t : (e.dy2 ? static_cast<i32>(static_cast<i64>(p.y - e.y0) * 0x20000 / e.dy2) : 0);
         };
@@ -182,6 +185,7 @@ void raster_rows(poly_setup& p, bool gouraud, bool shaded, u32 depth, const texe
     edge_step(p.edge[0]);
     edge_step(p.edge[1]);
   }
+  gpu_state.pixels_drawn += drawn;
 }
 
 // Whether texels come from the render target being drawn: raw opaque texels
@@ -216,6 +220,7 @@ void raster_rows_flat(poly_setup& p, span_fn fn, const texel_source& src, const 
   // The last quotient of each texture coordinate: upright quads divide the
   // same difference by the same width on every row.
   i32 du_num = 0, du_w = 1, du = 0, dv_num = 0, dv_w = 1, dv = 0;
+  u64 drawn = 0;
   for (; y < y_end; ++y, edge_step(e[0]), edge_step(e[1])) {
     if (!fn || y < c.y0 || y >= c.y1) continue;
     const int l = e[0].x > e[1].x ? 1 : 0, r = 1 - l;
@@ -224,7 +229,7 @@ void raster_rows_flat(poly_setup& p, span_fn fn, const texel_source& src, const 
     const i32 skip = std::max(c.x0 - left, 0);
     const i32 count = width - skip - std::max(right - c.x1, 0);
     if (width <= 0 || count <= 0) continue;
-    gpu_state.pixels_drawn += static_cast<u32>(count);
+    drawn += static_cast<u32>(count);
     s.x = left;
     s.y = y;
     s.skip = skip;
@@ -245,6 +250,7 @@ void raster_rows_flat(poly_setup& p, span_fn fn, const texel_source& src, const 
     }
     fn(s, skip, count);
   }
+  gpu_state.pixels_drawn += drawn;
   p.edge[0] = e[0];
   p.edge[1] = e[1];
   p.y = y;

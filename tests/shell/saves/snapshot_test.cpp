@@ -117,6 +117,32 @@ class snapshot : public shell_data_dir {
     shell_data_dir::TearDown();
   }
 
+  // Runs body in a child process in a save folder where nothing can be
+  // made, moved or removed (mode 555; root does so anyway, so the child
+  // gives up root first). body returns the bits of what it found wrong and
+  // sets the text to show with them; both come back here. -1 when root
+  // cannot be given up here.
+  int in_read_only_saves_without_root(const std::function<int(std::string&)>& body, std::string& text) {
+    const std::string saves = data + "/snapshots", text_file = root + "/child.txt";
+    for (const std::string& dir : {root, data}) EXPECT_EQ(chmod(dir.c_str(), 0777), 0);
+    EXPECT_EQ(chmod(saves.c_str(), 0555), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(64);
+      std::string out;
+      const int wrong = body(out);
+      test_files::write_file(text_file, std::vector<u8>(out.begin(), out.end()));
+      _exit(wrong);
+    }
+    int status = 0;
+    const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status);
+    EXPECT_EQ(chmod(saves.c_str(), 0755), 0);
+    EXPECT_TRUE(ended) << "the child did not end by itself";
+    if (!ended || WEXITSTATUS(status) == 64) return -1;
+    text = test_files::read_text(text_file);
+    return WEXITSTATUS(status);
+  }
+
   // A valid file of the current language, as this program writes it.
   std::vector<u8> valid_file() {
     fill_pattern(0x1234);
@@ -584,45 +610,38 @@ TEST_F(snapshot, DiscardForgetsAndRemoves) {
 // to continue.
 TEST_F(snapshot, AFailedRemovalIsReportedAndItsFileIsNotContinued) {
   const std::vector<u8> old = valid_file();
-  const std::string path = snapshot_file_path(), saves = data + "/snapshots", out_file = root + "/child.txt";
-  for (const std::string& dir : {root, data}) ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
-  ASSERT_EQ(chmod(saves.c_str(), 0555), 0);
+  const std::string path = snapshot_file_path();
   // What the child found wrong, one bit each.
   enum : int { not_offered_first = 1, no_error_line = 2, offered_after_boot = 4, said_gone = 8 };
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(64);
-    int wrong = 0;
-    load_saves();
-    if (!snapshot_in_file()) wrong |= not_offered_first;
-    test_output::stdout_capture printed;
-    discard_snapshot();
-    const std::string out = printed.take();
-    const std::string line = "ERROR: the snapshot \"" + path + "\" could not be removed: " + std::strerror(EACCES);
-    if (out.rfind(line, 0) != 0 || std::count(out.begin(), out.end(), '\n') != 1) wrong |= no_error_line;
-    test_output::stdout_capture later;
-    load_saves();
-    if (snapshot_valid() || snapshot_in_file()) wrong |= offered_after_boot;
-    discard_snapshot();  // tried again, not said again
-    load_saves();
-    if (snapshot_valid() || snapshot_in_file()) wrong |= offered_after_boot;
-    if (write_snapshot()) wrong |= said_gone;  // the file is still there
-    test_files::write_file(out_file, std::vector<u8>(out.begin(), out.end()));
-    const std::string more = later.take();
-    if (!more.empty()) wrong |= no_error_line;
-    _exit(wrong);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_EQ(chmod(saves.c_str(), 0755), 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 64) GTEST_SKIP() << "cannot give up root here";
-  const std::string out = test_files::read_text(out_file);
-  EXPECT_EQ(WEXITSTATUS(status) & not_offered_first, 0) << "the file was not offered before the discard";
-  EXPECT_EQ(WEXITSTATUS(status) & no_error_line, 0) << out;
-  EXPECT_EQ(WEXITSTATUS(status) & offered_after_boot, 0) << "a boot offered the forgotten file";
-  EXPECT_EQ(WEXITSTATUS(status) & said_gone, 0);
+  std::string out;
+  const int wrong = in_read_only_saves_without_root(
+      [&](std::string& printed_out) {
+        int w = 0;
+        load_saves();
+        if (!snapshot_in_file()) w |= not_offered_first;
+        test_output::stdout_capture printed;
+        discard_snapshot();
+        printed_out = printed.take();
+        const std::string line =
+            "ERROR: the snapshot \"" + path + "\" could not be removed: " + std::strerror(EACCES);
+        if (printed_out.rfind(line, 0) != 0 || std::count(printed_out.begin(), printed_out.end(), '\n') != 1)
+          w |= no_error_line;
+        test_output::stdout_capture later;
+        load_saves();
+        if (snapshot_valid() || snapshot_in_file()) w |= offered_after_boot;
+        discard_snapshot();  // tried again, not said again
+        load_saves();
+        if (snapshot_valid() || snapshot_in_file()) w |= offered_after_boot;
+        if (write_snapshot()) w |= said_gone;  // the file is still there
+        if (!later.take().empty()) w |= no_error_line;
+        return w;
+      },
+      out);
+  if (wrong < 0) GTEST_SKIP() << "cannot give up root here";
+  EXPECT_EQ(wrong & not_offered_first, 0) << "the file was not offered before the discard";
+  EXPECT_EQ(wrong & no_error_line, 0) << out;
+  EXPECT_EQ(wrong & offered_after_boot, 0) << "a boot offered the forgotten file";
+  EXPECT_EQ(wrong & said_gone, 0);
   EXPECT_TRUE(read_file(path) == old) << "the file was changed";
 
   // The next start (this process, which never met the failure) finds the
@@ -633,58 +652,50 @@ TEST_F(snapshot, AFailedRemovalIsReportedAndItsFileIsNotContinued) {
   EXPECT_EQ(quiet.take(), "");
 }
 
-// A damaged snapshot in a save folder where nothing can be moved or made
-// (mode 555; root does so anyway, so the run gives up root in a child
-// process first): it is held in place with one "WARNING: " line, which the
-// later boots of the run (every play command boots) do not give again, and
-// no write or discard of the run replaces or removes it.
+// A damaged snapshot in a save folder where nothing can be moved or made:
+// it is held in place with one "WARNING: " line, which the later boots of
+// the run (every play command boots) do not give again, and no write or
+// discard of the run replaces or removes it.
 TEST_F(snapshot, ADamagedSnapshotThatCannotBeMovedAsideIsHeldAndSaidOnce) {
-  const std::string path = snapshot_file_path(), saves = data + "/snapshots", out_file = root + "/child.txt";
+  const std::string path = snapshot_file_path();
   const std::vector<u8> damaged = {'o', 't', 'u', 'a', 1, 2, 3};
   write_file(path, damaged);
-  for (const std::string& dir : {root, data}) ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
-  ASSERT_EQ(chmod(saves.c_str(), 0555), 0);
   // What the child found wrong, one bit each.
   enum : int { wrong_lines = 1, offered = 2, written = 4 };
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(64);
-    int wrong = 0;
-    test_output::stdout_capture printed;
-    load_saves();
-    const std::string first = printed.take();
-    test_output::stdout_capture printed_later;
-    load_saves();  // a New Game's boot
-    if (snapshot_valid() || snapshot_in_file()) wrong |= offered;
-    fill_pattern(0x6161);
-    take_snapshot();
-    if (write_snapshot()) wrong |= written;
-    discard_snapshot();
-    load_saves();
-    const std::string later = printed_later.take();
-    const std::string line =
-        "WARNING: the snapshot \"" + path +
-        "\" is damaged (it has 7 bytes, fewer than its 424-byte header) and cannot be moved "
-        "aside (" +
-        std::strerror(EACCES) + "): there is nothing to continue, and it is not written over in this run\n";
-    if (first != line || later.find("WARNING: ") != std::string::npos) wrong |= wrong_lines;
-    if (later !=
-        "ERROR: the snapshot \"" + path + "\" is not written: it is damaged and could not be moved aside\n")
-      wrong |= wrong_lines;
-    const std::string both = first + later;
-    test_files::write_file(out_file, std::vector<u8>(both.begin(), both.end()));
-    _exit(wrong);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_EQ(chmod(saves.c_str(), 0755), 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 64) GTEST_SKIP() << "cannot give up root here";
-  const std::string out = test_files::read_text(out_file);
-  EXPECT_EQ(WEXITSTATUS(status) & wrong_lines, 0) << out;
-  EXPECT_EQ(WEXITSTATUS(status) & offered, 0) << "a boot offered the damaged file";
-  EXPECT_EQ(WEXITSTATUS(status) & written, 0) << "a write was said to have reached the file";
+  std::string out;
+  const int wrong = in_read_only_saves_without_root(
+      [&](std::string& printed_out) {
+        int w = 0;
+        test_output::stdout_capture printed;
+        load_saves();
+        const std::string first = printed.take();
+        test_output::stdout_capture printed_later;
+        load_saves();  // a New Game's boot
+        if (snapshot_valid() || snapshot_in_file()) w |= offered;
+        fill_pattern(0x6161);
+        take_snapshot();
+        if (write_snapshot()) w |= written;
+        discard_snapshot();
+        load_saves();
+        const std::string later = printed_later.take();
+        const std::string line =
+            "WARNING: the snapshot \"" + path +
+            "\" is damaged (it has 7 bytes, fewer than its 424-byte header) and cannot be moved "
+            "aside (" +
+            std::strerror(EACCES) +
+            "): there is nothing to continue, and it is not written over in this run\n";
+        if (first != line || later.find("WARNING: ") != std::string::npos) w |= wrong_lines;
+        if (later != "ERROR: the snapshot \"" + path +
+                         "\" is not written: it is damaged and could not be moved aside\n")
+          w |= wrong_lines;
+        printed_out = first + later;
+        return w;
+      },
+      out);
+  if (wrong < 0) GTEST_SKIP() << "cannot give up root here";
+  EXPECT_EQ(wrong & wrong_lines, 0) << out;
+  EXPECT_EQ(wrong & offered, 0) << "a boot offered the damaged file";
+  EXPECT_EQ(wrong & written, 0) << "a write was said to have reached the file";
   EXPECT_TRUE(read_file(path) == damaged) << "the file was changed";
   EXPECT_FALSE(fs::exists(path + ".damaged"));
 }
