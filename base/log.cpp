@@ -1,5 +1,6 @@
 #include "klvr/log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
 
@@ -12,10 +13,14 @@ namespace {
 // How important a line is, for a sink that keeps it beside the text.
 enum class level { info, warning, error };
 
+// Lines written since the start, from every thread.
+std::atomic<unsigned long long> lines_written{0};
+
 // Where a finished line goes: standard output on the desktop (and the
 // host tools' stream for log_error_to); the system log on Android, where
 // nothing reads standard output. line ends in '\n'.
 void emit(std::FILE* out, level lv, const std::string& line, bool flush) {
+  lines_written.fetch_add(1, std::memory_order_relaxed);
 #ifdef __ANDROID__
   if (out == stdout) {
     const int priority = lv == level::error     ? ANDROID_LOG_ERROR
@@ -50,6 +55,7 @@ void write_line(std::FILE* out, level lv, const std::string& prefix, bool flush,
     line = prefix + format + '\n';
 #else
     // A text that cannot be formatted: what printf itself would write.
+    lines_written.fetch_add(1, std::memory_order_relaxed);
     flockfile(out);
     std::fputs(prefix.c_str(), out);
     std::vfprintf(out, format, again);
@@ -65,6 +71,8 @@ void write_line(std::FILE* out, level lv, const std::string& prefix, bool flush,
 }
 
 }  // namespace
+
+unsigned long long log_lines_written() { return lines_written.load(std::memory_order_relaxed); }
 
 #define KLVR_LOG_LINE(out, lv, prefix, flush)         \
   do {                                                \

@@ -32,3 +32,7 @@ void log_line_flush(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
 void log_warning_at(const std::string& file, unsigned line, const char* format, ...) KLVR_LOG_FORMAT(3, 4);
 
 void log_error_to(std::FILE* stream, const char* format, ...) KLVR_LOG_FORMAT(2, 3);
+
+// How many lines every form above has written since the start, from every
+// thread: what a caller can charge for the lines a piece of work wrote.
+unsigned long long log_lines_written();
