@@ -77,11 +77,13 @@ static int nk_buffer_place(const struct nk_buffer* b, enum nk_buffer_allocation_
                            nk_size align, int from_start, nk_size* start, nk_size* padding) {
   uintptr_t base = from_start ? 0 : (uintptr_t)b->memory.ptr;
   if (type == NK_BUFFER_FRONT) {
+    // Worked out without sums that a caller's size or align could overflow.
     uintptr_t unaligned = base + b->allocated;
-    uintptr_t aligned = align ? (unaligned + (align - 1)) / align * align : unaligned;
-    *padding = aligned - unaligned;
-    *start = aligned - base;
-    return b->allocated + size + *padding <= b->size;
+    uintptr_t rest = align ? unaligned % align : 0;
+    *padding = rest ? align - rest : 0;
+    *start = b->allocated + *padding;
+    const nk_size free_bytes = b->size - b->allocated;
+    return *padding <= free_bytes && size <= free_bytes - *padding;
   }
   if (size > b->size) return 0;
   uintptr_t unaligned = base + b->size - size;
@@ -92,14 +94,22 @@ static int nk_buffer_place(const struct nk_buffer* b, enum nk_buffer_allocation_
   return b->size - NK_MIN(b->size, size + *padding) > b->allocated;
 }
 
-static int nk_buffer_grow(struct nk_buffer* b, nk_size size) {
+static int nk_buffer_grow(struct nk_buffer* b, nk_size size, nk_size align) {
   if (b->type != NK_BUFFER_DYNAMIC || !b->pool.alloc || !b->pool.free) return 0;
   nk_size old_capacity = b->memory.size;
   float grown = (float)old_capacity * b->grow_factor;
   nk_size capacity = grown > 0.0f && grown < 4294967296.0f ? (nk_size)grown : 0;
+  // The least capacity is worked out in 32 bits: a request (or an
+  // alignment) beyond that could never be met, and growing for it would
+  // only waste the block.
+  const nk_size limit = 0x80000000u;
+  if (size > limit || align > limit || b->allocated > limit - size) return 0;
   nk_size at_least = nk_round_up_pow2((nk_uint)(b->allocated + size));
   if (at_least > capacity) capacity = at_least;
   if (capacity <= old_capacity) return 0;
+  // The back part keeps its distance from the end, so it keeps its
+  // alignment only when the block grows by a whole number of 8 bytes.
+  capacity += (8 - (capacity - old_capacity) % 8) % 8;
   void* old = b->memory.ptr;
   void* block = b->pool.alloc(b->pool.userdata, old, capacity);
   if (!block) return 0;
@@ -127,7 +137,7 @@ static void* nk_buffer_take(struct nk_buffer* b, enum nk_buffer_allocation_type 
 
   nk_size start = 0, padding = 0;
   if (!nk_buffer_place(b, type, size, align, from_start, &start, &padding)) {
-    if (!nk_buffer_grow(b, size)) return 0;
+    if (!nk_buffer_grow(b, size, align)) return 0;
     // A back part plus a request larger than the growth: fail, never overlap.
     if (!nk_buffer_place(b, type, size, align, from_start, &start, &padding)) return 0;
   }

@@ -45,9 +45,11 @@ int nk_init_default(struct nk_context* ctx, const struct nk_user_font* font) {
 // read and written as structures: a fixed command memory starts at its
 // block's first 8-byte boundary, so that those offsets are aligned
 // addresses too. The few bytes before it go unused.
+static nk_size nk_bytes_to_boundary(const void* p) { return (nk_size)((8 - (uintptr_t)p % 8) % 8); }
+
 static void nk_command_memory_on_boundary(struct nk_buffer* b) {
   if (b->type != NK_BUFFER_FIXED || !b->memory.ptr || b->allocated || b->size != b->memory.size) return;
-  const nk_size skip = (nk_size)((8 - (uintptr_t)b->memory.ptr % 8) % 8);
+  const nk_size skip = nk_bytes_to_boundary(b->memory.ptr);
   if (!skip) return;
   if (b->memory.size <= skip) {
     nk_zero(b, sizeof(*b));  // no room: nothing is ever handed out
@@ -73,17 +75,23 @@ int nk_init_custom(struct nk_context* ctx, struct nk_buffer* cmds, struct nk_buf
   nk_command_memory_on_boundary(&ctx->memory);
   if (pool->type == NK_BUFFER_DYNAMIC) {
     nk_pool_init_dynamic(&ctx->pool, &pool->pool);
-  } else if (pool->memory.ptr && pool->memory.size >= NK_POOL_PAGE_HEAD) {
-    struct nk_pool* p = &ctx->pool;
-    nk_zero(p, sizeof(*p));
-    p->alloc = pool->pool;
-    p->type = NK_BUFFER_FIXED;
-    p->capacity = (unsigned)((pool->memory.size - NK_POOL_PAGE_HEAD) / NK_POOL_ELEMENT);
-    p->pages = (struct nk_page*)pool->memory.ptr;
-    p->pages->size = 0;
-    p->pages->next = 0;
-    p->page_count = 1;
-    p->size = pool->memory.size;
+  } else if (pool->memory.ptr) {
+    // The page is a structure of pointers: it starts at the block's first
+    // 8-byte boundary, and the bytes before it go unused.
+    const nk_size skip = nk_bytes_to_boundary(pool->memory.ptr);
+    const nk_size size = pool->memory.size > skip ? pool->memory.size - skip : 0;
+    if (size >= NK_POOL_PAGE_HEAD) {
+      struct nk_pool* p = &ctx->pool;
+      nk_zero(p, sizeof(*p));
+      p->alloc = pool->pool;
+      p->type = NK_BUFFER_FIXED;
+      p->capacity = (unsigned)NK_MIN((size - NK_POOL_PAGE_HEAD) / NK_POOL_ELEMENT, (nk_size)UINT_MAX);
+      p->pages = (struct nk_page*)((char*)pool->memory.ptr + skip);
+      p->pages->size = 0;
+      p->pages->next = 0;
+      p->page_count = 1;
+      p->size = size;
+    }
   }
   ctx->use_pool = 1;
   return 1;

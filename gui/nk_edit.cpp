@@ -97,9 +97,16 @@ static const char* nk_edit_glyph_ptr(struct nk_text_edit* edit, int pos) {
 // Marks a glyph of the edit text as found at byte `here`: its offset from the
 // text's top left (row_begin starts its row, at height row_y). The row is
 // measured as a click locates glyphs, so a carriage return adds no width.
+// The row measurement: the width of a row's text from its first byte to
+// `here`.
+static float nk_edit_row_width(const struct nk_user_font* font, const char* row_begin, const char* here,
+                               float row_height) {
+  return nk_text_calculate_text_bounds(font, row_begin, (int)(here - row_begin), row_height, 0, 0, 0).x;
+}
+
 static void nk_edit_mark(int* found, struct nk_vec2* pos, const char** ptr, const struct nk_user_font* font,
                          const char* row_begin, const char* here, float row_y, float row_height) {
-  pos->x = nk_text_calculate_text_bounds(font, row_begin, (int)(here - row_begin), row_height, 0, 0, 0).x;
+  pos->x = nk_edit_row_width(font, row_begin, here, row_height);
   pos->y = row_y;
   *ptr = here;
   *found = 1;
@@ -306,8 +313,10 @@ nk_flags nk_do_edit(nk_flags* state, struct nk_command_buffer* out, struct nk_re
       (void)begin;
       text_size.x = NK_MAX(text_size.x, line_width);
       text_size.y = (float)total_lines * row_height;
+      // The cursor at the end is measured as one inside the row is: a
+      // carriage return adds no width there.
       if (!cursor_found && edit->cursor >= glyphs) {
-        cursor_pos.x = line_width;
+        cursor_pos.x = nk_edit_row_width(font, row_begin, text + text_len, row_height);
         cursor_pos.y = text_size.y - row_height;
       }
     }

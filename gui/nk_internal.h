@@ -3,6 +3,7 @@
 
 #include "gui/nk.h"
 
+#include <limits.h>
 #include <string.h>
 
 #include "klvr/saturate.h"

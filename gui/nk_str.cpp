@@ -163,6 +163,8 @@ int nk_str_insert_str_utf8(struct nk_str* s, int pos, const char* str) {
 int nk_str_insert_text_runes(struct nk_str* s, int pos, const nk_rune* runes, int len) {
   if (!s || !runes || len <= 0) return 0;
   for (int i = 0; i < len; ++i) {
+    // A position past the largest int exists in no text.
+    if (pos > 0 && i > INT_MAX - pos) break;
     nk_glyph glyph;
     int n = nk_utf_encode(runes[i], glyph, NK_UTF_SIZE);
     if (!nk_str_insert_at_rune(s, pos + i, glyph, n)) break;
@@ -196,7 +198,8 @@ void nk_str_remove_runes(struct nk_str* s, int len) {
 }
 
 void nk_str_delete_chars(struct nk_str* s, int pos, int len) {
-  if (!s || len <= 0 || pos < 0 || pos + len > nk_str_bytes(s)) return;
+  // Compared without adding, so that no pos and len overflow the check.
+  if (!s || len <= 0 || pos < 0 || pos > nk_str_bytes(s) || len > nk_str_bytes(s) - pos) return;
   char* base = nk_str_base(s);
   int tail = nk_str_bytes(s) - (pos + len);
   if (tail > 0) memmove(base + pos, base + pos + len, (size_t)tail);
@@ -206,7 +209,7 @@ void nk_str_delete_chars(struct nk_str* s, int pos, int len) {
 
 void nk_str_delete_runes(struct nk_str* s, int pos, int len) {
   if (!s || len <= 0 || pos < 0) return;
-  if (pos + len > s->len) len = s->len - pos;
+  if (len > s->len - pos) len = s->len - pos;  // as many as remain
   if (len <= 0) return;
   nk_rune unicode;
   int glyph_len;

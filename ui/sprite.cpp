@@ -243,8 +243,8 @@ ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
     r.picture_failed[row->atlas] = !r.records[id];
     return out;
   }
-  log_warning("sprite id %d is outside 0-439, shown empty", id);
-  return ui_empty_sprite();
+  log_warning("sprite id %d is outside 0-439, no picture", id);
+  return nullptr;
 }
 
 void ui_unload_sprite(sprite_id id) { sprite_registry.records.erase(id); }

@@ -36,13 +36,13 @@ i32 sprite_atlas_parse_text(sprite_atlas* atlas, const std::string& text);
 // The rectangle stored under `key` (already lower case), or null.
 const sprite_region* sprite_atlas_find(const sprite_atlas* atlas, const std::string& key);
 
-// The record of `id`; never null. Id 439, an id outside 0-438, an atlas
-// sprite missing from its index, a picture that cannot be loaded, give the
-// empty sprite (the last three with a warning). The empty sprite stands in
-// for "nothing" because callers read the record they get (its size, its
-// region) and keep it; it shows nothing. A failure is resolved once and
-// kept until `ui_unload_sprite` of the id. `params` is not used: each id
-// has its parameters in the table.
+// The record of `id`. Id 439, an atlas sprite missing from its index and a
+// picture that cannot be loaded give the empty sprite (the last two with a
+// warning): it shows nothing. An id outside 0-439 names no sprite and gives
+// null, with a warning; every caller handles null (an image widget shows
+// nothing for it). A failure is resolved once and kept until
+// `ui_unload_sprite` of the id. `params` is not used: each id has its
+// parameters in the table.
 ui_texture* ui_get_sprite(sprite_id id, const texture_params* params = nullptr);
 // Forgets the record of `id`; the next request makes a new one.
 void ui_unload_sprite(sprite_id id);

@@ -97,7 +97,7 @@ void show_preview(const model_entry* e) {
     g_equip.preview_icon->set_image(tex);
     g_equip.preview_icon->rect.x = x;
     g_equip.preview_icon->rect.y = y;
-    const f32 h = tex->region.h;
+    const f32 h = tex ? tex->region.h : 0.0f;
     g_equip.preview_icon->scale = h > 0 ? k_preview_h / h : 1.0f;
   }
   if (g_equip.preview_text) g_equip.preview_text->set_text(e ? e->description : std::string());

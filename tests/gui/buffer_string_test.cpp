@@ -2,8 +2,10 @@
 // the string helpers and nk_str.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,88 @@ TEST(Buffer, FailingAllocator) {
   EXPECT_EQ(nk_buffer_alloc(&dead, NK_BUFFER_FRONT, 8, 0), nullptr)
       << "a buffer whose set-up failed hands nothing out";
   EXPECT_EQ(none.live, 0);
+}
+
+// Sizes and alignments a caller passes to nk_buffer_alloc, at the limits
+// of their type: none is added in a way that wraps around, so a request
+// that cannot be met gives null and leaves the buffer as it was.
+TEST(Buffer, RequestsAtTheLimitsOfTheirTypeFail) {
+  const nk_size huge = ~(nk_size)0;
+  struct {
+    const char* what;
+    bool fixed;
+    nk_buffer_allocation_type type;
+    nk_size size, align;
+  } rows[] = {
+      {"front, the largest size after one byte, 8-aligned", false, NK_BUFFER_FRONT, huge, 8},
+      {"front, the largest size less 6 after one byte, 8-aligned", false, NK_BUFFER_FRONT, huge - 6, 8},
+      {"front, the largest size", false, NK_BUFFER_FRONT, huge, 0},
+      {"front, 2^31 + 1 bytes (past the 32-bit growth)", false, NK_BUFFER_FRONT, 0x80000001u, 0},
+      {"front, the largest alignment", false, NK_BUFFER_FRONT, 8, huge},
+      {"front, alignment 2^63", false, NK_BUFFER_FRONT, 8, (nk_size)1 << 63},
+      {"back, the largest size", false, NK_BUFFER_BACK, huge, 8},
+      {"back, the largest alignment", false, NK_BUFFER_BACK, 8, huge},
+      {"fixed front, the largest size after one byte, 8-aligned", true, NK_BUFFER_FRONT, huge, 8},
+      {"fixed front, the largest alignment", true, NK_BUFFER_FRONT, 8, huge},
+      {"fixed back, the largest size", true, NK_BUFFER_BACK, huge, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    alignas(8) static unsigned char block[256];
+    nk_buffer b;
+    if (r.fixed)
+      nk_buffer_init_fixed(&b, block, sizeof block);
+    else
+      nk_buffer_init_default(&b);
+    ASSERT_NE(nk_buffer_alloc(&b, NK_BUFFER_FRONT, 1, 0), nullptr);
+    const nk_size capacity = b.memory.size, back = b.size;
+    EXPECT_EQ(nk_buffer_alloc(&b, r.type, r.size, r.align), nullptr);
+    EXPECT_EQ(b.allocated, 1u);
+    EXPECT_EQ(b.size, back);
+    EXPECT_EQ(b.calls, 1u);
+    if (r.size > 0x80000000u) {
+      EXPECT_EQ(b.memory.size, capacity) << "no growth for what could never fit";
+    }
+    // The buffer still hands out what fits.
+    EXPECT_NE(nk_buffer_alloc(&b, NK_BUFFER_FRONT, 8, 8), nullptr);
+    EXPECT_EQ(b.allocated, 16u);
+    nk_buffer_free(&b);
+  }
+}
+
+// Growth moves the back part to the new block's end; at any capacity the
+// records there stay 8-aligned, keep their bytes and their distance from
+// the end.
+TEST(Buffer, BackPartStaysAlignedWhenABufferOfAnyCapacityGrows) {
+  for (nk_size initial : {4096u, 4097u, 4099u, 4100u, 4103u, 33u}) {
+    SCOPED_TRACE(initial);
+    nk_buffer b;
+    nk_allocator a = {{nullptr}, nk_malloc, nk_mfree};
+    nk_buffer_init(&b, &a, initial);
+    std::vector<nk_size> from_end;
+    for (uint64_t i = 0; i < 3; ++i) {
+      auto* rec = (uint64_t*)nk_buffer_alloc(&b, NK_BUFFER_BACK, 16, 8);
+      ASSERT_NE(rec, nullptr);
+      ASSERT_EQ((uintptr_t)rec % 8, 0u);
+      rec[0] = 0xA0 + i;
+      from_end.push_back(b.memory.size - offset_of(b, rec));
+    }
+    const nk_size old_capacity = b.memory.size;
+    ASSERT_NE(nk_buffer_alloc(&b, NK_BUFFER_FRONT, initial, 0), nullptr) << "makes it grow";
+    ASSERT_GT(b.memory.size, old_capacity);
+    const char* mem = (const char*)b.memory.ptr;
+    for (uint64_t i = 0; i < 3; ++i) {
+      const char* rec = mem + b.memory.size - from_end[i];
+      EXPECT_EQ((uintptr_t)rec % 8, 0u) << i;
+      uint64_t v;
+      memcpy(&v, rec, sizeof v);
+      EXPECT_EQ(v, 0xA0 + i) << i;
+    }
+    auto* more = nk_buffer_alloc(&b, NK_BUFFER_BACK, 16, 8);
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ((uintptr_t)more % 8, 0u);
+    nk_buffer_free(&b);
+  }
 }
 
 TEST(Strings, Helpers) {
@@ -314,6 +398,209 @@ TEST_F(Str, TruncatedSequencesEndEveryWalk) {
   EXPECT_EQ(nk_str_insert_str_char(&s, 0, "\xC3\xA9\xC3\xA9"), 4);
   EXPECT_EQ(text_of(s), "\xC3\xA9\xC3\xA9x");
   EXPECT_EQ(s.len, 3);
+}
+
+// Every position, length and count an nk_str operation takes, at 0, -1,
+// INT_MAX and INT_MIN, on "abc": nothing is ever added in a way that could
+// overflow (the sanitizer build stops at the first signed overflow), and
+// each result is what the operation's rule gives. A caller's length that
+// claims more bytes than its text holds is not tried: the text must hold
+// them.
+struct StrEdge {
+  const char* what;
+  int value;
+  std::function<int(nk_str*, int)> op;  // the operation's result, or 0
+  const char* want_text;
+  int want_result;
+};
+
+int offset_or_minus1(const nk_str* s, const char* p) {
+  return p ? (int)(p - (const char*)s->buffer.memory.ptr) : -1;
+}
+
+const nk_rune XY[] = {'X', 'Y', 0};
+const nk_rune X_only[] = {'X', 0};
+
+const StrEdge str_edges[] = {
+    // append: the count of bytes, runes or code points
+    {"append_text_char n 0", 0, [](nk_str* s, int v) { return nk_str_append_text_char(s, "X", v); }, "abc", 0},
+    {"append_text_char n -1", -1, [](nk_str* s, int v) { return nk_str_append_text_char(s, "X", v); }, "abc", 0},
+    {"append_text_char n INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_append_text_char(s, "X", v); },
+     "abc", 0},
+    {"append_text_utf8 n -1", -1, [](nk_str* s, int v) { return nk_str_append_text_utf8(s, "X", v); }, "abc", 0},
+    {"append_text_utf8 n INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_append_text_utf8(s, "X", v); },
+     "abc", 0},
+    {"append_text_runes n -1", -1, [](nk_str* s, int v) { return nk_str_append_text_runes(s, XY, v); }, "abc", 0},
+    {"append_text_runes n INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_append_text_runes(s, XY, v); },
+     "abc", 0},
+    // insert_at_char: byte position and byte count
+    {"insert_at_char pos 0", 0, [](nk_str* s, int v) { return nk_str_insert_at_char(s, v, "X", 1); }, "Xabc", 1},
+    {"insert_at_char pos -1", -1, [](nk_str* s, int v) { return nk_str_insert_at_char(s, v, "X", 1); }, "abc", 0},
+    {"insert_at_char pos INT_MAX", INT_MAX, [](nk_str* s, int v) { return nk_str_insert_at_char(s, v, "X", 1); },
+     "abc", 0},
+    {"insert_at_char pos INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_insert_at_char(s, v, "X", 1); },
+     "abc", 0},
+    {"insert_at_char n 0", 0, [](nk_str* s, int v) { return nk_str_insert_at_char(s, 1, "X", v); }, "abc", 0},
+    {"insert_at_char n -1", -1, [](nk_str* s, int v) { return nk_str_insert_at_char(s, 1, "X", v); }, "abc", 0},
+    {"insert_at_char n INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_insert_at_char(s, 1, "X", v); },
+     "abc", 0},
+    // insert_at_rune and the text forms: rune position, then the count
+    {"insert_at_rune pos 0", 0, [](nk_str* s, int v) { return nk_str_insert_at_rune(s, v, "X", 1); }, "Xabc", 1},
+    {"insert_at_rune pos -1", -1, [](nk_str* s, int v) { return nk_str_insert_at_rune(s, v, "X", 1); }, "abc", 0},
+    {"insert_at_rune pos INT_MAX", INT_MAX, [](nk_str* s, int v) { return nk_str_insert_at_rune(s, v, "X", 1); },
+     "abc", 0},
+    {"insert_at_rune pos INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_insert_at_rune(s, v, "X", 1); },
+     "abc", 0},
+    {"insert_at_rune n -1", -1, [](nk_str* s, int v) { return nk_str_insert_at_rune(s, 1, "X", v); }, "abc", 0},
+    {"insert_at_rune n INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_insert_at_rune(s, 1, "X", v); },
+     "abc", 0},
+    {"insert_text_utf8 pos 0", 0, [](nk_str* s, int v) { return nk_str_insert_text_utf8(s, v, "X", 1); }, "Xabc",
+     1},
+    {"insert_text_utf8 pos -1", -1, [](nk_str* s, int v) { return nk_str_insert_text_utf8(s, v, "X", 1); }, "abc",
+     0},
+    {"insert_text_utf8 pos INT_MAX", INT_MAX,
+     [](nk_str* s, int v) { return nk_str_insert_text_utf8(s, v, "X", 1); }, "abc", 0},
+    {"insert_text_utf8 pos INT_MIN", INT_MIN,
+     [](nk_str* s, int v) { return nk_str_insert_text_utf8(s, v, "X", 1); }, "abc", 0},
+    {"insert_text_utf8 n 0", 0, [](nk_str* s, int v) { return nk_str_insert_text_utf8(s, 1, "X", v); }, "abc", 0},
+    {"insert_text_utf8 n -1", -1, [](nk_str* s, int v) { return nk_str_insert_text_utf8(s, 1, "X", v); }, "abc",
+     0},
+    {"insert_text_utf8 n INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_insert_text_utf8(s, 1, "X", v); },
+     "abc", 0},
+    {"insert_text_char pos INT_MAX", INT_MAX,
+     [](nk_str* s, int v) { return nk_str_insert_text_char(s, v, "X", 1); }, "abc", 0},
+    {"insert_text_char n INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_insert_text_char(s, 1, "X", v); },
+     "abc", 0},
+    {"insert_str_char pos 0", 0, [](nk_str* s, int v) { return nk_str_insert_str_char(s, v, "X"); }, "Xabc", 1},
+    {"insert_str_char pos -1", -1, [](nk_str* s, int v) { return nk_str_insert_str_char(s, v, "X"); }, "abc", 0},
+    {"insert_str_char pos INT_MAX", INT_MAX, [](nk_str* s, int v) { return nk_str_insert_str_char(s, v, "X"); },
+     "abc", 0},
+    {"insert_str_char pos INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_insert_str_char(s, v, "X"); },
+     "abc", 0},
+    {"insert_str_utf8 pos 0", 0, [](nk_str* s, int v) { return nk_str_insert_str_utf8(s, v, "X"); }, "Xabc", 1},
+    {"insert_str_utf8 pos -1", -1, [](nk_str* s, int v) { return nk_str_insert_str_utf8(s, v, "X"); }, "abc", 0},
+    {"insert_str_utf8 pos INT_MAX", INT_MAX, [](nk_str* s, int v) { return nk_str_insert_str_utf8(s, v, "X"); },
+     "abc", 0},
+    {"insert_str_utf8 pos INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_insert_str_utf8(s, v, "X"); },
+     "abc", 0},
+    // the rune inserts give the count asked for, also when refused
+    {"insert_text_runes pos 0", 0, [](nk_str* s, int v) { return nk_str_insert_text_runes(s, v, XY, 2); },
+     "XYabc", 2},
+    {"insert_text_runes pos -1", -1, [](nk_str* s, int v) { return nk_str_insert_text_runes(s, v, XY, 2); },
+     "abc", 2},
+    {"insert_text_runes pos INT_MAX", INT_MAX,
+     [](nk_str* s, int v) { return nk_str_insert_text_runes(s, v, XY, 2); }, "abc", 2},
+    {"insert_text_runes pos INT_MIN", INT_MIN,
+     [](nk_str* s, int v) { return nk_str_insert_text_runes(s, v, XY, 2); }, "abc", 2},
+    {"insert_text_runes n 0", 0, [](nk_str* s, int v) { return nk_str_insert_text_runes(s, 1, XY, v); }, "abc", 0},
+    {"insert_text_runes n -1", -1, [](nk_str* s, int v) { return nk_str_insert_text_runes(s, 1, XY, v); }, "abc",
+     0},
+    {"insert_text_runes n INT_MIN", INT_MIN,
+     [](nk_str* s, int v) { return nk_str_insert_text_runes(s, 1, XY, v); }, "abc", 0},
+    {"insert_text_runes into an empty text at INT_MAX: the first appends, the second is past every position",
+     INT_MAX,
+     [](nk_str* s, int v) {
+       nk_str_clear(s);
+       return nk_str_insert_text_runes(s, v, XY, 2);
+     },
+     "X", 2},
+    {"insert_str_runes pos 0", 0, [](nk_str* s, int v) { return nk_str_insert_str_runes(s, v, X_only); }, "Xabc",
+     1},
+    {"insert_str_runes pos -1", -1, [](nk_str* s, int v) { return nk_str_insert_str_runes(s, v, X_only); }, "abc",
+     1},
+    {"insert_str_runes pos INT_MAX", INT_MAX,
+     [](nk_str* s, int v) { return nk_str_insert_str_runes(s, v, X_only); }, "abc", 1},
+    {"insert_str_runes pos INT_MIN", INT_MIN,
+     [](nk_str* s, int v) { return nk_str_insert_str_runes(s, v, X_only); }, "abc", 1},
+    // removal from the end
+    {"remove_chars n 0", 0, [](nk_str* s, int v) { return nk_str_remove_chars(s, v), 0; }, "abc", 0},
+    {"remove_chars n -1", -1, [](nk_str* s, int v) { return nk_str_remove_chars(s, v), 0; }, "abc", 0},
+    {"remove_chars n INT_MAX: more than the text", INT_MAX,
+     [](nk_str* s, int v) { return nk_str_remove_chars(s, v), 0; }, "abc", 0},
+    {"remove_chars n INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_remove_chars(s, v), 0; }, "abc", 0},
+    {"remove_runes n 0", 0, [](nk_str* s, int v) { return nk_str_remove_runes(s, v), 0; }, "abc", 0},
+    {"remove_runes n -1", -1, [](nk_str* s, int v) { return nk_str_remove_runes(s, v), 0; }, "abc", 0},
+    {"remove_runes n INT_MAX empties", INT_MAX, [](nk_str* s, int v) { return nk_str_remove_runes(s, v), 0; }, "",
+     0},
+    {"remove_runes n INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_remove_runes(s, v), 0; }, "abc", 0},
+    // deletion of a run: [pos, pos + n) in bytes, n runes from pos
+    {"delete_chars pos 0", 0, [](nk_str* s, int v) { return nk_str_delete_chars(s, v, 1), 0; }, "bc", 0},
+    {"delete_chars pos -1", -1, [](nk_str* s, int v) { return nk_str_delete_chars(s, v, 1), 0; }, "abc", 0},
+    {"delete_chars pos INT_MAX", INT_MAX, [](nk_str* s, int v) { return nk_str_delete_chars(s, v, 1), 0; }, "abc",
+     0},
+    {"delete_chars pos INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_delete_chars(s, v, 1), 0; }, "abc",
+     0},
+    {"delete_chars n 0", 0, [](nk_str* s, int v) { return nk_str_delete_chars(s, 1, v), 0; }, "abc", 0},
+    {"delete_chars n -1", -1, [](nk_str* s, int v) { return nk_str_delete_chars(s, 1, v), 0; }, "abc", 0},
+    {"delete_chars n INT_MAX: past the end, nothing", INT_MAX,
+     [](nk_str* s, int v) { return nk_str_delete_chars(s, 1, v), 0; }, "abc", 0},
+    {"delete_chars n INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_delete_chars(s, 1, v), 0; }, "abc",
+     0},
+    {"delete_runes pos 0", 0, [](nk_str* s, int v) { return nk_str_delete_runes(s, v, 1), 0; }, "bc", 0},
+    {"delete_runes pos -1", -1, [](nk_str* s, int v) { return nk_str_delete_runes(s, v, 1), 0; }, "abc", 0},
+    {"delete_runes pos INT_MAX", INT_MAX, [](nk_str* s, int v) { return nk_str_delete_runes(s, v, 1), 0; }, "abc",
+     0},
+    {"delete_runes pos INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_delete_runes(s, v, 1), 0; }, "abc",
+     0},
+    {"delete_runes n 0", 0, [](nk_str* s, int v) { return nk_str_delete_runes(s, 1, v), 0; }, "abc", 0},
+    {"delete_runes n -1", -1, [](nk_str* s, int v) { return nk_str_delete_runes(s, 1, v), 0; }, "abc", 0},
+    {"delete_runes n INT_MAX: as many as remain", INT_MAX,
+     [](nk_str* s, int v) { return nk_str_delete_runes(s, 1, v), 0; }, "a", 0},
+    {"delete_runes n INT_MIN", INT_MIN, [](nk_str* s, int v) { return nk_str_delete_runes(s, 1, v), 0; }, "abc",
+     0},
+    // look-ups: the byte offset found (-1 for null), or the code point
+    {"at_char pos 0", 0, [](nk_str* s, int v) { return offset_or_minus1(s, nk_str_at_char(s, v)); }, "abc", 0},
+    {"at_char pos -1", -1, [](nk_str* s, int v) { return offset_or_minus1(s, nk_str_at_char(s, v)); }, "abc", -1},
+    {"at_char pos INT_MAX", INT_MAX, [](nk_str* s, int v) { return offset_or_minus1(s, nk_str_at_char(s, v)); },
+     "abc", -1},
+    {"at_char pos INT_MIN", INT_MIN, [](nk_str* s, int v) { return offset_or_minus1(s, nk_str_at_char(s, v)); },
+     "abc", -1},
+    {"at_rune pos 0", 0,
+     [](nk_str* s, int v) {
+       nk_rune r;
+       int n;
+       return offset_or_minus1(s, nk_str_at_rune(s, v, &r, &n));
+     },
+     "abc", 0},
+    {"at_rune pos -1", -1,
+     [](nk_str* s, int v) {
+       nk_rune r;
+       int n;
+       return offset_or_minus1(s, nk_str_at_rune(s, v, &r, &n));
+     },
+     "abc", -1},
+    {"at_rune pos INT_MAX", INT_MAX,
+     [](nk_str* s, int v) {
+       nk_rune r;
+       int n;
+       return offset_or_minus1(s, nk_str_at_rune(s, v, &r, &n));
+     },
+     "abc", -1},
+    {"at_rune pos INT_MIN", INT_MIN,
+     [](nk_str* s, int v) {
+       nk_rune r;
+       int n;
+       return offset_or_minus1(s, nk_str_at_rune(s, v, &r, &n));
+     },
+     "abc", -1},
+    {"rune_at pos 0", 0, [](nk_str* s, int v) { return (int)nk_str_rune_at(s, v); }, "abc", 'a'},
+    {"rune_at pos -1", -1, [](nk_str* s, int v) { return (int)nk_str_rune_at(s, v); }, "abc", 0},
+    {"rune_at pos INT_MAX: the last rune", INT_MAX, [](nk_str* s, int v) { return (int)nk_str_rune_at(s, v); },
+     "abc", 'c'},
+    {"rune_at pos INT_MIN", INT_MIN, [](nk_str* s, int v) { return (int)nk_str_rune_at(s, v); }, "abc", 0},
+};
+
+TEST(StrEdges, PositionsLengthsAndCountsAtTheIntLimits) {
+  for (const StrEdge& c : str_edges) {
+    SCOPED_TRACE(c.what);
+    nk_str s;
+    nk_str_init_default(&s);
+    ASSERT_EQ(nk_str_append_str_char(&s, "abc"), 3);
+    EXPECT_EQ(c.op(&s, c.value), c.want_result);
+    EXPECT_EQ(text_of(s), c.want_text);
+    EXPECT_EQ(s.len, nk_utf_len(nk_str_get(&s), nk_str_len_char(&s))) << "len counts the runes";
+    nk_str_free(&s);
+  }
 }
 
 TEST(StrAllocator, FailuresLeaveTheTextAndReportZero) {

@@ -165,17 +165,40 @@ TEST(Pool, SeventeenthElementAddsAPageAndFreedOnesAreReused) {
 }
 
 TEST(Pool, FixedPoolHandsOutOnlyWhatItsBlockHolds) {
-  alignas(16) static unsigned char pool_block[528 + 2 * 512];
-  nk_buffer cmds, pool;
-  nk_buffer_init_default(&cmds);
-  nk_buffer_init_fixed(&pool, pool_block, sizeof pool_block);
-  std::unique_ptr<nk_context> ctx(new nk_context());
-  ASSERT_EQ(nk_init_custom(ctx.get(), &cmds, &pool, nullptr), 1);
-  EXPECT_EQ(ctx->pool.capacity, 2u);
-  EXPECT_NE(nk_create_page_element(ctx.get()), nullptr);
-  EXPECT_NE(nk_create_page_element(ctx.get()), nullptr);
-  EXPECT_EQ(nk_create_page_element(ctx.get()), nullptr);
-  nk_free(ctx.get());
+  // The page starts at the block's first 8-byte boundary; what it holds is
+  // counted from there.
+  alignas(16) static unsigned char pool_block[528 + 2 * 512 + 16];
+  struct {
+    const char* what;
+    int off;
+    nk_size size;
+    unsigned want_capacity;
+  } rows[] = {
+      {"on a boundary", 0, 528 + 2 * 512, 2},
+      {"1 off: the 7 bytes before the boundary go unused", 1, 528 + 2 * 512, 1},
+      {"1 off with room for the 7 bytes", 1, 528 + 2 * 512 + 7, 2},
+      {"4 off", 4, 528 + 2 * 512 + 4, 2},
+      {"7 off", 7, 528 + 512 + 1, 1},
+      {"3 off, a page head less than the skip: no pool", 3, 530, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    nk_buffer cmds, pool;
+    nk_buffer_init_default(&cmds);
+    nk_buffer_init_fixed(&pool, pool_block + r.off, r.size);
+    std::unique_ptr<nk_context> ctx(new nk_context());
+    ASSERT_EQ(nk_init_custom(ctx.get(), &cmds, &pool, nullptr), 1);
+    EXPECT_EQ(ctx->pool.capacity, r.want_capacity);
+    for (unsigned i = 0; i < r.want_capacity; ++i) {
+      nk_page_element* e = nk_create_page_element(ctx.get());
+      ASSERT_NE(e, nullptr) << i;
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(e) % 8, 0u) << i;
+      EXPECT_GE(reinterpret_cast<unsigned char*>(e), pool_block + r.off);
+      EXPECT_LE(reinterpret_cast<unsigned char*>(e + 1), pool_block + r.off + r.size) << "inside the block";
+    }
+    EXPECT_EQ(nk_create_page_element(ctx.get()), nullptr);
+    nk_free(ctx.get());
+  }
 }
 
 TEST(Context, FixedBlockContextRunsFrames) {

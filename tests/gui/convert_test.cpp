@@ -592,4 +592,39 @@ TEST(Convert, AnImageAfterAPolygonThatDoesNotFit) {
   EXPECT_EQ(c.vertex(2).position[1], 36.0f);
 }
 
+// The draw-command buffer the caller makes may have any capacity: when it
+// grows, the draw commands at its back stay 8-aligned and in order.
+TEST(Convert, DrawCommandsStayAlignedWhenABufferOfAnyCapacityGrows) {
+  for (nk_size initial : {4096u, 4097u, 4098u, 4101u, 4103u}) {
+    SCOPED_TRACE(initial);
+    Frame f;
+    // Images of alternating textures: one draw command each, 32 bytes, so
+    // 200 of them outgrow the first block.
+    for (int i = 0; i < 200; ++i) {
+      nk_image img = nk_image_id(1 + i % 2);
+      nk_draw_image(f.out(), nk_rect((float)i, 0, 4, 4), &img, kRed);
+    }
+    nk_buffer cmds;
+    nk_allocator a = {{nullptr}, nk_malloc, nk_mfree};
+    nk_buffer_init(&cmds, &a, initial);
+    std::vector<unsigned char> vblock(0x80000), eblock(0x20000);
+    nk_buffer vbuf, ebuf;
+    nk_buffer_init_fixed(&vbuf, vblock.data(), vblock.size());
+    nk_buffer_init_fixed(&ebuf, eblock.data(), eblock.size());
+    const nk_convert_config config = sdl_config();
+    EXPECT_EQ(nk_convert(f.ctx.get(), &cmds, &vbuf, &ebuf, &config), 0u);
+    EXPECT_GT(cmds.memory.size, initial) << "the buffer grew";
+    int n = 0;
+    for (const nk_draw_command* c = nk__draw_begin(f.ctx.get(), &cmds); c;
+         c = nk__draw_next(c, &cmds, f.ctx.get()), ++n) {
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(c) % 8, 0u) << n;
+      EXPECT_EQ(c->texture.id, 1 + n % 2) << n;
+      EXPECT_EQ(c->elem_count, 6u) << n;
+    }
+    EXPECT_EQ(n, 200);
+    nk_draw_list_clear(&f.ctx->draw_list);
+    nk_buffer_free(&cmds);
+  }
+}
+
 }  // namespace

@@ -151,6 +151,51 @@ TEST(EditWidget, CursorAndSelectionDrawnWhereTheRowMeasurementPutsThem) {
   }
 }
 
+TEST(EditWidget, CursorAtTheEndIsMeasuredLikeTheRest) {
+  // Ten units a byte; a carriage return adds no width to a row, so the
+  // cursor after the last glyph sits where the row's text ends, and a
+  // field whose text area is 25 units wide does not scroll for it.
+  struct {
+    const char* what;
+    const char* text;
+    int cursor;
+    float want_x;  // the bar's offset from the text area
+  } cases[] = {
+      {"a carriage return inside", "a\rb", 3, 20},
+      {"a carriage return last", "ab\r", 3, 20},
+      {"only carriage returns", "\r\r", 2, 0},
+      {"no carriage return", "ab", 2, 20},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frames f;
+    char buf[64];
+    strcpy(buf, c.text);
+    const nk_style_edit& st = f.ctx->style.edit;
+    const int field_w = (int)(25 + 2 * st.padding.x + 2 * st.border + st.cursor_size);
+    std::vector<nk_command_rect_filled> bars;
+    auto build = [&] {
+      nk_layout_row_static(f.ctx, 30, field_w, 1);
+      nk_edit_string_zero_terminated(f.ctx, NK_EDIT_FIELD, buf, sizeof buf, nullptr);
+      bars.clear();
+      for (auto* r : gui_test::records<nk_command_rect_filled>(&f.ctx->current->buffer, NK_COMMAND_RECT_FILLED))
+        if (r->w == (unsigned short)st.cursor_size && r->h == 10) bars.push_back(*r);
+    };
+    const float x0 = 8 + st.padding.x + st.border;
+    f.frame(300, 290, 0, build);
+    f.frame((int)x0 + 1, 15, 1, build);  // focus
+    nk_window* win = nk_window_find(f.ctx, "w");
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(win->edit.active);
+    win->edit.cursor = win->edit.sel_start = win->edit.sel_end = c.cursor;
+    f.frame(300, 290, -1, build, [&] { f.key(NK_KEY_TEXT_END); });  // the cursor moved: it is followed
+    ASSERT_EQ(win->edit.cursor, (int)strlen(c.text));
+    EXPECT_EQ(win->edit.scrollbar.x, 0u) << "the text fits: no scroll";
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0].x, (short)(x0 + c.want_x));
+  }
+}
+
 TEST(Filters, Table) {
   struct {
     nk_plugin_filter filter;

@@ -3,6 +3,7 @@
 // (through the recording GL, which keeps the uploaded pixels).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -123,12 +124,17 @@ TEST_F(sprites, atlas_sprites_of_one_atlas_share_its_texture) {
 }
 
 TEST_F(sprites, empty_and_unknown_ids) {
-  for (sprite_id id : {439, 440, -1, 100000}) {
-    const ui_texture* t = ui_get_sprite(id);
-    ASSERT_NE(t, nullptr) << id;
-    EXPECT_TRUE(is_empty(t)) << id;
+  const ui_texture* empty = ui_get_sprite(439);
+  EXPECT_EQ(empty, ui_empty_sprite());
+  EXPECT_TRUE(is_empty(empty));
+  // An id outside 0-439 names no sprite: null, with one warning.
+  for (sprite_id id : {440, -1, 100000, INT_MAX, INT_MIN}) {
+    test_output::stdout_capture printed;
+    EXPECT_EQ(ui_get_sprite(id), nullptr) << id;
+    const std::string out = printed.take();
+    EXPECT_NE(out.find("WARNING: sprite id " + std::to_string(id) + " is outside 0-439"), std::string::npos)
+        << out;
   }
-  EXPECT_EQ(ui_get_sprite(439), ui_empty_sprite());
 }
 
 TEST_F(sprites, first_request_of_any_id_creates_the_atlases) {

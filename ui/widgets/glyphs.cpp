@@ -61,7 +61,9 @@ ui_animated_icon* make_animated_icon(i32 first, i32 step, i32 count, i32 period)
 void ui_animated_icon::update() {
   if (owns_image) delete image;
   owns_image = 0;
-  image = ui_get_sprite(first_sprite + frame * sprite_step);
+  // A frame past the sprite table shows nothing.
+  ui_texture* tex = ui_get_sprite(first_sprite + frame * sprite_step);
+  image = tex ? tex : ui_empty_sprite();
   ++tick;
   if (ticks_per_frame != 0 && tick % ticks_per_frame == 0) {
     tick = 0;

@@ -44,7 +44,8 @@ void ui_custom_slider_widget::init(const ui_slider_range& binding, ui_texture* t
   set_background(s);
   struct nk_rect r = rect;
   const f32 track_h = track ? track->region.h : 0.0f;
-  r.h += std::max(0.0f, knob->region.h - track_h);
+  const f32 knob_h = knob ? knob->region.h : 0.0f;
+  r.h += std::max(0.0f, knob_h - track_h);
   selector = ui_new<ui_select_box_widget>();
   selector->init(r, {0, 0, 0, 0});
   selector->anchor = selector->pivot = {0.5f, 0.5f};

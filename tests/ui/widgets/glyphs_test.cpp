@@ -97,6 +97,20 @@ TEST_F(game_widgets, animated_icon_shows_each_sprite_for_its_period) {
   }
 }
 
+TEST_F(game_widgets, animated_icon_past_the_sprite_table_shows_nothing) {
+  // Frames 438, 439 (the empty sprite) and 440, which names no sprite.
+  ui_animated_icon* icon = make_animated_icon(438, 1, 3, 1);
+  const sprite_id seq[] = {438, 439, 440, 438};
+  for (sprite_id want : seq) {
+    icon->update();
+    ASSERT_NE(icon->image, nullptr) << want;
+    if (want < 439)
+      EXPECT_EQ(icon->image, ui_get_sprite(want));
+    else
+      EXPECT_EQ(icon->image->region.w, 0.0f) << want;
+  }
+}
+
 TEST_F(game_widgets, carousel_alpha_timeline) {
   ui_ad_label_widget* ad = ui_ad_label_widget::create();
   ad->add_text({"hint", 240, 60});
