@@ -178,7 +178,8 @@ TEST(EditWidget, CursorAtTheEndIsMeasuredLikeTheRest) {
       nk_layout_row_static(f.ctx, 30, field_w, 1);
       nk_edit_string_zero_terminated(f.ctx, NK_EDIT_FIELD, buf, sizeof buf, nullptr);
       bars.clear();
-      for (auto* r : gui_test::records<nk_command_rect_filled>(&f.ctx->current->buffer, NK_COMMAND_RECT_FILLED))
+      for (auto* r :
+           gui_test::records<nk_command_rect_filled>(&f.ctx->current->buffer, NK_COMMAND_RECT_FILLED))
         if (r->w == (unsigned short)st.cursor_size && r->h == 10) bars.push_back(*r);
     };
     const float x0 = 8 + st.padding.x + st.border;
