@@ -176,7 +176,8 @@ void nk_chart_end(struct nk_context* ctx) {
 }
 
 void nk_plot(struct nk_context* ctx, enum nk_chart_type type, const float* values, int count, int offset) {
-  if (!ctx || !values || count <= 0 || offset < 0) return;
+  // The last index, offset + count - 1, must be an int.
+  if (!ctx || !values || count <= 0 || offset < 0 || offset > INT_MAX - (count - 1)) return;
   float min_value = values[offset], max_value = values[offset];
   for (int i = 0; i < count; ++i) {
     min_value = NK_MIN(values[i + offset], min_value);
@@ -190,7 +191,7 @@ void nk_plot(struct nk_context* ctx, enum nk_chart_type type, const float* value
 
 void nk_plot_function(struct nk_context* ctx, enum nk_chart_type type, void* userdata,
                       float (*value_getter)(void* user, int index), int count, int offset) {
-  if (!ctx || !value_getter || count <= 0) return;
+  if (!ctx || !value_getter || count <= 0 || offset > INT_MAX - (count - 1)) return;
   float min_value = value_getter(userdata, offset), max_value = min_value;
   for (int i = 0; i < count; ++i) {
     float value = value_getter(userdata, i + offset);

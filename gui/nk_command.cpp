@@ -202,6 +202,9 @@ void nk_fill_triangle(struct nk_command_buffer* b, float x0, float y0, float x1,
   cmd->color = c;
 }
 
+// A polygon-type record counts its points in 16 bits: more are not pushed.
+enum { NK_MAX_POINTS = 0xFFFF };
+
 // Size of a polygon-type record with room for count points.
 static nk_size nk_points_record_size(nk_size fixed, int count) {
   return fixed + (nk_size)(count > 1 ? count - 1 : 0) * sizeof(struct nk_vec2i);
@@ -224,20 +227,22 @@ static T* nk_push_points(struct nk_command_buffer* b, enum nk_command_type t, co
 
 void nk_stroke_polygon(struct nk_command_buffer* b, const float* points, int point_count,
                        float line_thickness, struct nk_color col) {
-  if (!b || !points || point_count < 0 || col.a == 0 || !(line_thickness > 0)) return;
+  if (!b || !points || point_count < 0 || point_count > NK_MAX_POINTS || col.a == 0 || !(line_thickness > 0))
+    return;
   struct nk_command_polygon* cmd =
       nk_push_points<struct nk_command_polygon>(b, NK_COMMAND_POLYGON, points, point_count, col);
   if (cmd) cmd->line_thickness = nk_ftous(line_thickness);
 }
 
 void nk_fill_polygon(struct nk_command_buffer* b, const float* points, int point_count, struct nk_color col) {
-  if (!b || !points || point_count < 0 || col.a == 0) return;
+  if (!b || !points || point_count < 0 || point_count > NK_MAX_POINTS || col.a == 0) return;
   nk_push_points<struct nk_command_polygon_filled>(b, NK_COMMAND_POLYGON_FILLED, points, point_count, col);
 }
 
 void nk_stroke_polyline(struct nk_command_buffer* b, const float* points, int point_count,
                         float line_thickness, struct nk_color col) {
-  if (!b || !points || point_count < 0 || col.a == 0 || !(line_thickness > 0)) return;
+  if (!b || !points || point_count < 0 || point_count > NK_MAX_POINTS || col.a == 0 || !(line_thickness > 0))
+    return;
   struct nk_command_polyline* cmd =
       nk_push_points<struct nk_command_polyline>(b, NK_COMMAND_POLYLINE, points, point_count, col);
   if (cmd) cmd->line_thickness = nk_ftous(line_thickness);

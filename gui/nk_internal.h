@@ -11,6 +11,13 @@
 #define NK_MIN(a, b) ((a) < (b) ? (a) : (b))
 #define NK_MAX(a, b) ((a) < (b) ? (b) : (a))
 #define NK_CLAMP(lo, v, hi) NK_MAX(NK_MIN(v, hi), lo)
+
+// A position plus a count that a caller handed in, held to the int range
+// (a position past the largest int exists in no text).
+static inline int nk_add_clamped(int a, int b) {
+  const long long sum = (long long)a + b;
+  return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : (int)sum;
+}
 #define NK_LEN(a) ((int)(sizeof(a) / sizeof((a)[0])))
 
 // The float nearest 1/255: every byte comes back unchanged through the

@@ -368,7 +368,7 @@ void nk_spacing(struct nk_context* ctx, int cols) {
   struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return;
   struct nk_window* win = ctx->current;
-  int index = layout->row.index + cols;
+  int index = nk_add_clamped(layout->row.index, cols);
   int rows = layout->row.columns ? index / layout->row.columns : 0;
   index = index - rows * layout->row.columns;
   if (rows) {

@@ -103,7 +103,7 @@ static void nk_textedit_insert_runes(struct nk_text_edit* state, int pos, const 
   for (int i = 0; i < n; ++i) {
     char glyph[NK_UTF_SIZE];
     int bytes = nk_utf_encode(runes[i], glyph, NK_UTF_SIZE);
-    if (!nk_textedit_insert_bytes(state, pos + i, glyph, bytes)) return;
+    if (!nk_textedit_insert_bytes(state, nk_add_clamped(pos, i), glyph, bytes)) return;
   }
 }
 
@@ -212,7 +212,7 @@ nk_rune* nk_textedit_createundo(struct nk_text_undo_state* s, int where, int ins
 }
 
 static void nk_textedit_copy_glyphs(struct nk_text_edit* state, nk_rune* dst, int where, int n) {
-  for (int i = 0; i < n; ++i) dst[i] = nk_textedit_glyph(state, where + i);
+  for (int i = 0; i < n; ++i) dst[i] = nk_textedit_glyph(state, nk_add_clamped(where, i));
 }
 
 static void nk_textedit_record_delete(struct nk_text_edit* state, int where, int n) {
@@ -261,7 +261,7 @@ void nk_textedit_undo(struct nk_text_edit* state) {
     nk_textedit_insert_runes(state, u.where, &s->undo_char[u.char_storage], u.insert_length);
     s->undo_char_point = (short)(s->undo_char_point - u.insert_length);
   }
-  state->cursor = u.where + u.insert_length;
+  state->cursor = nk_add_clamped(u.where, u.insert_length);
   // A history that no longer fits the text (after a step that could not
   // keep all its glyphs) may point past its end.
   if (state->cursor > state->string.len) state->cursor = state->string.len;
@@ -296,7 +296,7 @@ void nk_textedit_redo(struct nk_text_edit* state) {
     // The redo glyphs were the newest of the store's back end: give them back.
     s->redo_char_point = (short)(s->redo_char_point + r.insert_length);
   }
-  state->cursor = r.where + r.insert_length;
+  state->cursor = nk_add_clamped(r.where, r.insert_length);
   if (state->cursor > state->string.len) state->cursor = state->string.len;
   s->undo_point++;
   s->redo_point++;
@@ -309,7 +309,7 @@ void nk_textedit_redo(struct nk_text_edit* state) {
 void nk_textedit_delete(struct nk_text_edit* state, int where, int len) {
   if (!state || where < 0 || len <= 0) return;
   if (where > state->string.len) return;
-  if (where + len > state->string.len) len = state->string.len - where;
+  if (len > state->string.len - where) len = state->string.len - where;  // compared without a sum
   if (len <= 0) return;
   nk_textedit_record_delete(state, where, len);
   nk_str_delete_runes(&state->string, where, len);

@@ -1,6 +1,7 @@
 // Push operations: record contents, culling and clipping.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -146,6 +147,29 @@ TEST(Commands, RecordsAreChainedAndAligned) {
   EXPECT_EQ(p->points[0].y, -10);
   EXPECT_EQ(f.out()->last, t->header.next);
   EXPECT_EQ(f.out()->end, p->header.next);
+}
+
+// The point count of the polygon-type pushes at 0, -1, INT_MAX and INT_MIN
+// (and the 16-bit field's limit): a count the record cannot hold pushes
+// nothing and reads no point; a count of 0 pushes a record without points.
+TEST(Commands, PointCountsAtTheIntLimits) {
+  static const float pts[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  const std::function<void(nk_command_buffer*, int)> pushes[] = {
+      [](nk_command_buffer* b, int n) { nk_stroke_polygon(b, pts, n, 1, kRed); },
+      [](nk_command_buffer* b, int n) { nk_fill_polygon(b, pts, n, kRed); },
+      [](nk_command_buffer* b, int n) { nk_stroke_polyline(b, pts, n, 1, kRed); },
+  };
+  struct {
+    int count;
+    bool pushed;
+  } rows[] = {{0, true}, {4, true}, {-1, false}, {INT_MAX, false}, {INT_MIN, false}, {65536, false}};
+  for (size_t k = 0; k < 3; ++k)
+    for (const auto& r : rows) {
+      SCOPED_TRACE(testing::Message() << "push " << k << " count " << r.count);
+      Frame f;
+      pushes[k](f.out(), r.count);
+      EXPECT_EQ(f.out()->end != f.out()->begin, r.pushed);
+    }
 }
 
 TEST(Commands, TextIsCutToWholeGlyphs) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -408,6 +409,51 @@ TEST(Charts, LinePointsAndColumns) {
       EXPECT_GE(col->y, (nk_short)(int)area.y);
       EXPECT_LE(col->y + col->h, (int)(area.y + area.h));
     }
+  }
+}
+
+// nk_plot and nk_plot_function take a count and an offset; an offset whose
+// last index, offset + count - 1, is past the largest int plots nothing.
+float index_value(void*, int index) { return (float)(index % 7); }
+
+TEST(Charts, PlotCountsAndOffsetsAtTheIntLimits) {
+  static const float values[4] = {1, 2, 3, 4};
+  struct {
+    const char* what;
+    int count, offset;
+    bool array_plotted, function_plotted;
+  } rows[] = {
+      {"count 0", 0, 0, false, false},
+      {"count -1", -1, 0, false, false},
+      {"count INT_MIN", INT_MIN, 0, false, false},
+      {"offset -1", 2, -1, false, true},
+      {"offset INT_MIN", 2, INT_MIN, false, true},
+      {"offset INT_MAX", 2, INT_MAX, false, false},
+      {"offset INT_MAX, one value", 1, INT_MAX, false, true},
+      {"count and offset inside the array", 2, 2, true, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    Frames f;
+    size_t with_array = 0, with_function = 0;
+    f.frame(300, 290, 0, [&] {
+      nk_layout_row_dynamic(f.ctx, 100, 1);
+      auto lines = [&] {
+        return gui_test::records<nk_command_line>(&f.ctx->current->buffer, NK_COMMAND_LINE).size() +
+               gui_test::records<nk_command_rect_filled>(&f.ctx->current->buffer, NK_COMMAND_RECT_FILLED)
+                   .size();
+      };
+      const size_t before = lines();
+      // One value at INT_MAX would be a real index: no array here holds it.
+      if (!(r.count == 1 && r.offset == INT_MAX)) nk_plot(f.ctx, NK_CHART_LINES, values, r.count, r.offset);
+      with_array = lines() - before;
+      nk_layout_row_dynamic(f.ctx, 100, 1);
+      const size_t mid = lines();
+      nk_plot_function(f.ctx, NK_CHART_LINES, nullptr, index_value, r.count, r.offset);
+      with_function = lines() - mid;
+    });
+    EXPECT_EQ(with_array > 0, r.array_plotted);
+    EXPECT_EQ(with_function > 0, r.function_plotted);
   }
 }
 

@@ -2,6 +2,8 @@
 // layout spaces and their conversions, nk_widget's visibility test.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "gui_context.h"
 
 namespace {
@@ -209,6 +211,33 @@ TEST_F(Rows, SpacingBeginsRowsAndKeepsTheRemainder) {
   nk_spacing(g.ctx, 5);
   EXPECT_FLOAT_EQ(p()->at_y, y + 2 * 24);
   EXPECT_EQ(p()->row.index, 0);
+}
+
+TEST_F(Rows, SpacingAtTheIntLimits) {
+  // After one widget of a row of INT_MAX columns the row index is 1; the
+  // spacing is added to it without leaving the int range.
+  struct {
+    const char* what;
+    int cols;
+    int want_index;
+    int want_rows;  // rows begun by the spacing
+  } rows[] = {
+      {"0", 0, 1, 0},
+      {"-1", -1, 0, 0},
+      {"INT_MAX: one row ends", INT_MAX, 0, 1},
+      {"INT_MIN", INT_MIN, 0, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    nk_layout_row_dynamic(g.ctx, 20, INT_MAX);
+    struct nk_rect box;
+    nk_widget(&box, g.ctx);
+    ASSERT_EQ(p()->row.index, 1);
+    const float y = p()->at_y;
+    nk_spacing(g.ctx, r.cols);
+    EXPECT_EQ(p()->row.index, r.want_index);
+    EXPECT_FLOAT_EQ(p()->at_y, y + (float)r.want_rows * 24) << "a row of 20 and the spacing of 4";
+  }
 }
 
 TEST_F(Rows, StaticSpaceItemAtAnOffset) {

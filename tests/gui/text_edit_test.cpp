@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,49 @@ TEST(TextEditorHistory, CreateUndoLimits) {
   EXPECT_EQ(nk_textedit_createundo(&s, 0, 1000, 0), nullptr);
   EXPECT_EQ(s.undo_point, 0);
   EXPECT_EQ(s.undo_char_point, 0);
+}
+
+TEST(TextEditorHistory, PositionsAndLengthsAtTheIntLimits) {
+  // nk_textedit_delete on "abc": where and len at 0, -1, INT_MAX and
+  // INT_MIN; a length past the end deletes what remains. Then each undone.
+  struct {
+    const char* what;
+    int where, len;
+    const char* want;
+  } rows[] = {
+      {"where 0", 0, 1, "bc"},
+      {"where -1", -1, 1, "abc"},
+      {"where INT_MAX", INT_MAX, 1, "abc"},
+      {"where INT_MIN", INT_MIN, 1, "abc"},
+      {"len 0", 1, 0, "abc"},
+      {"len -1", 1, -1, "abc"},
+      {"len INT_MAX: what remains", 1, INT_MAX, "a"},
+      {"len INT_MIN", 1, INT_MIN, "abc"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    Editor ed("abc");
+    nk_textedit_delete(&ed.e, r.where, r.len);
+    EXPECT_EQ(ed.text(), r.want);
+    nk_textedit_undo(&ed.e);
+    EXPECT_EQ(ed.text(), "abc");
+    EXPECT_GE(ed.e.cursor, 0);
+    EXPECT_LE(ed.e.cursor, 3);
+  }
+  // A record the caller made at the largest position: undo and redo keep
+  // every position an int and the cursor in the text.
+  for (int where : {INT_MAX, INT_MAX - 1, 0}) {
+    SCOPED_TRACE(where);
+    Editor ed("abc");
+    nk_rune* store = nk_textedit_createundo(&ed.e.undo, where, 2, 1);
+    ASSERT_NE(store, nullptr);
+    store[0] = 'X';
+    store[1] = 'Y';
+    nk_textedit_undo(&ed.e);
+    EXPECT_LE(ed.e.cursor, ed.e.string.len);
+    nk_textedit_redo(&ed.e);
+    EXPECT_LE(ed.e.cursor, ed.e.string.len);
+  }
 }
 
 /* Navigation */
