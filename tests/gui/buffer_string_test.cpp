@@ -418,6 +418,12 @@ int offset_or_minus1(const nk_str* s, const char* p) {
   return p ? (int)(p - (const char*)s->buffer.memory.ptr) : -1;
 }
 
+int at_rune_offset(nk_str* s, int pos) {
+  nk_rune r;
+  int n;
+  return offset_or_minus1(s, nk_str_at_rune(s, pos, &r, &n));
+}
+
 const nk_rune XY[] = {'X', 'Y', 0};
 const nk_rune X_only[] = {'X', 0};
 
@@ -556,32 +562,16 @@ const StrEdge str_edges[] = {
     {"at_char pos INT_MIN", INT_MIN, [](nk_str* s, int v) { return offset_or_minus1(s, nk_str_at_char(s, v)); },
      "abc", -1},
     {"at_rune pos 0", 0,
-     [](nk_str* s, int v) {
-       nk_rune r;
-       int n;
-       return offset_or_minus1(s, nk_str_at_rune(s, v, &r, &n));
-     },
+     at_rune_offset,
      "abc", 0},
     {"at_rune pos -1", -1,
-     [](nk_str* s, int v) {
-       nk_rune r;
-       int n;
-       return offset_or_minus1(s, nk_str_at_rune(s, v, &r, &n));
-     },
+     at_rune_offset,
      "abc", -1},
     {"at_rune pos INT_MAX", INT_MAX,
-     [](nk_str* s, int v) {
-       nk_rune r;
-       int n;
-       return offset_or_minus1(s, nk_str_at_rune(s, v, &r, &n));
-     },
+     at_rune_offset,
      "abc", -1},
     {"at_rune pos INT_MIN", INT_MIN,
-     [](nk_str* s, int v) {
-       nk_rune r;
-       int n;
-       return offset_or_minus1(s, nk_str_at_rune(s, v, &r, &n));
-     },
+     at_rune_offset,
      "abc", -1},
     {"rune_at pos 0", 0, [](nk_str* s, int v) { return (int)nk_str_rune_at(s, v); }, "abc", 'a'},
     {"rune_at pos -1", -1, [](nk_str* s, int v) { return (int)nk_str_rune_at(s, v); }, "abc", 0},
