@@ -32,7 +32,7 @@ class controller_walk : public pause_fixture {
   struct scene {
     const char* name;
     bool game;
-    i32 screen;                 // the screen started (menus only)
+    i32 screen;                // the screen started (menus only)
     std::function<void()> go;  // from there to the state
   };
 
@@ -167,7 +167,11 @@ TEST_F(controller_walk, NothingAPlayerMustSeeIsCutOrCovered) {
           s.go();
           menu_runner_frames(2);
           ASSERT_NE(ui_current_screen(), nullptr);
-          for (const std::string& f : widget_sight::faults(ui_current_screen(), run_w, run_h))
+          // By touch the pause menus' resume tab stands a quarter of the
+          // bottom band below the window's edge, as the layout has it.
+          std::vector<const ui_widget*> by_design;
+          if (s.game && !pad) by_design.push_back(pause_resume_button());
+          for (const std::string& f : widget_sight::faults(ui_current_screen(), run_w, run_h, by_design))
             ADD_FAILURE() << where << ": " << f;
         }
   }

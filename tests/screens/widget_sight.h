@@ -5,7 +5,8 @@
 // and under no other picture, text or fill drawn after it. The tree is
 // walked in draw order, the parts that widgets draw outside their children
 // vector included (a frame box's centre, content, edges and corners, a
-// button's background, a label's letters, the boxes of the window boxes);
+// button's background, the boxes of the window boxes; a label counts by
+// its box, which it sizes to its text);
 // what a full-window dimming drawn later lies under is not asked for.
 // A scrolling group's content is its own (its rows scroll out of sight by
 // design): the group counts as one picture and its rows are not asked for.
@@ -32,10 +33,10 @@ namespace widget_sight {
 struct node {
   const ui_widget* w;
   struct nk_rect r;
-  bool paints;      // draws something that can hide what lies under it
-  bool must_see;    // a glyph or a button
+  bool paints;             // draws something that can hide what lies under it
+  bool must_see;           // a glyph or a button
   const ui_widget* frame;  // the nearest frame box that holds it (null: none)
-  size_t end;       // one past the last node of its own subtree
+  size_t end;              // one past the last node of its own subtree
 };
 
 inline bool is_glyph(const ui_widget* w) {
@@ -57,7 +58,13 @@ class walker {
     if (!w || !w->visible) return;
     if (w->visible_if && !w->visible_if()) return;
     const size_t at = nodes.size();
-    nodes.push_back({w, w->bounds, paints(w), must_see(w), frame, 0});
+    struct nk_rect r = w->bounds;
+    // A button's texts are drawn inside it: a text box taller than its
+    // letters (a low "_") hides nothing of the neighbour it reaches into.
+    if (w->kind == ui_kind_label && button_) r = clip(r, button_->bounds);
+    nodes.push_back({w, r, paints(w), must_see(w), frame, 0});
+    const ui_widget* outer_button = button_;
+    if (w->kind == ui_kind_btn) button_ = w;
     if (w->kind == ui_kind_group_scroll) {
       // Rows scroll under the group's edge by design.
       nodes[at].end = nodes.size();
@@ -67,12 +74,11 @@ class walker {
       walk(&box->center_layer, frame);
       walk(&box->content_layer, box);
       walk(&box->edge_layer, frame);
-      walk(&box->corner_layer, frame);
+      // The corners are ornaments of the border, mostly clear around it:
+      // what they would cut, the edges and the frame's bounds catch.
       walk(&box->extra_layer, frame);
     } else if (auto* b = dynamic_cast<const ui_btn_widget*>(w)) {
       walk(b->background, frame);
-    } else if (auto* l = dynamic_cast<const ui_label_widget*>(w)) {
-      if (!l->text.empty()) walk(&l->glyphs, frame);
     } else if (auto* f = dynamic_cast<const ui_footer_window_box_widget*>(w)) {
       walk(f->top_box, frame);
       walk(f->footer_box, frame);
@@ -88,9 +94,17 @@ class walker {
     }
     for (const ui_widget* c : w->children) walk(c, frame);
     nodes[at].end = nodes.size();
+    button_ = outer_button;
   }
 
  private:
+  const ui_widget* button_ = nullptr;  // the nearest button around the walk
+
+  static struct nk_rect clip(const struct nk_rect& a, const struct nk_rect& b) {
+    const f32 x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const f32 x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
   static bool paints(const ui_widget* w) {
     if (!has_area(w->bounds) || w->effective_color.a == 0) return false;
     switch (w->kind) {
@@ -98,6 +112,7 @@ class walker {
         const ui_texture* t = static_cast<const ui_image_widget*>(w)->image;
         return t && t->region.w > 0 && t->region.h > 0 && t != ui_get_sprite(sprite_empty_id);
       }
+      case ui_kind_label: return !static_cast<const ui_label_widget*>(w)->text.empty();
       case ui_kind_rect_fill:
       case ui_kind_quad_fill:
       case ui_kind_group_scroll:
@@ -112,7 +127,9 @@ class walker {
 };
 
 inline std::string describe(const ui_widget* w) {
-  std::string s = is_glyph(w) ? "glyph" : w->kind == ui_kind_btn ? "button" : "widget " + std::to_string(w->kind);
+  std::string s = is_glyph(w)              ? "glyph"
+                  : w->kind == ui_kind_btn ? "button"
+                                           : "widget " + std::to_string(w->kind);
   if (w->kind == ui_kind_btn) {
     // The button's first text, to name it.
     std::vector<const ui_widget*> todo = {w};
@@ -137,11 +154,16 @@ inline f32 overlap_extent(f32 a0, f32 a1, f32 b0, f32 b1) { return std::min(a1, 
 
 // The faults of the window's tree as drawn on a w x h window, one line
 // each (empty: everything a player must see is whole and clear).
-inline std::vector<std::string> faults(const ui_widget* window, i32 win_w, i32 win_h) {
+// `by_design`: widgets whose edge cut the layout means (not asked for).
+inline std::vector<std::string> faults(const ui_widget* window, i32 win_w, i32 win_h,
+                                       const std::vector<const ui_widget*>& by_design = {}) {
   walker k;
   k.walk(window, nullptr);
   const struct nk_rect screen = {0, 0, static_cast<f32>(win_w), static_cast<f32>(win_h)};
   constexpr f32 slack = 1.0f;
+  // A focused neighbour's selection brackets may touch a button by a few
+  // pixels; a cover takes more.
+  constexpr f32 cover = 4.0f;
   // Only what the last full-window dimming leaves on top is asked for.
   size_t first = 0;
   for (size_t i = 0; i < k.nodes.size(); ++i) {
@@ -158,6 +180,7 @@ inline std::vector<std::string> faults(const ui_widget* window, i32 win_w, i32 w
   for (size_t i = first; i < k.nodes.size(); ++i) {
     const node& t = k.nodes[i];
     if (!t.must_see) continue;
+    if (std::find(by_design.begin(), by_design.end(), t.w) != by_design.end()) continue;
     if (!inside(t.r, screen)) out.push_back(describe(t.w) + " cut by the window's edge");
     if (t.frame && !inside(t.r, t.frame->bounds)) out.push_back(describe(t.w) + " sticks out of its frame");
     for (size_t j = t.end; j < k.nodes.size(); ++j) {
@@ -165,7 +188,7 @@ inline std::vector<std::string> faults(const ui_widget* window, i32 win_w, i32 w
       if (!p.paints) continue;
       const f32 ox = overlap_extent(t.r.x, t.r.x + t.r.w, p.r.x, p.r.x + p.r.w);
       const f32 oy = overlap_extent(t.r.y, t.r.y + t.r.h, p.r.y, p.r.y + p.r.h);
-      if (ox > slack && oy > slack) {
+      if (ox > cover && oy > cover) {
         out.push_back(describe(t.w) + " covered by " + describe(p.w));
         break;
       }

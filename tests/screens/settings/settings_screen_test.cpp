@@ -639,7 +639,9 @@ TEST_F(phone_screens, CancelGlyphsLieInsideTheirFooters) {
       SCOPED_TRACE("page");
       check(s.cancel);
     }
-    tap_center(s.checkboxes[box_of(fr)]);
+    // The pointer stays at the corner with a controller: clicked as the
+    // pad's confirm does.
+    s.checkboxes[box_of(fr)]->on_click();
     menu_runner_frames(2);
     s.apply->on_click();
     menu_runner_frames(3);
