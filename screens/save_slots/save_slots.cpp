@@ -368,9 +368,12 @@ void init_load_menu() {
     menu_sound(menu_sound_confirm);
   };
   load->on_click = load_click;
+  // The copy runs at the click: it rebuilds only the list's slot buttons,
+  // never the button column that holds Copy, and the list is drawn before
+  // the column, so no widget on the draw's path is freed.
   copy->on_click = [] {
     if (selected_slot() < 0) return;
-    g_slots_menu.deferred.add(run_copy);
+    run_copy();
     menu_sound(menu_sound_confirm);
   };
   rename->on_click = [] {

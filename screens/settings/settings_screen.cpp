@@ -331,7 +331,7 @@ ui_window_widget* settings_menu_enter() {
   outer->add(languages);
 
   s.cancel = make_footer_button(25, true);
-  add_pad_btn_glyph(glyph_sprite_b, s.cancel, glyph_left, g_menu.glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, s.cancel, glyph_right, g_menu.glyphs, 0, 0);
   s.apply = make_footer_button(26, false);
   page->push_item(s.cancel);
   page->push_item(s.apply);
@@ -379,7 +379,7 @@ void init_apply_menu() {
   ui_widget::add_child(content, note, ui_child_retain);
 
   ui_valid_btn_widget* cancel = make_footer_button(25, true);
-  add_pad_btn_glyph(glyph_sprite_b, cancel, glyph_left, g_menu.glyphs, 0, 0);
+  add_pad_btn_glyph(glyph_sprite_b, cancel, glyph_right, g_menu.glyphs, 0, 0);
   ui_valid_btn_widget* apply = make_footer_button(26, false);
   content->rect.x += 15;
 

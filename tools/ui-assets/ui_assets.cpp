@@ -338,7 +338,11 @@ picture single_image(int id) {
       return p;
     }
     case 1: return splash();
-    case 2: return figure(300, 400);
+    // The Equip tab's character: its height sets the slot area's, which
+    // the seven-slot grid (six slot heights, from half a slot above the
+    // area) must share with the 750-unit frame; five slot heights, 600,
+    // centre the grid in the frame.
+    case 2: return figure(300, 600);
     case 3: return portrait(256, 320);
     case 4: return background(1280, 512, {14, 16, 48, 255}, {52, 20, 44, 255}, 0);
     case 5: return background(1280, 512, {44, 30, 100, 255}, {14, 10, 66, 255}, 1);

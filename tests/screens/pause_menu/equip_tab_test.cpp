@@ -862,3 +862,31 @@ TEST_F(phone_pause, EquipSlotsStayInsideTheWindowAndTheirColumn) {
 }
 
 }  // namespace
+
+// With a controller the resume button stands as the back arrow, half over
+// the bottom band: the slot grid stays inside its frame above it, and no
+// slot covers it, on a 16:9 and a 21:9 window.
+TEST_F(phone_pause, WithAControllerTheSlotsLeaveTheBackButtonClear) {
+  for (const auto& size : {std::pair{1280, 720}, std::pair{2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+    run_w = size.first;
+    run_h = size.second;
+    START_PAUSE_OR_SKIP(en, 1);
+    ASSERT_TRUE(open_pause());
+    go_to_tab(pause_tab_equip);
+    menu_runner_frames(2);
+    const ui_widget* resume = pause_resume_button();
+    ASSERT_NE(resume, nullptr);
+    for (size_t i = 0; i < pause_shared.equip_slot_buttons.size(); ++i) {
+      const ui_item_slot_btn_widget* a = pause_shared.equip_slot_buttons[i];
+      ASSERT_NE(a, nullptr);
+      EXPECT_FALSE(overlap(a->bounds, resume->bounds))
+          << i << ": slot bottom " << a->bounds.y + a->bounds.h << ", back button top " << resume->bounds.y;
+      const ui_widget* grid = a->parent->parent;
+      const ui_widget* frame = grid->parent->parent;
+      EXPECT_TRUE(inside(a->bounds, frame->bounds))
+          << i << ": slot bottom " << a->bounds.y + a->bounds.h << ", frame bottom "
+          << frame->bounds.y + frame->bounds.h;
+    }
+  }
+}

@@ -113,31 +113,43 @@ TEST_F(save_slots, TheListReopensOnTheLastTouchedSave) {
   EXPECT_TRUE(menu_runner_sounds().empty());
 }
 
-TEST_F(save_slots, CopyRunsNextFrameWritesTheCardAndKeepsTheSelection) {
-  OPEN_OR_SKIP(6, en, false, 3);
-  const std::vector<u8> before(card_image(), card_image() + card_image_size);
-  save_slots_widgets w = save_slots_parts();
-  w.copy->on_click();
-  // Deferred: nothing changed inside the click.
-  EXPECT_EQ(std::memcmp(before.data(), card_image(), card_image_size), 0);
-  EXPECT_EQ(menu_runner_sounds(), std::vector<i32>{1});
-  menu_runner_frames(1);
-  w = save_slots_parts();
-  EXPECT_EQ(w.page_label->text, "-  7/15  -");
-  EXPECT_EQ(slot_name(3), "dino");
-  EXPECT_EQ(slot_name(4), "dino");
-  EXPECT_EQ(slot_name(5), "emma");
-  EXPECT_EQ(slot_name(6), "fritz");
-  // The entries above the last save are named over empty blocks: no save
-  // shows there.
-  for (i32 i = 7; i < card_slot_count; ++i) {
-    EXPECT_STREQ(reinterpret_cast<const char*>(card_image() + card_name_size * i),
-                 card_slot_file_name(i).c_str());
-    EXPECT_EQ(w.slots[i], nullptr) << i;
+// The copy is made at the click: called as the pad's confirm calls it,
+// and tapped through the real pump, where the click runs inside the
+// tree's draw; in both the card, the list and the file show it before
+// another frame runs.
+TEST_F(save_slots, CopyRunsAtTheClickWritesTheCardAndKeepsTheSelection) {
+  for (const bool tapped : {false, true}) {
+    SCOPED_TRACE(tapped ? "tapped" : "clicked");
+    OPEN_OR_SKIP(6, en, false, 3);
+    save_slots_widgets w = save_slots_parts();
+    if (tapped) {
+      tap_center(w.copy);  // press, then the release that clicks
+      menu_runner_frames(2);
+    } else {
+      w.copy->on_click();
+    }
+    EXPECT_EQ(menu_runner_sounds(), std::vector<i32>{1});
+    w = save_slots_parts();
+    EXPECT_EQ(w.page_label->text, "-  7/15  -");
+    EXPECT_EQ(slot_name(3), "dino");
+    EXPECT_EQ(slot_name(4), "dino");
+    EXPECT_EQ(slot_name(5), "emma");
+    EXPECT_EQ(slot_name(6), "fritz");
+    // The entries above the last save are named over empty blocks: no save
+    // shows there.
+    for (i32 i = 7; i < card_slot_count; ++i) {
+      EXPECT_STREQ(reinterpret_cast<const char*>(card_image() + card_name_size * i),
+                   card_slot_file_name(i).c_str());
+      EXPECT_EQ(w.slots[i], nullptr) << i;
+    }
+    ASSERT_NE(w.selected, nullptr);
+    EXPECT_EQ(w.selected->slot_index, 3);
+    ASSERT_NE(w.slots[4], nullptr) << "the list shows the copy";
+    EXPECT_TRUE(file_is_card(read_file(card_path())));
+    // The next frames draw the new list and move the focus to Load.
+    menu_runner_frames(2);
+    EXPECT_EQ(save_slots_parts().selected->slot_index, 3);
   }
-  ASSERT_NE(w.selected, nullptr);
-  EXPECT_EQ(w.selected->slot_index, 3);
-  EXPECT_TRUE(file_is_card(read_file(card_path())));
 }
 
 TEST_F(save_slots, DeleteAsksThenPacksTheSavesAndWritesTheCard) {

@@ -19,6 +19,7 @@
 #include "menu_runner.h"
 #include "screens/menu_kit.h"
 #include "screens/screen_fixture.h"
+#include "screens/widget_sight.h"
 #include "screens/ui_text.h"
 #include "shell/config.h"
 #include "shell/language_setting.h"
@@ -607,3 +608,47 @@ TEST_F(phone_screens, VolumeSlidersOnTheFixturePictures) {
 }
 
 }  // namespace
+
+// With a controller, the B glyph of each Cancel (the page's and the
+// dialog's) lies whole inside its footer's frame, on a 16:9 and a 21:9
+// window: nothing of the frame is drawn over it.
+TEST_F(phone_screens, CancelGlyphsLieInsideTheirFooters) {
+  for (const auto& size : {std::pair{1280, 720}, std::pair{2560, 1080}}) {
+    const i32 w = size.first, h = size.second;
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    START_OR_SKIP(KLVR_FIXTURE_DATA, w, h, ui_screen_settings, 1);
+    menu_runner_frames(2);
+    const settings_menu_widgets s = settings_menu_parts();
+    auto check = [&](const ui_valid_btn_widget* cancel) {
+      const ui_widget* glyph = nullptr;
+      for (const ui_widget* c : cancel->children)
+        if (widget_sight::is_glyph(c)) glyph = c;
+      ASSERT_NE(glyph, nullptr);
+      EXPECT_EQ(glyph->visible, 1);
+      const ui_widget* footer = cancel->parent;
+      while (footer && footer->kind != ui_kind_box) footer = footer->parent;
+      ASSERT_NE(footer, nullptr);
+      const struct nk_rect inner = static_cast<const ui_box_widget*>(footer)->content_layer.bounds;
+      EXPECT_TRUE(inside(glyph->bounds, inner))
+          << "glyph x " << glyph->bounds.x << "-" << glyph->bounds.x + glyph->bounds.w << ", footer content x "
+          << inner.x << "-" << inner.x + inner.w;
+      for (const std::string& f : widget_sight::faults(ui_current_screen(), w, h))
+        EXPECT_EQ(f.find("glyph"), std::string::npos) << f;
+    };
+    {
+      SCOPED_TRACE("page");
+      check(s.cancel);
+    }
+    // The pointer stays at the corner with a controller: clicked as the
+    // pad's confirm does.
+    s.checkboxes[box_of(fr)]->on_click();
+    menu_runner_frames(2);
+    s.apply->on_click();
+    menu_runner_frames(3);
+    ASSERT_EQ(s.dialog->visible, 1);
+    {
+      SCOPED_TRACE("dialog");
+      check(s.dialog_cancel);
+    }
+  }
+}
