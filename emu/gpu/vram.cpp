@@ -54,13 +54,6 @@ texel_source texture_page_source(u32 tp) {
   return {vram_pixel_ptr(0, 0) + off, vram_bytes / 2 - off};
 }
 
-void vram_reset() { std::memset(guest_ptr(vram_addr()), 0, vram_reset_bytes); }
-
-void guest_reset(u8* scratchpad, u8* ram) {
-  mips_reset(scratchpad, ram);
-  vram_reset();
-}
-
 void reset_render_targets() {
   for (u32 i = 0; i < render_target_count; ++i) std::memset(k_targets[i], 0, target_pixels(i) * sizeof(u16));
   gpu_state.current_target = 0;
