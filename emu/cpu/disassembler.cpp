@@ -220,7 +220,8 @@ void disassemble_special3(line& l, u32 w) {
       l.put("ext", "%s, %s, %u, %u", reg_text[rt], reg_text[rs], sa, rd + 1);
       return;
     case special3_ins:  // msb in rd: the size is 0 or less when msb < lsb
-      l.put("ins", "%s, %s, %u, %d", reg_text[rt], reg_text[rs], sa, static_cast<i32>(rd) - static_cast<i32>(sa) + 1);
+      l.put("ins", "%s, %s, %u, %d", reg_text[rt], reg_text[rs], sa,
+            static_cast<i32>(rd) - static_cast<i32>(sa) + 1);
       return;
     case special3_bshfl: {
       const char* name = sa == bshfl_wsbh  ? "wsbh"

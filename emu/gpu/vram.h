@@ -32,7 +32,6 @@ inline constexpr u32 render_target_count = 4;
 // Guest address of vram in the current edition.
 inline guest_addr vram_addr() { return game_addr(game::vram); }
 
-
 // The selection (current target, draw half, game-over cache) is kept in
 // gpu_state.
 

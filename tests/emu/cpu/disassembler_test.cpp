@@ -146,10 +146,11 @@ bool have_objdump() { return std::system("command -v mipsel-linux-gnu-objdump >/
 
 // The words of the table and a few CACHE words, judged by GNU objdump:
 // where we write an instruction, objdump names the same one with the same
-// registers (and for ext and ins the same position and size). The instructions the disassembler has no text for are the
-// ones objdump says they are, and get the text of their class: the HI/LO
-// moves, multiplies and divides their word, SYNC an empty line (its word
-// with a stype: reserved bits), CACHE no text at all.
+// registers, and for ext and ins the same position and size. The
+// instructions the disassembler has no text for are the ones objdump says
+// they are, and get the text of their class: the HI/LO moves, multiplies
+// and divides their word, SYNC an empty line (its word with a stype:
+// reserved bits), CACHE no text at all.
 TEST(Disassembler, AgreesWithGnuObjdump) {
   if (!have_objdump()) GTEST_SKIP() << "mipsel-linux-gnu-objdump is not installed";
   std::vector<u32> words;

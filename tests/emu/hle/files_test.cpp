@@ -84,8 +84,8 @@ TEST_F(Files, ReadAssetFileReadsTheMappedPathOnly) {
     const char* what;
     const char* path;
     u32 offset, count;
-    u32 want;   // the count read
-    u8 first;   // the first byte read
+    u32 want;  // the count read
+    u8 first;  // the first byte read
   } rows[] = {
       {"an .at3 read as itself beside its .ogg", "DATA/X.AT3;1", 4, 32, 12, 0x44},
       {"an .at3 without a file of its own", "DATA/ONLY.AT3;1", 0, 4, 0, 0},

@@ -640,8 +640,9 @@ TEST_F(snapshot, ADiscardRemovesOnlyARegularFileAtItsName) {
     test_output::stdout_capture printed;
     discard_snapshot();
     EXPECT_FALSE(write_snapshot());  // held: not said again
-    EXPECT_EQ(printed.take(), "WARNING: the snapshot \"" + path + "\" cannot be written (" + r.reason +
-                                  "): the change is kept in memory only; it is not written over in this run\n");
+    EXPECT_EQ(printed.take(),
+              "WARNING: the snapshot \"" + path + "\" cannot be written (" + r.reason +
+                  "): the change is kept in memory only; it is not written over in this run\n");
     EXPECT_TRUE(r.intact());
     EXPECT_FALSE(snapshot_valid());
 
