@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "emu/cpu/mips_cpu.h"
 #include "emu/gpu/gpu_prim.h"
 
 namespace {
