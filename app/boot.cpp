@@ -123,7 +123,7 @@ const play_host_service k_play_host = {
 // play's last, after the code patches and just before the start-up run.
 enum class boot_step { guest, services, play };
 
-void reset_guest() { guest_reset(guest_static_scratchpad(), guest_static_ram()); }
+void reset_guest() { mips_reset(guest_static_scratchpad(), guest_static_ram()); }
 void forget_run() { g_boot.run = {}; }
 // The colour-table cache emptied (the graphics library's own boot call):
 // it touches only that cache, which nothing the boot does before the

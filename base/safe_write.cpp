@@ -84,6 +84,39 @@ bool safe_write_file(const std::string& path, const void* data, size_t size, std
   return true;
 }
 
+bool safe_remove_file(const std::string& path, std::string* reason, bool* not_regular) {
+  if (not_regular) *not_regular = false;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    if (reason) *reason = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (not_regular) *not_regular = true;
+    if (reason) *reason = not_regular_reason(st.st_mode);
+    return false;
+  }
+  // unlink, never remove(): a folder put here since the look is not
+  // removed either.
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    if (reason) *reason = std::strerror(errno);
+    return false;
+  }
+  sync_folder(path);
+  return true;
+}
+
+namespace {
+// The line of a user file whose name no longer holds a regular file.
+void say_held(const char* what, const std::string& path, const std::string& reason) {
+  log_warning(
+      "the %s \"%s\" cannot be written (%s): the change is kept in memory only; it is not written over "
+      "in this run",
+      what, path.c_str(), reason.c_str());
+}
+}  // namespace
+
 bool write_user_file(const char* what, const std::string& path, const void* data, size_t size, bool* held,
                      std::string* reason) {
   if (held) *held = false;
@@ -96,10 +129,7 @@ bool write_user_file(const char* what, const std::string& path, const void* data
     return false;
   }
   *held = true;
-  log_warning(
-      "the %s \"%s\" cannot be written (%s): the change is kept in memory only; it is not written over "
-      "in this run",
-      what, path.c_str(), why.c_str());
+  say_held(what, path, why);
   return false;
 }
 
@@ -110,6 +140,20 @@ bool user_file_hold::write(const std::string& path, const void* data, size_t siz
   if (write_user_file(what_, path, data, size, &held, &reason)) return true;
   // Held as the start-up holds a file it cannot read.
   if (held) hold(path, reason, "written");
+  return false;
+}
+
+bool user_file_hold::remove(const std::string& path, std::string* reason, bool* held) {
+  *held = false;
+  std::string why;
+  bool not_regular = false;
+  if (safe_remove_file(path, &why, &not_regular)) return true;
+  if (reason) *reason = why;
+  if (!not_regular) return false;
+  // Held as a write holds a name that no longer holds a regular file.
+  *held = true;
+  say_held(what_, path, why);
+  hold(path, why, "written");
   return false;
 }
 

@@ -54,6 +54,9 @@ user_file read_user_file(const std::string& path, size_t limit);
 //                  held as one that could not be read, with "WARNING: the
 //                  WHAT "PATH" cannot be written (REASON): the change is
 //                  kept in memory only; it is not written over in this run".
+//   remove():      safe_remove_file. Anything but a regular file at the
+//                  name is left there and held as write() holds it, with
+//                  the same "WARNING: " line.
 //   allow_write(): false for the held file, with "ERROR: the WHAT "PATH"
 //                  is not written: it could not be read (REASON)" (or "be
 //                  written", for a file held by write()); a file at another
@@ -65,6 +68,10 @@ class user_file_hold {
   user_file read(const std::string& path, size_t limit, const char* outcome);
   // True when the data is in the file.
   bool write(const std::string& path, const void* data, size_t size);
+  // True when no file is left at path. A removal that fails for a regular
+  // file gives its reason (no line: the caller says it); *held is set when
+  // the name held something else, which is then held.
+  bool remove(const std::string& path, std::string* reason, bool* held);
   // True while path is the held file (no line).
   bool holds(const std::string& path) const { return held_ && path == path_; }
   bool allow_write(const std::string& path) const;

@@ -18,6 +18,14 @@
 bool safe_write_file(const std::string& path, const void* data, size_t size, std::string* reason = nullptr,
                      bool* not_regular = nullptr);
 
+// Removes the regular file at path; true when nothing is left there (also
+// when nothing was). Anything else at the name (a symbolic link, whose
+// removal would leave the file it leads to behind, a folder, a named pipe)
+// is left as it is, with reason "a symbolic link, not a regular file" and
+// the like and *not_regular (when given) set; a removal that fails gives
+// the system's error text.
+bool safe_remove_file(const std::string& path, std::string* reason = nullptr, bool* not_regular = nullptr);
+
 // The temporary file safe_write_file writes for path: path + ".tmp".
 std::string safe_write_temp_path(const std::string& path);
 

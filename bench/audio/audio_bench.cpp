@@ -13,7 +13,6 @@
 #include "audio/ogg/ogg_reader.h"
 #include "audio/sas.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "tools/ogg-tone/ogg_tone.h"
 #include "tools/vag-encode/vag_encode.h"
 
@@ -133,7 +132,7 @@ BENCHMARK(BM_ogg_decode);
 // decoded into its ring) with the callback's mix that makes room for it,
 // as a share of the block's 21.33 ms.
 void BM_music_thread_block(benchmark::State& state) {
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   const std::vector<u8>& ogg = music_stream();
   const guest_addr at = 0x08A00000u;
   std::memcpy(guest_ptr(at), ogg.data(), ogg.size());

@@ -13,7 +13,6 @@
 #include "audio/audio_sources.h"
 #include "audio/movie/movie_player.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "klvr/base_dir.h"
 #include "tools/theora-make/theora_make.h"
 
@@ -41,7 +40,7 @@ bool make_movie() {
     std::fclose(f);
     set_base_dir(base.string() + "/");
     is_jp_edition = 0;
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     mips_set_reg(MIPS_SP, 0x09000000u);
     return true;
   }();

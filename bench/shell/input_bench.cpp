@@ -26,7 +26,7 @@ void finger(Uint32 type, i64 id, i32 x, i32 y) {
 
 void pump_input_10_fingers_us(benchmark::State& state) {
   SDL_InitSubSystem(SDL_INIT_EVENTS);
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   guest_write32(game_addr(game::game_state), 2);
   guest_write32(game_addr(game::character), 0);
   set_touch_layout(4);

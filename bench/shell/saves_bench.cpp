@@ -9,7 +9,6 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "platform/desktop.h"
 #include "shell/language_setting.h"
 #include "shell/paths.h"
@@ -26,7 +25,7 @@ struct bench_folder {
     desktop_platform_args(3, const_cast<char**>(argv));
     init_paths();
     set_language(1);
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     load_saves();
     take_snapshot();
   }

@@ -32,7 +32,7 @@ enum operand_kind : u32 {
   arg_mem = 6,      // offset "(" register ")": offset in bits 0-15, register in rs
   arg_shift = 7,    // 0 to 31, bits 6-10
   arg_simm = 8,     // -32768 to 32767, bits 0-15
-  arg_uimm = 9,     // up to 0xFFFF (a small negative number gives its low 16 bits)
+  arg_uimm = 9,     // up to 0xFFFF (a negative number gives its low 16 bits)
   arg_code = 10,    // below 0x100000, bits 6-25
   arg_jump = 11,    // absolute target in the 256 MB region of the address
   arg_branch = 12,  // absolute target within a signed 16-bit word offset
@@ -335,6 +335,10 @@ bool fits_16(u32 v) {
   return v <= 0xFFFFu || (s < 0 && s >= -0x8000);
 }
 
+// An unsigned 16-bit field: up to 0xFFFF, or any negative number, which
+// gives its low 16 bits.
+bool fits_unsigned_16(u32 v) { return v <= 0xFFFFu || static_cast<i32>(v) < 0; }
+
 void skip_separators(const char*& p) {
   while (*p == ',' || is_blank(*p)) ++p;
 }
@@ -381,7 +385,7 @@ bool parse_operand(u32 kind, const char*& p, guest_addr address, u32& word) {
       word |= imm16_field(v);
       return true;
     case arg_uimm:
-      if (!parse_number(p, v) || !fits_16(v)) return false;
+      if (!parse_number(p, v) || !fits_unsigned_16(v)) return false;
       word |= imm16_field(v);
       return true;
     case arg_code:
@@ -406,7 +410,9 @@ bool parse_operand(u32 kind, const char*& p, guest_addr address, u32& word) {
       if (!parse_number(p, v)) return false;
       skip_separators(p);
       if (!*p || !parse_number(p, size)) return false;
-      if (v > 31 || size < 1 || size > 32 - v) return false;
+      // ext keeps size - 1 in its field, so any size up to 32 fits at any
+      // position; ins keeps the top bit, which must itself be a bit.
+      if (v > 31 || size < 1 || size > 32 || (kind == arg_ins && size > 32 - v)) return false;
       word |= shamt_field(v) | rd_field(kind == arg_ins ? v + size - 1 : size - 1);
       return true;
     }

@@ -217,12 +217,11 @@ void disassemble_special3(line& l, u32 w) {
   const u32 rs = rs_of(w), rt = rt_of(w), rd = rd_of(w), sa = shamt_of(w);
   switch (funct_of(w)) {
     case special3_ext:  // size - 1 in rd
-      if (sa + rd + 1 > 32) break;
       l.put("ext", "%s, %s, %u, %u", reg_text[rt], reg_text[rs], sa, rd + 1);
       return;
-    case special3_ins:  // msb in rd
-      if (rd < sa) break;
-      l.put("ins", "%s, %s, %u, %u", reg_text[rt], reg_text[rs], sa, rd - sa + 1);
+    case special3_ins:  // msb in rd: the size is 0 or less when msb < lsb
+      l.put("ins", "%s, %s, %u, %d", reg_text[rt], reg_text[rs], sa,
+            static_cast<i32>(rd) - static_cast<i32>(sa) + 1);
       return;
     case special3_bshfl: {
       const char* name = sa == bshfl_wsbh  ? "wsbh"

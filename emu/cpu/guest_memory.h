@@ -52,6 +52,12 @@ constexpr T by_edition(const edition_pair<T>& p) {
   return by_edition(p.jp, p.other);
 }
 
+// The console's video memory lies in guest RAM, at an address of each
+// edition. The CPU reset sets guest_vram_reset_bytes from there to zero:
+// video memory and the game's own data that follows it.
+inline constexpr edition_addr guest_vram{.jp = 0x08B3DCC0u, .other = 0x08B42080u};
+inline constexpr u32 guest_vram_reset_bytes = 0x132000u;
+
 // The static block behind both regions (scratchpad then RAM), with a guard
 // word after the end of RAM that the interpreter recognises.
 u8* guest_static_scratchpad();

@@ -61,6 +61,8 @@ void mips_reset(u8* scratchpad, u8* ram) {
   // Every RAM word starts as BREAK 0.
   const u32 break0 = mips_isa::special_word(mips_isa::funct_break);
   for (u32 i = 0; i < guest_ram_size; i += 4) klvr::store_le32(ram + i, break0);
+  // Video memory and the game's data after it start as zero.
+  std::memset(ram + (by_edition(guest_vram) - guest_ram_start), 0, guest_vram_reset_bytes);
   // The interpreter's marker words after RAM.
   klvr::store_le32(ram + guest_ram_size, 0xFC00003Fu);
   klvr::store_le32(ram + guest_ram_size + 4, 0);

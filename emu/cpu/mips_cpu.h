@@ -77,8 +77,8 @@ void mips_set_break0_handler(break0_handler h);
 break0_handler mips_get_break0_handler();
 
 // The CPU reset: registers, hooks and counts cleared, every RAM word BREAK 0
-// and the scratchpad zero. Video memory, which lies in RAM, is the graphics
-// unit's to clear; guest_reset (emu/gpu/vram.h) runs both, in that order.
+// but the edition's video memory and what follows it (guest_vram,
+// guest_vram_reset_bytes), which are zero, and the scratchpad zero.
 // The RAM buffer must have guest_ram_slack bytes of room after its 10 MB
 // (the interpreter keeps its marker words there); the static block has.
 void mips_reset(u8* scratchpad, u8* ram);

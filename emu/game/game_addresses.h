@@ -63,8 +63,8 @@ inline constexpr edition_addr overlay_slot_bases[6] = {
 // --- Graphics --------------------------------------------------------------
 
 // The console's video memory inside guest memory (1024 x 512 16-bit pixels
-// and their mirror rows).
-inline constexpr edition_addr vram{.jp = 0x08B3DCC0u, .other = 0x08B42080u};
+// and their mirror rows), where the CPU reset clears it.
+inline constexpr edition_addr vram = guest_vram;
 // Word the game sets to 10 when one 4-bit texture upload must lose its
 // colour-15 texels.
 inline constexpr edition_addr tpage_patch_word{.jp = 0x0918E130u, .other = 0x091FC440u};

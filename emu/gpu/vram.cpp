@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "emu/cpu/mips_cpu.h"
 #include "emu/gpu/gpu_prim.h"
 
 namespace {
@@ -52,13 +51,6 @@ texel_source texture_page_source(u32 tp) {
   }
   u32 off = 256u * ((tp >> 4) & 1) * 1024u + 64u * (tp & 15);
   return {vram_pixel_ptr(0, 0) + off, vram_bytes / 2 - off};
-}
-
-void vram_reset() { std::memset(guest_ptr(vram_addr()), 0, vram_reset_bytes); }
-
-void guest_reset(u8* scratchpad, u8* ram) {
-  mips_reset(scratchpad, ram);
-  vram_reset();
 }
 
 void reset_render_targets() {

@@ -23,22 +23,14 @@ static_assert(std::endian::native == std::endian::little,
 inline constexpr i32 vram_width = 1024;
 inline constexpr i32 vram_height = 512;
 inline constexpr u32 vram_bytes = 0x100000u;
-// What a reset of guest memory clears from the start of vram: video memory
-// and the 0x32000 bytes of the game's own data that follow it.
-inline constexpr u32 vram_reset_bytes = vram_bytes + 0x32000u;
+// What the CPU reset clears from the start of vram: video memory and the
+// 0x32000 bytes of the game's own data that follow it.
+static_assert(guest_vram_reset_bytes == vram_bytes + 0x32000u);
 inline constexpr i32 render_target_stride = 1024;  // pixels per row
 inline constexpr u32 render_target_count = 4;
 
 // Guest address of vram in the current edition.
 inline guest_addr vram_addr() { return game_addr(game::vram); }
-
-// The graphics side of a guest-memory reset: vram_reset_bytes from the
-// start of vram set to zero, once the CPU reset has put guest memory in
-// place (every RAM word is BREAK 0 until then).
-void vram_reset();
-// A guest machine from nothing: the CPU reset (mips_reset), then
-// vram_reset. The boot, and the tools and tests that start a guest, run it.
-void guest_reset(u8* scratchpad, u8* ram);
 
 // The selection (current target, draw half, game-over cache) is kept in
 // gpu_state.

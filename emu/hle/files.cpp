@@ -105,7 +105,7 @@ std::string resolve_asset_file(std::string_view game_path) {
 }
 
 u32 read_asset_file(const char* path, u8* buf, u32 offset, u32 count) {
-  file_ptr f = open_read(resolve_asset_file(path));
+  file_ptr f = open_read(map_asset_path(path));
   if (!f) return 0;
   return read_at(f.get(), buf, offset, count);
 }

@@ -18,16 +18,15 @@ struct syscall_args;
 // assets folder: absolute, with a ".." component or with a backslash.
 std::string map_asset_path(std::string_view game_path);
 
-// The file that stands for a game path in the size query of call 11 and in
-// read_asset_file: ".at3" becomes ".ogg", and a missing file is looked for
-// once more in the edition's language folder ("/jp" or "/en") of its
-// directory.
+// The file that stands for a game path in the size query of call 11:
+// ".at3" becomes ".ogg", and a missing file is looked for once more in the
+// edition's language folder ("/jp" or "/en") of its directory.
 // Returns "" when neither exists.
 std::string resolve_asset_file(std::string_view game_path);
 
-// Reads up to count bytes from offset of the file that stands for the game
-// path into buf; the count read (0 when there is no such file or the offset
-// is at or past its end).
+// Reads up to count bytes from offset of the file at the game path's
+// mapped path (map_asset_path, no other name tried) into buf; the count
+// read (0 when there is no such file or the offset is at or past its end).
 u32 read_asset_file(const char* path, u8* buf, u32 offset, u32 count);
 
 // Reads the file from offset to its end, at most max bytes and no further

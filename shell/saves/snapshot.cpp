@@ -313,18 +313,22 @@ std::string move_aside(const std::string& path, std::string& reason) {
 }
 
 // Removes the file of a snapshot that is no longer held; true when no file
-// is left. A removal that fails is reported once.
+// is left. Only a regular file goes: anything else at the name (a link, a
+// folder) stays and is held, said in the hold's one line. A removal that
+// fails is reported once.
 bool remove_file(const std::string& path) {
-  if (std::remove(path.c_str()) == 0 || errno == ENOENT) {
+  std::string reason;
+  bool held = false;
+  if (g_snap.hold.remove(path, &reason, &held)) {
     if (g_snap.unremoved == path) g_snap.unremoved.clear();
     return true;
   }
-  const int e = errno;
+  if (held) return false;
   if (g_snap.unremoved != path)
     log_error(
         "the snapshot \"%s\" could not be removed: %s; it is not offered to continue in this run (the next "
         "start finds it again while it is there)",
-        path.c_str(), std::strerror(e));
+        path.c_str(), reason.c_str());
   g_snap.unremoved = path;
   return false;
 }

@@ -13,7 +13,6 @@
 #include "emu/cpu/assembler.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "support/stdout_capture.h"
 #include "ui/screen_manager.h"
 
@@ -194,7 +193,7 @@ namespace {
 // The real interpreter: a load from address 0 is a guest fault, which ends
 // the loop at once without another frame or a save.
 TEST(FrameLoop, GuestFaultEndsTheRun) {
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   const guest_addr code = 0x08A00000u;
   ASSERT_EQ(mips_assemble_at(code, "lw      R8, $0000(R0)"), 4);
   mips_set_reg(MIPS_PC, code);
@@ -214,7 +213,7 @@ TEST(FrameLoop, GuestFaultEndsTheRun) {
   EXPECT_EQ(S.runs, 1u);
   EXPECT_EQ(S.draws, 0u);
   EXPECT_EQ(S.saves, 0u);
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   EXPECT_FALSE(mips_faulted());
 }
 

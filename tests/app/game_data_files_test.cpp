@@ -51,7 +51,7 @@ class GameDataFiles : public testing::Test {
   void SetUp() override {
     is_jp_edition = 0;
     set_asset_language_source(nullptr);
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     use_folder();
   }
   void TearDown() override {

@@ -18,7 +18,6 @@
 #include "audio/audio_output.h"
 #include "audio/audio_sources.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "emu/hle/game_tables.h"
 #include "klvr/base_dir.h"
 #include "ogg_test_util.h"
@@ -199,7 +198,7 @@ TEST_F(Music, ANameFoundInItsLanguageFolderOpensThere) {
 }
 
 TEST_F(Music, MusicInGuestMemoryPlaysFromACopy) {
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   const std::vector<u8> bytes = test_files::read_file(fixture_asset(k_church));
   const guest_addr at = 0x08A00000u;
   std::memcpy(guest_ptr(at), bytes.data(), bytes.size());
@@ -220,7 +219,7 @@ TEST_F(Music, TracksThatCannotOpenAreNotStarted) {
     EXPECT_EQ(GetStatusAT3(0), 0) << n;
   }
   // A file or a block that is there but is no stream: one line each.
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   std::memset(guest_ptr(0x08A00000u), 0x5A, 4096);
   test_output::stdout_capture printed;
   EXPECT_EQ(PlayAT3(0, "sound/ps_bgm/ps_broken.at3", 1, 0, 0, 0), 1);

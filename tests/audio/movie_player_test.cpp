@@ -48,7 +48,7 @@ class Movie : public ::testing::Test {
   void SetUp() override {
     set_base_dir(fixture_data_dir());
     is_jp_edition = 0;
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     mips_set_reg(MIPS_SP, k_sp);
     mips_set_reg(MIPS_RA, k_ra);
     set_pad_state(0);

@@ -164,6 +164,49 @@ TEST_F(SafeWrite, OnlyARegularFileOrNothingIsReplaced) {
   }
 }
 
+// A removal takes a regular file only: anything else at the name (a link,
+// whose target would lose its name without its file, a folder, a pipe) is
+// left as it is and told apart from a failed removal.
+TEST_F(SafeWrite, OnlyARegularFileIsRemoved) {
+  const std::string path = data + "/snapshots/f.bin", target = data + "/elsewhere";
+  const std::vector<u8> old = {7};
+  struct row {
+    const char* name;
+    void (*arrange)(const std::string& path, const std::string& target);
+    std::string reason;  // empty: nothing is left at the name
+  } rows[] = {
+      {"a regular file", [](const std::string& p, const std::string&) { write_file(p, {1}); }, ""},
+      {"nothing", [](const std::string&, const std::string&) {}, ""},
+      {"a link to a file",
+       [](const std::string& p, const std::string& t) { std::filesystem::create_symlink(t, p); },
+       "a symbolic link, not a regular file"},
+      {"a link to nothing",
+       [](const std::string& p, const std::string& t) { std::filesystem::create_symlink(t + ".none", p); },
+       "a symbolic link, not a regular file"},
+      {"an empty folder",
+       [](const std::string& p, const std::string&) { std::filesystem::create_directory(p); },
+       "a folder, not a regular file"},
+      {"a named pipe",
+       [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "a named pipe, not a regular file"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::filesystem::remove(path);
+    write_file(target, old);
+    r.arrange(path, target);
+    const auto before = std::filesystem::symlink_status(path).type();
+    std::string reason;
+    bool not_regular = true;
+    EXPECT_EQ(safe_remove_file(path, &reason, &not_regular), r.reason.empty());
+    EXPECT_EQ(reason, r.reason);
+    EXPECT_EQ(not_regular, !r.reason.empty());
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(),
+              r.reason.empty() ? std::filesystem::file_type::not_found : before);
+    EXPECT_EQ(read_file(target), old);
+  }
+}
+
 TEST_F(SafeWrite, NullDataWithASizeIsRefused) {
   const std::string path = data + "/snapshots/f.bin";
   write_file(path, {1});

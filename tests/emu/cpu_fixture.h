@@ -9,14 +9,13 @@
 #include "emu/cpu/assembler.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 
 inline constexpr guest_addr k_code_base = 0x08A00000u;
 inline constexpr guest_addr k_data_base = 0x08B00000u;
 
 inline void fresh_cpu() {
   is_jp_edition = 0;
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   mips_set_syscall_handler(nullptr);
   mips_set_break0_handler(nullptr);
 }

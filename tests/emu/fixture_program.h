@@ -31,7 +31,7 @@ inline constexpr guest_addr fixture_status_addr =
 inline bool start_fixture_game(bool jp) {
   gfx_reset();
   is_jp_edition = jp ? 1 : 0;
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   const std::vector<u8> file =
       test_files::read_file(std::string(FIXTURE_DATA) + "/assets/pspbin/" + edition_folder(jp) + "/qor.bin");
   const guest_addr text = place_module_image(file);

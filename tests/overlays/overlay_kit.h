@@ -12,7 +12,6 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "shell/language_setting.h"
 #include "shell/viewport.h"
 #include "text/fonts.h"
@@ -114,7 +113,7 @@ inline text_code_tables ascii_tables() {
 // A fresh machine in one edition: registers, hooks and guest memory.
 inline void fresh_guest(bool jp) {
   is_jp_edition = jp ? 1 : 0;
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   std::memset(guest_ptr(guest_ram_start), 0, guest_ram_size);
   std::memset(guest_ptr(guest_scratchpad_start), 0, guest_scratchpad_size);
 }

@@ -60,7 +60,7 @@ TEST_F(phone_screens, BackgroundsCoverPhoneShapedWindowsAndTopRightButtons) {
                     r.screen == ui_screen_save_slots ? ui_screen_main_menu : r.screen);
       menu_runner_frames(2);
       if (r.screen == ui_screen_save_slots) {
-        guest_reset(guest_static_scratchpad(), guest_static_ram());
+        mips_reset(guest_static_scratchpad(), guest_static_ram());
         put_saves(0);
         ui_push_screen(ui_screen_save_slots);
         menu_runner_frames(3);

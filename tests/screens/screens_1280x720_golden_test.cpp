@@ -91,7 +91,7 @@ TEST_F(screens_1280x720, GoldenSaveSlotsAndNameEntry) {
     SCOPED_TRACE(r.name);
     save_slot_text_scale() = {1, 0.0f, -1};
     START_MENU_OR_SKIP(ui_screen_main_menu, en);
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     put_saves(r.saves);
     selected_slot_index() = 0;
     name_entry_blink() = -10;  // as a program that has not shown the entry yet

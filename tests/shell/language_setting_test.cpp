@@ -116,7 +116,7 @@ TEST(ShellText, FixtureDataNamesEveryArea) {
 
 class ConditionLabel : public testing::Test {
  protected:
-  static void SetUpTestSuite() { guest_reset(guest_static_scratchpad(), guest_static_ram()); }
+  static void SetUpTestSuite() { mips_reset(guest_static_scratchpad(), guest_static_ram()); }
 };
 
 TEST_F(ConditionLabel, FromStatusWordAndEquipment) {

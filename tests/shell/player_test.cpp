@@ -32,7 +32,7 @@ class player_queries : public testing::TestWithParam<u8> {
  protected:
   void SetUp() override {
     is_jp_edition = GetParam();
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     for (guest_addr a : {game_state(), game_mode(), character(), form(), block(), layout_a(), layout_b(),
                          stage_no3(), stage_bo6(), player_record() + record_sub_weapon,
                          player_record() + record_hand0, player_record() + record_hand1})

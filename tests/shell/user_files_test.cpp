@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "emu/hle/overlay.h"
 #include "klvr/le.h"
 #include "shell/achievements/achievements.h"
@@ -35,7 +34,7 @@ class user_files : public shell_data_dir {
   void SetUp() override {
     shell_data_dir::SetUp();
     set_language(1);
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     reset_overlay_slots();
     discard_snapshot();
     load_snapshot();  // no file: no snapshot, of the language in use

@@ -8,7 +8,6 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "emu/hle/game_tables.h"
 #include "support/stdout_capture.h"
 #include "text/text_codes.h"
@@ -90,7 +89,7 @@ TEST_F(text_code_rows, the_fixture_tables_are_complete) {
 }
 
 TEST_F(text_code_rows, guest_strings_stop_at_the_end_of_their_region) {
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   text_code_tables t = text_codes_empty_tables();
   t.uv_code[1]['a'] = 'a';
   t.dialogue_class['a'] = 1;

@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   set_base_dir(std::string(dir) + "/");
 
   is_jp_edition = jp ? 1 : 0;
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   const std::string module = asset_path(std::string("pspbin/") + edition_folder(jp) + "/qor.bin");
   std::vector<u8> file;
   guest_addr entry = 0;

@@ -122,7 +122,7 @@ void reset_run(const menu_runner_options& options, i32 screen) {
   fs::remove(fs::path(get_save_dir()) / "klvr.sav", ec);
   fs::remove(snapshot_file_path(), ec);
   // Guest memory for the screens that read the card image.
-  if (!guest_bases[0]) guest_reset(guest_static_scratchpad(), guest_static_ram());
+  if (!guest_bases[0]) mips_reset(guest_static_scratchpad(), guest_static_ram());
   read_config();  // no file: the defaults, no terms accepted
   store_language_setting(options.language_setting);
   update_edition();
@@ -133,7 +133,7 @@ void reset_run(const menu_runner_options& options, i32 screen) {
     // A snapshot of an empty guest, in its file: enough for the menus to
     // offer Continue. The game's sound state is idle in it, so that
     // continuing it calls no guest routine.
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     if (u8* s = guest_span(game_addr(game::sound_state), 0x30)) std::memset(s, 0, 0x30);
     take_snapshot();
     write_snapshot();

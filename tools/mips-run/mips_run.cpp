@@ -18,7 +18,6 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "emu/hle/module_image.h"
 #include "klvr/log.h"
 
@@ -72,7 +71,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
 
   // The first word of the module's text, or ADDR.
   guest_addr start = raw_addr;

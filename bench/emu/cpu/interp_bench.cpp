@@ -11,7 +11,6 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "emu/hle/module_image.h"
 
 void mips_execute_unchecked_for_bench(MIPS_machine& c);
@@ -36,7 +35,7 @@ void run_prog(benchmark::State& state, const char* name, bool checked) {
   u64 insns = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     u32 entry = place_module_image(m);
     if (!entry) {
       state.SkipWithError("module missing");
@@ -63,7 +62,7 @@ void run_qemu(benchmark::State& state, const char* name) {
   }
   // The same work's instruction count, from our own run.
   std::vector<u8> m = read_all(std::string(BENCH_DIR) + "/" + name + ".bin");
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   mips_cpu.gpr[MIPS_RA] = 0;
   mips_cpu.pc = place_module_image(m);
   mips_execute(mips_cpu);

@@ -8,7 +8,6 @@
 
 #include "emu/cpu/assembler.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "emu/hle/hooks.h"
 #include "emu/hle/syscalls.h"
 
@@ -23,7 +22,7 @@ enum class callee { plain, syscall, hooked };
 
 void setup(callee c) {
   is_jp_edition = 0;
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   install_syscalls();
   const std::vector<std::string> lines = {
       "lui r16, 1", "jal $08A00024", "addiu r4, r0, -5", "addiu r16, r16, -1", "bne r16, r0, $08A00004",

@@ -6,7 +6,6 @@
 
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/render_replace.h"
-#include "emu/gpu/vram.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ void new_frame() {
 }
 
 void setup() {
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   is_jp_edition = 0;
   std::memset(guest_ptr(k_packet), 0, packet_buffer_size);
   const render_data_addrs a = render_data();

@@ -20,7 +20,7 @@ void setup_machine() {
   static bool done = false;
   if (done) return;
   done = true;
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   reset_render_targets();
   clut_cache_empty();
   clut_memo_reset();

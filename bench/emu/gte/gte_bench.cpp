@@ -8,7 +8,6 @@
 #include "emu/cpu/assembler.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "emu/gte/gte.h"
 #include "emu/gte/gte_state.h"
 
@@ -25,7 +24,7 @@ void put16s(guest_addr a, std::initializer_list<i32> v) {
 
 void setup_scene() {
   is_jp_edition = 0;
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   mips_cpu.gpr[MIPS_SP] = k_stack;
   gte_library_call(119);  // InitGeom
   put16s(k_data, {400, -300, 200, 0});

@@ -17,7 +17,6 @@
 #include "audio/sfx/se_voice_manager.h"
 #include "emu/asset_fixture.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "emu/hle/game_tables.h"
 #include "emu/services/audio_calls.h"
 #include "klvr/base_dir.h"
@@ -51,7 +50,7 @@ class SoundEffects : public ::testing::Test {
   void SetUp() override {
     if (!fixture_file_exists(k_fixture_base, "sound/se/sd_x.spk")) GTEST_SKIP() << "no fixture data";
     is_jp_edition = 0;
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     set_base_dir(k_fixture_base);
     load_game_tables(k_fixture_base + "assets/tables/game_tables.txt");
     install_sound_effect_service();

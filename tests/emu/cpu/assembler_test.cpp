@@ -1,5 +1,4 @@
 #include "emu/cpu/assembler.h"
-#include "emu/gpu/vram.h"
 #include "support/files.h"
 #include "support/scratch_dir.h"
 #include "support/stdout_capture.h"
@@ -62,6 +61,10 @@ const accepted_case accepted[] = {
     {"bne to itself", "bne r2, r0, $08900100", code_base + 0x100, 0x1440FFFF},
     {"beq at the end of its reach", "beq r0, r0, $08920000", code_base - 4 + 0x20000 - 0x1FFFC, 0x10007FFF},
     {"small negative unsigned immediate", "ori r2, r3, -1", code_base, 0x3462FFFF},
+    {"unsigned immediate far below zero keeps its low 16 bits", "ori r1, r0, -40000", code_base, 0x340163C0},
+    {"unsigned immediate of -2^32 + 1 is 1", "andi r1, r2, -$FFFFFFFF", code_base, 0x30410001},
+    {"ext of all 32 bits from position 4", "ext r1, r2, 4, 32", code_base, 0x7C41F900},
+    {"ext past bit 31", "ext r1, r2, 16, 17", code_base, 0x7C418400},
     {"trailing blanks and semicolons", "noop \t;;", code_base, 0x00000000},
     {"spaces as separators", "addu r1 r2 r3", code_base, 0x00430821},
     {"plus sign", "addiu r1, r2, +5", code_base, 0x24410005},
@@ -125,7 +128,6 @@ const refused_case refused[] = {
     {"signed immediate as hex above 16 bits", "slti r1, r2, $FFFF"},
     {"unsigned immediate above 0xFFFF", "ori r1, r2, $10000"},
     {"lui above 0xFFFF", "lui r1, 65536"},
-    {"unsigned immediate far below zero", "andi r1, r2, -40000"},
     {"memory offset above 16 bits", "lw r1, $10000(r2)"},
     {"memory offset below -32768", "lw r1, -32769(r2)"},
     {"syscall code of 0x100000", "syscall $100000"},
@@ -136,7 +138,8 @@ const refused_case refused[] = {
     {"branch beyond the forward reach", "beq r1, r2, $08920004"},
     {"branch beyond the backward reach", "bgez r1, $088E0000"},
     {"ext size 33", "ext r1, r2, 0, 33"},
-    {"ext past bit 31", "ext r1, r2, 16, 17"},
+    {"ext position 32", "ext r1, r2, 32, 1"},
+    {"ext size 0", "ext r1, r2, 0, 0"},
     {"ins size 0", "ins r1, r2, 0, 0"},
     {"ins position 32", "ins r1, r2, 32, 1"},
     {"ins past bit 31", "ins r1, r2, 31, 2"},
@@ -152,7 +155,7 @@ TEST(Assembler, RefusedLinesWriteNothing) {
 
 class AssembleAt : public ::testing::Test {
  protected:
-  void SetUp() override { guest_reset(guest_static_scratchpad(), guest_static_ram()); }
+  void SetUp() override { mips_reset(guest_static_scratchpad(), guest_static_ram()); }
 };
 
 TEST_F(AssembleAt, WritesTheGuestWordQuietly) {
@@ -257,6 +260,8 @@ const gnu_row gnu_rows[] = {
     {"slti R1, R3, -$10", "slti $1,$3,-16"},
     {"sltiu r1, r2, $7FFF", "sltiu $1,$2,0x7fff"},
     {"andi r1, r2, $FFFF", "andi $1,$2,0xffff"},
+    {"ori r1, r0, -40000", "ori $1,$0,0x63c0"},
+    {"xori r1, r2, -1", "xori $1,$2,0xffff"},
     {"ori r1, r2, 0", "ori $1,$2,0"},
     {"xori r1, r2, 1234", "xori $1,$2,1234"},
     {"lui r1, $FFFF", "lui $1,0xffff"},
@@ -279,7 +284,7 @@ const gnu_row gnu_rows[] = {
     {"swc1 F31, 4(r4)", "swc1 $f31,4($4)"},
     {"synci -4(r3)", "synci -4($3)"},
     {"cache 16(r2)", "cache 0,16($2)"},
-    // branches (row 66 is at code_base + 0x108)
+    // branches (row 68 is at code_base + 0x110)
     {"beq r2, r3, $08900200", "beq $2,$3,start+0x200"},
     {"bne r2, r0, $08900000", "bne $2,$0,start"},
     {"beql r1, r2, $08900110", "beql $1,$2,start+0x110"},

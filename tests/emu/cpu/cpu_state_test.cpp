@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "emu/cpu_fixture.h"
-#include "emu/gpu/vram.h"
 
 namespace {
 
@@ -29,11 +28,33 @@ TEST(Reset, StateAfterReset) {
   EXPECT_EQ(guest_read32(0x00010000u), 0u);
 }
 
-TEST(Reset, JapaneseEditionClearsItsVideoMemory) {
-  is_jp_edition = 1;
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
-  EXPECT_EQ(guest_read32(0x08B3DCC0u), 0u);
-  EXPECT_EQ(guest_read32(0x08B3DCC0u - 4), 0x0000000Du);
+// The CPU reset alone clears the edition's video memory and the 0x32000
+// bytes after it; every other RAM word is BREAK 0, over RAM written before.
+TEST(Reset, ClearsTheEditionsVideoMemoryAndNothingElse) {
+  struct row {
+    const char* what;
+    u8 jp;
+    guest_addr vram;
+  } rows[] = {
+      {"Japanese edition", 1, 0x08B3DCC0u},
+      {"other edition", 0, 0x08B42080u},
+  };
+  for (const row& r : rows) {
+    std::memset(guest_static_ram(), 0x5A, guest_ram_size);
+    is_jp_edition = r.jp;
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
+    u32 nonzero = 0, not_break = 0;
+    for (guest_addr a = guest_ram_start; a < guest_ram_end; a += 4) {
+      const bool cleared = a >= r.vram && a < r.vram + 0x132000u;
+      const u32 w = guest_read32(a);
+      if (cleared && w != 0) ++nonzero;
+      if (!cleared && w != 0x0000000Du) ++not_break;
+    }
+    EXPECT_EQ(nonzero, 0u) << r.what;
+    EXPECT_EQ(not_break, 0u) << r.what;
+    EXPECT_EQ(guest_read32(r.vram - 4), 0x0000000Du) << r.what;
+    EXPECT_EQ(guest_read32(r.vram + 0x132000u), 0x0000000Du) << r.what;
+  }
   is_jp_edition = 0;
 }
 

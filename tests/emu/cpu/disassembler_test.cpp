@@ -1,5 +1,4 @@
 #include "emu/cpu/disassembler.h"
-#include "emu/gpu/vram.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +66,9 @@ const text_case texts[] = {
     {"REGIMM trap", 0x046C0005, "teqi    R3, $5"},
     {"ins", 0x7C02FFC4, "ins     R2, R0, 31, 1"},
     {"ext", 0x7C6259C0, "ext     R2, R3, 7, 12"},
-    {"ins with msb below lsb", 0x7C0201C4, ".word   $7C0201C4"},
+    {"ext past bit 31", 0x7C41F900, "ext     R1, R2, 4, 32"},
+    {"ins with msb below lsb: a size below 1", 0x7C0201C4, "ins     R2, R0, 7, -6"},
+    {"ins with msb one below lsb: size 0", 0x7C411904, "ins     R1, R2, 4, 0"},
     {"seb", 0x7C031420, "seb     R2, R3"},
     {"mul", 0x70641002, "mul     R2, R3, R4"},
     {"madd", 0x70640000, "madd    R3, R4"},
@@ -123,14 +124,33 @@ std::vector<std::string> registers_of(const std::string& operands, bool gnu) {
   return out;
 }
 
+// The position and size of an ext or ins line, as 32-bit values: ours are
+// written in decimal (a size below 1 with its sign), GNU's in hex.
+std::vector<u32> bit_field_of(const std::string& operands, bool gnu) {
+  static const std::regex ours_num("-?[0-9]+"), gnu_num("0x[0-9a-f]+");
+  std::vector<u32> out;
+  std::string tok;
+  for (char ch : operands + ",") {
+    if (ch != ',' && ch != ' ') {
+      tok += ch;
+      continue;
+    }
+    if (std::regex_match(tok, gnu ? gnu_num : ours_num))
+      out.push_back(static_cast<u32>(std::stoll(tok, nullptr, gnu ? 16 : 10)));
+    tok.clear();
+  }
+  return out;
+}
+
 bool have_objdump() { return std::system("command -v mipsel-linux-gnu-objdump >/dev/null 2>&1") == 0; }
 
 // The words of the table and a few CACHE words, judged by GNU objdump:
 // where we write an instruction, objdump names the same one with the same
-// registers. The instructions the disassembler has no text for are the
-// ones objdump says they are, and get the text of their class: the HI/LO
-// moves, multiplies and divides their word, SYNC an empty line (its word
-// with a stype: reserved bits), CACHE no text at all.
+// registers, and for ext and ins the same position and size. The
+// instructions the disassembler has no text for are the ones objdump says
+// they are, and get the text of their class: the HI/LO moves, multiplies
+// and divides their word, SYNC an empty line (its word with a stype:
+// reserved bits), CACHE no text at all.
 TEST(Disassembler, AgreesWithGnuObjdump) {
   if (!have_objdump()) GTEST_SKIP() << "mipsel-linux-gnu-objdump is not installed";
   std::vector<u32> words;
@@ -206,6 +226,7 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
       }
       EXPECT_EQ(name, gnu_name);
       EXPECT_EQ(want, registers_of(gnu_ops, true));
+      if (name == "ext" || name == "ins") EXPECT_EQ(bit_field_of(ops, false), bit_field_of(gnu_ops, true));
     }
   }
   EXPECT_EQ(classes_met.size(), as_word.size() + 2);
@@ -285,6 +306,8 @@ const char* const round_trip_lines[] = {
     "wsbh r1, r2",
     "ext r1, r2, 0, 32",
     "ext r1, r2, 31, 1",
+    "ext r1, r2, 4, 32",
+    "ext r1, r2, 31, 32",
     "ins r1, r2, 0, 32",
     "ins r2, r0, 31, 1",
     "addi r1, r2, -32768",
@@ -405,6 +428,8 @@ TEST(Disassembler, RandomWordsReassembleOrUseDisassemblerOnlyMnemonics) {
       const std::string name = text.substr(0, text.find(' '));
       if (r == 4 && klvr::load_le32(b) == word) continue;
       if (r == -1 && disassembler_only.count(name)) continue;
+      // An ins with its msb below its lsb has a size below 1, which no line gives.
+      if (r == -1 && name == "ins" && ((word >> 11) & 31) < ((word >> 6) & 31)) continue;
       if (text.empty() && (word == 0x0000000Fu || op == 47)) continue;  // sync, cache
       ++failures;
       ADD_FAILURE() << hex(word) << " gave \"" << text << "\", reassembled " << r << " to "
@@ -417,7 +442,7 @@ TEST(Disassembler, RandomWordsReassembleOrUseDisassemblerOnlyMnemonics) {
 class DisassemblerDump : public ::testing::Test {
  protected:
   void SetUp() override {
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     guest_write32(code_base, 0x00000000);
     guest_write32(code_base + 4, 0x8FBF0010);
   }

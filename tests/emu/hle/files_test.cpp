@@ -72,20 +72,36 @@ TEST_F(Files, SizeQueryTakesTheOggAndTheEditionFolder) {
   EXPECT_EQ(GetFileSizeNoRetry("SOUND/PS_BGM/PS_NAME.AT3;1"), -1);  // no jp folder
 }
 
-TEST_F(Files, ReadAssetFileReadsTheFileTheSizeQueryFound) {
-  write_scratch_file(base, "assets/sound/ps_bgm/en/ps_name.ogg", counting_bytes(16, 0x40));
-  u8 buf[32] = {};
-  EXPECT_EQ(read_asset_file("SOUND/PS_BGM/PS_NAME.AT3;1", buf, 4, 32), 12u);
-  EXPECT_EQ(buf[0], 0x44);
-  EXPECT_EQ(buf[11], 0x4F);
-  EXPECT_EQ(buf[12], 0);
-
-  u8 untouched[4] = {9, 9, 9, 9};
-  EXPECT_EQ(read_asset_file("SOUND/PS_BGM/NONE.AT3;1", untouched, 0, 4), 0u);
-  EXPECT_EQ(read_asset_file("SOUND/PS_BGM/PS_NAME.AT3;1", untouched, 16, 4), 0u);
-  EXPECT_EQ(read_asset_file("SOUND/PS_BGM/PS_NAME.AT3;1", untouched, 0xFFFFFFF0u, 4), 0u);
-  EXPECT_EQ(read_asset_file("../PS_NAME.AT3", untouched, 0, 4), 0u);
-  EXPECT_EQ(untouched[0], 9);
+// read_asset_file reads the file at the mapped path and no other: neither
+// the size query's ".ogg" for an ".at3" nor its edition-folder retry.
+TEST_F(Files, ReadAssetFileReadsTheMappedPathOnly) {
+  write_scratch_file(base, "assets/data/x.at3", counting_bytes(16, 0x40));
+  write_scratch_file(base, "assets/data/x.ogg", counting_bytes(16, 0x80));
+  write_scratch_file(base, "assets/data/only.ogg", counting_bytes(16, 0x80));
+  write_scratch_file(base, "assets/data/en/y.bin", counting_bytes(16, 0x80));
+  write_scratch_file(base, "assets/sound/xa/en/v.at3", counting_bytes(16, 0x20));
+  struct row {
+    const char* what;
+    const char* path;
+    u32 offset, count;
+    u32 want;  // the count read
+    u8 first;  // the first byte read
+  } rows[] = {
+      {"an .at3 read as itself beside its .ogg", "DATA/X.AT3;1", 4, 32, 12, 0x44},
+      {"an .at3 without a file of its own", "DATA/ONLY.AT3;1", 0, 4, 0, 0},
+      {"a missing file is not looked for in the edition folder", "DATA/Y.BIN", 0, 4, 0, 0},
+      {"the xa folder's language folder, as the mapping gives it", "SOUND/XA/V.AT3;1", 0, 4, 4, 0x20},
+      {"an offset at the end", "DATA/X.AT3;1", 16, 4, 0, 0},
+      {"an offset far past the end", "DATA/X.AT3;1", 0xFFFFFFF0u, 4, 0, 0},
+      {"a path that leaves the assets folder", "../X.AT3", 0, 4, 0, 0},
+  };
+  for (const row& r : rows) {
+    u8 buf[32];
+    std::memset(buf, 9, sizeof buf);
+    EXPECT_EQ(read_asset_file(r.path, buf, r.offset, r.count), r.want) << r.what;
+    EXPECT_EQ(buf[0], r.want ? r.first : 9) << r.what;
+    EXPECT_EQ(buf[r.want], 9) << r.what;
+  }
 }
 
 TEST_F(Files, LoadFileToGuestClampsToTheFileAndToGuestMemory) {
@@ -141,6 +157,18 @@ TEST_F(Files, DvdOpenSeekReadClampsAndChecksItsPointers) {
   EXPECT_EQ(DVD_OpenSeekRead(path, 0x00100000u, 0, 0x100), 0u);
   EXPECT_EQ(DVD_OpenSeekRead(0x00100000u, k_data_base, 0, 0x100), 0u);
   std::memcpy(guest_ptr(path), "DATA/NONE.BIN", 14);
+  EXPECT_EQ(DVD_OpenSeekRead(path, k_data_base, 0, 0x100), 0u);
+}
+
+TEST_F(Files, DvdOpenSeekReadReadsTheMappedPathOnly) {
+  write_scratch_file(base, "assets/data/x.at3", counting_bytes(0x10, 0x40));
+  write_scratch_file(base, "assets/data/x.ogg", counting_bytes(0x20, 0x80));
+  write_scratch_file(base, "assets/data/en/y.bin", counting_bytes(0x10));
+  const guest_addr path = k_data_base + 0x1000;
+  std::memcpy(guest_ptr(path), "DATA/X.AT3;1", 13);
+  EXPECT_EQ(DVD_OpenSeekRead(path, k_data_base, 0, 0x100), 0x10u);
+  EXPECT_EQ(guest_read8(k_data_base), 0x40);
+  std::memcpy(guest_ptr(path), "DATA/Y.BIN;1", 13);
   EXPECT_EQ(DVD_OpenSeekRead(path, k_data_base, 0, 0x100), 0u);
 }
 

@@ -15,7 +15,6 @@
 #include "emu/core_services.h"
 #include "emu/cpu_fixture.h"
 #include "emu/gpu/gpu_prim.h"
-#include "emu/gpu/vram.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/hooks.h"
 #include "emu/hle/library_calls.h"
@@ -59,7 +58,7 @@ std::string table_text() {
 TEST_F(Install, WritesSyscallWordsAtTheEditionsEntries) {
   for (u8 jp : {1, 0}) {
     is_jp_edition = jp;
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     clear_game_tables();
     test_output::stdout_capture printed;
     parse_game_tables(table_text(), "t.txt");
@@ -97,12 +96,12 @@ TEST(SyscallTable, EveryRowHasItsNumberANameAndAHandler) {
 
 TEST_F(Install, KnownWordsOfTheBuiltInRows) {
   is_jp_edition = 1;
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   install_syscalls();
   EXPECT_EQ(guest_read32(0x08906AF0u), 0x0000004Cu);
   EXPECT_EQ(guest_read32(0x090E3AC8u), 0x0000384Cu);
   is_jp_edition = 0;
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   install_syscalls();
   EXPECT_EQ(guest_read32(0x090F5520u), 0x0000384Cu);
   EXPECT_EQ(guest_read32(0x0890FA7Cu), (11u << 6) | 0x0Cu);

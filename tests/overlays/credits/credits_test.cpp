@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "emu/asset_fixture.h"
-#include "emu/gpu/vram.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/overlay.h"
 #include "klvr/base_dir.h"
@@ -167,7 +166,7 @@ TEST_F(credits, FixtureStageModulesScrollThroughTheHook) {
     SCOPED_TRACE(r.what);
     is_jp_edition = r.jp ? 1 : 0;
     store_language_setting(r.jp ? 0 : 1);
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     reset_overlay_slots();
     credits_install_hooks();
     ASSERT_TRUE(load_overlay(r.module, 0, 0));

@@ -100,7 +100,7 @@ TEST_F(overlay_root, HookSitesWithoutAnAddressAddNoHook) {
   };
   for (const row& r : {row{0, {0x08A10000u, 0x08A10020u}}, row{1, {0x08A10010u, 0x08A10030u}}}) {
     is_jp_edition = r.jp;
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     EXPECT_EQ(install_hook_sites(sites, count_hook), r.addresses.size());
     std::vector<u32> got;  // every hook, written or not
     for (const mips_hook& h : mips_cpu.hooks) got.push_back(h.address);

@@ -64,7 +64,7 @@ TEST_F(pause_records_screens, TheGamesPauseOpensScreen8ForTheOtherTwoCharacters)
     ui_switch_screen(ui_screen_game);
     menu_runner_frames(1);
     ASSERT_EQ(current_id(), ui_screen_game);
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     std::memset(guest_span(guest_ram_start, guest_ram_size), 0, guest_ram_size);
     guest_write32(game_addr(game::game_state), r.state);
     guest_write32(game_addr(game::game_mode), r.mode);

@@ -12,7 +12,6 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "klvr/le.h"
 #include "menu_runner.h"
 #include "screens/save_slots/save_slots.h"
@@ -94,7 +93,7 @@ class save_slots : public menu_screen_test {
   bool open(i32 saves, i32 language = en, bool snapshot = false, i32 selected = 0) {
     if (!menu_runner_start(fixture_run(run_w, run_h, language, 0x3F, 0, snapshot), ui_screen_main_menu))
       return false;
-    if (!snapshot) guest_reset(guest_static_scratchpad(), guest_static_ram());
+    if (!snapshot) mips_reset(guest_static_scratchpad(), guest_static_ram());
     put_saves(saves);
     selected_slot_index() = selected;
     // The caret's blink as a program that has not shown the entry yet has

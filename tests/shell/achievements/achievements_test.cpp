@@ -63,7 +63,7 @@ class achievements : public shell_data_dir {
     shell_data_dir::TearDown();
   }
   static void clear_guest() {
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     std::memset(guest_span(guest_ram_start, guest_ram_size), 0, guest_ram_size);
   }
   static guest_addr rule_addr(i32 id) {

@@ -143,7 +143,7 @@ class pump_files : public shell_data_dir {
     shell_data_dir::SetUp();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
     set_language(1);
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     discard_snapshot();
     set_pump_state(0);
   }

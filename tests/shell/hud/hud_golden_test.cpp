@@ -62,7 +62,7 @@ TEST_F(hud_golden, ControlsFromTheFixtureSheets) {
   ASSERT_EQ(game_sheet_index(0), 1u);
   // Outside play, layout 4: the d-pad, map, pause, jump, attack and
   // backdash buttons, fully faded in.
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   ASSERT_TRUE(guest_write32(game_addr(game::game_state), 0));
   set_joystick_mode(false);
   const i32 r[4] = {0, 0, screen_w, screen_h};

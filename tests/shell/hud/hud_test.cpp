@@ -135,7 +135,7 @@ std::vector<i32> shown(i32 layout) {
 
 TEST(HudVisibility, LayoutByElement) {
   set_hud_overlay_service(&k_overlay);
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   ASSERT_TRUE(guest_write32(game_addr(game::game_state), 0));
   struct row {
     const char* name;
@@ -175,7 +175,7 @@ TEST(HudVisibility, LayoutByElement) {
 }
 
 TEST(HudVisibility, FadeSteps) {
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   hud_reset_elements();
   shown(4);
   EXPECT_FLOAT_EQ(hud_element_fade(3), 0.05f);

@@ -70,7 +70,7 @@ class play_hooks : public testing::TestWithParam<u8> {
     saved_music = installed_music_service();
     set_play_host_service(&k_host);
     set_music_service(&k_music);
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     std::memset(guest_span(guest_ram_start, guest_ram_size), 0, guest_ram_size);
     mips_set_reg(MIPS_SP, guest_ram_end - 0x100);
     g_calls.clear();

@@ -20,7 +20,7 @@ class spells : public testing::TestWithParam<u8> {
  protected:
   void SetUp() override {
     is_jp_edition = GetParam();
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     for (edition_addr a : {game::game_state, game::game_mode, game::character, game::form, game::player_block,
                            game::player_state, game::player_flags, game::active_familiar, game::command_pad,
                            game::command_pad_glide})

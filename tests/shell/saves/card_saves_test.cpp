@@ -15,7 +15,6 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "klvr/le.h"
 #include "shell/saves/card_saves.h"
 #include "shell/saves/snapshot.h"
@@ -76,7 +75,7 @@ class card_saves : public shell_data_dir {
  protected:
   void SetUp() override {
     shell_data_dir::SetUp();
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     is_jp_edition = 0;
     discard_snapshot();
     load_memory_card();  // no card file yet: an empty card that may be written

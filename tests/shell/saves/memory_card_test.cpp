@@ -11,7 +11,6 @@
 
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "klvr/safe_write.h"
 #include "shell/player.h"
 #include "shell/saves/saves.h"
@@ -27,7 +26,7 @@ class memory_card : public shell_data_dir {
  protected:
   void SetUp() override {
     shell_data_dir::SetUp();
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     discard_snapshot();
   }
 
@@ -310,7 +309,7 @@ TEST_F(memory_card, TheNextBootTakesTheCardALeaveCouldNotWrite) {
   name_at_zero_cleared();
   const std::vector<u8> edited = image();
   term_memory_card();
-  guest_reset(guest_static_scratchpad(), guest_static_ram());
+  mips_reset(guest_static_scratchpad(), guest_static_ram());
   load_memory_card();
   EXPECT_EQ(image(), edited);
   EXPECT_EQ(card_file(), file);

@@ -22,7 +22,6 @@
 #include "audio/sound_bank_blob.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
-#include "emu/gpu/vram.h"
 #include "emu/hle/hooks.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/packs.h"
@@ -100,7 +99,7 @@ class snapshot : public shell_data_dir {
   void SetUp() override {
     shell_data_dir::SetUp();
     set_language(1);
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     reset_overlay_slots();
     discard_snapshot();
     load_saves();  // no files: an empty card, no snapshot
@@ -601,6 +600,59 @@ TEST_F(snapshot, DiscardForgetsAndRemoves) {
   EXPECT_FALSE(fs::exists(snapshot_file_path()));
   EXPECT_EQ(current_bgm(0).name[0], 0);
   EXPECT_FALSE(restore_snapshot());
+}
+
+// With no snapshot held, only a regular file at the snapshot's name is
+// removed. Anything else put there while the program runs (a link, which
+// is never followed, or a folder) stays as it is, said in one "WARNING: "
+// line as a write that meets it says it, and is held: the later writes of
+// the run do not touch it, and once it is gone a boot lets the hold go.
+TEST_F(snapshot, ADiscardRemovesOnlyARegularFileAtItsName) {
+  const std::string path = snapshot_file_path(), target = root + "/elsewhere.bin";
+  const std::vector<u8> theirs = {7, 7, 7};
+  struct row {
+    const char* what;
+    std::function<void()> put;
+    const char* reason;
+    std::function<bool()> intact;
+  };
+  const row rows[] = {
+      {"a link to a file elsewhere",
+       [&] {
+         write_file(target, theirs);
+         fs::create_symlink(target, path);
+       },
+       "a symbolic link, not a regular file",
+       [&] { return fs::is_symlink(path) && read_file(target) == theirs; }},
+      {"a link to nothing", [&] { fs::create_symlink(root + "/nothing", path); },
+       "a symbolic link, not a regular file", [&] { return fs::is_symlink(path); }},
+      {"an empty folder", [&] { fs::create_directory(path); }, "a folder, not a regular file",
+       [&] { return fs::is_directory(path) && fs::is_empty(path); }},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    valid_file();
+    load_saves();
+    ASSERT_TRUE(snapshot_in_file());
+    fs::remove(path);
+    r.put();
+
+    test_output::stdout_capture printed;
+    discard_snapshot();
+    EXPECT_FALSE(write_snapshot());  // held: not said again
+    EXPECT_EQ(printed.take(),
+              "WARNING: the snapshot \"" + path + "\" cannot be written (" + r.reason +
+                  "): the change is kept in memory only; it is not written over in this run\n");
+    EXPECT_TRUE(r.intact());
+    EXPECT_FALSE(snapshot_valid());
+
+    fs::remove(path);
+    fs::remove(target);
+    test_output::stdout_capture quiet;
+    load_saves();  // nothing there: the hold goes
+    EXPECT_TRUE(write_snapshot());
+    EXPECT_EQ(quiet.take(), "");
+  }
 }
 
 // A discard in a save folder where nothing can be removed (mode 555; root
