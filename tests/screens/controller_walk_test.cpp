@@ -47,7 +47,7 @@ class controller_walk : public pause_fixture {
     menu_runner_frames(3);
   }
   static void slots(i32 saves) {
-    guest_reset(guest_static_scratchpad(), guest_static_ram());
+    mips_reset(guest_static_scratchpad(), guest_static_ram());
     put_saves(saves);
     selected_slot_index() = 0;
     push(ui_screen_save_slots);
