@@ -137,9 +137,11 @@ inline u64 mips_work(const MIPS_machine& c) { return c.insn_count + c.charged; }
 // instructions; the interpreter looks at the watch when the call returns.
 inline void mips_charge(u64 instructions) { mips_cpu.charged += instructions; }
 // What native work for the guest costs the host, in instructions, where no
-// byte count tells it: a hook's callback called, and a line written to the
-// log (formatted and handed to the stream: about a microsecond here).
-inline constexpr u64 hook_base_cost = 8;
+// byte count tells it: a hook's callback called (it reads and writes the
+// game's state, may assemble a post call: up to a microsecond or two
+// here), and a line written to the log (formatted and handed to the
+// stream: about a microsecond).
+inline constexpr u64 hook_base_cost = 1024;
 inline constexpr u64 log_line_cost = 1024;
 // Around a system call or a hook's callback: the log lines written while
 // it ran are charged when it ends (log_line_cost each), but for those that

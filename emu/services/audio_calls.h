@@ -18,10 +18,13 @@
 // count of guest bytes from attr to the end of its memory region (at
 // least 4).
 // What opening a movie, a music stream or a sound bank costs the host
-// (the file looked up and opened, its decoder set up), in instructions.
-inline constexpr u32 movie_open_cost = u32{1} << 18;
+// (the file looked up and opened, its decoder set up; a movie's decoder
+// thread started, the one before it stopped), in instructions; and
+// stopping every sound-effect voice under the mixer's lock.
+inline constexpr u32 movie_open_cost = u32{1} << 23;
 inline constexpr u32 music_open_cost = u32{1} << 17;
 inline constexpr u32 sound_bank_cost = u32{1} << 17;
+inline constexpr u32 voices_stop_cost = 256;
 
 // clang-format off
 #define KLVR_MOVIE_CALLS(X)                                                                               \
@@ -55,7 +58,7 @@ inline constexpr u32 sound_bank_cost = u32{1} << 17;
   X(188, SpuSetKey, void(i32 on, u32 voice_mask), (a.i(0), a.v[1]), ints, none, (), 0, syscall_base_cost)                     \
   X(189, SpuSetVoiceAttr, void(const u8* attr, u32 room), (a.p[0], guest_room(a.v[0])), buf_a0_4, none,    \
     (), 0, syscall_base_cost)                                                                                                 \
-  X(190, SoundPlayerAllStopSE, void(), (), ints, none, (), 0, syscall_base_cost)
+  X(190, SoundPlayerAllStopSE, void(), (), ints, none, (), 0, voices_stop_cost)
 // clang-format on
 
 struct movie_service {

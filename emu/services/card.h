@@ -11,12 +11,12 @@
 #include "emu/services/call_list.h"
 #include "klvr/types.h"
 
-// What a call that writes the card file costs the host before the bytes
-// (a temporary file written, flushed to the disk and renamed over the
-// card file), in instructions; ProcSaveLoad may write the suspend
-// snapshot as well.
-inline constexpr u32 card_write_cost = u32{1} << 20;
-inline constexpr u32 card_save_cost = u32{1} << 22;
+// What a call that writes the card file costs the host (a temporary file
+// written, flushed to the disk and renamed over the card file, then the
+// suspend snapshot written: tens of milliseconds here), in instructions;
+// one watch interval each. ProcSaveLoad writes them when asked to save.
+inline constexpr u32 card_write_cost = u32{1} << 24;
+inline constexpr u32 card_save_cost = u32{1} << 24;
 
 // clang-format off
 #define KLVR_CARD_CALLS(X)                                                                                \
