@@ -228,3 +228,9 @@ mips_line_charge::~mips_line_charge() {
   mips_cpu.lines_charged += written - nested;
   mips_charge((written - nested) * log_line_cost);
 }
+
+[[gnu::noinline]] int mips_hook_call(hook_callback callback) {
+  mips_charge(hook_base_cost);
+  const mips_line_charge lines;
+  return callback();
+}

@@ -158,12 +158,9 @@ class mips_line_charge {
   u64 charged_at_start;
 };
 // A hook's callback as the interpreter calls it: its cost and the lines it
-// wrote charged.
-inline int mips_hook_call(hook_callback callback) {
-  mips_charge(hook_base_cost);
-  const mips_line_charge lines;
-  return callback();
-}
+// wrote charged. Out of line, so that the interpreter's loop stays as it
+// is for the code that meets no hook.
+int mips_hook_call(hook_callback callback);
 // Called by the interpreter at a watch point, with insn_count up to date:
 // true ends the run (step limit or stop request); else the next watch
 // point is set.
