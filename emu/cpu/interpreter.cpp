@@ -343,7 +343,7 @@ void execute(MIPS_machine& c) {
         const u32 haddr = c.hooks[lo].address;
         const u32 hsaved = c.hooks[lo].saved_word;
         const hook_callback cb = c.hooks[lo].callback;
-        int r = cb ? cb() : 0;
+        int r = cb ? mips_hook_call(cb) : 0;
         c.reached_zero = 0;  // a run nested in the callback may have set it
         if (c.fault | c.stopped) return;
         REFRESH_WATCH();

@@ -217,3 +217,22 @@ bool mips_watch_point(MIPS_machine& c) {
   c.watch_at = work + std::min(mips_watch_interval, g_step_limit - ran);
   return false;
 }
+
+mips_line_charge::mips_line_charge()
+    : lines_at_start(log_lines_written()), charged_at_start(mips_cpu.lines_charged) {}
+
+mips_line_charge::~mips_line_charge() {
+  const u64 written = log_lines_written() - lines_at_start;
+  const u64 nested = mips_cpu.lines_charged - charged_at_start;
+  // A run that has ended (a fault, the limit, a stop) counts no more: its
+  // count stays the one its line gave.
+  if (written <= nested || mips_cpu.fault || mips_cpu.stopped) return;
+  mips_cpu.lines_charged += written - nested;
+  mips_charge((written - nested) * log_line_cost);
+}
+
+[[gnu::noinline]] int mips_hook_call(hook_callback callback) {
+  mips_charge(hook_base_cost);
+  const mips_line_charge lines;
+  return callback();
+}

@@ -42,6 +42,8 @@ struct MIPS_machine {
   // Native work done for the guest since the last reset (system calls,
   // hooks), counted as instructions: see mips_charge.
   u64 charged = 0;
+  // Log lines charged so far by system calls and hooks (mips_line_charge).
+  u64 lines_charged = 0;
   // The watch (see mips_set_step_limit), in the units of mips_work: the
   // work when the current span of guest code began, and the work at which
   // the interpreter next looks at the step limit and asks whether the run
@@ -134,6 +136,31 @@ inline u64 mips_work(const MIPS_machine& c) { return c.insn_count + c.charged; }
 // the pixels it fills), counted toward the step limit as that many
 // instructions; the interpreter looks at the watch when the call returns.
 inline void mips_charge(u64 instructions) { mips_cpu.charged += instructions; }
+// What native work for the guest costs the host, in instructions, where no
+// byte count tells it: a hook's callback called (it reads and writes the
+// game's state, may assemble a post call: up to a microsecond or two
+// here), and a line written to the log (formatted and handed to the
+// stream: about a microsecond).
+inline constexpr u64 hook_base_cost = 1024;
+inline constexpr u64 log_line_cost = 1024;
+// Around a system call or a hook's callback: the log lines written while
+// it ran are charged when it ends (log_line_cost each), but for those that
+// a call or hook nested in it (inside a mips_call) has charged already.
+class mips_line_charge {
+ public:
+  mips_line_charge();
+  ~mips_line_charge();
+  mips_line_charge(const mips_line_charge&) = delete;
+  mips_line_charge& operator=(const mips_line_charge&) = delete;
+
+ private:
+  unsigned long long lines_at_start;
+  u64 charged_at_start;
+};
+// A hook's callback as the interpreter calls it: its cost and the lines it
+// wrote charged. Out of line, so that the interpreter's loop stays as it
+// is for the code that meets no hook.
+int mips_hook_call(hook_callback callback);
 // Called by the interpreter at a watch point, with insn_count up to date:
 // true ends the run (step limit or stop request); else the next watch
 // point is set.

@@ -8,6 +8,7 @@
 #include "emu/game/game_addresses.h"
 #include "emu/game/game_modules.h"
 #include "emu/hle/overlay.h"
+#include "emu/hle/syscall_args.h"
 #include "klvr/log.h"
 
 namespace {
@@ -33,13 +34,14 @@ void assemble(const code_patch_pair& p) {
 }
 
 // Overwrites the first occurrence of text in guest RAM with replacement
-// and its terminator.
+// and its terminator. The bytes looked through count as the guest's work
+// (a guest can load the main program again and again).
 void replace_in_ram(const char* text, const char* replacement) {
   const size_t n = std::strlen(text);
   u8* ram = guest_ptr(guest_ram_start);
-  u8* end = ram + guest_ram_size;
-  u8* hit = std::search(ram, end, text, text + n);
-  if (hit == end) {
+  u8* hit = static_cast<u8*>(memmem(ram, guest_ram_size, text, n));
+  charge_bytes(hit ? static_cast<u64>(hit - ram) + n : guest_ram_size);
+  if (!hit) {
     log_warning("main program: \"%s\" not found", text);
     return;
   }

@@ -108,6 +108,7 @@ u32 InitGeom() {
   u8* c = guest_span(gte_cos_table_addr(), 4 * gte_trig_entries);
   u8* s = guest_span(gte_sin_table_addr(), 4 * gte_trig_entries);
   if (!c || !s) return 0;
+  charge_bytes(8 * gte_trig_entries);
   for (u32 i = 0; i < gte_trig_entries; ++i) {
     klvr::store_le32(c + 4 * i, static_cast<u32>(t.cos[i]));
     klvr::store_le32(s + 4 * i, static_cast<u32>(t.sin[i]));

@@ -22,7 +22,10 @@ struct file_closer {
 };
 using file_ptr = std::unique_ptr<std::FILE, file_closer>;
 
-file_ptr open_read(const std::string& path) { return file_ptr(open_game_file(path)); }
+file_ptr open_read(const std::string& path) {
+  charge_file_lookup();
+  return file_ptr(open_game_file(path));
+}
 
 // Size of an open regular file, or -1.
 i64 open_file_size(std::FILE* f) {
@@ -33,6 +36,7 @@ i64 open_file_size(std::FILE* f) {
 
 // Size of a regular file that fits an i32, or -1.
 i64 path_size(const std::string& path) {
+  charge_file_lookup();
   const i64 size = game_file_size(path);
   return size <= 0x7FFFFFFF ? size : -1;
 }

@@ -234,8 +234,12 @@ u32 strlwr(const syscall_args& a) {
   if (const char* p = chk.str(a.v[0])) {
     u8* w = guest_ptr(a.v[0]);
     const size_t n = std::strlen(p);
-    for (size_t i = 0; i < n; ++i)
-      if (w[i] >= 'A' && w[i] <= 'Z') w[i] = static_cast<u8>(w[i] + ('a' - 'A'));
+    // Every byte stored back, lowered or not, so that the loop runs at the
+    // speed of a copy.
+    for (size_t i = 0; i < n; ++i) {
+      const u8 ch = w[i];
+      w[i] = static_cast<u8>(ch - 'A' < 26u ? ch + ('a' - 'A') : ch);
+    }
   }
   return a.v[0];
 }

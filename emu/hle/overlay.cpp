@@ -260,6 +260,7 @@ struct file_closer {
 // is missing, short or does not fit.
 bool read_module_file(i32 index, std::vector<u8>& image, module_header& h) {
   const std::string path = module_path(index);
+  charge_file_lookup();
   std::unique_ptr<std::FILE, file_closer> f(open_game_file(path));
   if (!f) {
     log_line("Missing file: \"%s\"", path.c_str());

@@ -21,16 +21,23 @@ f32 farg();
 void set_f0(f32 f);
 
 // What a call's work counts toward the guest's step limit (mips_charge):
-// every call the instructions of a short guest function, and every range
+// every call its row's cost (at least the instructions of a short guest
+// function), the log lines it writes (log_line_cost), and every range
 // of guest memory, video memory or file it reads or writes one instruction
 // for each 8 bytes, about the time the interpreter takes for one (a
 // little more than the time native code takes). A guest that loops on a
 // costly call then meets the limit, and the stop check, about as soon as
 // one that loops on its own code, never much later. A count, not a clock:
 // the same program ends at the same place on every run.
-inline constexpr u64 syscall_base_cost = 8;
+inline constexpr u32 syscall_base_cost = 8;
 inline constexpr u64 syscall_bytes_per_instruction = 8;
 inline void charge_bytes(u64 n) { mips_charge(n / syscall_bytes_per_instruction); }
+// A game path mapped and looked up in the host's file system, or a file
+// opened, whether it is there or not: about what a few thousand
+// instructions take. Charged where the look-up happens, so a call or hook
+// that tries several names counts each.
+inline constexpr u64 file_lookup_cost = 4096;
+inline void charge_file_lookup() { mips_charge(file_lookup_cost); }
 // guest_strlen with what it looked through charged: the string and its
 // terminator, or everything up to its region's end when there is none.
 inline i32 charged_strlen(guest_addr a) {

@@ -165,12 +165,14 @@ void syscall_store_result(u32 n, u32 r) { store_result(syscall_result_rule(n), r
 
 u32 syscall_no_effect(const syscall_args&) { return 0; }
 
-// The guest's hot path: one row look-up, the registers copied, the
-// handler called.
+// The guest's hot path: one row look-up, the row's cost charged, the
+// registers copied, the handler called; the log lines it wrote charged as
+// it returns.
 int syscall_dispatch(u32 n) {
   if (n - 1 >= syscall_count) return 0;  // 0 and anything past 240
-  mips_charge(syscall_base_cost);
   const syscall_entry& e = syscall_table[n - 1];
+  mips_charge(e.cost);
+  const mips_line_charge lines;
   if (e.service == syscall_service::core && e.form == syscall_form::ints) [[likely]] {
     syscall_args a;
     read_registers(e, a);

@@ -10,11 +10,14 @@
 //     player's stub for PlayingMovieFile).
 //  2. The interpreter meets the word and calls syscall_dispatch(n).
 //  3. The dispatcher reads row n of syscall_table, and nothing else: the
+//     row's cost is charged toward the step limit (mips_charge); the
 //     service that answers the call must be installed (else the call does
 //     nothing but log one "WARNING: " line, once per call number); the
 //     pointer arguments of the row's form are checked and turned into host
 //     pointers (a bad one: the call does nothing, and a call with a result
-//     gets -1); the handler runs; its result is stored by the row's rule.
+//     gets -1); the handler runs, charging its variable work; its result
+//     is stored by the row's rule, and the log lines the call wrote are
+//     charged (mips_line_charge).
 //  4. A row marked syscall_ends_frame then takes the frame step: the frame
 //     counter grows, and the guest run yields unless a skip frame is
 //     pending. It does so whatever happened before.
@@ -87,6 +90,10 @@ struct syscall_entry {
   edition_addr entry;  // entry in each edition's program (0: none)
   const char* name;    // the replaced function's name
   syscall_handler handler;
+  // What every call costs the host before its variable work (the bytes,
+  // files and lines its handler charges, syscall_args.h), in instructions
+  // (mips_charge); at least syscall_base_cost.
+  u32 cost;
   syscall_form form = syscall_form::ints;
   syscall_result result = syscall_result::none;
   syscall_service service = syscall_service::core;

@@ -17,39 +17,48 @@
 // SpuSetVoiceAttr: attr is the game's voice-attribute record; room is the
 // count of guest bytes from attr to the end of its memory region (at
 // least 4).
+// What opening a movie, a music stream or a sound bank costs the host
+// (the file looked up and opened, its decoder set up; a movie's decoder
+// thread started, the one before it stopped), in instructions; and
+// stopping every sound-effect voice under the mixer's lock.
+inline constexpr u32 movie_open_cost = u32{1} << 23;
+inline constexpr u32 music_open_cost = u32{1} << 17;
+inline constexpr u32 sound_bank_cost = u32{1} << 17;
+inline constexpr u32 voices_stop_cost = 256;
+
 // clang-format off
-#define KLVR_MOVIE_CALLS(X)                                                                               \
-  X(13, PlayMovieFile, void(i32 index, u32 skip_mask), (a.i(0), a.v[1]), ints, none, (), 0)               \
-  X(14, PlayingMovieFile, void(), (), ints, none, (), syscall_run_time_stub | syscall_ends_frame)
+#define KLVR_MOVIE_CALLS(X)                                                                                  \
+  X(13, PlayMovieFile, void(i32 index, u32 skip_mask), (a.i(0), a.v[1]), ints, none, (), 0, movie_open_cost) \
+  X(14, PlayingMovieFile, void(), (), ints, none, (), syscall_run_time_stub | syscall_ends_frame, syscall_base_cost)
 
-#define KLVR_MUSIC_CALLS(X)                                                                               \
-  X(172, PlayAT3, i32(i32 channel, const char* name, i32 loop, u32 a3, guest_addr data, u32 size),         \
-    (a.i(0), a.str(1), a.i(2), a.v[3], a.v[4], a.v[5]), str_a1, store,                                     \
-    (.jp = 0x08926084u, .other = 0x0892A414u), 0)                                                          \
-  X(173, StopAT3, i32(i32 channel, i32 flag), (a.i(0), a.i(1)), ints, store, (), 0)                        \
-  X(174, PauseAT3, i32(i32 channel), (a.i(0)), ints, store, (), 0)                                         \
-  X(175, ResumeAT3, i32(i32 channel), (a.i(0)), ints, store, (), 0)                                        \
-  X(176, GetStatusAT3, i32(i32 channel), (a.i(0)), ints, store, (), 0)                                     \
-  X(177, StopAllAT3, void(), (), ints, none, (), 0)                                                        \
-  X(178, CallbackPlayerAT3, void(), (), ints, none, (), 0)                                                 \
-  X(179, AT3_SetFinish, void(i32 channel), (a.i(0)), ints, none, (), 0)                                    \
-  X(180, AT3_SetClearAll, void(), (), ints, none, (), 0)                                                   \
-  X(181, atrac3_set_volume, void(i32 volume), (a.i(0)), ints, none, (), 0)
+#define KLVR_MUSIC_CALLS(X)                                                                            \
+  X(172, PlayAT3, i32(i32 channel, const char* name, i32 loop, u32 a3, guest_addr data, u32 size),     \
+    (a.i(0), a.str(1), a.i(2), a.v[3], a.v[4], a.v[5]), str_a1, store,                                 \
+    (.jp = 0x08926084u, .other = 0x0892A414u), 0, music_open_cost)                                     \
+  X(173, StopAT3, i32(i32 channel, i32 flag), (a.i(0), a.i(1)), ints, store, (), 0, syscall_base_cost) \
+  X(174, PauseAT3, i32(i32 channel), (a.i(0)), ints, store, (), 0, syscall_base_cost)                  \
+  X(175, ResumeAT3, i32(i32 channel), (a.i(0)), ints, store, (), 0, syscall_base_cost)                 \
+  X(176, GetStatusAT3, i32(i32 channel), (a.i(0)), ints, store, (), 0, syscall_base_cost)              \
+  X(177, StopAllAT3, void(), (), ints, none, (), 0, syscall_base_cost)                                 \
+  X(178, CallbackPlayerAT3, void(), (), ints, none, (), 0, syscall_base_cost)                          \
+  X(179, AT3_SetFinish, void(i32 channel), (a.i(0)), ints, none, (), 0, syscall_base_cost)             \
+  X(180, AT3_SetClearAll, void(), (), ints, none, (), 0, syscall_base_cost)                            \
+  X(181, atrac3_set_volume, void(i32 volume), (a.i(0)), ints, none, (), 0, syscall_base_cost)
 
-#define KLVR_SOUND_EFFECT_CALLS(X)                                                                        \
-  X(182, SoundPlayerMain, void(), (), ints, none, (), 0)                                                   \
-  X(183, SoundPlayerLoadSpkFile, void(const char* name, i32 slot), (a.str(0), a.i(1)), str_a0, none, (), 0) \
-  X(184, SoundPlayerLoadVabFile, void(const char* name, i32 a1, i32 a2), (a.str(0), a.i(1), a.i(2)),       \
-    str_a0, none, (), 0)                                                                                   \
-  X(185, SpuGetAllKeysStatus, void(u8* status), (a.p[0]), buf_a0_24, none, (), 0)                          \
-  X(186, SsUtKeyOnV,                                                                                       \
-    i32(i32 voice, i32 slot, i32 program, i32 tone, i32 note, i32 unused, i32 left, i32 right),            \
-    (a.i(0), a.i(1), a.i(2), a.i(3), a.i(4), a.i(5), a.i(6), a.i(7)), ints, sext16, (), 0)                 \
-  X(187, SsUtSetVVol, i32(i32 voice, i32 left, i32 right), (a.i(0), a.i(1), a.i(2)), ints, sext16, (), 0)  \
-  X(188, SpuSetKey, void(i32 on, u32 voice_mask), (a.i(0), a.v[1]), ints, none, (), 0)                     \
-  X(189, SpuSetVoiceAttr, void(const u8* attr, u32 room), (a.p[0], guest_room(a.v[0])), buf_a0_4, none,    \
-    (), 0)                                                                                                 \
-  X(190, SoundPlayerAllStopSE, void(), (), ints, none, (), 0)
+#define KLVR_SOUND_EFFECT_CALLS(X)                                                                                           \
+  X(182, SoundPlayerMain, void(), (), ints, none, (), 0, syscall_base_cost)                                                  \
+  X(183, SoundPlayerLoadSpkFile, void(const char* name, i32 slot), (a.str(0), a.i(1)), str_a0, none, (), 0, sound_bank_cost) \
+  X(184, SoundPlayerLoadVabFile, void(const char* name, i32 a1, i32 a2), (a.str(0), a.i(1), a.i(2)),                         \
+    str_a0, none, (), 0, sound_bank_cost)                                                                                    \
+  X(185, SpuGetAllKeysStatus, void(u8* status), (a.p[0]), buf_a0_24, none, (), 0, syscall_base_cost)                         \
+  X(186, SsUtKeyOnV,                                                                                                         \
+    i32(i32 voice, i32 slot, i32 program, i32 tone, i32 note, i32 unused, i32 left, i32 right),                              \
+    (a.i(0), a.i(1), a.i(2), a.i(3), a.i(4), a.i(5), a.i(6), a.i(7)), ints, sext16, (), 0, syscall_base_cost)                \
+  X(187, SsUtSetVVol, i32(i32 voice, i32 left, i32 right), (a.i(0), a.i(1), a.i(2)), ints, sext16, (), 0, syscall_base_cost) \
+  X(188, SpuSetKey, void(i32 on, u32 voice_mask), (a.i(0), a.v[1]), ints, none, (), 0, syscall_base_cost)                    \
+  X(189, SpuSetVoiceAttr, void(const u8* attr, u32 room), (a.p[0], guest_room(a.v[0])), buf_a0_4, none,                      \
+    (), 0, syscall_base_cost)                                                                                                \
+  X(190, SoundPlayerAllStopSE, void(), (), ints, none, (), 0, voices_stop_cost)
 // clang-format on
 
 struct movie_service {

@@ -3,7 +3,7 @@
 // emu/services/ that answers system calls comes with one list macro,
 // KLVR_<TABLE>_CALLS(X), which gives X one row per call, in number order:
 //
-//   X(number, name, signature, arguments, form, result, entry, flags)
+//   X(number, name, signature, arguments, form, result, entry, flags, cost)
 //
 //   number     the SYSCALL code, 1 to 240
 //   name       the replaced library function's name: the table's field,
@@ -17,6 +17,10 @@
 //   entry      the entry addresses the program knows itself, as
 //              (.jp = ..., .other = ...), or () for none
 //   flags      syscall_flag bits, or 0
+//   cost       what each call costs the host before the variable work its
+//              answer charges, in instructions toward the step limit
+//              (syscall_base_cost, or the table's own constant for a call
+//              that opens or writes files)
 //
 // That one row makes the table's field (KLVR_CALL_FIELD, here), the
 // handler and the row of syscall_table (emu/hle/); a unit that answers the

@@ -9,9 +9,9 @@
 
 // The post calls, one row each (columns: emu/services/call_list.h).
 // clang-format off
-#define KLVR_PLAY_HOOK_CALLS(X)                                                   \
-  X(229, post_game, void(), (), ints, none, (), syscall_run_time_stub)             \
-  X(230, post_filter_man, void(), (), ints, none, (), syscall_run_time_stub)
+#define KLVR_PLAY_HOOK_CALLS(X)                                                           \
+  X(229, post_game, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost) \
+  X(230, post_filter_man, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost)
 // clang-format on
 
 struct play_hooks_service {

@@ -8,22 +8,22 @@
 
 // The calls, one row each (columns: emu/services/call_list.h).
 // clang-format off
-#define KLVR_TEXT_OVERLAY_CALLS(X)                                                \
-  X(226, post_k_moji, void(), (), ints, none, (), syscall_run_time_stub)           \
-  X(227, post_t_moji, void(), (), ints, none, (), syscall_run_time_stub)           \
-  X(228, post_item_m3, void(), (), ints, none, (), syscall_run_time_stub)
+#define KLVR_TEXT_OVERLAY_CALLS(X)                                                          \
+  X(226, post_k_moji, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost) \
+  X(227, post_t_moji, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost) \
+  X(228, post_item_m3, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost)
 
-#define KLVR_SHOP_WINDOW_CALLS(X)                                                 \
-  X(231, post_oyaji_menu, void(), (), ints, none, (), syscall_run_time_stub)       \
-  X(232, post_oyaji_win1, void(), (), ints, none, (), syscall_run_time_stub)       \
-  X(233, post_oyaji_win2, void(), (), ints, none, (), syscall_run_time_stub)       \
-  X(234, post_oyaji_menu2, void(), (), ints, none, (), syscall_run_time_stub)      \
-  X(235, post_oyaji_winb, void(), (), ints, none, (), syscall_run_time_stub)       \
-  X(236, post_oyaji_wine, void(), (), ints, none, (), syscall_run_time_stub)       \
-  X(237, post_oyaji_winf, void(), (), ints, none, (), syscall_run_time_stub)       \
-  X(238, post_oyaji_wing, void(), (), ints, none, (), syscall_run_time_stub)       \
-  X(239, post_oyaji_winm, void(), (), ints, none, (), syscall_run_time_stub)       \
-  X(240, post_read_monster, void(), (), ints, none, (), syscall_run_time_stub)
+#define KLVR_SHOP_WINDOW_CALLS(X)                                                                \
+  X(231, post_oyaji_menu, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost)  \
+  X(232, post_oyaji_win1, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost)  \
+  X(233, post_oyaji_win2, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost)  \
+  X(234, post_oyaji_menu2, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost) \
+  X(235, post_oyaji_winb, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost)  \
+  X(236, post_oyaji_wine, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost)  \
+  X(237, post_oyaji_winf, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost)  \
+  X(238, post_oyaji_wing, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost)  \
+  X(239, post_oyaji_winm, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost)  \
+  X(240, post_read_monster, void(), (), ints, none, (), syscall_run_time_stub, syscall_base_cost)
 // clang-format on
 
 struct text_overlay_service {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "emu/cpu_fixture.h"
+#include "emu/hle/hooks.h"
+#include "klvr/log.h"
 #include "support/stdout_capture.h"
 
 namespace {
@@ -99,14 +101,16 @@ TEST_F(run_watch, EveryKindOfEndlessLoopEndsAtTheStepLimit) {
     const std::string out = call_code();
     EXPECT_TRUE(mips_faulted());
     EXPECT_FALSE(mips_stopped());
-    // The count stops at the first watch point at or past the limit.
-    EXPECT_GE(mips_cpu.insn_count, 1000u);
-    EXPECT_LE(mips_cpu.insn_count, 1004u);
+    // The count stops at the first watch point at or past the limit (a
+    // hook's call counts as its cost).
+    const u64 work = mips_work(mips_cpu);
+    EXPECT_GE(work, 1000u);
+    EXPECT_LE(work, 1000u + hook_base_cost + 4);
     char want[160];
     std::snprintf(want, sizeof want,
                   "ERROR: the guest ran %llu instructions without reaching its frame step (pc %08X); it came "
                   "from the program \"qor.bin\"\n",
-                  static_cast<unsigned long long>(mips_cpu.insn_count), mips_get_reg(MIPS_PC));
+                  static_cast<unsigned long long>(work), mips_get_reg(MIPS_PC));
     EXPECT_EQ(out, want);
     const u32 pc = mips_get_reg(MIPS_PC);
     EXPECT_TRUE(pc >= k_code_base && pc < k_code_base + 4 * c.code.size()) << std::hex << pc;
@@ -206,6 +210,41 @@ TEST_F(run_watch, AStopRequestEndsTheRunAndEveryLaterOne) {
   mips_set_stop_check(nullptr);
   EXPECT_TRUE(mips_call(k_code_base));
   EXPECT_EQ(mips_get_reg(2), 9u);
+}
+
+// A hook that logs a line each time it runs, the guest turning round to it:
+// each call counts as its cost and its line, so a quit request is seen at
+// the first watch point and the limit ends the loop after that work.
+int g_hook_turns = 0;
+int hook_logging_to_itself() {
+  ++g_hook_turns;
+  log_warning("a hook that writes a line each time");
+  mips_set_reg(MIPS_PC, k_code_base);
+  return 1;
+}
+
+TEST_F(run_watch, AHookThatLogsEveryTimeMeetsTheStopCheckAndTheLimitAfterItsWork) {
+  constexpr u64 per_turn = hook_base_cost + log_line_cost;
+  for (bool quit : {true, false}) {
+    SCOPED_TRACE(quit ? "a quit request" : "the step limit");
+    fresh_cpu();
+    mips_set_syscall_handler(plain_syscall);
+    mips_set_step_limit(quit ? 0 : u64{1} << 20);
+    mips_set_stop_check(quit ? counting_stop_check : nullptr);
+    g_stop_answer = true;
+    g_checks = 0;
+    g_hook_turns = 0;
+    assemble_snippet({"noop"});
+    mips_add_hook(k_code_base, hook_logging_to_itself, -1);
+    const std::string out = call_code();
+    EXPECT_EQ(mips_stopped(), quit);
+    EXPECT_EQ(mips_faulted(), !quit);
+    EXPECT_EQ(g_checks, quit ? 1 : 0);
+    const u64 span = quit ? mips_watch_interval : u64{1} << 20;
+    EXPECT_LE(static_cast<u64>(g_hook_turns), span / per_turn + 1);
+    EXPECT_GE(mips_work(mips_cpu), span);
+    EXPECT_EQ(out.find("ERROR: ") != std::string::npos, !quit);
+  }
 }
 
 // Execution that reaches memory no module filled says where, in one line,

@@ -18,9 +18,12 @@
 #include "emu/hle/game_tables.h"
 #include "emu/hle/hooks.h"
 #include "emu/hle/library_calls.h"
+#include "emu/hle/overlay.h"
+#include "emu/hle/packs.h"
 #include "emu/services/card.h"
 #include "emu/services/play_hooks.h"
 #include "emu/services/text_calls.h"
+#include "klvr/log.h"
 #include "support/scratch_dir.h"
 #include "support/stdout_capture.h"
 
@@ -654,6 +657,7 @@ struct watched_loop {
   std::vector<std::string> body;  // one turn, r16 counted by the turn itself
   u64 least_cost;                 // instructions a turn counts at the least
   void (*setup)();                // more data for the turn, or null
+  bool writes_lines = false;      // each turn logs what went wrong
 };
 
 // A drawing list at the data base + 128 KB of n tiles of 256 x 240, each
@@ -680,6 +684,29 @@ void full_screen_tiles(u32 n) {
   put_disp_env(disp);
 }
 
+// A path no data folder holds, at the data base + 512.
+constexpr guest_addr k_missing_path = k_data_base + 0x200;
+void missing_path() { std::strcpy(reinterpret_cast<char*>(guest_ptr(k_missing_path)), "no/such/file.bin"); }
+
+// The pack prefix an empty string, so that a pack read looks its file up.
+void empty_pack_prefix() {
+  guest_ptr(k_data_base + 0x300)[0] = 0;
+  klvr::store_le32(guest_ptr(pack_prefix_pointer_addr()), k_data_base + 0x300);
+}
+
+// A module image of 256 bytes of text at the data base + 192 KB, for
+// overlay 0 (its load address slot 1's base).
+constexpr guest_addr k_module_image = k_data_base + 0x30000;
+void main_program_image() {
+  u8* h = guest_ptr(k_module_image);
+  std::memset(h, 0, 64);
+  klvr::store_le32(h + 8, slot_base_addr(1));
+  klvr::store_le32(h + 12, 0x100);
+}
+
+// The stp buffer's sub-file table all ones: no sub-file lies inside it.
+void bad_stp_table() { std::memset(guest_ptr(pack_buffer_addr(pack_stp)), 0xFF, 128); }
+
 // r4 the destination (a rectangle for ClearImage), r5 a 4096-byte string
 // (or source) at the data base + 64 KB, RA the turn's first word.
 const watched_loop k_watched_loops[] = {
@@ -699,6 +726,42 @@ const watched_loop k_watched_loops[] = {
      {"lui r4, $08B2", "addu r31, r0, r0", "addiu r16, r16, 1", "syscall 56"},
      256 * 240,
      [] { full_screen_tiles(1024); }},
+    // Work that lies in the host, not in bytes: file look-ups (a failed
+    // one as much as one that succeeds), a module patched, lines logged.
+    {"a loop on GetFileSizeNoRetry of a missing file",
+     {"lui r4, $08B0", "ori r4, r4, $0200", "addiu r16, r16, 1", "syscall 11"},
+     2 * file_lookup_cost,
+     missing_path},
+    {"a loop on DVD_OpenSeekRead of a missing file",
+     {"lui r4, $08B0", "ori r4, r4, $0200", "lui r5, $08B2", "addu r6, r0, r0", "lui r7, 1", "addiu r16, r16, 1",
+      "syscall 12"},
+     2 * file_lookup_cost,
+     missing_path},
+    {"a loop on Plp_Read of a missing pack",
+     {"addiu r4, r0, 9", "addiu r16, r16, 1", "syscall 212"},
+     file_lookup_cost + log_line_cost,
+     empty_pack_prefix,
+     true},
+    {"a loop on LoadOverlayProgram of a missing module",
+     {"addiu r4, r0, 1", "addiu r16, r16, 1", "syscall 167"},
+     file_lookup_cost + log_line_cost,
+     nullptr,
+     true},
+    {"a loop on LoadOverlayProgramOnMemmory of overlay 0",
+     {"addu r4, r0, r0", "lui r5, $08B3", "addiu r6, r0, $0140", "addiu r16, r16, 1", "syscall 166"},
+     2 * guest_ram_size / syscall_bytes_per_instruction,
+     main_program_image,
+     true},
+    {"a loop on strlen of a bad pointer",
+     {"lui r4, $FFFF", "addiu r16, r16, 1", "syscall 9"},
+     log_line_cost,
+     nullptr,
+     true},
+    {"a loop on Stp_GetPtr_Spk with a bad table",
+     {"addiu r4, r0, 0", "addiu r16, r16, 1", "syscall 195"},
+     log_line_cost,
+     bad_stp_table,
+     true},
 };
 
 struct WatchedLoop : syscalls_fixture {
@@ -754,7 +817,10 @@ TEST_F(WatchedLoop, TheStepLimitEndsALoopOnACostlyCallAfterItsWork) {
     std::snprintf(want, sizeof want,
                   "ERROR: the guest ran %llu instructions without reaching its frame step (pc %08X)\n",
                   static_cast<unsigned long long>(work), mips_get_reg(MIPS_PC));
-    EXPECT_EQ(out, want);
+    if (c.writes_lines)
+      EXPECT_NE(out.find(want), std::string::npos) << out.substr(0, 2000);
+    else
+      EXPECT_EQ(out, want);
   }
 }
 
@@ -771,8 +837,49 @@ TEST_F(WatchedLoop, AQuitRequestStopsALoopOnACostlyCallAtTheFirstWatchPoint) {
     EXPECT_FALSE(mips_faulted());
     EXPECT_EQ(g_checks, 1);
     EXPECT_LE(turns, mips_watch_interval / c.least_cost + 1);
-    EXPECT_EQ(out, "");
+    if (c.writes_lines)
+      EXPECT_EQ(out.find("ERROR: "), std::string::npos);
+    else
+      EXPECT_EQ(out, "");
   }
+}
+
+// Every row of the table, with a bad pointer in every argument register
+// (the worst case of the calls that check their pointers: a line logged,
+// nothing done): the call charges at least its row's cost, and each line
+// it wrote at what a line costs.
+TEST_F(Dispatch, EveryCallChargesItsRowsCostAndTheLinesItWrote) {
+  mips_set_syscall_handler([](MIPS_machine&, u32 n) { return syscall_dispatch(n); });
+  for (u32 n = 1; n <= syscall_count; ++n) {
+    const syscall_entry& e = syscall_row(n);
+    SCOPED_TRACE(e.name);
+    for (u32 r = MIPS_A0; r < MIPS_A0 + 8; ++r) mips_cpu.gpr[r] = 0xFFFFFFF0u;
+    test_output::stdout_capture printed;
+    const u64 before = mips_work(mips_cpu);
+    syscall_dispatch(n);
+    const u64 charged = mips_work(mips_cpu) - before;
+    const std::string out = printed.take();
+    const auto lines = static_cast<u64>(std::count(out.begin(), out.end(), '\n'));
+    EXPECT_GE(charged, e.cost + lines * log_line_cost) << out;
+  }
+}
+
+// A line that a call nested inside another (a module's entry function
+// calling back into the system) wrote is charged once, by the inner call.
+TEST_F(Dispatch, ALineIsChargedOnceWhateverCallsItIsNestedIn) {
+  test_output::stdout_capture printed;
+  const u64 before = mips_work(mips_cpu);
+  {
+    const mips_line_charge outer;
+    log_line("one");
+    {
+      const mips_line_charge inner;
+      log_line("two");
+    }
+    EXPECT_EQ(mips_work(mips_cpu) - before, log_line_cost);
+    log_line("three");
+  }
+  EXPECT_EQ(mips_work(mips_cpu) - before, 3 * log_line_cost);
 }
 
 }  // namespace
