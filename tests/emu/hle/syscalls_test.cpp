@@ -735,7 +735,7 @@ const watched_loop k_watched_loops[] = {
     {"a loop on DVD_OpenSeekRead of a missing file",
      {"lui r4, $08B0", "ori r4, r4, $0200", "lui r5, $08B2", "addu r6, r0, r0", "lui r7, 1", "addiu r16, r16, 1",
       "syscall 12"},
-     2 * file_lookup_cost,
+     file_lookup_cost,
      missing_path},
     {"a loop on Plp_Read of a missing pack",
      {"addiu r4, r0, 9", "addiu r16, r16, 1", "syscall 212"},
