@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #ifdef __ANDROID__
 #include <android/log.h>
@@ -37,20 +39,30 @@ void emit(std::FILE* out, level lv, const std::string& line, bool flush) {
   if (flush) std::fflush(out);
 }
 
+// prefix, the formatted text and '\n' in line; false (and line untouched)
+// for a text that cannot be formatted.
+bool format_line(std::string& line, const std::string& prefix, const char* format, va_list args) {
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  if (n >= 0) {
+    line.assign(prefix.size() + static_cast<size_t>(n) + 1, '\0');
+    std::memcpy(line.data(), prefix.data(), prefix.size());
+    std::vsnprintf(line.data() + prefix.size(), static_cast<size_t>(n) + 1, format, again);
+    line.back() = '\n';
+  }
+  va_end(again);
+  return n >= 0;
+}
+
 // prefix, the formatted text and '\n' as one write, so that the stream's
 // lock holds for the whole line as it does for one printf.
 void write_line(std::FILE* out, level lv, const std::string& prefix, bool flush, const char* format,
                 va_list args) {
   va_list again;
   va_copy(again, args);
-  const int n = std::vsnprintf(nullptr, 0, format, args);
   std::string line;
-  if (n >= 0) {
-    line.assign(prefix.size() + static_cast<size_t>(n) + 1, '\0');
-    std::memcpy(line.data(), prefix.data(), prefix.size());
-    std::vsnprintf(line.data() + prefix.size(), static_cast<size_t>(n) + 1, format, again);
-    line.back() = '\n';
-  } else {
+  if (!format_line(line, prefix, format, args)) {
 #ifdef __ANDROID__
     line = prefix + format + '\n';
 #else
@@ -70,7 +82,72 @@ void write_line(std::FILE* out, level lv, const std::string& prefix, bool flush,
   emit(out, lv, line, flush);
 }
 
+const char* prefix_of(level lv, bool plain) {
+  if (plain) return "";
+  return lv == level::error ? "ERROR: " : lv == level::warning ? "WARNING: " : "INFO: ";
+}
+
+// A kind of repeated line: its level and format, the first line written
+// (without its line end) and how often it came again since.
+struct repeated_kind {
+  level lv;
+  bool plain;
+  std::string format;
+  std::string first;
+  unsigned long long more;
+};
+
+// The kinds said since the last count. Their number is bounded by the
+// formats of the program's call sites, whatever the guest does.
+std::mutex repeats_lock;
+std::vector<repeated_kind> repeats;
+
+void write_once(level lv, bool plain, const char* format, va_list args) {
+  const std::lock_guard<std::mutex> hold(repeats_lock);
+  for (repeated_kind& k : repeats) {
+    if (k.lv == lv && k.plain == plain && k.format == format) {
+      ++k.more;
+      return;
+    }
+  }
+  const std::string prefix = prefix_of(lv, plain);
+  va_list again;
+  va_copy(again, args);
+  std::string line;
+  const bool formatted = format_line(line, prefix, format, args);
+  repeats.push_back({lv, plain, format, formatted ? line.substr(0, line.size() - 1) : prefix + format, 0});
+  if (formatted)
+    emit(stdout, lv, line, true);
+  else
+    write_line(stdout, lv, prefix, true, format, again);
+  va_end(again);
+}
+
 }  // namespace
+
+void log_repeat_counts() {
+  const std::lock_guard<std::mutex> hold(repeats_lock);
+  for (const repeated_kind& k : repeats) {
+    if (k.more == 0) continue;
+    const std::string line =
+        k.first + " ... said " + std::to_string(k.more) + (k.more == 1 ? " more time\n" : " more times\n");
+    emit(stdout, k.lv, line, true);
+  }
+  repeats.clear();
+}
+
+#define KLVR_LOG_ONCE(lv, plain)            \
+  do {                                      \
+    va_list args;                           \
+    va_start(args, format);                 \
+    write_once(lv, plain, format, args);    \
+    va_end(args);                           \
+  } while (0)
+
+void log_warning_once(const char* format, ...) { KLVR_LOG_ONCE(level::warning, false); }
+void log_error_once(const char* format, ...) { KLVR_LOG_ONCE(level::error, false); }
+void log_line_once(const char* format, ...) { KLVR_LOG_ONCE(level::info, true); }
+
 
 unsigned long long log_lines_written() { return lines_written.load(std::memory_order_relaxed); }
 

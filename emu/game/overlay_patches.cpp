@@ -40,7 +40,7 @@ void replace_in_ram(const char* text, const char* replacement) {
   u8* end = ram + guest_ram_size;
   u8* hit = std::search(ram, end, text, text + n);
   if (hit == end) {
-    log_warning("main program: \"%s\" not found", text);
+    log_warning_once("main program: \"%s\" not found", text);
     return;
   }
   std::memcpy(hit, replacement, std::strlen(replacement) + 1);
