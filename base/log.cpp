@@ -136,18 +136,17 @@ void log_repeat_counts() {
   repeats.clear();
 }
 
-#define KLVR_LOG_ONCE(lv, plain)            \
-  do {                                      \
-    va_list args;                           \
-    va_start(args, format);                 \
-    write_once(lv, plain, format, args);    \
-    va_end(args);                           \
+#define KLVR_LOG_ONCE(lv, plain)         \
+  do {                                   \
+    va_list args;                        \
+    va_start(args, format);              \
+    write_once(lv, plain, format, args); \
+    va_end(args);                        \
   } while (0)
 
 void log_warning_once(const char* format, ...) { KLVR_LOG_ONCE(level::warning, false); }
 void log_error_once(const char* format, ...) { KLVR_LOG_ONCE(level::error, false); }
 void log_line_once(const char* format, ...) { KLVR_LOG_ONCE(level::info, true); }
-
 
 unsigned long long log_lines_written() { return lines_written.load(std::memory_order_relaxed); }
 

@@ -60,7 +60,7 @@ se_bank_key se_slot_key(i32 slot) {
 bool se_load_bank(const char* path, i32 slot, guest_addr address) {
   if (slot < 0 || slot >= SE_BANK_SLOTS) {
     log_warning_once("sound bank \"%s\" not loaded: slot %d does not exist (0 to %d)", path, slot,
-                SE_BANK_SLOTS - 1);
+                     SE_BANK_SLOTS - 1);
     return false;
   }
   i64 size = 0;
@@ -79,7 +79,8 @@ bool se_load_bank(const char* path, i32 slot, guest_addr address) {
   if (address != 0) {
     data = guest_span(address, bytes);
     if (!data) {
-      log_warning_once("sound bank \"%s\" not loaded: %u bytes at %08X leave guest memory", path, bytes, address);
+      log_warning_once("sound bank \"%s\" not loaded: %u bytes at %08X leave guest memory", path, bytes,
+                       address);
       return fail_load(slot);
     }
   } else {

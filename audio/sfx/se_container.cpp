@@ -59,8 +59,8 @@ bool se_parse_bank(const u8* data, u64 size, std::vector<se_sound>& sounds) {
   }
   const u32 count = klvr::load_le32(data + 8);
   if (u64{count} * SPK_ENTRY_BYTES > size - SPK_TABLE_OFFSET) {
-    log_warning_once("sound bank of %llu bytes cannot hold its %u sounds", static_cast<unsigned long long>(size),
-                count);
+    log_warning_once("sound bank of %llu bytes cannot hold its %u sounds",
+                     static_cast<unsigned long long>(size), count);
     return false;
   }
   sounds.resize(count);
@@ -69,7 +69,7 @@ bool se_parse_bank(const u8* data, u64 size, std::vector<se_sound>& sounds) {
     const u64 at = klvr::load_le32(e);
     if (at + SPK_VAG_HEADER_BYTES > size) {
       log_warning_once("sound %u of a bank of %llu bytes: header at %llu outside it", i,
-                  static_cast<unsigned long long>(size), static_cast<unsigned long long>(at));
+                       static_cast<unsigned long long>(size), static_cast<unsigned long long>(at));
       sounds.clear();
       return false;
     }
@@ -77,8 +77,8 @@ bool se_parse_bank(const u8* data, u64 size, std::vector<se_sound>& sounds) {
     const u32 bytes = load_be32(header + 12);
     if (bytes > size - at - SPK_VAG_HEADER_BYTES) {
       log_warning_once("sound %u of a bank of %llu bytes: %u bytes of data at %llu do not fit", i,
-                  static_cast<unsigned long long>(size), bytes,
-                  static_cast<unsigned long long>(at + SPK_VAG_HEADER_BYTES));
+                       static_cast<unsigned long long>(size), bytes,
+                       static_cast<unsigned long long>(at + SPK_VAG_HEADER_BYTES));
       sounds.clear();
       return false;
     }
@@ -159,7 +159,7 @@ SE_CONTAINER* SEContainer::insert_bank(se_bank_key key, i32 slot, const u8* data
   SE_CONTAINER* bank = m_free.pop_front();
   if (!bank) {
     log_warning_once("all %d sound banks are in use; bank %016llX not loaded", SE_BANK_NODES,
-                static_cast<unsigned long long>(key));
+                     static_cast<unsigned long long>(key));
     return nullptr;
   }
   const size_t padded = static_cast<size_t>((size + 15) & ~u64{15});

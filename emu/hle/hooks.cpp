@@ -58,7 +58,7 @@ u32 mips_add_hook(guest_addr address, hook_callback callback, i32 overlay) {
   if (live) {
     if (const mips_hook* other = written_hook_at(address, nullptr)) {
       log_warning_once("hook at %08X for overlay %d refused: hook %u is written there", address, overlay,
-                  other->index);
+                       other->index);
       return 0;
     }
   }
@@ -91,8 +91,8 @@ void mips_reinstall_hooks(guest_addr address, u32 length) {
     // Two live hooks at one address: the first one (lowest index) wins, so
     // no saved word is ever another hook's BREAK.
     if (const mips_hook* other = written_hook_at(h.address, &h)) {
-      log_warning_once("hook at %08X for overlay %d not written: hook %u is written there", h.address, h.overlay,
-                  other->index);
+      log_warning_once("hook at %08X for overlay %d not written: hook %u is written there", h.address,
+                       h.overlay, other->index);
       continue;
     }
     write_hook(h);

@@ -268,7 +268,7 @@ bool read_module_file(i32 index, std::vector<u8>& image, module_header& h) {
   image.resize(overlay_header_size);
   if (std::fread(image.data(), 1, overlay_header_size, f.get()) != overlay_header_size) {
     log_warning_once("overlay %d (%s): \"%s\" is shorter than its header; not loaded", index,
-                overlay_table[index].name, path.c_str());
+                     overlay_table[index].name, path.c_str());
     return false;
   }
   h = read_header(image.data());
@@ -298,8 +298,8 @@ bool module_source_ok(i32 index, u32 slot, guest_addr source, u32 length) {
   }
   const guest_addr base = slot_base_addr(slot);
   if (base + static_cast<u64>(length) > guest_ram_end) {
-    log_warning_once("overlay %d (%s): %u bytes from slot %u at %08X leave guest RAM; not loaded", index, name,
-                length, slot, base);
+    log_warning_once("overlay %d (%s): %u bytes from slot %u at %08X leave guest RAM; not loaded", index,
+                     name, length, slot, base);
     return false;
   }
   return true;
@@ -376,7 +376,7 @@ bool load_overlay(i32 index, guest_addr source, u32 length) {
 
   if (h.init_begin != h.init_end)
     log_warning_once("overlay %d (%s): static initializer list %08X to %08X is not run", index, e.name,
-                h.init_begin, h.init_end);
+                     h.init_begin, h.init_end);
   if (e.patch) e.patch(index);
   mips_reinstall_hooks(text_start, h.text);
   if (const guest_addr entry = overlay_entry_address(index)) return mips_call(entry);

@@ -64,8 +64,8 @@ bool subfile(u32 kind, u32 n, u32& offset, u32& size) {
     const u64 end = u64{pack_header_size} + offset + size;
     if (end <= pack_buffer_size(kind)) return true;
   }
-  log_warning_once("%s pack %d holds no sub-file %u inside its buffer of %u bytes", k_kinds[kind].name, loaded, n,
-              pack_buffer_size(kind));
+  log_warning_once("%s pack %d holds no sub-file %u inside its buffer of %u bytes", k_kinds[kind].name,
+                   loaded, n, pack_buffer_size(kind));
   return false;
 }
 
@@ -105,7 +105,7 @@ void pack_read(u32 kind, i32 number) {
   const i32 prefix_len = charged_strlen(prefix);
   if (prefix_len < 0) {
     log_warning_once("pack prefix at guest address %08X is no string; %s pack %d not read", prefix, info.name,
-                number);
+                     number);
     return;
   }
   const char* p = reinterpret_cast<const char*>(guest_ptr(prefix));
@@ -114,7 +114,7 @@ void pack_read(u32 kind, i32 number) {
                               : std::snprintf(name, sizeof name, info.format, p, number);
   if (len <= 0 || len >= static_cast<int>(sizeof name)) {
     log_warning_once("name of %s pack %d does not fit its %u bytes; not read", info.name, number,
-                pack_slot_name_size);
+                     pack_slot_name_size);
     return;
   }
   std::memcpy(name_field, name, static_cast<size_t>(len) + 1);
@@ -123,7 +123,7 @@ void pack_read(u32 kind, i32 number) {
   const u32 got = load_file_to_guest(name, pack_buffer_addr(kind), 0, info.buffer_size, &file_size);
   if (file_size > info.buffer_size)
     log_warning_once("\"%s\" has %u bytes, its buffer %u; the rest is not read", name, file_size,
-                info.buffer_size);
+                     info.buffer_size);
   g_done[kind] = clock_type::now();
   // The number counts as loaded even when the file was missing or short, so
   // a game that waits for it goes on; the buffer keeps what it held.
@@ -165,7 +165,7 @@ u32 load_texture_pack(u32 n) {
       load_file_to_guest(name, pack_buffer_addr(pack_tp), 0, pack_buffer_size(pack_tp), &file_size);
   if (file_size > pack_buffer_size(pack_tp))
     log_warning_once("\"%s\" has %u bytes, its buffer %u; the rest is not read", name, file_size,
-                pack_buffer_size(pack_tp));
+                     pack_buffer_size(pack_tp));
   return got;
 }
 

@@ -168,7 +168,8 @@ TEST(LogOnce, ARepeatedKindIsSaidOnceThenCountedAtTheFramesEnd) {
          }
        },
        "WARNING: card write 0 failed\nERROR: card write 0 failed\n"
-       "WARNING: card write 0 failed ... said 2 more times\nERROR: card write 0 failed ... said 2 more times\n"},
+       "WARNING: card write 0 failed ... said 2 more times\nERROR: card write 0 failed ... said 2 more "
+       "times\n"},
       {"the plain forms are not held back",
        [] {
          for (int i = 0; i < 2; ++i) {

@@ -20,10 +20,10 @@
 #include "emu/hle/hooks.h"
 #include "emu/hle/library_calls.h"
 #include "emu/hle/packs.h"
-#include "klvr/base_dir.h"
 #include "emu/services/card.h"
 #include "emu/services/play_hooks.h"
 #include "emu/services/text_calls.h"
+#include "klvr/base_dir.h"
 #include "support/scratch_dir.h"
 #include "support/stdout_capture.h"
 
@@ -808,8 +808,10 @@ const repeated_fault k_repeated_faults[] = {
      "Missing file: \"pack/eu/plp0.bin\""},
     {"Wxp_Read of a weapon pack that does not exist", 199, [](u32 i) { mips_set_reg(MIPS_A0, 2 + i); },
      "WARNING: weapon pack 2 does not exist (0 or 1); call ignored"},
-    {"LoadOverlayProgram of a missing module", 167, [](u32) { mips_set_reg(MIPS_A0, 5); }, "Missing file: \""},
-    {"LoadOverlayProgram of an overlay that does not exist", 167, [](u32 i) { mips_set_reg(MIPS_A0, 181 + i); },
+    {"LoadOverlayProgram of a missing module", 167, [](u32) { mips_set_reg(MIPS_A0, 5); },
+     "Missing file: \""},
+    {"LoadOverlayProgram of an overlay that does not exist", 167,
+     [](u32 i) { mips_set_reg(MIPS_A0, 181 + i); },
      "WARNING: overlay index 181 is not 0 to 180; nothing loaded"},
     {"DVD_OpenSeekRead of a path outside memory", 12,
      [](u32 i) {
@@ -817,7 +819,8 @@ const repeated_fault k_repeated_faults[] = {
        mips_set_reg(MIPS_A1, k_data_base);
      },
      "WARNING: DVD_OpenSeekRead: path at guest address 00000010 is no string"},
-    {"DrawOTag of a list outside memory", 56, [](u32) { mips_set_reg(MIPS_A0, 0x10); }, "WARNING: DrawOTag: "},
+    {"DrawOTag of a list outside memory", 56, [](u32) { mips_set_reg(MIPS_A0, 0x10); },
+     "WARNING: DrawOTag: "},
 };
 
 struct RepeatedFault : syscalls_fixture {
