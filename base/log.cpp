@@ -87,12 +87,13 @@ const char* prefix_of(level lv, bool plain) {
   return lv == level::error ? "ERROR: " : lv == level::warning ? "WARNING: " : "INFO: ";
 }
 
-// A kind of repeated line: its level and format, the first line written
+// A kind of repeated line: its level and format (and what it is said
+// for, after a '\0'), the first line written
 // (without its line end) and how often it came again since.
 struct repeated_kind {
   level lv;
   bool plain;
-  std::string format;
+  std::string key;
   std::string first;
   unsigned long long more;
 };
@@ -102,10 +103,12 @@ struct repeated_kind {
 std::mutex repeats_lock;
 std::vector<repeated_kind> repeats;
 
-void write_once(level lv, bool plain, const char* format, va_list args) {
+void write_once(level lv, bool plain, const char* what, const char* format, va_list args) {
+  std::string key = format;
+  if (what) key.append(1, '\0').append(what);
   const std::lock_guard<std::mutex> hold(repeats_lock);
   for (repeated_kind& k : repeats) {
-    if (k.lv == lv && k.plain == plain && k.format == format) {
+    if (k.lv == lv && k.plain == plain && k.key == key) {
       ++k.more;
       return;
     }
@@ -115,7 +118,7 @@ void write_once(level lv, bool plain, const char* format, va_list args) {
   va_copy(again, args);
   std::string line;
   const bool formatted = format_line(line, prefix, format, args);
-  repeats.push_back({lv, plain, format, formatted ? line.substr(0, line.size() - 1) : prefix + format, 0});
+  repeats.push_back({lv, plain, key, formatted ? line.substr(0, line.size() - 1) : prefix + format, 0});
   if (formatted)
     emit(stdout, lv, line, true);
   else
@@ -136,17 +139,20 @@ void log_repeat_counts() {
   repeats.clear();
 }
 
-#define KLVR_LOG_ONCE(lv, plain)         \
+#define KLVR_LOG_ONCE(lv, plain, what)         \
   do {                                   \
     va_list args;                        \
     va_start(args, format);              \
-    write_once(lv, plain, format, args); \
+    write_once(lv, plain, what, format, args); \
     va_end(args);                        \
   } while (0)
 
-void log_warning_once(const char* format, ...) { KLVR_LOG_ONCE(level::warning, false); }
-void log_error_once(const char* format, ...) { KLVR_LOG_ONCE(level::error, false); }
-void log_line_once(const char* format, ...) { KLVR_LOG_ONCE(level::info, true); }
+void log_warning_once(const char* format, ...) { KLVR_LOG_ONCE(level::warning, false, nullptr); }
+void log_error_once(const char* format, ...) { KLVR_LOG_ONCE(level::error, false, nullptr); }
+void log_line_once(const char* format, ...) { KLVR_LOG_ONCE(level::info, true, nullptr); }
+void log_error_once_per(const char* what, const char* format, ...) {
+  KLVR_LOG_ONCE(level::error, false, what);
+}
 
 unsigned long long log_lines_written() { return lines_written.load(std::memory_order_relaxed); }
 

@@ -47,6 +47,10 @@ void log_error_to(std::FILE* stream, const char* format, ...) KLVR_LOG_FORMAT(2,
 void log_warning_once(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
 void log_error_once(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
 void log_line_once(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
+// The same, with one kind for each value of what (a name from the program,
+// such as the kind of file a shared helper writes), so that the lines of
+// two callers are not taken for repeats of each other.
+void log_error_once_per(const char* what, const char* format, ...) KLVR_LOG_FORMAT(2, 3);
 void log_repeat_counts();
 
 // How many lines every form above has written since the start, from every

@@ -170,6 +170,14 @@ TEST(LogOnce, ARepeatedKindIsSaidOnceThenCountedAtTheFramesEnd) {
        "WARNING: card write 0 failed\nERROR: card write 0 failed\n"
        "WARNING: card write 0 failed ... said 2 more times\nERROR: card write 0 failed ... said 2 more "
        "times\n"},
+      {"one format for two kinds of file: two kinds, each counted",
+       [] {
+         for (const char* what : {"card file", "snapshot", "card file", "snapshot"})
+           log_error_once_per(what, "the %s could not be written", what);
+       },
+       "ERROR: the card file could not be written\nERROR: the snapshot could not be written\n"
+       "ERROR: the card file could not be written ... said 1 more time\n"
+       "ERROR: the snapshot could not be written ... said 1 more time\n"},
       {"the plain forms are not held back",
        [] {
          for (int i = 0; i < 2; ++i) {
