@@ -516,6 +516,7 @@ int run_app() {
   }
   const bool guest_failed = end_guest_run();
   shut_down();
+  log_repeat_counts();  // the last frame's repeated lines, before the end line
   return exit_code(started, guest_failed);
 }
 

@@ -125,7 +125,7 @@ bool write_user_file(const char* what, const std::string& path, const void* data
   if (safe_write_file(path, data, size, &why, &not_regular)) return true;
   if (reason) *reason = why;
   if (!not_regular || !held) {
-    log_error("the %s \"%s\" could not be written: %s", what, path.c_str(), why.c_str());
+    log_error_once_per(what, "the %s \"%s\" could not be written: %s", what, path.c_str(), why.c_str());
     return false;
   }
   *held = true;

@@ -75,7 +75,7 @@ i32 get_active_spell(i32 form) {
 
 i32 set_active_spell(i32 n) {
   if (n == 0) {
-    log_warning("Forcing a default active spell (Call Wisp).");
+    log_warning_once("Forcing a default active spell (Call Wisp).");
     n = 3;
   }
   g_player.active_spell = n;

@@ -140,7 +140,7 @@ u32 sjis_to_unicode(u32 code, bool substitute) {
   const sjis_range* r =
       std::lower_bound(k_sjis_ranges, end, code, [](const sjis_range& e, u32 v) { return e.last < v; });
   if (r == end || code < r->first) {
-    log_warning("Unknown SHIFT-JIS code 0x%04X", code & 0xFFFF);
+    log_warning_once("Unknown SHIFT-JIS code 0x%04X", code & 0xFFFF);
     return 0;
   }
   const u32 cp = k_sjis_codes[r->start + (code - r->first)];
@@ -151,12 +151,12 @@ u32 sjis_to_unicode(u32 code, bool substitute) {
 
 u32 uv_to_unicode(u32 code, bool substitute) {
   if (code > 255) {
-    log_warning("Invalid uv code 0x%04X", code);
+    log_warning_once("Invalid uv code 0x%04X", code);
     return 0;
   }
   const i32 e = tables().uv_code[is_jp_edition ? 0 : 1][code];
   if (e == -1) {
-    log_warning("Unknown uv code 0x%02X", code);
+    log_warning_once("Unknown uv code 0x%02X", code);
     return unknown_char;
   }
   const u32 cp = static_cast<u32>(e);
@@ -187,7 +187,7 @@ void uv_string_to_utf8(const u8* bytes, size_t size, std::string& out) {
     const i32 e = tables().uv_code[is_jp_edition ? 0 : 1][code];
     u32 c;
     if (e == -1) {
-      log_warning("Unknown uv code 0x%02X", code);
+      log_warning_once("Unknown uv code 0x%02X", code);
       c = unknown_char;
     } else {
       c = glyph_substitution(static_cast<u32>(e));
@@ -231,7 +231,7 @@ size_t tessaly_code_to_unicode(const u8* bytes, size_t size, u32* out, bool subs
       if (it != m.end() && it->code == b0 && !it->text.empty()) utf8_decode(it->text.c_str(), &cp);
       used = 1;
     } else if (cls == 0) {
-      log_warning("Unknown Tessaly code 0x%02X", b0);
+      log_warning_once("Unknown Tessaly code 0x%02X", b0);
       cp = unknown_char;
       used = 1;
     } else {

@@ -177,7 +177,7 @@ struct decoder {
   void setup_audio() {
     if (!have_audio) return;
     if (vi.rate != 48000 || vi.channels < 1 || vi.channels > 2) {
-      log_warning_flush("movie sound of %d channels at %ld Hz is not played.", vi.channels, vi.rate);
+      log_warning_once("movie sound of %d channels at %ld Hz is not played.", vi.channels, vi.rate);
       ogg_stream_clear(&audio_stream);
       have_audio = false;
       return;

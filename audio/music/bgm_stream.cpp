@@ -184,7 +184,8 @@ std::unique_ptr<bgm_track> open_file(const std::string& game_path) {
   ogg_reader* r = ogg_reader_open_file(path.c_str(), &error);
   if (!r) {
     if (game_file_exists(path))
-      log_warning("PlayAT3(): music \"%s\" is not an Ogg Vorbis stream; nothing plays", game_path.c_str());
+      log_warning_once("PlayAT3(): music \"%s\" is not an Ogg Vorbis stream; nothing plays",
+                       game_path.c_str());
     return nullptr;
   }
   auto t = std::make_unique<bgm_track>();
@@ -197,7 +198,7 @@ std::unique_ptr<bgm_track> open_file(const std::string& game_path) {
 std::unique_ptr<bgm_track> open_guest_block(guest_addr address, u32 size) {
   const u8* p = guest_span(address, size);
   if (!p) {
-    log_warning("PlayAT3(): music data %08X + %u outside guest memory", address, size);
+    log_warning_once("PlayAT3(): music data %08X + %u outside guest memory", address, size);
     return nullptr;
   }
   auto t = std::make_unique<bgm_track>();
@@ -205,7 +206,8 @@ std::unique_ptr<bgm_track> open_guest_block(guest_addr address, u32 size) {
   i32 error = 0;
   t->reader = ogg_reader_open_memory(t->bytes.data(), static_cast<i64>(t->bytes.size()), &error);
   if (!t->reader) {
-    log_warning("PlayAT3(): music data %08X + %u is not an Ogg Vorbis stream; nothing plays", address, size);
+    log_warning_once("PlayAT3(): music data %08X + %u is not an Ogg Vorbis stream; nothing plays", address,
+                     size);
     return nullptr;
   }
   return t;

@@ -59,18 +59,18 @@ se_bank_key se_slot_key(i32 slot) {
 
 bool se_load_bank(const char* path, i32 slot, guest_addr address) {
   if (slot < 0 || slot >= SE_BANK_SLOTS) {
-    log_warning("sound bank \"%s\" not loaded: slot %d does not exist (0 to %d)", path, slot,
-                SE_BANK_SLOTS - 1);
+    log_warning_once("sound bank \"%s\" not loaded: slot %d does not exist (0 to %d)", path, slot,
+                     SE_BANK_SLOTS - 1);
     return false;
   }
   i64 size = 0;
   if (address != 0) size = pack_sound_size(address);
   if (size == 0) {
     size = GetFileSizeNoRetry(path);
-    if (address != 0) log_warning("valid memory but no size found.");
+    if (address != 0) log_warning_once("valid memory but no size found.");
   }
   if (size < 1 || static_cast<u64>(size) > SPK_MAX_BYTES) {
-    log_warning("sound bank \"%s\" not loaded: no size", path);
+    log_warning_once("sound bank \"%s\" not loaded: no size", path);
     return fail_load(slot);
   }
   const u32 bytes = static_cast<u32>(size);
@@ -79,13 +79,14 @@ bool se_load_bank(const char* path, i32 slot, guest_addr address) {
   if (address != 0) {
     data = guest_span(address, bytes);
     if (!data) {
-      log_warning("sound bank \"%s\" not loaded: %u bytes at %08X leave guest memory", path, bytes, address);
+      log_warning_once("sound bank \"%s\" not loaded: %u bytes at %08X leave guest memory", path, bytes,
+                       address);
       return fail_load(slot);
     }
   } else {
     file.resize(bytes);
     if (read_asset_file(path, file.data(), 0, bytes) != bytes) {
-      log_warning("sound bank \"%s\" not loaded: it cannot be read", path);
+      log_warning_once("sound bank \"%s\" not loaded: it cannot be read", path);
       return fail_load(slot);
     }
     data = file.data();
@@ -95,7 +96,7 @@ bool se_load_bank(const char* path, i32 slot, guest_addr address) {
   g_se_container.remove_slot(slot);
   set_slot_key(slot, key);
   if (!g_se_container.add_bank(key, slot, data, bytes)) {
-    log_warning("sound bank \"%s\" not loaded", path);
+    log_warning_once("sound bank \"%s\" not loaded", path);
     return fail_load(slot);
   }
   return true;
@@ -131,7 +132,7 @@ void SoundPlayerLoadVabFile(const char* name, i32 slot, i32 address) {
   const int n =
       std::snprintf(path, sizeof path, "%sSE/%.*s.spk;1", k_sound_prefix, static_cast<int>(base_len), base);
   if (n < 0 || static_cast<size_t>(n) >= sizeof path) {
-    log_warning("SoundPlayerLoadVabFile(): name \"%s\" too long", name);
+    log_warning_once("SoundPlayerLoadVabFile(): name \"%s\" too long", name);
     if (slot >= 0 && slot < SE_BANK_SLOTS) fail_load(slot);
     return;
   }

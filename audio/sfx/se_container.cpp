@@ -54,13 +54,13 @@ se_bank_key make_se_bank_key(std::string_view name) {
 bool se_parse_bank(const u8* data, u64 size, std::vector<se_sound>& sounds) {
   sounds.clear();
   if (size < SPK_TABLE_OFFSET || size > SPK_MAX_BYTES) {
-    log_warning("sound bank of %llu bytes refused", static_cast<unsigned long long>(size));
+    log_warning_once("sound bank of %llu bytes refused", static_cast<unsigned long long>(size));
     return false;
   }
   const u32 count = klvr::load_le32(data + 8);
   if (u64{count} * SPK_ENTRY_BYTES > size - SPK_TABLE_OFFSET) {
-    log_warning("sound bank of %llu bytes cannot hold its %u sounds", static_cast<unsigned long long>(size),
-                count);
+    log_warning_once("sound bank of %llu bytes cannot hold its %u sounds",
+                     static_cast<unsigned long long>(size), count);
     return false;
   }
   sounds.resize(count);
@@ -68,17 +68,17 @@ bool se_parse_bank(const u8* data, u64 size, std::vector<se_sound>& sounds) {
     const u8* e = data + SPK_TABLE_OFFSET + u64{i} * SPK_ENTRY_BYTES;
     const u64 at = klvr::load_le32(e);
     if (at + SPK_VAG_HEADER_BYTES > size) {
-      log_warning("sound %u of a bank of %llu bytes: header at %llu outside it", i,
-                  static_cast<unsigned long long>(size), static_cast<unsigned long long>(at));
+      log_warning_once("sound %u of a bank of %llu bytes: header at %llu outside it", i,
+                       static_cast<unsigned long long>(size), static_cast<unsigned long long>(at));
       sounds.clear();
       return false;
     }
     const u8* header = data + at;
     const u32 bytes = load_be32(header + 12);
     if (bytes > size - at - SPK_VAG_HEADER_BYTES) {
-      log_warning("sound %u of a bank of %llu bytes: %u bytes of data at %llu do not fit", i,
-                  static_cast<unsigned long long>(size), bytes,
-                  static_cast<unsigned long long>(at + SPK_VAG_HEADER_BYTES));
+      log_warning_once("sound %u of a bank of %llu bytes: %u bytes of data at %llu do not fit", i,
+                       static_cast<unsigned long long>(size), bytes,
+                       static_cast<unsigned long long>(at + SPK_VAG_HEADER_BYTES));
       sounds.clear();
       return false;
     }
@@ -146,20 +146,20 @@ SE_CONTAINER* SEContainer::add_bank(se_bank_key key, i32 slot, const u8* data, u
 SE_CONTAINER* SEContainer::insert_bank(se_bank_key key, i32 slot, const u8* data, u64 size) {
   if (!data) return nullptr;
   if (slot < 0 || slot >= SE_BANK_SLOTS) {
-    log_warning("sound bank slot %d does not exist (0 to %d)", slot, SE_BANK_SLOTS - 1);
+    log_warning_once("sound bank slot %d does not exist (0 to %d)", slot, SE_BANK_SLOTS - 1);
     return nullptr;
   }
   std::vector<se_sound> sounds;
   if (!se_parse_bank(data, size, sounds)) return nullptr;
   if (find_bank(key)) {
     // The map holds one bank per key: the caller removes the old one first.
-    log_warning("a sound bank %016llX is loaded already", static_cast<unsigned long long>(key));
+    log_warning_once("a sound bank %016llX is loaded already", static_cast<unsigned long long>(key));
     return nullptr;
   }
   SE_CONTAINER* bank = m_free.pop_front();
   if (!bank) {
-    log_warning("all %d sound banks are in use; bank %016llX not loaded", SE_BANK_NODES,
-                static_cast<unsigned long long>(key));
+    log_warning_once("all %d sound banks are in use; bank %016llX not loaded", SE_BANK_NODES,
+                     static_cast<unsigned long long>(key));
     return nullptr;
   }
   const size_t padded = static_cast<size_t>((size + 15) & ~u64{15});

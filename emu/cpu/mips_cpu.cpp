@@ -218,17 +218,21 @@ bool mips_watch_point(MIPS_machine& c) {
   return false;
 }
 
-mips_line_charge::mips_line_charge()
-    : lines_at_start(log_lines_written()), charged_at_start(mips_cpu.lines_charged) {}
+namespace {
+// What the log has cost since the start, in instructions.
+u64 log_work() { return log_lines_written() * log_line_cost + log_lines_held_back() * log_held_line_cost; }
+}  // namespace
+
+mips_line_charge::mips_line_charge() : log_work_at_start(log_work()), charged_at_start(mips_cpu.log_charged) {}
 
 mips_line_charge::~mips_line_charge() {
-  const u64 written = log_lines_written() - lines_at_start;
-  const u64 nested = mips_cpu.lines_charged - charged_at_start;
+  const u64 work = log_work() - log_work_at_start;
+  const u64 nested = mips_cpu.log_charged - charged_at_start;
   // A run that has ended (a fault, the limit, a stop) counts no more: its
   // count stays the one its line gave.
-  if (written <= nested || mips_cpu.fault || mips_cpu.stopped) return;
-  mips_cpu.lines_charged += written - nested;
-  mips_charge((written - nested) * log_line_cost);
+  if (work <= nested || mips_cpu.fault || mips_cpu.stopped) return;
+  mips_cpu.log_charged += work - nested;
+  mips_charge(work - nested);
 }
 
 [[gnu::noinline]] int mips_hook_call(hook_callback callback) {

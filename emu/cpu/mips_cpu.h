@@ -42,8 +42,9 @@ struct MIPS_machine {
   // Native work done for the guest since the last reset (system calls,
   // hooks), counted as instructions: see mips_charge.
   u64 charged = 0;
-  // Log lines charged so far by system calls and hooks (mips_line_charge).
-  u64 lines_charged = 0;
+  // What system calls and hooks have been charged so far for the log
+  // lines they wrote or held back (mips_line_charge).
+  u64 log_charged = 0;
   // The watch (see mips_set_step_limit), in the units of mips_work: the
   // work when the current span of guest code began, and the work at which
   // the interpreter next looks at the step limit and asks whether the run
@@ -143,9 +144,12 @@ inline void mips_charge(u64 instructions) { mips_cpu.charged += instructions; }
 // stream: about a microsecond).
 inline constexpr u64 hook_base_cost = 1024;
 inline constexpr u64 log_line_cost = 1024;
+// A repeated line held back (a look-up among the kinds said in the frame).
+inline constexpr u64 log_held_line_cost = 64;
 // Around a system call or a hook's callback: the log lines written while
-// it ran are charged when it ends (log_line_cost each), but for those that
-// a call or hook nested in it (inside a mips_call) has charged already.
+// it ran are charged when it ends (log_line_cost each, log_held_line_cost
+// for a repeat held back), but for those that a call or hook nested in it
+// (inside a mips_call) has charged already.
 class mips_line_charge {
  public:
   mips_line_charge();
@@ -154,7 +158,7 @@ class mips_line_charge {
   mips_line_charge& operator=(const mips_line_charge&) = delete;
 
  private:
-  unsigned long long lines_at_start;
+  u64 log_work_at_start;
   u64 charged_at_start;
 };
 // A hook's callback as the interpreter calls it: its cost and the lines it

@@ -42,7 +42,7 @@ void replace_in_ram(const char* text, const char* replacement) {
   u8* hit = static_cast<u8*>(memmem(ram, guest_ram_size, text, n));
   charge_bytes(hit ? static_cast<u64>(hit - ram) + n : guest_ram_size);
   if (!hit) {
-    log_warning("main program: \"%s\" not found", text);
+    log_warning_once("main program: \"%s\" not found", text);
     return;
   }
   std::memcpy(hit, replacement, std::strlen(replacement) + 1);

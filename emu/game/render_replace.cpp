@@ -41,7 +41,7 @@ struct packet_view {
     host = ok ? guest_span(base, packet_buffer_size) : nullptr;
     counters = guest_span(a.counters, 4 * render_counter_count);
     if (!host || !counters) {
-      log_warning("%s: packet buffer 0x%08X or its counters outside guest memory", who, base);
+      log_warning_once("%s: packet buffer 0x%08X or its counters outside guest memory", who, base);
       return false;
     }
     return true;

@@ -37,7 +37,7 @@ void screenshot_copy(i32 x, i32 y) {
 }
 
 void warn_walk(const char* what, guest_addr a) {
-  log_warning("DrawOTag: %s at 0x%08X; walk stopped", what, a);
+  log_warning_once("DrawOTag: %s at 0x%08X; walk stopped", what, a);
 }
 
 // The pixels drawn so far counted as the guest's work toward its step

@@ -79,7 +79,7 @@ bool leaves_assets(const std::string& s) {
 std::string map_asset_path(std::string_view game_path) {
   std::string s = convert(game_path);
   if (leaves_assets(s)) {
-    log_warning("game path \"%s\" refused: it would leave the assets folder", s.c_str());
+    log_warning_once("game path \"%s\" refused: it would leave the assets folder", s.c_str());
     return {};
   }
   const size_t last = s.rfind('/');
@@ -133,12 +133,12 @@ u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u
     }
   }
   if (!f) {
-    log_line("Missing file: \"%s\"", path);
+    log_line_once("Missing file: \"%s\"", path);
     return 0;
   }
   const i64 size = open_file_size(f.get());
   if (size < 0) {
-    log_warning("\"%s\" is not a readable file", path);
+    log_warning_once("\"%s\" is not a readable file", path);
     return 0;
   }
   if (file_size) *file_size = static_cast<u32>(std::min<i64>(size, 0xFFFFFFFF));
@@ -146,7 +146,7 @@ u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u
   u32 n = static_cast<u32>(std::min<u64>(max, static_cast<u64>(size) - offset));
   const u32 room = guest_room(dest);
   if (n > room) {
-    log_warning("\"%s\": %u bytes do not fit at guest address %08X; %u read", path, n, dest, room);
+    log_warning_once("\"%s\": %u bytes do not fit at guest address %08X; %u read", path, n, dest, room);
     n = room;
   }
   if (n == 0) return 0;
@@ -158,12 +158,12 @@ i32 GetFileSizeNoRetry(const char* path) { return static_cast<i32>(path_size(res
 u32 DVD_OpenSeekRead(guest_addr path, guest_addr dest, u32 offset, u32 count) {
   const i32 path_len = charged_strlen(path);
   if (path_len < 0) {
-    log_warning("DVD_OpenSeekRead: path at guest address %08X is no string", path);
+    log_warning_once("DVD_OpenSeekRead: path at guest address %08X is no string", path);
     return 0;
   }
   const u32 room = guest_room(dest);
   if (room == 0) {
-    log_warning("DVD_OpenSeekRead: destination %08X is not in guest memory", dest);
+    log_warning_once("DVD_OpenSeekRead: destination %08X is not in guest memory", dest);
     return 0;
   }
   // No further than the end of the destination's region.

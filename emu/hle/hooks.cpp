@@ -48,7 +48,7 @@ u32 mips_add_hook(guest_addr address, hook_callback callback, i32 overlay) {
   if (overlay < -1) overlay = -1;
   for (const mips_hook& h : mips_cpu.hooks) {
     if (h.address == address && h.overlay == overlay) {
-      log_line("skipping hook...");
+      log_line_once("skipping hook...");
       return 0;
     }
   }
@@ -57,8 +57,8 @@ u32 mips_add_hook(guest_addr address, hook_callback callback, i32 overlay) {
   const bool live = hook_live(h);
   if (live) {
     if (const mips_hook* other = written_hook_at(address, nullptr)) {
-      log_warning("hook at %08X for overlay %d refused: hook %u is written there", address, overlay,
-                  other->index);
+      log_warning_once("hook at %08X for overlay %d refused: hook %u is written there", address, overlay,
+                       other->index);
       return 0;
     }
   }
@@ -91,8 +91,8 @@ void mips_reinstall_hooks(guest_addr address, u32 length) {
     // Two live hooks at one address: the first one (lowest index) wins, so
     // no saved word is ever another hook's BREAK.
     if (const mips_hook* other = written_hook_at(h.address, &h)) {
-      log_warning("hook at %08X for overlay %d not written: hook %u is written there", h.address, h.overlay,
-                  other->index);
+      log_warning_once("hook at %08X for overlay %d not written: hook %u is written there", h.address,
+                       h.overlay, other->index);
       continue;
     }
     write_hook(h);

@@ -176,7 +176,7 @@ u32 sprintf(const syscall_args& a) {
     case format_result::ok: break;
     case format_result::bad_argument: return 0xFFFFFFFFu;
     case format_result::too_long:
-      log_warning(
+      log_warning_once(
           "sprintf (system call %u): the text does not fit the %u bytes from guest address "
           "%08X to the end of its memory (pc %08X); call ignored",
           a.call, room, a.v[0], mips_cpu.pc);

@@ -237,7 +237,7 @@ module_header read_header(const u8* h) {
 bool header_fits(i32 index, const module_header& h) {
   const u64 last = static_cast<u64>(h.load) + overlay_header_size + h.text + h.data + h.bss;
   if (h.load >= guest_ram_start && last <= guest_ram_end) return true;
-  log_warning(
+  log_warning_once(
       "overlay %d (%s): module at %08X with %u + %u + %u bytes does not fit guest RAM; "
       "not loaded",
       index, overlay_table[index].name, h.load, h.text, h.data, h.bss);
@@ -263,13 +263,13 @@ bool read_module_file(i32 index, std::vector<u8>& image, module_header& h) {
   charge_file_lookup();
   std::unique_ptr<std::FILE, file_closer> f(open_game_file(path));
   if (!f) {
-    log_line("Missing file: \"%s\"", path.c_str());
+    log_line_once("Missing file: \"%s\"", path.c_str());
     return false;
   }
   image.resize(overlay_header_size);
   if (std::fread(image.data(), 1, overlay_header_size, f.get()) != overlay_header_size) {
-    log_warning("overlay %d (%s): \"%s\" is shorter than its header; not loaded", index,
-                overlay_table[index].name, path.c_str());
+    log_warning_once("overlay %d (%s): \"%s\" is shorter than its header; not loaded", index,
+                     overlay_table[index].name, path.c_str());
     return false;
   }
   h = read_header(image.data());
@@ -277,7 +277,7 @@ bool read_module_file(i32 index, std::vector<u8>& image, module_header& h) {
   const size_t body = static_cast<size_t>(h.text) + h.data;
   image.resize(overlay_header_size + body);
   if (std::fread(image.data() + overlay_header_size, 1, body, f.get()) != body) {
-    log_warning(
+    log_warning_once(
         "overlay %d (%s): \"%s\" is shorter than its %u + %u bytes of text and data; "
         "not loaded",
         index, overlay_table[index].name, path.c_str(), h.text, h.data);
@@ -291,7 +291,7 @@ bool read_module_file(i32 index, std::vector<u8>& image, module_header& h) {
 bool module_source_ok(i32 index, u32 slot, guest_addr source, u32 length) {
   const char* name = overlay_table[index].name;
   if (length < overlay_header_size || !guest_range_ok(source, length)) {
-    log_warning(
+    log_warning_once(
         "overlay %d (%s): %u bytes at guest address %08X are no module image; "
         "not loaded",
         index, name, length, source);
@@ -299,8 +299,8 @@ bool module_source_ok(i32 index, u32 slot, guest_addr source, u32 length) {
   }
   const guest_addr base = slot_base_addr(slot);
   if (base + static_cast<u64>(length) > guest_ram_end) {
-    log_warning("overlay %d (%s): %u bytes from slot %u at %08X leave guest RAM; not loaded", index, name,
-                length, slot, base);
+    log_warning_once("overlay %d (%s): %u bytes from slot %u at %08X leave guest RAM; not loaded", index,
+                     name, length, slot, base);
     return false;
   }
   return true;
@@ -313,7 +313,7 @@ bool read_module_image(i32 index, guest_addr source, u32 length, std::vector<u8>
   h = read_header(image.data());
   if (!header_fits(index, h)) return false;
   if (overlay_header_size + static_cast<u64>(h.text) + h.data > length) {
-    log_warning(
+    log_warning_once(
         "overlay %d (%s): image of %u bytes is shorter than its header says; "
         "not loaded",
         index, overlay_table[index].name, length);
@@ -333,7 +333,8 @@ guest_addr overlay_entry_address(i32 index) {
   const game_table_row* row = game_table_find("overlay_entry", static_cast<u32>(index));
   if (!row) return 0;
   if (index == module_qor) {
-    log_warning_at(row->file, row->line, "the main program has no entry call; row ignored");
+    // Asked at every load of the main program: the guest may repeat it.
+    log_warning_once("%s:%u: the main program has no entry call; row ignored", row->file.c_str(), row->line);
     return 0;
   }
   return row->values[is_jp_edition ? 0 : 1];
@@ -341,7 +342,7 @@ guest_addr overlay_entry_address(i32 index) {
 
 bool load_overlay(i32 index, guest_addr source, u32 length) {
   if (index < 0 || index >= overlay_count) {
-    log_warning("overlay index %d is not 0 to 180; nothing loaded", index);
+    log_warning_once("overlay index %d is not 0 to 180; nothing loaded", index);
     return false;
   }
   const overlay_entry& e = overlay_table[index];
@@ -375,8 +376,8 @@ bool load_overlay(i32 index, guest_addr source, u32 length) {
   s.info = {text_start, h.text, data_start, h.data, bss_start, h.bss, source, length};
 
   if (h.init_begin != h.init_end)
-    log_warning("overlay %d (%s): static initializer list %08X to %08X is not run", index, e.name,
-                h.init_begin, h.init_end);
+    log_warning_once("overlay %d (%s): static initializer list %08X to %08X is not run", index, e.name,
+                     h.init_begin, h.init_end);
   if (e.patch) e.patch(index);
   mips_reinstall_hooks(text_start, h.text);
   if (const guest_addr entry = overlay_entry_address(index)) return mips_call(entry);

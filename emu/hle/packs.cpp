@@ -42,7 +42,7 @@ u32 is_read_finish(u32 kind) { return clock_type::now() >= g_done[kind] ? 1u : 0
 
 bool wxp_kind(u32 w, u32& kind) {
   if (w > 1) {
-    log_warning("weapon pack %u does not exist (0 or 1); call ignored", w);
+    log_warning_once("weapon pack %u does not exist (0 or 1); call ignored", w);
     return false;
   }
   kind = pack_w0p + w;
@@ -64,8 +64,8 @@ bool subfile(u32 kind, u32 n, u32& offset, u32& size) {
     const u64 end = u64{pack_header_size} + offset + size;
     if (end <= pack_buffer_size(kind)) return true;
   }
-  log_warning("%s pack %d holds no sub-file %u inside its buffer of %u bytes", k_kinds[kind].name, loaded, n,
-              pack_buffer_size(kind));
+  log_warning_once("%s pack %d holds no sub-file %u inside its buffer of %u bytes", k_kinds[kind].name,
+                   loaded, n, pack_buffer_size(kind));
   return false;
 }
 
@@ -104,8 +104,8 @@ void pack_read(u32 kind, i32 number) {
   const guest_addr prefix = guest_read32(pack_prefix_pointer_addr());
   const i32 prefix_len = charged_strlen(prefix);
   if (prefix_len < 0) {
-    log_warning("pack prefix at guest address %08X is no string; %s pack %d not read", prefix, info.name,
-                number);
+    log_warning_once("pack prefix at guest address %08X is no string; %s pack %d not read", prefix, info.name,
+                     number);
     return;
   }
   const char* p = reinterpret_cast<const char*>(guest_ptr(prefix));
@@ -113,8 +113,8 @@ void pack_read(u32 kind, i32 number) {
   const int len = info.letter ? std::snprintf(name, sizeof name, info.format, p, info.letter, number)
                               : std::snprintf(name, sizeof name, info.format, p, number);
   if (len <= 0 || len >= static_cast<int>(sizeof name)) {
-    log_warning("name of %s pack %d does not fit its %u bytes; not read", info.name, number,
-                pack_slot_name_size);
+    log_warning_once("name of %s pack %d does not fit its %u bytes; not read", info.name, number,
+                     pack_slot_name_size);
     return;
   }
   std::memcpy(name_field, name, static_cast<size_t>(len) + 1);
@@ -122,13 +122,13 @@ void pack_read(u32 kind, i32 number) {
   u32 file_size = 0;
   const u32 got = load_file_to_guest(name, pack_buffer_addr(kind), 0, info.buffer_size, &file_size);
   if (file_size > info.buffer_size)
-    log_warning("\"%s\" has %u bytes, its buffer %u; the rest is not read", name, file_size,
-                info.buffer_size);
+    log_warning_once("\"%s\" has %u bytes, its buffer %u; the rest is not read", name, file_size,
+                     info.buffer_size);
   g_done[kind] = clock_type::now();
   // The number counts as loaded even when the file was missing or short, so
   // a game that waits for it goes on; the buffer keeps what it held.
   set_slot_word(kind, pack_slot_loaded, static_cast<u32>(number));
-  if (got > 0 && got < pack_header_size) log_warning("\"%s\" is shorter than a pack header", name);
+  if (got > 0 && got < pack_header_size) log_warning_once("\"%s\" is shorter than a pack header", name);
 }
 
 guest_addr pack_subfile_addr(u32 kind, u32 n) {
@@ -164,8 +164,8 @@ u32 load_texture_pack(u32 n) {
   const u32 got =
       load_file_to_guest(name, pack_buffer_addr(pack_tp), 0, pack_buffer_size(pack_tp), &file_size);
   if (file_size > pack_buffer_size(pack_tp))
-    log_warning("\"%s\" has %u bytes, its buffer %u; the rest is not read", name, file_size,
-                pack_buffer_size(pack_tp));
+    log_warning_once("\"%s\" has %u bytes, its buffer %u; the rest is not read", name, file_size,
+                     pack_buffer_size(pack_tp));
   return got;
 }
 

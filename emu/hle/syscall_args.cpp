@@ -34,7 +34,7 @@ u8* arg_check::operator()(guest_addr a, u64 len) {
   if (h) charge_bytes(len);
   if (!h && !failed) {
     failed = true;
-    log_warning(
+    log_warning_once(
         "%s (system call %u): %llu bytes at guest address %08X leave guest memory (pc %08X); "
         "call ignored",
         syscall_name(call), call, static_cast<unsigned long long>(len), a, mips_cpu.pc);
@@ -46,7 +46,7 @@ const char* arg_check::str(guest_addr a) {
   if (charged_strlen(a) >= 0) return reinterpret_cast<const char*>(guest_ptr(a));
   if (!failed) {
     failed = true;
-    log_warning(
+    log_warning_once(
         "%s (system call %u): no string inside guest memory at guest address %08X (pc %08X); "
         "call ignored",
         syscall_name(call), call, a, mips_cpu.pc);

@@ -59,6 +59,7 @@ const char* service_name(syscall_service s) {
 // frame ends here unless a skip frame is pending.
 [[gnu::noinline]] int frame_step(u32 n) {
   ++frame_counter;
+  log_repeat_counts();  // the frame's repeated lines, counted
   const play_hooks_service* hooks = installed_play_hooks_service();
   if (!hooks) {
     report_missing(n, syscall_service::play_hooks);
@@ -188,7 +189,7 @@ void add_post_syscall(u32 n) {
   const guest_addr s = mips_stack_alloc(20);
   if (!guest_ram_words_ok(s, 20)) {
     mips_stack_free(20);
-    log_warning("post call %u: guest stack %08X is not in guest RAM", n, s);
+    log_warning_once("post call %u: guest stack %08X is not in guest RAM", n, s);
     return;
   }
   char call[24];

@@ -161,7 +161,7 @@ void post_read_monster() {
   const u16 id = guest_read16(enemy_ids() + 2u * static_cast<u32>(index), &ok);
   const guest_addr r = guest_read32(game_addr(game::enemy_records_pointer)) + 40u * id;
   if (!ok || !guest_range_ok(r, 40)) {
-    log_warning("post_read_monster(): no enemy record for entry %d", index);
+    log_warning_once("post_read_monster(): no enemy record for entry %d", index);
     return;
   }
   const i32 language = oyaji_language();

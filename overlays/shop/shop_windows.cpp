@@ -287,7 +287,7 @@ int book_window_sub() {
     case 6: window = oyaji_list_m; break;
     case 7: window = oyaji_enemy_page; break;
     case 8: window = oyaji_list_g; break;
-    default: log_warning("book_window_sub(): unhandled menu (%d)", g_state.window_kind); return 0;
+    default: log_warning_once("book_window_sub(): unhandled menu (%d)", g_state.window_kind); return 0;
   }
   const guest_addr page = mips_get_reg(MIPS_A0);
   if (!guest_range_ok(page, 388)) return 0;

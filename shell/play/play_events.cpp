@@ -322,7 +322,7 @@ bool no_snapshot_stage(i32 overlay) { return is_boss_stage(overlay); }
 int game_frame_hook() {
   if (read_i32(game::time_attack_clock) < 0) {
     write_i32(game::time_attack_clock, 0);
-    log_warning("Time-attack clock stuck!");
+    log_warning_once("Time-attack clock stuck!");
   }
   if (snapshot_requested) {
     take_snapshot();

@@ -147,7 +147,7 @@ i32 PsReadAreaSave(u8* dest, u32 length) {
 i32 ProcSaveLoad(i32 mode) {
   if (mode == 3) {
     if (g_card_file_held) {
-      log_error("the card file \"%s\" is not written: %s", card_file_path().c_str(), g_held_why.c_str());
+      log_error_once("the card file \"%s\" is not written: %s", card_file_path().c_str(), g_held_why.c_str());
       return 0;
     }
     bool held = false;

@@ -422,7 +422,8 @@ bool write_snapshot() {
     return remove_file(path);
   }
   if (damaged_held) {
-    log_error("the snapshot \"%s\" is not written: it is damaged and could not be moved aside", path.c_str());
+    log_error_once("the snapshot \"%s\" is not written: it is damaged and could not be moved aside",
+                   path.c_str());
     g_snap.in_file = false;
     return false;
   }

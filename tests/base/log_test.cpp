@@ -114,4 +114,117 @@ TEST(Log, LinesFromThreadsDoNotInterleave) {
   EXPECT_EQ(lines, expected);
 }
 
+// One guest frame of repeated lines: what the frame writes, its end's
+// counts included.
+std::string frame(const std::function<void()>& write) {
+  return captured([&] {
+    write();
+    log_repeat_counts();
+  });
+}
+
+void bad_pointer(unsigned address) { log_warning_once("strlen: no string at guest address %08X", address); }
+void missing(const char* path) { log_line_once("Missing file: \"%s\"", path); }
+
+TEST(LogOnce, ARepeatedKindIsSaidOnceThenCountedAtTheFramesEnd) {
+  const log_case cases[] = {
+      {"the same call many times: one line, one count",
+       [] {
+         for (int i = 0; i < 1000; ++i) bad_pointer(0x10u);
+       },
+       "WARNING: strlen: no string at guest address 00000010\n"
+       "WARNING: strlen: no string at guest address 00000010 ... said 999 more times\n"},
+      {"changing arguments are the same kind: the first text is kept",
+       [] {
+         for (unsigned a = 0; a < 300; ++a) bad_pointer(a * 4);
+       },
+       "WARNING: strlen: no string at guest address 00000000\n"
+       "WARNING: strlen: no string at guest address 00000000 ... said 299 more times\n"},
+      {"said once: no count line", [] { bad_pointer(0x20u); },
+       "WARNING: strlen: no string at guest address 00000020\n"},
+      {"said twice: one more time",
+       [] {
+         missing("a.bin");
+         missing("b.bin");
+       },
+       "Missing file: \"a.bin\"\nMissing file: \"a.bin\" ... said 1 more time\n"},
+      {"two kinds are counted apart, in the order first said",
+       [] {
+         for (int i = 0; i < 5; ++i) {
+           missing("pack.bin");
+           bad_pointer(0x30u);
+           bad_pointer(0x34u);
+         }
+       },
+       "Missing file: \"pack.bin\"\n"
+       "WARNING: strlen: no string at guest address 00000030\n"
+       "Missing file: \"pack.bin\" ... said 4 more times\n"
+       "WARNING: strlen: no string at guest address 00000030 ... said 9 more times\n"},
+      {"one format as a warning and as an error: two kinds",
+       [] {
+         for (int i = 0; i < 3; ++i) {
+           log_warning_once("card write %d failed", i);
+           log_error_once("card write %d failed", i);
+         }
+       },
+       "WARNING: card write 0 failed\nERROR: card write 0 failed\n"
+       "WARNING: card write 0 failed ... said 2 more times\nERROR: card write 0 failed ... said 2 more "
+       "times\n"},
+      {"one format for two kinds of file: two kinds, each counted",
+       [] {
+         for (const char* what : {"card file", "snapshot", "card file", "snapshot"})
+           log_error_once_per(what, "the %s could not be written", what);
+       },
+       "ERROR: the card file could not be written\nERROR: the snapshot could not be written\n"
+       "ERROR: the card file could not be written ... said 1 more time\n"
+       "ERROR: the snapshot could not be written ... said 1 more time\n"},
+      {"the plain forms are not held back",
+       [] {
+         for (int i = 0; i < 2; ++i) {
+           bad_pointer(0x40u);
+           log_warning("strlen: no string at guest address %08X", 0x40u);
+         }
+       },
+       "WARNING: strlen: no string at guest address 00000040\n"
+       "WARNING: strlen: no string at guest address 00000040\n"
+       "WARNING: strlen: no string at guest address 00000040\n"
+       "WARNING: strlen: no string at guest address 00000040 ... said 1 more time\n"},
+  };
+  for (const log_case& c : cases) {
+    log_repeat_counts();  // a frame of its own
+    EXPECT_EQ(frame(c.write), c.line) << c.name;
+  }
+}
+
+TEST(LogOnce, TheNextFrameMaySayAKindAgain) {
+  log_repeat_counts();
+  auto three = [] {
+    for (unsigned i = 0; i < 3; ++i) bad_pointer(i);
+  };
+  const std::string each =
+      "WARNING: strlen: no string at guest address 00000000\n"
+      "WARNING: strlen: no string at guest address 00000000 ... said 2 more times\n";
+  EXPECT_EQ(frame(three), each);
+  EXPECT_EQ(frame(three), each);
+  EXPECT_EQ(frame([] {}), "");
+}
+
+// What a caller charges for the lines written: a line held back is none.
+TEST(LogOnce, OnlyTheLinesWrittenAreCountedAsWrittenTheRestAsHeldBack) {
+  log_repeat_counts();
+  unsigned long long before = 0, after_lines = 0, after_counts = 0, held_before = 0, held_after = 0;
+  captured([&] {
+    before = log_lines_written();
+    held_before = log_lines_held_back();
+    for (int i = 0; i < 100; ++i) missing("x");
+    after_lines = log_lines_written();
+    held_after = log_lines_held_back();
+    log_repeat_counts();
+    after_counts = log_lines_written();
+  });
+  EXPECT_EQ(after_lines - before, 1u);
+  EXPECT_EQ(held_after - held_before, 99u);
+  EXPECT_EQ(after_counts - after_lines, 1u);
+}
+
 }  // namespace

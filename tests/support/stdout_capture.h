@@ -4,7 +4,9 @@
 // so that printf, std::cout and plain write(1, ...) all land in it. C's
 // buffers are flushed on the way in (what was printed before is not
 // captured) and on the way out (what was printed inside is). Captures may
-// nest; the inner one sees only its own part.
+// nest; the inner one sees only its own part. Each capture starts as a
+// guest frame does: the lines held back as repeats before it are counted
+// (outside it), so a line said before is said again inside.
 //
 //   test_output::stdout_capture printed;
 //   load_memory_card();
@@ -15,11 +17,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "klvr/log.h"
+
 namespace test_output {
 
 class stdout_capture {
  public:
   stdout_capture() {
+    log_repeat_counts();
     std::fflush(nullptr);
     file_ = std::tmpfile();
     saved_ = dup(1);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emu/cpu/guest_memory.h"
+#include "klvr/log.h"
 #include "support/stdout_capture.h"
 #include "text/text_codes.h"
 
@@ -155,10 +156,15 @@ TEST(sjis, every_double_byte_code_matches_iconv_cp932) {
     ASSERT_EQ(sjis_to_unicode(code, false), want) << std::hex << code;
     known += want != 0;
   }
+  log_repeat_counts();
   const std::string log = printed.take();
   iconv_close(cd);
   EXPECT_GT(known, 7000);
-  EXPECT_NE(log.find("WARNING: Unknown SHIFT-JIS code 0x817F\n"), std::string::npos);
+  // Every code without a character is reported: the first one, then the
+  // others counted.
+  const int unknown = 0xFCFF - 0x8100 + 1 - known;
+  EXPECT_EQ(log, "WARNING: Unknown SHIFT-JIS code 0x8100\nWARNING: Unknown SHIFT-JIS code 0x8100 ... said " +
+                     std::to_string(unknown - 1) + " more times\n");
 }
 
 TEST_F(text_codes, sjis_known_codes_gaps_and_substitution) {
@@ -170,10 +176,10 @@ TEST_F(text_codes, sjis_known_codes_gaps_and_substitution) {
   EXPECT_EQ(sjis_to_unicode(0x0041, false), 0u);   // below every range
   EXPECT_EQ(sjis_to_unicode(0xFFFF, false), 0u);   // above every range
   EXPECT_EQ(sjis_to_unicode(0x10041, false), 0u);  // not a 16-bit code
+  log_repeat_counts();
   EXPECT_EQ(printed.take(),
             "WARNING: Unknown SHIFT-JIS code 0x0041\n"
-            "WARNING: Unknown SHIFT-JIS code 0xFFFF\n"
-            "WARNING: Unknown SHIFT-JIS code 0x0041\n");
+            "WARNING: Unknown SHIFT-JIS code 0x0041 ... said 2 more times\n");
 }
 
 TEST(kana, marks_combine_only_where_the_form_exists) {
@@ -208,10 +214,11 @@ TEST_F(text_codes, uv_codes_by_edition_with_warnings) {
   EXPECT_EQ(uv_to_unicode(0x14, false), 0x3042u);
   EXPECT_EQ(uv_to_unicode(0x14, true), 0x3044u);
   EXPECT_EQ(uv_to_unicode(0x00, true), unknown_char);  // never substituted
+  log_repeat_counts();
   EXPECT_EQ(printed.take(),
             "WARNING: Unknown uv code 0x14\n"
             "WARNING: Invalid uv code 0x0100\n"
-            "WARNING: Unknown uv code 0x00\n");
+            "WARNING: Unknown uv code 0x14 ... said 1 more time\n");
 }
 
 TEST_F(text_codes, uv_strings) {

@@ -168,13 +168,16 @@ int main(int argc, char** argv) {
 
   mips_set_reg(MIPS_RA, 0);
   mips_set_reg(MIPS_PC, entry);
+  bool faulted = false;
   for (u32 f = 0; f < frames; ++f) {
     mips_run();
-    if (mips_faulted()) return 1;
+    if ((faulted = mips_faulted())) break;
     std::printf("frame %u: pc=%08X frame_counter=%u insns=%llu\n", f + 1, mips_get_reg(MIPS_PC),
                 frame_counter, static_cast<unsigned long long>(mips_cpu.insn_count));
     if (mips_cpu.reached_zero || mips_get_reg(MIPS_PC) == 0) break;
   }
+  log_repeat_counts();
+  if (faulted) return 1;
   if (png_path) {
     i32 w = disp_width(), h = disp_height();
     if (w <= 0 || h <= 0) w = 256, h = 240;

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
   do {
     mips_run();
   } while (!mips_faulted() && !mips_cpu.reached_zero && mips_get_reg(MIPS_PC) != 0);
+  log_repeat_counts();
   std::printf("v0=%08x v1=%08x f0=%08x insns=%llu\n", mips_get_reg(MIPS_V0), mips_get_reg(MIPS_V1),
               mips_get_reg(MIPS_F0), static_cast<unsigned long long>(mips_cpu.insn_count));
   return mips_faulted() ? 1 : 0;

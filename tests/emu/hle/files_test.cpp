@@ -137,12 +137,13 @@ TEST_F(Files, LoadFileToGuestFallsBackToTheCommonPackFolder) {
   EXPECT_EQ(load_file_to_guest("pack/eu/stp01.bin", k_data_base, 0, 0x7FFFFFFF), 0x40u);
 
   guest_write32(k_data_base, 0x12345678u);
+  // Each in a capture of its own: in one frame the second would be counted.
   test_output::stdout_capture printed;
   EXPECT_EQ(load_file_to_guest("pack/jp/stp02.bin", k_data_base, 0, 0x7FFFFFFF), 0u);
+  EXPECT_NE(printed.take().find("Missing file: \"pack/jp/stp02.bin\"\n"), std::string::npos);
+  test_output::stdout_capture printed_again;
   EXPECT_EQ(load_file_to_guest("data/xx/stp01.bin", k_data_base, 0, 0x7FFFFFFF), 0u);
-  const std::string out = printed.take();
-  EXPECT_NE(out.find("Missing file: \"pack/jp/stp02.bin\"\n"), std::string::npos);
-  EXPECT_NE(out.find("Missing file: \"data/xx/stp01.bin\"\n"), std::string::npos);
+  EXPECT_NE(printed_again.take().find("Missing file: \"data/xx/stp01.bin\"\n"), std::string::npos);
   EXPECT_EQ(guest_read32(k_data_base), 0x12345678u);
 }
 

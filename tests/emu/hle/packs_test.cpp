@@ -162,15 +162,18 @@ TEST_F(Packs, AMissingPackClaimsItsNumberAndKeepsTheBuffer) {
   EXPECT_EQ(run_pack_call(193, 0, 0), 1u);
   EXPECT_EQ(run_pack_call(197, 0, 0), sub3);
   EXPECT_EQ(run_pack_call(198, 0, 0), size3);
-  // A tp read of the same missing number is not tried again.
-  run_pack_call(205, 99, 0);
-  run_pack_call(205, 99, 0);
-  EXPECT_EQ(slot(pack_tp, pack_slot_loaded), 99);
   const std::string out = printed.take();
   EXPECT_NE(out.find("Missing file: \"pack/jp/stp99.bin\"\n"), std::string::npos) << out;
+  // A tp read of the same missing number is not tried again (each read in
+  // a frame of its own, where a repeated line would be said again).
   const std::string tp_missing = "Missing file: \"pack/jp/tp99.bin\"\n";
-  EXPECT_NE(out.find(tp_missing), std::string::npos) << out;
-  EXPECT_EQ(out.find(tp_missing), out.rfind(tp_missing)) << out;
+  for (const bool first : {true, false}) {
+    test_output::stdout_capture tp_printed;
+    run_pack_call(205, 99, 0);
+    const std::string tp_out = tp_printed.take();
+    EXPECT_EQ(tp_out.find(tp_missing) != std::string::npos, first) << tp_out;
+  }
+  EXPECT_EQ(slot(pack_tp, pack_slot_loaded), 99);
   // The number asked before is read again.
   run_pack_call(191, 3, 0);
   EXPECT_EQ(slot(pack_stp, pack_slot_loaded), 3);

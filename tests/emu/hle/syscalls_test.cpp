@@ -24,6 +24,7 @@
 #include "emu/services/play_hooks.h"
 #include "emu/services/text_calls.h"
 #include "klvr/log.h"
+#include "klvr/base_dir.h"
 #include "support/scratch_dir.h"
 #include "support/stdout_capture.h"
 
@@ -657,7 +658,7 @@ struct watched_loop {
   std::vector<std::string> body;  // one turn, r16 counted by the turn itself
   u64 least_cost;                 // instructions a turn counts at the least
   void (*setup)();                // more data for the turn, or null
-  bool writes_lines = false;      // each turn logs what went wrong
+  bool writes_lines = false;      // each turn logs what went wrong (a line, then repeats held back)
 };
 
 // A drawing list at the data base + 128 KB of n tiles of 256 x 240, each
@@ -739,12 +740,12 @@ const watched_loop k_watched_loops[] = {
      missing_path},
     {"a loop on Plp_Read of a missing pack",
      {"addiu r4, r0, 9", "addiu r16, r16, 1", "syscall 212"},
-     file_lookup_cost + log_line_cost,
+     file_lookup_cost + log_held_line_cost,
      empty_pack_prefix,
      true},
     {"a loop on LoadOverlayProgram of a missing module",
      {"addiu r4, r0, 1", "addiu r16, r16, 1", "syscall 167"},
-     file_lookup_cost + log_line_cost,
+     file_lookup_cost + log_held_line_cost,
      nullptr,
      true},
     {"a loop on LoadOverlayProgramOnMemmory of overlay 0",
@@ -754,12 +755,12 @@ const watched_loop k_watched_loops[] = {
      true},
     {"a loop on strlen of a bad pointer",
      {"lui r4, $FFFF", "addiu r16, r16, 1", "syscall 9"},
-     log_line_cost,
+     syscall_base_cost + log_held_line_cost,
      nullptr,
      true},
     {"a loop on Stp_GetPtr_Spk with a bad table",
      {"addiu r4, r0, 0", "addiu r16, r16, 1", "syscall 195"},
-     log_line_cost,
+     syscall_base_cost + log_held_line_cost,
      bad_stp_table,
      true},
 };
@@ -880,6 +881,92 @@ TEST_F(Dispatch, ALineIsChargedOnceWhateverCallsItIsNestedIn) {
     log_line("three");
   }
   EXPECT_EQ(mips_work(mips_cpu) - before, 3 * log_line_cost);
+}
+
+// ---- a failing call made again and again ----
+
+// One kind of fault per row: the call, its arguments in turn i (which may
+// change from turn to turn) and what its line starts with.
+struct repeated_fault {
+  const char* name;
+  u32 call;
+  void (*args)(u32 turn);
+  const char* line_start;
+};
+
+constexpr guest_addr k_pack_prefix = k_data_base + 0x100;
+
+const repeated_fault k_repeated_faults[] = {
+    {"strlen of a bad pointer, the address changing", 9, [](u32 i) { mips_set_reg(MIPS_A0, 0x10 + 4 * i); },
+     "WARNING: strlen (system call 9): no string inside guest memory at guest address 00000010 (pc "},
+    {"memcpy to a buffer that leaves guest memory", 3,
+     [](u32) {
+       mips_set_reg(MIPS_A0, 0x09300000u - 16);
+       mips_set_reg(MIPS_A1, k_data_base);
+       mips_set_reg(MIPS_A2, 64);
+     },
+     "WARNING: memcpy (system call 3): 64 bytes at guest address 092FFFF0 leave guest memory (pc "},
+    {"Stp_GetPtr_Spk with a bad table", 195,
+     [](u32) { guest_write32(pack_buffer_addr(pack_stp) + 12 + 8, 0xFFFFFFF0u); },
+     "WARNING: stp pack -1 holds no sub-file 1 inside its buffer of "},
+    {"Plp_Read of a missing pack, the number changing", 212, [](u32 i) { mips_set_reg(MIPS_A0, i % 100); },
+     "Missing file: \"pack/eu/plp0.bin\""},
+    {"Wxp_Read of a weapon pack that does not exist", 199, [](u32 i) { mips_set_reg(MIPS_A0, 2 + i); },
+     "WARNING: weapon pack 2 does not exist (0 or 1); call ignored"},
+    {"LoadOverlayProgram of a missing module", 167, [](u32) { mips_set_reg(MIPS_A0, 5); },
+     "Missing file: \""},
+    {"LoadOverlayProgram of an overlay that does not exist", 167,
+     [](u32 i) { mips_set_reg(MIPS_A0, 181 + i); },
+     "WARNING: overlay index 181 is not 0 to 180; nothing loaded"},
+    {"DVD_OpenSeekRead of a path outside memory", 12,
+     [](u32 i) {
+       mips_set_reg(MIPS_A0, 0x10 + i);
+       mips_set_reg(MIPS_A1, k_data_base);
+     },
+     "WARNING: DVD_OpenSeekRead: path at guest address 00000010 is no string"},
+    {"DrawOTag of a list outside memory", 56, [](u32) { mips_set_reg(MIPS_A0, 0x10); },
+     "WARNING: DrawOTag: "},
+};
+
+struct RepeatedFault : syscalls_fixture {
+  const test_files::scratch_dir scratch{"assets"};
+  void SetUp() override {
+    syscalls_fixture::SetUp();
+    set_base_dir(scratch.dir() + "/");  // an empty data folder: every file is missing
+    is_jp_edition = 0;
+    init_pack_slots();
+    std::memcpy(guest_ptr(k_pack_prefix), "pack/eu/", 9);
+    guest_write32(pack_prefix_pointer_addr(), k_pack_prefix);
+    mips_set_reg(MIPS_PC, k_code_base);
+  }
+  void TearDown() override {
+    set_base_dir("");
+    syscalls_fixture::TearDown();
+  }
+  // turns calls of c, then the frame step (WaitDrawAndVSync); what they
+  // printed.
+  static std::string frame(const repeated_fault& c, u32 turns) {
+    test_output::stdout_capture printed;
+    for (u32 i = 0; i < turns; ++i) {
+      c.args(i);
+      syscall_dispatch(c.call);
+    }
+    syscall_dispatch(225);
+    return printed.take();
+  }
+};
+
+// The line once, whatever the arguments did, then at the frame step the
+// count of the others; the next frame says it again.
+TEST_F(RepeatedFault, ManyCallsInAFrameWriteOneLineAndACount) {
+  for (const repeated_fault& c : k_repeated_faults) {
+    SCOPED_TRACE(c.name);
+    const std::string out = frame(c, 500);
+    const std::string line = out.substr(0, out.find('\n'));
+    EXPECT_EQ(line.rfind(c.line_start, 0), 0u) << out;
+    EXPECT_EQ(out, line + "\n" + line + " ... said 499 more times\n");
+    EXPECT_EQ(frame(c, 1), line + "\n") << "the next frame";
+  }
 }
 
 }  // namespace
