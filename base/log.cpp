@@ -136,7 +136,8 @@ void write_once(level lv, bool plain, const char* what, const char* format, va_l
   va_copy(again, args);
   std::string line;
   const bool formatted = format_line(line, prefix, format, args);
-  repeats.push_back({lv, plain, format, key, formatted ? line.substr(0, line.size() - 1) : prefix + format, 0});
+  repeats.push_back(
+      {lv, plain, format, key, formatted ? line.substr(0, line.size() - 1) : prefix + format, 0});
   if (formatted)
     emit(stdout, lv, line, true);
   else
@@ -158,11 +159,11 @@ void log_repeat_counts() {
 }
 
 #define KLVR_LOG_ONCE(lv, plain, what)         \
-  do {                                   \
-    va_list args;                        \
-    va_start(args, format);              \
+  do {                                         \
+    va_list args;                              \
+    va_start(args, format);                    \
     write_once(lv, plain, what, format, args); \
-    va_end(args);                        \
+    va_end(args);                              \
   } while (0)
 
 void log_warning_once(const char* format, ...) { KLVR_LOG_ONCE(level::warning, false, nullptr); }

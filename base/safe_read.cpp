@@ -77,7 +77,7 @@ user_file user_file_hold::read(const std::string& path, size_t limit, const char
 
 bool user_file_hold::allow_write(const std::string& path) const {
   if (!holds(path)) return true;
-  log_error_once_per(what_, "the %s \"%s\" is not written: it could not be %s (%s)", what_, path.c_str(), failed_,
-                 reason_.c_str());
+  log_error_once_per(what_, "the %s \"%s\" is not written: it could not be %s (%s)", what_, path.c_str(),
+                     failed_, reason_.c_str());
   return false;
 }

@@ -223,7 +223,8 @@ namespace {
 u64 log_work() { return log_lines_written() * log_line_cost + log_lines_held_back() * log_held_line_cost; }
 }  // namespace
 
-mips_line_charge::mips_line_charge() : log_work_at_start(log_work()), charged_at_start(mips_cpu.log_charged) {}
+mips_line_charge::mips_line_charge()
+    : log_work_at_start(log_work()), charged_at_start(mips_cpu.log_charged) {}
 
 mips_line_charge::~mips_line_charge() {
   const u64 work = log_work() - log_work_at_start;

@@ -44,13 +44,14 @@ KLVR_SHOP_WINDOW_CALLS(KLVR_CALL_HANDLER_DECL)
 // The row of syscall_table (emu/hle/syscall_table.cpp) of one list row,
 // answered by service through handler_ns::name.
 #define KLVR_UNPAREN(...) __VA_ARGS__
-#define KLVR_CALL_ROW(service, handler_ns, number, name, signature, arguments, form, result, entry, flags, cost) \
-  {number,                                                                                                      \
-   edition_addr{KLVR_UNPAREN entry},                                                                            \
-   #name,                                                                                                       \
-   handler_ns::name,                                                                                            \
-   cost,                                                                                                        \
-   syscall_form::form,                                                                                    \
-   syscall_result::result,                                                                                \
-   syscall_service::service,                                                                              \
+#define KLVR_CALL_ROW(service, handler_ns, number, name, signature, arguments, form, result, entry, flags, \
+                      cost)                                                                                \
+  {number,                                                                                                 \
+   edition_addr{KLVR_UNPAREN entry},                                                                       \
+   #name,                                                                                                  \
+   handler_ns::name,                                                                                       \
+   cost,                                                                                                   \
+   syscall_form::form,                                                                                     \
+   syscall_result::result,                                                                                 \
+   syscall_service::service,                                                                               \
    flags},

@@ -42,12 +42,12 @@ guest_addr code_at() { return g_area; }
 guest_addr data_at(u32 offset) { return g_area + 0x1000 + offset; }
 
 // Guest data of the costly cases.
-guest_addr missing_path() { return data_at(0x100); }  // "no/such/file.bin"
-guest_addr card_name() { return data_at(0x200); }     // a card file name
+guest_addr missing_path() { return data_at(0x100); }   // "no/such/file.bin"
+guest_addr card_name() { return data_at(0x200); }      // a card file name
 guest_addr long_string() { return data_at(0x10000); }  // 4095 'a's
 guest_addr full_rect() { return data_at(0x400); }      // 0, 0, 1024, 512
 guest_addr buffer() { return data_at(0x40000); }       // 1 MB
-constexpr u32 k_bad = 0xFFFFFFF0u;                      // no guest memory
+constexpr u32 k_bad = 0xFFFFFFF0u;                     // no guest memory
 
 // The arguments a0 to t3 of call n's costly case.
 std::vector<u32> costly_arguments(u32 n) {
@@ -69,15 +69,20 @@ std::vector<u32> costly_arguments(u32 n) {
     case 23: return {buffer(), 0x2000, 0};
     case 24: return {buffer(), 0x2000};
     case 25: return {3};  // the card file and the snapshot written
-    case 36: case 37: return {full_rect(), buffer()};         // LoadImage, StoreImage
-    case 38: return {full_rect(), 0, 0, 0};                   // ClearImage
-    case 39: return {full_rect(), 0, 0};                      // MoveImage
+    case 36:
+    case 37: return {full_rect(), buffer()};  // LoadImage, StoreImage
+    case 38: return {full_rect(), 0, 0, 0};   // ClearImage
+    case 39: return {full_rect(), 0, 0};      // MoveImage
     case 166: return {0, main.text_start - 64, 64 + main.text_size + main.data_size};
     case 167: return {0};
     case 172: return {0, missing_path(), 1, 0, 0, 0};
     case 183: return {missing_path(), 0};
     case 184: return {missing_path(), 0, 0};
-    case 191: case 199: case 205: case 212: case 219: return {99, 99};  // no such pack
+    case 191:
+    case 199:
+    case 205:
+    case 212:
+    case 219: return {99, 99};  // no such pack
     default: return {k_bad, k_bad, k_bad, k_bad, k_bad, k_bad, k_bad, k_bad};
   }
 }
@@ -250,7 +255,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("plain instructions", BM_PlainLoop)->Unit(benchmark::kMillisecond);
   for (u32 n = 1; n <= syscall_count; ++n) {
     const std::string name = "syscall " + std::to_string(n) + " " + syscall_name(n);
-    benchmark::RegisterBenchmark(name.c_str(), BM_SyscallLoop, n)->Unit(benchmark::kMillisecond)->Iterations(2);
+    benchmark::RegisterBenchmark(name.c_str(), BM_SyscallLoop, n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
   }
   const std::vector<mips_hook> hooks = mips_cpu.hooks;
   for (const mips_hook& h : hooks) {

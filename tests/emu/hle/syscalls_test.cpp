@@ -23,8 +23,8 @@
 #include "emu/services/card.h"
 #include "emu/services/play_hooks.h"
 #include "emu/services/text_calls.h"
-#include "klvr/log.h"
 #include "klvr/base_dir.h"
+#include "klvr/log.h"
 #include "support/scratch_dir.h"
 #include "support/stdout_capture.h"
 
@@ -734,8 +734,8 @@ const watched_loop k_watched_loops[] = {
      2 * file_lookup_cost,
      missing_path},
     {"a loop on DVD_OpenSeekRead of a missing file",
-     {"lui r4, $08B0", "ori r4, r4, $0200", "lui r5, $08B2", "addu r6, r0, r0", "lui r7, 1", "addiu r16, r16, 1",
-      "syscall 12"},
+     {"lui r4, $08B0", "ori r4, r4, $0200", "lui r5, $08B2", "addu r6, r0, r0", "lui r7, 1",
+      "addiu r16, r16, 1", "syscall 12"},
      file_lookup_cost,
      missing_path},
     {"a loop on Plp_Read of a missing pack",

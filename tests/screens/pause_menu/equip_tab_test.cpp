@@ -884,9 +884,8 @@ TEST_F(phone_pause, WithAControllerTheSlotsLeaveTheBackButtonClear) {
           << i << ": slot bottom " << a->bounds.y + a->bounds.h << ", back button top " << resume->bounds.y;
       const ui_widget* grid = a->parent->parent;
       const ui_widget* frame = grid->parent->parent;
-      EXPECT_TRUE(inside(a->bounds, frame->bounds))
-          << i << ": slot bottom " << a->bounds.y + a->bounds.h << ", frame bottom "
-          << frame->bounds.y + frame->bounds.h;
+      EXPECT_TRUE(inside(a->bounds, frame->bounds)) << i << ": slot bottom " << a->bounds.y + a->bounds.h
+                                                    << ", frame bottom " << frame->bounds.y + frame->bounds.h;
     }
   }
 }

@@ -19,8 +19,8 @@
 #include "menu_runner.h"
 #include "screens/menu_kit.h"
 #include "screens/screen_fixture.h"
-#include "screens/widget_sight.h"
 #include "screens/ui_text.h"
+#include "screens/widget_sight.h"
 #include "shell/config.h"
 #include "shell/language_setting.h"
 #include "shell/menu_model/game_state_model.h"
@@ -630,8 +630,8 @@ TEST_F(phone_screens, CancelGlyphsLieInsideTheirFooters) {
       ASSERT_NE(footer, nullptr);
       const struct nk_rect inner = static_cast<const ui_box_widget*>(footer)->content_layer.bounds;
       EXPECT_TRUE(inside(glyph->bounds, inner))
-          << "glyph x " << glyph->bounds.x << "-" << glyph->bounds.x + glyph->bounds.w << ", footer content x "
-          << inner.x << "-" << inner.x + inner.w;
+          << "glyph x " << glyph->bounds.x << "-" << glyph->bounds.x + glyph->bounds.w
+          << ", footer content x " << inner.x << "-" << inner.x + inner.w;
       for (const std::string& f : widget_sight::faults(ui_current_screen(), w, h))
         EXPECT_EQ(f.find("glyph"), std::string::npos) << f;
     };
