@@ -118,6 +118,34 @@ TEST_F(SafeWrite, WhatStandsAtTheTemporaryNameIsReplaced) {
   }
 }
 
+// What can stand at a user file's name: a regular file or nothing, which
+// a write replaces and a removal takes, or something else, which both
+// leave as it is (reason: what they say of it).
+struct at_the_name {
+  const char* name;
+  void (*arrange)(const std::string& path, const std::string& target);
+  std::string reason;  // empty: replaced or removed
+};
+const std::vector<at_the_name>& things_at_the_name() {
+  static const std::vector<at_the_name> rows = {
+      {"a regular file", [](const std::string& p, const std::string&) { test_files::write_file(p, {1}); }, ""},
+      {"nothing", [](const std::string&, const std::string&) {}, ""},
+      {"a link to a file",
+       [](const std::string& p, const std::string& t) { std::filesystem::create_symlink(t, p); },
+       "a symbolic link, not a regular file"},
+      {"a link to nothing",
+       [](const std::string& p, const std::string& t) { std::filesystem::create_symlink(t + ".none", p); },
+       "a symbolic link, not a regular file"},
+      {"an empty folder",
+       [](const std::string& p, const std::string&) { std::filesystem::create_directory(p); },
+       "a folder, not a regular file"},
+      {"a named pipe",
+       [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "a named pipe, not a regular file"},
+  };
+  return rows;
+}
+
 // What stands at the name when the write would replace it: a regular file
 // or nothing is replaced; anything else (put there after the file was
 // read) is left as it is and told apart from a failed write. A link
@@ -126,24 +154,7 @@ TEST_F(SafeWrite, WhatStandsAtTheTemporaryNameIsReplaced) {
 TEST_F(SafeWrite, OnlyARegularFileOrNothingIsReplaced) {
   const std::string path = data + "/snapshots/f.bin", target = data + "/elsewhere";
   const std::vector<u8> next(64, 0x55), old = {7};
-  struct row {
-    const char* name;
-    void (*arrange)(const std::string& path, const std::string& target);
-    std::string reason;  // empty: written
-  } rows[] = {
-      {"a regular file", [](const std::string& p, const std::string&) { write_file(p, {1}); }, ""},
-      {"nothing", [](const std::string&, const std::string&) {}, ""},
-      {"a link to a file",
-       [](const std::string& p, const std::string& t) { std::filesystem::create_symlink(t, p); },
-       "a symbolic link, not a regular file"},
-      {"a link to nothing",
-       [](const std::string& p, const std::string& t) { std::filesystem::create_symlink(t + ".none", p); },
-       "a symbolic link, not a regular file"},
-      {"a named pipe",
-       [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
-       "a named pipe, not a regular file"},
-  };
-  for (const row& r : rows) {
+  for (const at_the_name& r : things_at_the_name()) {
     SCOPED_TRACE(r.name);
     std::filesystem::remove(path);
     write_file(target, old);
@@ -170,27 +181,7 @@ TEST_F(SafeWrite, OnlyARegularFileOrNothingIsReplaced) {
 TEST_F(SafeWrite, OnlyARegularFileIsRemoved) {
   const std::string path = data + "/snapshots/f.bin", target = data + "/elsewhere";
   const std::vector<u8> old = {7};
-  struct row {
-    const char* name;
-    void (*arrange)(const std::string& path, const std::string& target);
-    std::string reason;  // empty: nothing is left at the name
-  } rows[] = {
-      {"a regular file", [](const std::string& p, const std::string&) { write_file(p, {1}); }, ""},
-      {"nothing", [](const std::string&, const std::string&) {}, ""},
-      {"a link to a file",
-       [](const std::string& p, const std::string& t) { std::filesystem::create_symlink(t, p); },
-       "a symbolic link, not a regular file"},
-      {"a link to nothing",
-       [](const std::string& p, const std::string& t) { std::filesystem::create_symlink(t + ".none", p); },
-       "a symbolic link, not a regular file"},
-      {"an empty folder",
-       [](const std::string& p, const std::string&) { std::filesystem::create_directory(p); },
-       "a folder, not a regular file"},
-      {"a named pipe",
-       [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
-       "a named pipe, not a regular file"},
-  };
-  for (const row& r : rows) {
+  for (const at_the_name& r : things_at_the_name()) {
     SCOPED_TRACE(r.name);
     std::filesystem::remove(path);
     write_file(target, old);
