@@ -235,11 +235,13 @@ u32 strlwr(const syscall_args& a) {
     u8* w = guest_ptr(a.v[0]);
     const size_t n = std::strlen(p);
     // Every byte stored back, lowered or not, so that the loop runs at the
-    // speed of a copy.
+    // speed of a copy; the bytes written count beside the bytes looked
+    // through.
     for (size_t i = 0; i < n; ++i) {
       const u8 ch = w[i];
       w[i] = static_cast<u8>(ch - 'A' < 26u ? ch + ('a' - 'A') : ch);
     }
+    charge_bytes(n);
   }
   return a.v[0];
 }
