@@ -94,9 +94,6 @@ static const char* nk_edit_glyph_ptr(struct nk_text_edit* edit, int pos) {
   return p ? p : base + edit->string.buffer.allocated;
 }
 
-// Marks a glyph of the edit text as found at byte `here`: its offset from the
-// text's top left (row_begin starts its row, at height row_y). The row is
-// measured as a click locates glyphs, so a carriage return adds no width.
 // The row measurement: the width of a row's text from its first byte to
 // `here`.
 static float nk_edit_row_width(const struct nk_user_font* font, const char* row_begin, const char* here,
@@ -104,6 +101,9 @@ static float nk_edit_row_width(const struct nk_user_font* font, const char* row_
   return nk_text_calculate_text_bounds(font, row_begin, (int)(here - row_begin), row_height, 0, 0, 0).x;
 }
 
+// Marks a glyph of the edit text as found at byte `here`: its offset from the
+// text's top left (row_begin starts its row, at height row_y). The row is
+// measured as a click locates glyphs, so a carriage return adds no width.
 static void nk_edit_mark(int* found, struct nk_vec2* pos, const char** ptr, const struct nk_user_font* font,
                          const char* row_begin, const char* here, float row_y, float row_height) {
   pos->x = nk_edit_row_width(font, row_begin, here, row_height);

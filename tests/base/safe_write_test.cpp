@@ -128,7 +128,8 @@ struct at_the_name {
 };
 const std::vector<at_the_name>& things_at_the_name() {
   static const std::vector<at_the_name> rows = {
-      {"a regular file", [](const std::string& p, const std::string&) { test_files::write_file(p, {1}); }, ""},
+      {"a regular file", [](const std::string& p, const std::string&) { test_files::write_file(p, {1}); },
+       ""},
       {"nothing", [](const std::string&, const std::string&) {}, ""},
       {"a link to a file",
        [](const std::string& p, const std::string& t) { std::filesystem::create_symlink(t, p); },

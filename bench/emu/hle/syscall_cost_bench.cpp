@@ -167,12 +167,6 @@ double plain_interval() {
   return interval_seconds([] { mips_call(code_at()); });
 }
 
-void report(benchmark::State& state, double total, u64 runs) {
-  const double s = total / static_cast<double>(runs);
-  state.counters["interval_ms"] = s * 1e3;
-  state.counters["x_plain"] = g_plain > 0 ? s / g_plain : 0;
-}
-
 // The guest state each case starts from: the booted game, saved once.
 cpu_context g_booted;
 std::vector<u8> g_ram;
@@ -182,46 +176,48 @@ void restore_boot() {
   mips_restore_context(g_booted);
 }
 
-void BM_PlainLoop(benchmark::State& state) {
+// One interval of each iteration's case, timed by one_interval; the mean
+// and its ratio to the plain loop's.
+template <class F>
+void measure(benchmark::State& state, F one_interval) {
   double total = 0;
   u64 runs = 0;
   for (auto _ : state) {
-    total += plain_interval();
+    total += one_interval();
     ++runs;
   }
-  report(state, total, runs);
+  const double s = total / static_cast<double>(runs);
+  state.counters["interval_ms"] = s * 1e3;
+  state.counters["x_plain"] = g_plain > 0 ? s / g_plain : 0;
 }
 
+void BM_PlainLoop(benchmark::State& state) { measure(state, plain_interval); }
+
 void BM_SyscallLoop(benchmark::State& state, u32 n) {
-  double total = 0;
-  u64 runs = 0;
-  for (auto _ : state) {
+  measure(state, [n] {
     restore_boot();
     write_loop(n);
-    total += interval_seconds([] { mips_call(code_at()); });
-    ++runs;
-  }
-  report(state, total, runs);
+    return interval_seconds([] { mips_call(code_at()); });
+  });
 }
 
 void BM_HookLoop(benchmark::State& state, hook_callback cb) {
-  double total = 0;
-  u64 runs = 0;
-  for (auto _ : state) {
+  measure(state, [cb] {
     restore_boot();
-    total += interval_seconds([cb] {
+    return interval_seconds([cb] {
       for (int k = 0; k < 1024; ++k) mips_hook_call(cb);
     });
-    ++runs;
-  }
-  report(state, total, runs);
+  });
 }
 
 // The fixture game booted over a copy of the data folder's assets, with a
 // save folder of its own (the card and snapshot writes land there).
+std::filesystem::path g_data_dir;
+
 bool boot() {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("syscall_cost_bench." + std::to_string(getpid()));
+  g_data_dir = dir;
   fs::create_directories(dir / "snapshots");
   fs::create_directory_symlink(fs::path(KLVR_BINARY_DIR) / "fixture-data" / "assets", dir / "assets");
   const std::string data = dir.string();
@@ -267,5 +263,7 @@ int main(int argc, char** argv) {
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(g_data_dir, ignored);  // the link to the assets, not what it leads to
   return 0;
 }
