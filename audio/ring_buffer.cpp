@@ -11,7 +11,7 @@ namespace {
 void ring_assert_fail(const char* condition, const char* message) {
   // The three lines in one piece: the reader and the writer run on
   // different threads.
-  log_line("[RING_ASSERT]: %s\n%s\n", condition, message);
+  log_line_once("[RING_ASSERT]: %s\n%s\n", condition, message);
 }
 
 constexpr size_t kFrameBytes = 4;
@@ -48,7 +48,7 @@ i32 RingBuffer::write(const void* pSrc, i32 nWriteSize) {
     return 0;
   }
   if (count < nWriteSize)
-    log_line("RingBuffer::write() asked for %d bytes. Only %d bytes were available", nWriteSize * 4,
+    log_line_once("RingBuffer::write() asked for %d bytes. Only %d bytes were available", nWriteSize * 4,
              count * 4);
   if (count > 0) {
     const u8* src = static_cast<const u8*>(pSrc);
@@ -98,7 +98,7 @@ i32 RingBuffer::read(void* pDst, i32 nReadSize) {
     return 0;
   }
   if (count < nReadSize)
-    log_line("RingBuffer::read() asked for %d bytes. Only %d bytes were available", nReadSize * 4, count * 4);
+    log_line_once("RingBuffer::read() asked for %d bytes. Only %d bytes were available", nReadSize * 4, count * 4);
   if (count > 0) {
     u8* dst = static_cast<u8*>(pDst);
     const u8* buf = reinterpret_cast<const u8*>(m_pBuffer.get());

@@ -39,7 +39,7 @@ void end_voice(SasVoice& v) {
 }  // namespace
 
 void sas_assert_fail(const char* condition, const char* message) {
-  log_line_flush("[SAS_ASSERT]: %s\n%s\n", condition, message);
+  log_line_once("[SAS_ASSERT]: %s\n%s\n", condition, message);
 }
 
 const u16 sas_pitch_table[140] = {
@@ -86,7 +86,7 @@ void Sas::render(SasVoice& voice) {
   i64 need = (static_cast<i64>(voice.position) + pitch * frames) >> 12;
   bool clamped = false;
   if (need > SCE_SAS_MAX_GRAIN_SAMPLES) {
-    log_line_flush("Trying to read too many samples : %d / %d.", static_cast<int>(need),
+    log_line_once("Trying to read too many samples : %d / %d.", static_cast<int>(need),
                    SCE_SAS_MAX_GRAIN_SAMPLES);
     need = SCE_SAS_MAX_GRAIN_SAMPLES;
     clamped = true;
@@ -218,7 +218,7 @@ void set_volume_locked(SasVoice* v, i32 left, i32 right, i32 effect_left, i32 ef
 
 void set_voice_locked(SasVoice* v, const u8* data, i32 size, i32 loop) {
   if (size < 0) {
-    log_line_flush("Set Voice with negative size value (%d).", size);
+    log_line_once("Set Voice with negative size value (%d).", size);
   }
   if (data != nullptr && size > 0 && (size % SCE_SAS_VAG_BLOCK_BYTES) == 0 && (loop == 0 || loop == 1)) {
     v->sample = data;

@@ -23,7 +23,7 @@ void refuse(const std::string& path, const std::string& reason) {
     std::lock_guard<std::mutex> guard(lock);
     if (!said.insert(path).second) return;
   }
-  log_warning("the game file \"%s\" cannot be read (%s); it is taken as missing", path.c_str(),
+  log_warning_once("the game file \"%s\" cannot be read (%s); it is taken as missing", path.c_str(),
               reason.c_str());
 }
 

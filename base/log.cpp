@@ -1,9 +1,11 @@
 #include "klvr/log.h"
 
-#include <atomic>
+#include <algorithm>
+#include <cstdint>
 #include <cstdarg>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #ifdef __ANDROID__
@@ -15,14 +17,17 @@ namespace {
 // How important a line is, for a sink that keeps it beside the text.
 enum class level { info, warning, error };
 
-// Lines written since the start, from every thread.
-std::atomic<unsigned long long> lines_written{0};
+// Lines written and held back by each thread since it started: what a
+// caller charges for the lines its own work caused, whatever other
+// threads log meanwhile.
+thread_local unsigned long long thread_lines_written = 0;
+thread_local unsigned long long thread_lines_held_back = 0;
 
 // Where a finished line goes: standard output on the desktop (and the
 // host tools' stream for log_error_to); the system log on Android, where
 // nothing reads standard output. line ends in '\n'.
 void emit(std::FILE* out, level lv, const std::string& line, bool flush) {
-  lines_written.fetch_add(1, std::memory_order_relaxed);
+  ++thread_lines_written;
 #ifdef __ANDROID__
   if (out == stdout) {
     const int priority = lv == level::error     ? ANDROID_LOG_ERROR
@@ -67,7 +72,7 @@ void write_line(std::FILE* out, level lv, const std::string& prefix, bool flush,
     line = prefix + format + '\n';
 #else
     // A text that cannot be formatted: what printf itself would write.
-    lines_written.fetch_add(1, std::memory_order_relaxed);
+    ++thread_lines_written;
     flockfile(out);
     std::fputs(prefix.c_str(), out);
     std::vfprintf(out, format, again);
@@ -87,75 +92,144 @@ const char* prefix_of(level lv, bool plain) {
   return lv == level::error ? "ERROR: " : lv == level::warning ? "WARNING: " : "INFO: ";
 }
 
-// A kind of repeated line: its level and format (and what it is said
-// for, after a '\0'), the first line written
-// (without its line end) and how often it came again since.
-struct repeated_kind {
+// Lines a guest can cause, folded by their text. A site is a call site's
+// format (with what it is said for, and its prefix); an entry is one text
+// a site has written. The tables are bounded whatever the guest does: a
+// site makes at most log_texts_per_frame entries a frame, and an entry
+// that has been quiet for log_repeat_interval frames is forgotten.
+struct repeat_entry {
   level lv;
-  bool plain;
-  const char* format;  // the call site's format, the kind's quick test
-  std::string key;
+  unsigned long long seq;        // when it was first written: the order of the count lines
+  std::string line;              // the line without its line end
+  unsigned long long last_out;   // the frame its line or count was last written in
+  unsigned long long held;       // said again since, not written
+};
+struct repeat_site {
+  level lv = level::info;
+  unsigned written = 0;          // new texts written in this frame
+  unsigned long long others = 0; // texts past the bound in this frame, held back
+  unsigned long long seq = 0;    // the first text written in this frame: what the others are like
   std::string first;
-  unsigned long long more;
 };
 
-// Lines of a kind said already, held back since the start.
-std::atomic<unsigned long long> lines_held_back{0};
-
-// The kinds said since the last count. Their number is bounded by the
-// formats of the program's call sites, whatever the guest does.
 std::mutex repeats_lock;
-std::vector<repeated_kind> repeats;
+std::unordered_map<std::string, repeat_entry> entries;
+std::unordered_map<std::string, repeat_site> sites;
+unsigned long long frame_now = 0;
+unsigned long long next_seq = 0;
 
-// Whether k is the kind of format (said for what): key holds the format's
-// text, then, for a what, a '\0' and its text.
-bool is_kind(const repeated_kind& k, const char* format, const char* what) {
-  const char* key = k.key.c_str();
-  if (k.format != format && std::strcmp(key, format) != 0) return false;
-  const size_t n = std::strlen(key);
-  if (!what) return n == k.key.size();
-  return n < k.key.size() && std::strcmp(key + n + 1, what) == 0;
+// The site's key: the format's address (its call site), its level and
+// prefix, and what it is said for.
+void site_key(std::string& key, level lv, bool plain, const char* format, const char* what) {
+  key.clear();
+  const auto address = reinterpret_cast<std::uintptr_t>(format);
+  key.append(reinterpret_cast<const char*>(&address), sizeof address);
+  key.push_back(static_cast<char>(static_cast<int>(lv) * 2 + (plain ? 1 : 0)));
+  if (what) key.append(what);
+  key.push_back('\0');
+}
+
+void write_count(level lv, const std::string& line, unsigned long long n) {
+  emit(stdout, lv, line + " ... said " + std::to_string(n) + (n == 1 ? " more time\n" : " more times\n"), true);
+}
+void write_others(level lv, const std::string& line, unsigned long long n) {
+  emit(stdout, lv,
+       line + " ... and " + std::to_string(n) + (n == 1 ? " other line like it\n" : " other lines like it\n"),
+       true);
+}
+
+// The count lines due: each entry's held count when its interval has
+// passed (every one at the end of the run), and each site's lines past
+// the bound, in the order their first lines were written.
+void write_counts(bool end_of_run) {
+  struct due {
+    unsigned long long seq;
+    int kind;  // 0: said again, 1: others like it
+    level lv;
+    const std::string* line;
+    unsigned long long n;
+  };
+  std::vector<due> lines;
+  for (auto& [key, e] : entries)
+    if (e.held > 0 && (end_of_run || frame_now - e.last_out >= log_repeat_interval))
+      lines.push_back({e.seq, 0, e.lv, &e.line, e.held});
+  for (auto& [key, s] : sites)
+    if (s.others > 0) lines.push_back({s.seq, 1, s.lv, &s.first, s.others});
+  std::sort(lines.begin(), lines.end(),
+            [](const due& a, const due& b) { return a.seq != b.seq ? a.seq < b.seq : a.kind < b.kind; });
+  for (const due& d : lines) {
+    if (d.kind == 0)
+      write_count(d.lv, *d.line, d.n);
+    else
+      write_others(d.lv, *d.line, d.n);
+  }
 }
 
 void write_once(level lv, bool plain, const char* what, const char* format, va_list args) {
-  // The repeat, the path a guest's loop takes, formats nothing and makes
-  // no string: a kind is found by its format's address (its call site), or
-  // else by the format's text.
-  const std::lock_guard<std::mutex> hold(repeats_lock);
-  for (repeated_kind& k : repeats) {
-    if (k.lv == lv && k.plain == plain && is_kind(k, format, what)) {
-      ++k.more;
-      lines_held_back.fetch_add(1, std::memory_order_relaxed);
-      return;
-    }
-  }
-  std::string key = format;
-  if (what) key.append(1, '\0').append(what);
   const std::string prefix = prefix_of(lv, plain);
-  va_list again;
-  va_copy(again, args);
-  std::string line;
-  const bool formatted = format_line(line, prefix, format, args);
-  repeats.push_back(
-      {lv, plain, format, key, formatted ? line.substr(0, line.size() - 1) : prefix + format, 0});
-  if (formatted)
-    emit(stdout, lv, line, true);
-  else
-    write_line(stdout, lv, prefix, true, format, again);
-  va_end(again);
+  // Reused by the thread's calls: a repeat, the path a guest's loop
+  // takes, allocates nothing.
+  thread_local std::string line, skey, ekey;
+  if (!format_line(line, prefix, format, args)) line = prefix + format + '\n';
+  site_key(skey, lv, plain, format, what);
+  ekey.assign(skey).append(line, 0, line.size() - 1);
+  const std::lock_guard<std::mutex> hold(repeats_lock);
+  const auto found = entries.find(ekey);
+  if (found != entries.end()) {
+    repeat_entry& e = found->second;
+    if (e.held == 0 && frame_now - e.last_out >= log_repeat_interval) {
+      e.last_out = frame_now;
+      emit(stdout, lv, line, true);
+    } else {
+      ++e.held;
+      ++thread_lines_held_back;
+    }
+    return;
+  }
+  repeat_site& s = sites.try_emplace(skey).first->second;
+  s.lv = lv;
+  if (s.written >= log_texts_per_frame) {
+    ++s.others;
+    ++thread_lines_held_back;
+    return;
+  }
+  const unsigned long long seq = next_seq++;
+  // A count follows the text, after the line ends a text of several lines
+  // may hold at its end.
+  const size_t shown = line.find_last_not_of('\n') + 1;
+  if (s.written++ == 0) {
+    s.seq = seq;
+    s.first.assign(line, 0, shown);
+  }
+  entries.emplace(ekey, repeat_entry{lv, seq, line.substr(0, shown), frame_now, 0});
+  emit(stdout, lv, line, true);
 }
 
 }  // namespace
 
+void log_frame_step() {
+  const std::lock_guard<std::mutex> hold(repeats_lock);
+  ++frame_now;
+  write_counts(false);
+  for (auto it = entries.begin(); it != entries.end();) {
+    repeat_entry& e = it->second;
+    if (e.held > 0 && frame_now - e.last_out >= log_repeat_interval) {
+      e.held = 0;
+      e.last_out = frame_now;
+    }
+    if (e.held == 0 && frame_now - e.last_out >= log_repeat_interval)
+      it = entries.erase(it);
+    else
+      ++it;
+  }
+  sites.clear();
+}
+
 void log_repeat_counts() {
   const std::lock_guard<std::mutex> hold(repeats_lock);
-  for (const repeated_kind& k : repeats) {
-    if (k.more == 0) continue;
-    const std::string line =
-        k.first + " ... said " + std::to_string(k.more) + (k.more == 1 ? " more time\n" : " more times\n");
-    emit(stdout, k.lv, line, true);
-  }
-  repeats.clear();
+  write_counts(true);
+  entries.clear();
+  sites.clear();
 }
 
 #define KLVR_LOG_ONCE(lv, plain, what)         \
@@ -168,13 +242,14 @@ void log_repeat_counts() {
 
 void log_warning_once(const char* format, ...) { KLVR_LOG_ONCE(level::warning, false, nullptr); }
 void log_error_once(const char* format, ...) { KLVR_LOG_ONCE(level::error, false, nullptr); }
+void log_info_once(const char* format, ...) { KLVR_LOG_ONCE(level::info, false, nullptr); }
 void log_line_once(const char* format, ...) { KLVR_LOG_ONCE(level::info, true, nullptr); }
 void log_error_once_per(const char* what, const char* format, ...) {
   KLVR_LOG_ONCE(level::error, false, what);
 }
 
-unsigned long long log_lines_written() { return lines_written.load(std::memory_order_relaxed); }
-unsigned long long log_lines_held_back() { return lines_held_back.load(std::memory_order_relaxed); }
+unsigned long long log_lines_written() { return thread_lines_written; }
+unsigned long long log_lines_held_back() { return thread_lines_held_back; }
 
 #define KLVR_LOG_LINE(out, lv, prefix, flush)         \
   do {                                                \

@@ -59,7 +59,7 @@ void game_picture_source(i32 w, i32 h, i32 layout, i32 out[4]) {
   out[3] = h;
   if (w != 256 || h != 240) return;
   if (layout < 0 || layout > 9) {
-    log_line("game: %d", layout);
+    log_line_once("game: %d", layout);
     return;
   }
   switch (layout) {

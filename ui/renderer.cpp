@@ -222,7 +222,7 @@ void ui_renderer_render_sized(i32 anti_aliasing, i32 w, i32 h, i32 dw, i32 dh) {
       NK_CONVERT_COMMAND_BUFFER_FULL | NK_CONVERT_VERTEX_BUFFER_FULL | NK_CONVERT_ELEMENT_BUFFER_FULL;
   if ((last_result & overflow) && !overflow_logged) {
     overflow_logged = true;
-    log_warning("GUI geometry does not fit the frame's buffers (%u); the rest is not drawn",
+    log_warning_once("GUI geometry does not fit the frame's buffers (%u); the rest is not drawn",
                 static_cast<unsigned>(last_result));
   }
 

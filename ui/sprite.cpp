@@ -230,7 +230,7 @@ ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
   if (const sprite_name_row* row = sprite_name_find(id)) {
     const sprite_region* region = sprite_atlas_find(r.atlases[row->atlas].get(), row->name);
     if (!region) {
-      log_warning("sprite %d: \"%s\" is not in its atlas index, shown empty", id, row->name.c_str());
+      log_warning_once("sprite %d: \"%s\" is not in its atlas index, shown empty", id, row->name.c_str());
       r.records[id] = nullptr;
       return ui_empty_sprite();
     }
@@ -243,7 +243,7 @@ ui_texture* ui_get_sprite(sprite_id id, const texture_params*) {
     r.picture_failed[row->atlas] = !r.records[id];
     return out;
   }
-  log_warning("sprite id %d is outside 0-439, no picture", id);
+  log_warning_once("sprite id %d is outside 0-439, no picture", id);
   return nullptr;
 }
 

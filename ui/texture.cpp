@@ -80,7 +80,7 @@ ui_texture* texture_cache_get(const char* path, texture_params& params) {
 
   image_data* img = path ? load_image(path, params.format) : nullptr;
   if (!img) {
-    log_warning("texture_cache_get(): cannot load image \"%s\".", key.c_str());
+    log_warning_once("texture_cache_get(): cannot load image \"%s\".", key.c_str());
     empty_record = ui_texture{};
     return &empty_record;
   }

@@ -21,7 +21,7 @@ std::vector<texture_bucket>::iterator lower(const std::string& name) {
 texture_bucket* find(const std::string& name) {
   auto it = lower(name);
   if (it == g_list.end() || it->name != name) {
-    log_warning("No texture set \"%s\"", name.c_str());
+    log_warning_once("No texture set \"%s\"", name.c_str());
     return nullptr;
   }
   return &*it;
@@ -29,7 +29,7 @@ texture_bucket* find(const std::string& name) {
 
 bool entry_ok(const texture_bucket& b, int index) {
   if (index > 0 && static_cast<size_t>(index) < b.textures.size()) return true;
-  log_warning("Texture set \"%s\" has no entry %d", b.name.c_str(), index);
+  log_warning_once("Texture set \"%s\" has no entry %d", b.name.c_str(), index);
   return false;
 }
 
@@ -80,7 +80,7 @@ void bucket_upload(const std::string& name, int index, const void* pixels, int w
   if (!b->live[static_cast<size_t>(index)]) {
     // Entries from the texture cache share its GL texture; writing into
     // them would change every other user's picture.
-    log_warning("Texture set \"%s\" entry %d is not an upload slot", name.c_str(), index);
+    log_warning_once("Texture set \"%s\" entry %d is not an upload slot", name.c_str(), index);
     return;
   }
   ui_texture& tex = b->textures[static_cast<size_t>(index)];
@@ -92,7 +92,7 @@ void bucket_upload(const std::string& name, int index, const void* pixels, int w
 void bucket_free(const std::string& name) {
   auto it = lower(name);
   if (it == g_list.end() || it->name != name) {
-    log_warning("No texture set \"%s\"", name.c_str());
+    log_warning_once("No texture set \"%s\"", name.c_str());
     return;
   }
   for (size_t i = 1; i < it->textures.size(); ++i) {
@@ -110,7 +110,7 @@ void bucket_push(const std::string& name) {
 
 void bucket_pop() {
   if (g_stack.empty()) {
-    log_warning("Texture set stack is empty");
+    log_warning_once("Texture set stack is empty");
     return;
   }
   g_stack.pop_back();
@@ -118,7 +118,7 @@ void bucket_pop() {
 
 texture_bucket* bucket_top() {
   if (g_stack.empty()) {
-    log_warning("Texture set stack is empty");
+    log_warning_once("Texture set stack is empty");
     return nullptr;
   }
   const i32 id = g_stack.back();

@@ -130,10 +130,10 @@ bool fill_piece(bgm_channel& c, i32 index) {
         seeked = true;
         continue;
       }
-      log_warning("music channel %d: cannot seek to the loop start %.8f; the track stops", index,
+      log_warning_once("music channel %d: cannot seek to the loop start %.8f; the track stops", index,
                   c.track->loop_start);
     } else if (c.track->loop) {
-      log_warning("music channel %d: nothing to play from the loop start %.8f; the track stops", index,
+      log_warning_once("music channel %d: nothing to play from the loop start %.8f; the track stops", index,
                   c.track->loop_start);
     }
     end_track(c);

@@ -222,7 +222,7 @@ bool SEContainer::restore(const std::vector<u8>& bytes) {
   while (at < bytes.size()) {
     const size_t left = bytes.size() - at;
     if (left < k_record_bytes) {
-      log_warning("sound bank blob: %zu bytes at %zu are no record", left, at);
+      log_warning_once("sound bank blob: %zu bytes at %zu are no record", left, at);
       return false;
     }
     const u8* r = bytes.data() + at;
@@ -230,7 +230,7 @@ bool SEContainer::restore(const std::vector<u8>& bytes) {
     const i32 slot = static_cast<i32>(klvr::load_le32(r + 8));
     const u64 size = load_le64(r + 16);
     if (size > left - k_record_bytes) {
-      log_warning("sound bank blob: bank %016llX of %llu bytes at %zu runs past its end",
+      log_warning_once("sound bank blob: bank %016llX of %llu bytes at %zu runs past its end",
                   static_cast<unsigned long long>(key), static_cast<unsigned long long>(size), at);
       return false;
     }
@@ -238,7 +238,7 @@ bool SEContainer::restore(const std::vector<u8>& bytes) {
     at += k_record_bytes + static_cast<size_t>(size);
     std::vector<se_sound> check;
     if (slot < 0 || slot >= SE_BANK_SLOTS || !se_parse_bank(data, size, check)) {
-      log_warning("sound bank blob: bank %016llX (slot %d) refused", static_cast<unsigned long long>(key),
+      log_warning_once("sound bank blob: bank %016llX (slot %d) refused", static_cast<unsigned long long>(key),
                   slot);
       all = false;
       continue;

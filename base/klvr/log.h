@@ -33,29 +33,39 @@ void log_warning_at(const std::string& file, unsigned line, const char* format, 
 
 void log_error_to(std::FILE* stream, const char* format, ...) KLVR_LOG_FORMAT(2, 3);
 
-// Lines a guest program can make again and again, one a call (a failing
-// call in a loop): the first line of each kind is written (and flushed),
-// the same kind again is only counted until log_repeat_counts(). A kind is
-// the call site's format, not the text its changing arguments make, so a
-// loop over changing bad addresses is one kind as well. log_repeat_counts()
-// (at the end of each guest frame and of the run) writes one line for each
-// kind said again since, with the prefix and text of its first line:
-//   WARNING: <the first line's text> ... said N more times
-// and lets every kind be said once more: the log grows by at most a line
-// and a count per kind and frame. A line not written is not counted by
-// log_lines_written().
+// Lines a guest program can cause (a failing call in a loop, an unknown
+// instruction, a fault): a fault is its text. The first time a call site
+// says a text, the line is written (and flushed); the same text again from
+// that site is held back and counted. Its count is written as
+//   <the line> ... said N more times
+// once log_repeat_interval frames have passed since the line (or its last
+// count) was written, and at the end of the run, so a fault repeated in
+// every frame costs a line every few seconds, not every frame.
+// A site writes at most log_texts_per_frame different texts in a frame;
+// the texts past that are held back and counted at the frame's end, in a
+// line of the site's own after its first line of the frame:
+//   <the site's first line> ... and N other lines like it
+// log_frame_step() ends a guest frame; log_repeat_counts() ends the run
+// (every count still held written, and every text forgotten, so the next
+// run says each again). Only the lines written count in
+// log_lines_written(); the rest in log_lines_held_back().
+inline constexpr unsigned log_texts_per_frame = 8;
+inline constexpr unsigned long long log_repeat_interval = 300;  // 5 s at 60 frames a second
 void log_warning_once(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
 void log_error_once(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
+void log_info_once(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
 void log_line_once(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
-// The same, with one kind for each value of what (a name from the program,
-// such as the kind of file a shared helper writes), so that the lines of
-// two callers are not taken for repeats of each other.
+// The same, with a site of its own for each value of what (a name from the
+// program, such as the kind of file a shared helper writes), so that the
+// texts of two callers do not share one bound.
 void log_error_once_per(const char* what, const char* format, ...) KLVR_LOG_FORMAT(2, 3);
+void log_frame_step();
 void log_repeat_counts();
 
-// How many lines every form above has written since the start, from every
-// thread: what a caller can charge for the lines a piece of work wrote.
+// How many lines every form above has written from the calling thread
+// since it started: what a caller charges for the lines its own work
+// wrote, whatever other threads write meanwhile.
 unsigned long long log_lines_written();
-// How many lines of the _once forms have been held back as repeats since
-// the start: far cheaper than a line written, but not free.
+// How many lines of the _once forms the calling thread has had held back
+// as repeats: cheaper than a line written, but not free.
 unsigned long long log_lines_held_back();

@@ -474,10 +474,10 @@ int mips_assemble_at(guest_addr address, const char* text) {
   const char* shown = text ? text : "";
   u8* host = (address & 3) == 0 ? guest_span(address, 4) : nullptr;
   if (!host) {
-    log_warning("cannot assemble \"%s\" at %08X: not a guest word", shown, address);
+    log_warning_once("cannot assemble \"%s\" at %08X: not a guest word", shown, address);
     return -1;
   }
   const int r = mips_assemble(mips_cpu, text, mips_code_ptr{address, host});
-  if (r < 0) log_warning("cannot assemble \"%s\" at %08X", shown, address);
+  if (r < 0) log_warning_once("cannot assemble \"%s\" at %08X", shown, address);
   return r;
 }

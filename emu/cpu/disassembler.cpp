@@ -370,7 +370,7 @@ void MIPS_machine::disassemble_cop1(std::string& out, u32 w, guest_addr address)
           if (fd) break;
           std::snprintf(text, sizeof text, "%s F%u, F%u", "c.le.s  ", fs, ft);
           break;
-        default: log_line("???"); break;
+        default: log_line_once("???"); break;
       }
       break;
     case cop1_fmt_w:
@@ -391,7 +391,7 @@ void MIPS_machine::disassemble_cop3(std::string& out, u32 word, guest_addr) { ap
 void mips_disassemble(MIPS_machine& cpu, std::string& out, mips_code_ptr at) {
   const u32 w = klvr::load_le32(at.host);
   if (op_of(w) == op_cache) {  // not decoded yet: reported, and out keeps what it held
-    log_line("TODO: cache\top, offset(Rs)");
+    log_line_once("TODO: cache\top, offset(Rs)");
     return;
   }
   out.clear();

@@ -638,13 +638,11 @@ void execute(MIPS_machine& c) {
     }
     c.cur_insn = ip;
     c.pc = guest_of(ip);
-    {
-      // Closed before NEXT(): a computed goto out of the block would
-      // skip the string's destructor.
-      std::string text;
-      mips_disassemble(c, text, mips_code_ptr{c.pc, const_cast<u8*>(ip)});
-      log_line("%08X: %08X      %s", c.pc, w, text.c_str());
-    }
+    c.insn_count += count;
+    count = 0;
+    mips_report_unknown(c, w);
+    REFRESH_WATCH();
+    WATCH_POINT();
     NEXT();
   }
   do_nop:

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "emu/cpu/disassembler.h"
 #include "emu/cpu/mips_isa.h"
 #include "klvr/log.h"
 
@@ -178,7 +179,7 @@ bool mips_set_reg_by_name(const char* name, u32 value) {
 
 void mips_fault(guest_addr address, guest_addr pc, const char* what) {
   if (!mips_cpu.fault) {
-    log_error_flush("%s at guest address %08X (pc %08X)", what, address, pc);
+    log_error_once("%s at guest address %08X (pc %08X)", what, address, pc);
   }
   mips_cpu.fault = 1;
 }
@@ -207,7 +208,7 @@ bool mips_watch_point(MIPS_machine& c) {
   const u64 ran = work - c.steps_start;
   if (ran >= g_step_limit) {
     if (!c.fault) {
-      log_error_flush("the guest ran %llu instructions without reaching its frame step (pc %08X)%s%s",
+      log_error_once("the guest ran %llu instructions without reaching its frame step (pc %08X)%s%s",
                       static_cast<unsigned long long>(ran), c.pc, g_origin.empty() ? "" : "; it came from ",
                       g_origin.c_str());
     }
@@ -234,6 +235,14 @@ mips_line_charge::~mips_line_charge() {
   if (work <= nested || mips_cpu.fault || mips_cpu.stopped) return;
   mips_cpu.log_charged += work - nested;
   mips_charge(work - nested);
+}
+
+[[gnu::noinline]] void mips_report_unknown(MIPS_machine& c, u32 word) {
+  mips_charge(unknown_word_cost);
+  const mips_line_charge lines;
+  std::string text;
+  mips_disassemble(c, text, mips_code_ptr{c.pc, const_cast<u8*>(c.cur_insn)});
+  log_line_once("%08X: %08X      %s", c.pc, word, text.c_str());
 }
 
 [[gnu::noinline]] int mips_hook_call(hook_callback callback) {

@@ -161,6 +161,10 @@ class mips_line_charge {
   u64 log_work_at_start;
   u64 charged_at_start;
 };
+// An unknown instruction word the interpreter skips: reported (one line,
+// folded as a guest's repeated lines are), its disassembly and line charged.
+inline constexpr u64 unknown_word_cost = 1024;
+void mips_report_unknown(MIPS_machine& c, u32 word);
 // A hook's callback as the interpreter calls it: its cost and the lines it
 // wrote charged. Out of line, so that the interpreter's loop stays as it
 // is for the code that meets no hook.

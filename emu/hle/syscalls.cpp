@@ -59,7 +59,7 @@ const char* service_name(syscall_service s) {
 // frame ends here unless a skip frame is pending.
 [[gnu::noinline]] int frame_step(u32 n) {
   ++frame_counter;
-  log_repeat_counts();  // the frame's repeated lines, counted
+  log_frame_step();  // the frame's repeated lines, counted when due
   const play_hooks_service* hooks = installed_play_hooks_service();
   if (!hooks) {
     report_missing(n, syscall_service::play_hooks);

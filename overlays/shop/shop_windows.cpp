@@ -306,14 +306,14 @@ int book_window_sub() {
 }
 
 int achievements_off_hook() {
-  log_info("achievements disabled.");
+  log_info_once("achievements disabled.");
   g_state.achievements_suspended = 1;
   return 0;
 }
 
 int achievements_on_hook() {
   if (g_state.achievements_suspended == 1 && guest_read32(achievements_word()) == 0) {
-    log_info("achievements enabled.");
+    log_info_once("achievements enabled.");
     g_state.achievements_suspended = 0;
   }
   return 0;

@@ -168,7 +168,7 @@ bool unlock_achievement(i32 id, bool forced) {
   if (id >= 0 && id < 64 && unlocked(id)) return true;
   const achievement_rule* r = find_achievement_rule(id);
   if (!r) {
-    log_warning("Unknown achievement (%d)", id);
+    log_warning_once("Unknown achievement (%d)", id);
     return false;
   }
   i32 v = 0;

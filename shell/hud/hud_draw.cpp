@@ -365,7 +365,7 @@ void draw_game_hud(ui_widget* parent) {
 
 void draw_dialog_frame(ui_widget* target, const i32 r[4], i32 style) {
   if (style < 0 || style > 4) {
-    log_warning("No dialog frame style %d", style);
+    log_warning_once("No dialog frame style %d", style);
     return;
   }
   const i32* g = get_game_rect();

@@ -479,7 +479,7 @@ TEST_F(SasTest, VoiceNumberChecks) {
   sas_set_pitch(-1, 4096);
   const std::string line =
       "[SAS_ASSERT]: (voice_id >= 0) && (voice_id < SCE_SAS_VOICES_MAX)\nInvalid voice ID.\n\n";
-  EXPECT_EQ(printed.take(), line + line);
+  EXPECT_EQ(printed.take(), line + line.substr(0, line.size() - 2) + " ... said 1 more time\n");
   EXPECT_EQ(sas_get_end_flags(), 0xFFFFFFFFu);
 }
 

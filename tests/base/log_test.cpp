@@ -114,9 +114,8 @@ TEST(Log, LinesFromThreadsDoNotInterleave) {
   EXPECT_EQ(lines, expected);
 }
 
-// One guest frame of repeated lines: what the frame writes, its end's
-// counts included.
-std::string frame(const std::function<void()>& write) {
+// A run of guest frames: what they write, the run's end included.
+std::string run(const std::function<void()>& write) {
   return captured([&] {
     write();
     log_repeat_counts();
@@ -125,52 +124,80 @@ std::string frame(const std::function<void()>& write) {
 
 void bad_pointer(unsigned address) { log_warning_once("strlen: no string at guest address %08X", address); }
 void missing(const char* path) { log_line_once("Missing file: \"%s\"", path); }
+void missing_module(const char* path) { log_line_once("Missing file: \"%s\"", path); }
 
-TEST(LogOnce, ARepeatedKindIsSaidOnceThenCountedAtTheFramesEnd) {
+std::string lines_of(const char* prefix, unsigned from, unsigned to) {
+  std::string text;
+  char line[96];
+  for (unsigned a = from; a < to; ++a) {
+    std::snprintf(line, sizeof line, "%sstrlen: no string at guest address %08X\n", prefix, a);
+    text += line;
+  }
+  return text;
+}
+
+TEST(LogOnce, AFaultIsItsTextTheSameTextIsCountedAnotherIsWritten) {
   const log_case cases[] = {
-      {"the same call many times: one line, one count",
+      {"the same call many times: one line, its count at the end",
        [] {
          for (int i = 0; i < 1000; ++i) bad_pointer(0x10u);
        },
        "WARNING: strlen: no string at guest address 00000010\n"
        "WARNING: strlen: no string at guest address 00000010 ... said 999 more times\n"},
-      {"changing arguments are the same kind: the first text is kept",
-       [] {
-         for (unsigned a = 0; a < 300; ++a) bad_pointer(a * 4);
-       },
-       "WARNING: strlen: no string at guest address 00000000\n"
-       "WARNING: strlen: no string at guest address 00000000 ... said 299 more times\n"},
       {"said once: no count line", [] { bad_pointer(0x20u); },
        "WARNING: strlen: no string at guest address 00000020\n"},
-      {"said twice: one more time",
+      {"two missing files: both named, each count names its own",
        [] {
-         missing("a.bin");
-         missing("b.bin");
+         missing("DATA/FIRST.BIN");
+         missing("DATA/SECOND.BIN");
+         missing("DATA/SECOND.BIN");
        },
-       "Missing file: \"a.bin\"\nMissing file: \"a.bin\" ... said 1 more time\n"},
-      {"two kinds are counted apart, in the order first said",
+       "Missing file: \"DATA/FIRST.BIN\"\nMissing file: \"DATA/SECOND.BIN\"\n"
+       "Missing file: \"DATA/SECOND.BIN\" ... said 1 more time\n"},
+      {"a module missed, then a pack: both named",
        [] {
-         for (int i = 0; i < 5; ++i) {
-           missing("pack.bin");
-           bad_pointer(0x30u);
-           bad_pointer(0x34u);
-         }
+         missing_module("DATA/STP03.BIN");
+         missing("DATA/PLP2.BIN");
+         missing_module("DATA/STP03.BIN");
        },
-       "Missing file: \"pack.bin\"\n"
-       "WARNING: strlen: no string at guest address 00000030\n"
-       "Missing file: \"pack.bin\" ... said 4 more times\n"
-       "WARNING: strlen: no string at guest address 00000030 ... said 9 more times\n"},
-      {"one format as a warning and as an error: two kinds",
+       "Missing file: \"DATA/STP03.BIN\"\nMissing file: \"DATA/PLP2.BIN\"\n"
+       "Missing file: \"DATA/STP03.BIN\" ... said 1 more time\n"},
+      {"texts past the bound: the bound's lines, then one count line of the site's",
+       [] {
+         for (unsigned a = 0; a < 300; ++a) bad_pointer(a);
+       },
+       lines_of("WARNING: ", 0, log_texts_per_frame) +
+           "WARNING: strlen: no string at guest address 00000000 ... and " +
+           std::to_string(300 - log_texts_per_frame) + " other lines like it\n"},
+      {"a written text said again past the bound is its own count",
+       [] {
+         for (int turn = 0; turn < 2; ++turn)
+           for (unsigned a = 0; a < log_texts_per_frame + 1; ++a) bad_pointer(a);
+       },
+       lines_of("WARNING: ", 0, log_texts_per_frame) +
+           "WARNING: strlen: no string at guest address 00000000 ... said 1 more time\n" +
+           "WARNING: strlen: no string at guest address 00000000 ... and 2 other lines like it\n" +
+           [] {
+             std::string counts;
+             for (unsigned a = 1; a < log_texts_per_frame; ++a) {
+               char line[112];
+               std::snprintf(line, sizeof line,
+                             "WARNING: strlen: no string at guest address %08X ... said 1 more time\n", a);
+               counts += line;
+             }
+             return counts;
+           }()},
+      {"one format as a warning and as an error: two sites",
        [] {
          for (int i = 0; i < 3; ++i) {
-           log_warning_once("card write %d failed", i);
-           log_error_once("card write %d failed", i);
+           log_warning_once("card write %d failed", 1);
+           log_error_once("card write %d failed", 1);
          }
        },
-       "WARNING: card write 0 failed\nERROR: card write 0 failed\n"
-       "WARNING: card write 0 failed ... said 2 more times\nERROR: card write 0 failed ... said 2 more "
+       "WARNING: card write 1 failed\nERROR: card write 1 failed\n"
+       "WARNING: card write 1 failed ... said 2 more times\nERROR: card write 1 failed ... said 2 more "
        "times\n"},
-      {"one format for two kinds of file: two kinds, each counted",
+      {"one format for two kinds of file: a site for each",
        [] {
          for (const char* what : {"card file", "snapshot", "card file", "snapshot"})
            log_error_once_per(what, "the %s could not be written", what);
@@ -189,34 +216,78 @@ TEST(LogOnce, ARepeatedKindIsSaidOnceThenCountedAtTheFramesEnd) {
        "WARNING: strlen: no string at guest address 00000040\n"
        "WARNING: strlen: no string at guest address 00000040\n"
        "WARNING: strlen: no string at guest address 00000040 ... said 1 more time\n"},
+      {"info lines have their prefix", [] { log_info_once("achievements %s.", "disabled"); },
+       "INFO: achievements disabled.\n"},
   };
   for (const log_case& c : cases) {
-    log_repeat_counts();  // a frame of its own
-    EXPECT_EQ(frame(c.write), c.line) << c.name;
+    log_repeat_counts();
+    EXPECT_EQ(run(c.write), c.line) << c.name;
   }
 }
 
-TEST(LogOnce, TheNextFrameMaySayAKindAgain) {
+// The bound holds for each frame: the next frame writes the next texts.
+TEST(LogOnce, EachFrameMayWriteTheBoundsNewTexts) {
   log_repeat_counts();
-  auto three = [] {
-    for (unsigned i = 0; i < 3; ++i) bad_pointer(i);
-  };
-  const std::string each =
-      "WARNING: strlen: no string at guest address 00000000\n"
-      "WARNING: strlen: no string at guest address 00000000 ... said 2 more times\n";
-  EXPECT_EQ(frame(three), each);
-  EXPECT_EQ(frame(three), each);
-  EXPECT_EQ(frame([] {}), "");
+  const std::string out = run([] {
+    for (unsigned a = 0; a < log_texts_per_frame + 2; ++a) bad_pointer(a);
+    log_frame_step();
+    for (unsigned a = 0; a < log_texts_per_frame + 2; ++a) bad_pointer(a);
+  });
+  std::string expected = lines_of("WARNING: ", 0, log_texts_per_frame) +
+                         "WARNING: strlen: no string at guest address 00000000 ... and 2 other lines like it\n" +
+                         lines_of("WARNING: ", log_texts_per_frame, log_texts_per_frame + 2);
+  for (unsigned a = 0; a < log_texts_per_frame; ++a) {
+    char line[112];
+    std::snprintf(line, sizeof line, "WARNING: strlen: no string at guest address %08X ... said 1 more time\n", a);
+    expected += line;
+  }
+  EXPECT_EQ(out, expected);
 }
 
-// What a caller charges for the lines written: a line held back is none.
-TEST(LogOnce, OnlyTheLinesWrittenAreCountedAsWrittenTheRestAsHeldBack) {
+// A fault made in every frame is written again once an interval of frames
+// has passed, with the count of what was held back, and at the run's end;
+// one said once and then no more is forgotten, and said again when it
+// comes back.
+TEST(LogOnce, AFaultInEveryFrameIsWrittenAtTheRatesPace) {
+  log_repeat_counts();
+  const std::string line = "WARNING: strlen: no string at guest address 00000010";
+  const auto count = [&](unsigned long long n) {
+    return line + " ... said " + std::to_string(n) + (n == 1 ? " more time\n" : " more times\n");
+  };
+  const unsigned frames = 3 * log_repeat_interval + 7;
+  const std::string every_frame = run([&] {
+    for (unsigned f = 0; f < frames; ++f) {
+      bad_pointer(0x10u);
+      bad_pointer(0x10u);
+      log_frame_step();
+    }
+  });
+  const unsigned long long per_interval = 2 * log_repeat_interval;
+  EXPECT_EQ(every_frame, line + "\n" + count(per_interval - 1) + count(per_interval) + count(per_interval) +
+                             count(2 * frames - 1 - (3 * per_interval - 1)));
+
+  const std::string come_back = run([&] {
+    bad_pointer(0x10u);
+    for (unsigned long long f = 0; f < log_repeat_interval; ++f) log_frame_step();
+    bad_pointer(0x10u);
+  });
+  EXPECT_EQ(come_back, line + "\n" + line + "\n");
+}
+
+// What a caller charges for the lines its thread wrote: a line held back
+// is none, and a line another thread writes meanwhile is not its own.
+TEST(LogOnce, OnlyTheCallersOwnLinesAreCountedAndHeldBackApart) {
   log_repeat_counts();
   unsigned long long before = 0, after_lines = 0, after_counts = 0, held_before = 0, held_after = 0;
   captured([&] {
     before = log_lines_written();
     held_before = log_lines_held_back();
     for (int i = 0; i < 100; ++i) missing("x");
+    std::thread([] {
+      for (int i = 0; i < 10; ++i) log_warning("music channel %d: a line of another thread", i);
+      missing("y");
+      missing("y");
+    }).join();
     after_lines = log_lines_written();
     held_after = log_lines_held_back();
     log_repeat_counts();
@@ -224,7 +295,8 @@ TEST(LogOnce, OnlyTheLinesWrittenAreCountedAsWrittenTheRestAsHeldBack) {
   });
   EXPECT_EQ(after_lines - before, 1u);
   EXPECT_EQ(held_after - held_before, 99u);
-  EXPECT_EQ(after_counts - after_lines, 1u);
+  // The run's end writes two count lines, both from this thread.
+  EXPECT_EQ(after_counts - after_lines, 2u);
 }
 
 }  // namespace

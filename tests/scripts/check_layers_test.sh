@@ -12,6 +12,8 @@ copy_tree() {
   (cd "$src" && find base gui platform emu audio ui text shell overlays screens app \
       \( -name '*.h' -o -name '*.cpp' -o -name '*.c' -o -name CMakeLists.txt \) -print0 |
     tar -cf - --null -T -) | tar -xf - -C "$work/tree"
+  mkdir -p "$work/tree/scripts"
+  cp "$src/scripts/plain-log-lines" "$work/tree/scripts/"
 }
 
 # One copy serves every case: each plants its fault in a file and puts the
@@ -48,7 +50,29 @@ emu/cpu/mips_cpu.cpp|#include "emu/gpu/vram.h"|reaches gpu (emu/gpu), up a layer
 emu/game/game_states.h|#include "emu/hle/overlay.h"|reaches hle (emu/hle), up a layer from game facts inside emu
 emu/gpu/raster/raster_poly.cpp|#include "emu/game/render_replace.h"|up a layer from gpu inside emu
 emu/gpu/gpu.cpp|#include "emu/gte/gte_state.h"|reaches gte (emu/gte), to a peer from gpu inside emu
+emu/hle/packs.cpp|void planted() { log_warning("pack %s missing", "x"); }|is a plain log line
+text/text_codes.cpp|void planted() { log_error_flush("code %04X", 1u); }|is a plain log line
 ROWS
+
+# A guest-reachable call's line put back to a plain one, and a listed plain
+# line that is gone from the code.
+plant emu/hle/files.cpp
+sed -i 's/log_line_once("Missing file/log_line("Missing file/' "$work/tree/emu/hle/files.cpp"
+if out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1) ||
+    ! grep -q 'emu/hle/files.cpp:[0-9]*: log_line("Missing file' <<<"$out"; then
+  echo "FAIL: a plain line put back into a system call is not reported:"; echo "$out"; fail=1
+else
+  echo "ok: a plain line put back into a system call"
+fi
+unplant emu/hle/files.cpp
+plant scripts/plain-log-lines
+printf 'emu/hle/files.cpp\tgone %%s\tno such line\n' >> "$work/tree/scripts/plain-log-lines"
+if out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1) || ! grep -q 'gone %s" names no plain log line' <<<"$out"; then
+  echo "FAIL: a listed line gone from the code is not reported:"; echo "$out"; fail=1
+else
+  echo "ok: a listed line gone from the code"
+fi
+unplant scripts/plain-log-lines
 
 # A declared dependency that points up.
 plant emu/CMakeLists.txt

@@ -4,9 +4,11 @@
 // so that printf, std::cout and plain write(1, ...) all land in it. C's
 // buffers are flushed on the way in (what was printed before is not
 // captured) and on the way out (what was printed inside is). Captures may
-// nest; the inner one sees only its own part. Each capture starts as a
-// guest frame does: the lines held back as repeats before it are counted
-// (outside it), so a line said before is said again inside.
+// nest; the inner one sees only its own part. Each capture is a run of
+// its own for the lines a guest can repeat: the counts of what was held
+// back before it are written (outside it) as it starts, so a line said
+// before is said again inside, and the counts of what was held back inside
+// it are written (inside it) as it ends.
 //
 //   test_output::stdout_capture printed;
 //   load_memory_card();
@@ -41,6 +43,7 @@ class stdout_capture {
   // Ends the capture and gives what was printed (empty once it has ended).
   std::string take() {
     if (!file_) return {};
+    log_repeat_counts();
     std::fflush(nullptr);
     dup2(saved_, 1);
     close(saved_);

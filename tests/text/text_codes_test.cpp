@@ -139,6 +139,7 @@ TEST(sjis, every_double_byte_code_matches_iconv_cp932) {
   iconv_t cd = iconv_open("UTF-32LE", "CP932");
   ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
   int known = 0;
+  std::vector<u32> first_unknown;
   test_output::stdout_capture printed;
   for (unsigned code = 0x8100; code <= 0xFCFF; ++code) {
     char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
@@ -155,16 +156,24 @@ TEST(sjis, every_double_byte_code_matches_iconv_cp932) {
         ok && double_byte ? static_cast<u32>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24) : 0;
     ASSERT_EQ(sjis_to_unicode(code, false), want) << std::hex << code;
     known += want != 0;
+    if (want == 0 && first_unknown.size() < log_texts_per_frame) first_unknown.push_back(code);
   }
   log_repeat_counts();
   const std::string log = printed.take();
   iconv_close(cd);
   EXPECT_GT(known, 7000);
-  // Every code without a character is reported: the first one, then the
-  // others counted.
+  // Every code without a character is reported: each is named up to the
+  // bound of a frame, the others counted.
   const int unknown = 0xFCFF - 0x8100 + 1 - known;
-  EXPECT_EQ(log, "WARNING: Unknown SHIFT-JIS code 0x8100\nWARNING: Unknown SHIFT-JIS code 0x8100 ... said " +
-                     std::to_string(unknown - 1) + " more times\n");
+  std::string want;
+  char line[64];
+  for (u32 code : first_unknown) {
+    std::snprintf(line, sizeof line, "WARNING: Unknown SHIFT-JIS code 0x%04X\n", code);
+    want += line;
+  }
+  want += "WARNING: Unknown SHIFT-JIS code 0x8100 ... and " + std::to_string(unknown - log_texts_per_frame) +
+          " other lines like it\n";
+  EXPECT_EQ(log, want);
 }
 
 TEST_F(text_codes, sjis_known_codes_gaps_and_substitution) {
@@ -179,7 +188,8 @@ TEST_F(text_codes, sjis_known_codes_gaps_and_substitution) {
   log_repeat_counts();
   EXPECT_EQ(printed.take(),
             "WARNING: Unknown SHIFT-JIS code 0x0041\n"
-            "WARNING: Unknown SHIFT-JIS code 0x0041 ... said 2 more times\n");
+            "WARNING: Unknown SHIFT-JIS code 0xFFFF\n"
+            "WARNING: Unknown SHIFT-JIS code 0x0041 ... said 1 more time\n");
 }
 
 TEST(kana, marks_combine_only_where_the_form_exists) {
@@ -218,7 +228,7 @@ TEST_F(text_codes, uv_codes_by_edition_with_warnings) {
   EXPECT_EQ(printed.take(),
             "WARNING: Unknown uv code 0x14\n"
             "WARNING: Invalid uv code 0x0100\n"
-            "WARNING: Unknown uv code 0x14 ... said 1 more time\n");
+            "WARNING: Unknown uv code 0x00\n");
 }
 
 TEST_F(text_codes, uv_strings) {

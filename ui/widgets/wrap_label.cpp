@@ -52,7 +52,7 @@ void ui_label_wrap_widget::layout() {
   if (unit_mode == 2 && s->mm_to_px) h = s->mm_to_px(h);
   if (scaled_max_size.y > 0) {
     if (!(h > 0)) {
-      log_warning("font \"%s\" has no line height; \"%.24s\" is not wrapped", font_name.c_str(),
+      log_warning_once("font \"%s\" has no line height; \"%.24s\" is not wrapped", font_name.c_str(),
                   raw_text.c_str());
       return;
     }

@@ -943,12 +943,13 @@ struct RepeatedFault : syscalls_fixture {
     set_base_dir("");
     syscalls_fixture::TearDown();
   }
-  // turns calls of c, then the frame step (WaitDrawAndVSync); what they
-  // printed.
-  static std::string frame(const repeated_fault& c, u32 turns) {
+  // turns calls of c (with the arguments of the first turn each time, or
+  // of each turn in turn), then the frame step (WaitDrawAndVSync); what
+  // they printed.
+  static std::string frame(const repeated_fault& c, u32 turns, bool same) {
     test_output::stdout_capture printed;
     for (u32 i = 0; i < turns; ++i) {
-      c.args(i);
+      c.args(same ? 0 : i);
       syscall_dispatch(c.call);
     }
     syscall_dispatch(225);
@@ -956,17 +957,88 @@ struct RepeatedFault : syscalls_fixture {
   }
 };
 
-// The line once, whatever the arguments did, then at the frame step the
-// count of the others; the next frame says it again.
-TEST_F(RepeatedFault, ManyCallsInAFrameWriteOneLineAndACount) {
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    out.push_back(text.substr(at, end - at));
+  return out;
+}
+
+// The same fault again and again: its line once, then (at the run's end)
+// the count of the repeats; a capture is a run of its own.
+TEST_F(RepeatedFault, TheSameFaultIsWrittenOnceThenCounted) {
   for (const repeated_fault& c : k_repeated_faults) {
     SCOPED_TRACE(c.name);
-    const std::string out = frame(c, 500);
+    const std::string out = frame(c, 500, true);
     const std::string line = out.substr(0, out.find('\n'));
     EXPECT_EQ(line.rfind(c.line_start, 0), 0u) << out;
     EXPECT_EQ(out, line + "\n" + line + " ... said 499 more times\n");
-    EXPECT_EQ(frame(c, 1), line + "\n") << "the next frame";
+    EXPECT_EQ(frame(c, 1, true), line + "\n") << "the next run";
   }
+}
+
+// Where the arguments change the text, each text is a fault of its own:
+// two are both written; past the bound, the bound's lines and one count
+// line of the site's, which names the first line it is like.
+TEST_F(RepeatedFault, DifferentFaultsAreEachWrittenUpToTheBoundThenCountedInOneLine) {
+  int changing = 0;
+  for (const repeated_fault& c : k_repeated_faults) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> two = lines_of(frame(c, 2, false));
+    ASSERT_EQ(two.size(), 2u);
+    if (two[1] == two[0] + " ... said 1 more time") continue;  // the arguments do not change its text
+    ++changing;
+    const std::vector<std::string> many = lines_of(frame(c, 50, false));
+    ASSERT_EQ(many.size(), log_texts_per_frame + 1u);
+    EXPECT_EQ(std::set<std::string>(many.begin(), many.end() - 1).size(), log_texts_per_frame);
+    EXPECT_EQ(many.back(), many[0] + " ... and " + std::to_string(50 - log_texts_per_frame) +
+                               " other lines like it");
+  }
+  EXPECT_GE(changing, 5);
+}
+
+// A module and then a pack missed in one frame: both are named, and the
+// pack's repeat is counted as its own.
+TEST_F(RepeatedFault, AMissingModuleAndAMissingPackAreBothNamed) {
+  test_output::stdout_capture printed;
+  mips_set_reg(MIPS_A0, 5);
+  syscall_dispatch(167);
+  for (int i = 0; i < 2; ++i) {
+    mips_set_reg(MIPS_A0, 2);
+    syscall_dispatch(212);
+  }
+  syscall_dispatch(225);
+  const std::vector<std::string> out = lines_of(printed.take());
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].rfind("Missing file: \"", 0), 0u);
+  EXPECT_EQ(out[1], "Missing file: \"pack/eu/plp2.bin\"");
+  EXPECT_EQ(out[2], "Missing file: \"pack/eu/plp2.bin\" ... said 1 more time");
+}
+
+TEST_F(RepeatedFault, TwoMissingFilesAreBothNamed) {
+  test_output::stdout_capture printed;
+  EXPECT_EQ(load_file_to_guest("DATA/FIRST.BIN", k_data_base, 0, 16), 0u);
+  EXPECT_EQ(load_file_to_guest("DATA/SECOND.BIN", k_data_base, 0, 16), 0u);
+  EXPECT_EQ(printed.take(), "Missing file: \"DATA/FIRST.BIN\"\nMissing file: \"DATA/SECOND.BIN\"\n");
+}
+
+// A fault made in every frame: its line, then a count once an interval of
+// frames has passed, not a line a frame.
+TEST_F(RepeatedFault, AFaultInEveryFrameWritesAtTheRatesPace) {
+  const repeated_fault& c = k_repeated_faults[0];
+  test_output::stdout_capture printed;
+  const unsigned frames = 2 * log_repeat_interval + 10;
+  for (unsigned f = 0; f < frames; ++f) {
+    c.args(0);
+    syscall_dispatch(c.call);
+    syscall_dispatch(225);
+  }
+  const std::vector<std::string> out = lines_of(printed.take());
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[1], out[0] + " ... said " + std::to_string(log_repeat_interval - 1) + " more times");
+  EXPECT_EQ(out[2], out[0] + " ... said " + std::to_string(log_repeat_interval) + " more times");
+  EXPECT_EQ(out[3], out[0] + " ... said 10 more times");
 }
 
 }  // namespace
