@@ -49,11 +49,16 @@ void emit(std::FILE* out, level lv, const std::string& line, bool flush) {
 bool format_line(std::string& line, const std::string& prefix, const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
-  const int n = std::vsnprintf(nullptr, 0, format, args);
+  // One pass where the text fits the room the string has (a string that
+  // is used again keeps its room); a second where it did not.
+  line.resize(std::max(line.capacity(), prefix.size() + 256));
+  std::memcpy(line.data(), prefix.data(), prefix.size());
+  const size_t room = line.size() - prefix.size();
+  const int n = std::vsnprintf(line.data() + prefix.size(), room, format, args);
   if (n >= 0) {
-    line.assign(prefix.size() + static_cast<size_t>(n) + 1, '\0');
-    std::memcpy(line.data(), prefix.data(), prefix.size());
-    std::vsnprintf(line.data() + prefix.size(), static_cast<size_t>(n) + 1, format, again);
+    line.resize(prefix.size() + static_cast<size_t>(n) + 1);
+    if (static_cast<size_t>(n) >= room)
+      std::vsnprintf(line.data() + prefix.size(), static_cast<size_t>(n) + 1, format, again);
     line.back() = '\n';
   }
   va_end(again);

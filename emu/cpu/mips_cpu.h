@@ -144,8 +144,9 @@ inline void mips_charge(u64 instructions) { mips_cpu.charged += instructions; }
 // stream: about a microsecond).
 inline constexpr u64 hook_base_cost = 1024;
 inline constexpr u64 log_line_cost = 1024;
-// A repeated line held back (a look-up among the kinds said in the frame).
-inline constexpr u64 log_held_line_cost = 64;
+// A repeated line held back: its text formatted and looked up among the
+// texts said (a few hundred nanoseconds).
+inline constexpr u64 log_held_line_cost = 256;
 // Around a system call or a hook's callback: the log lines written while
 // it ran are charged when it ends (log_line_cost each, log_held_line_cost
 // for a repeat held back), but for those that a call or hook nested in it

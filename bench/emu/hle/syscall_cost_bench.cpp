@@ -26,6 +26,7 @@
 #include "app/app_main.h"
 #include "app/boot.h"
 #include "emu/cpu/assembler.h"
+#include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
@@ -89,6 +90,25 @@ std::vector<u32> costly_arguments(u32 n) {
 
 void put(guest_addr a, const char* s) { std::memcpy(guest_ptr(a), s, std::strlen(s) + 1); }
 
+// lines at code_at(), "@0" standing for its address; a line "word N"
+// puts the word N (hexadecimal) as it is.
+void write_lines(const std::vector<std::string>& lines) {
+  char buf[64];
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string l = lines[i];
+    const guest_addr a = code_at() + 4 * static_cast<u32>(i);
+    if (l.rfind("word ", 0) == 0) {
+      guest_write32(a, static_cast<u32>(std::strtoul(l.c_str() + 5, nullptr, 16)));
+      continue;
+    }
+    if (const size_t at = l.find("@0"); at != std::string::npos) {
+      std::snprintf(buf, sizeof buf, "$%08X", code_at());
+      l.replace(at, 2, buf);
+    }
+    mips_assemble_at(a, l.c_str());
+  }
+}
+
 // The loop at code_at(): the arguments and RA set each turn, then the call
 // (which goes on at RA); n 0 is the loop without calls.
 void write_loop(u32 n) {
@@ -113,14 +133,7 @@ void write_loop(u32 n) {
     lines.push_back(buf);
     lines.push_back("noop");
   }
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string l = lines[i];
-    if (const size_t at = l.find("@0"); at != std::string::npos) {
-      std::snprintf(buf, sizeof buf, "$%08X", code_at());
-      l.replace(at, 2, buf);
-    }
-    mips_assemble_at(code_at() + 4 * static_cast<u32>(i), l.c_str());
-  }
+  write_lines(lines);
 }
 
 // The guest's standard output goes to a file while it runs.
@@ -201,6 +214,54 @@ void BM_SyscallLoop(benchmark::State& state, u32 n) {
   });
 }
 
+// Loops of faults the guest can make again and again, each of which the
+// log has to tell from the others: an unknown instruction word, two
+// missing files in turn, and a bad address that changes at every call.
+std::vector<std::string> fault_loop(int kind) {
+  // RA to the word at index i of the loop.
+  const auto ra_to = [](u32 i, std::vector<std::string>& lines) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "lui r31, $%04X", (code_at() + 4 * i) >> 16);
+    lines.push_back(buf);
+    std::snprintf(buf, sizeof buf, "ori r31, r31, $%04X", (code_at() + 4 * i) & 0xFFFF);
+    lines.push_back(buf);
+  };
+  std::vector<std::string> lines;
+  char buf[32];
+  switch (kind) {
+    case 0: return {"word 60000000", "addiu r16, r16, 1", "beq r0, r0, @0", "noop"};
+    case 1:  // GetFileSizeNoRetry of "no/such/file.bin", then of "o/such/file.bin"
+      std::snprintf(buf, sizeof buf, "lui r17, $%04X", missing_path() >> 16);
+      lines.push_back(buf);
+      std::snprintf(buf, sizeof buf, "ori r17, r17, $%04X", missing_path() & 0xFFFF);
+      lines.push_back(buf);
+      ra_to(7, lines);  // 2, 3
+      lines.push_back("addu r4, r17, r0");
+      lines.push_back("syscall 11");
+      lines.push_back("noop");
+      ra_to(2, lines);  // 7, 8
+      lines.push_back("addiu r4, r17, 1");
+      lines.push_back("syscall 11");
+      lines.push_back("noop");
+      return lines;
+    default:  // strlen of no memory, 4 bytes further each call
+      lines.push_back("lui r4, $FFFF");
+      ra_to(3, lines);  // 1, 2
+      lines.push_back("addiu r4, r4, 4");
+      lines.push_back("syscall 9");
+      lines.push_back("noop");
+      return lines;
+  }
+}
+
+void BM_FaultLoop(benchmark::State& state, int kind) {
+  measure(state, [kind] {
+    restore_boot();
+    write_lines(fault_loop(kind));
+    return interval_seconds([] { mips_call(code_at()); });
+  });
+}
+
 void BM_HookLoop(benchmark::State& state, hook_callback cb) {
   measure(state, [cb] {
     restore_boot();
@@ -255,6 +316,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(2);
   }
+  const char* const faults[] = {"an unknown instruction word", "two missing files in turn",
+                                "strlen of a bad address that changes"};
+  for (int k = 0; k < 3; ++k)
+    benchmark::RegisterBenchmark(faults[k], BM_FaultLoop, k)->Unit(benchmark::kMillisecond)->Iterations(2);
   const std::vector<mips_hook> hooks = mips_cpu.hooks;
   for (const mips_hook& h : hooks) {
     char name[64];

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "emu/core_services.h"
@@ -653,6 +654,8 @@ TEST_F(FrameStep, PendingSkipFrameRunsOnIntoTheNextFrame) {
 // the step limit and the stop check after about as much work as one that
 // loops on its own code: each call counts the bytes it moves or looks
 // through, the pixels it fills, as instructions.
+constexpr u32 k_unknown_word = 0x60000000u;  // primary opcode 24
+
 struct watched_loop {
   const char* name;
   std::vector<std::string> body;  // one turn, r16 counted by the turn itself
@@ -708,10 +711,18 @@ void main_program_image() {
 // The stp buffer's sub-file table all ones: no sub-file lies inside it.
 void bad_stp_table() { std::memset(guest_ptr(pack_buffer_addr(pack_stp)), 0xFF, 128); }
 
+// An unknown instruction word where the loop's first turn word stands.
+void unknown_word() { guest_write32(k_code_base + 16, k_unknown_word); }
+
 // r4 the destination (a rectangle for ClearImage), r5 a 4096-byte string
 // (or source) at the data base + 64 KB, RA the turn's first word.
 const watched_loop k_watched_loops[] = {
     {"a loop without calls", {"addiu r16, r16, 1", "beq r0, r0, @4", "noop"}, 2, nullptr},
+    {"a loop on an unknown instruction word",
+     {"noop", "addiu r16, r16, 1", "beq r0, r0, @4", "noop"},
+     unknown_word_cost + log_held_line_cost,
+     unknown_word,
+     true},
     {"a loop on abs", {"addiu r16, r16, 1", "syscall 1"}, 8, nullptr},
     {"a loop on memcpy of 4 KB", {"addiu r6, r0, 4096", "addiu r16, r16, 1", "syscall 3"}, 1024, nullptr},
     {"a loop on memset of 4 KB", {"addiu r6, r0, 4096", "addiu r16, r16, 1", "syscall 4"}, 512, nullptr},
@@ -845,6 +856,28 @@ TEST_F(WatchedLoop, AQuitRequestStopsALoopOnACostlyCallAtTheFirstWatchPoint) {
   }
 }
 
+// The unknown word's loop leaves one line for the word and, at the run's
+// end, the count of its repeats; the limit's line between them.
+TEST_F(WatchedLoop, ALoopOnAnUnknownWordWritesItsLineOnceAndCountsTheRest) {
+  constexpr u64 limit = u64{1} << 22;
+  mips_set_step_limit(limit);
+  const watched_loop& c = *std::find_if(std::begin(k_watched_loops), std::end(k_watched_loops),
+                                        [](const watched_loop& l) { return l.setup == unknown_word; });
+  std::string out;
+  const u32 turns = run_loop(c, out);
+  EXPECT_TRUE(mips_faulted());
+  char word_line[96];
+  std::snprintf(word_line, sizeof word_line, "%08X: %08X      ", k_code_base + 16, k_unknown_word);
+  const std::string first = out.substr(0, out.find('\n'));
+  EXPECT_EQ(first.rfind(word_line, 0), 0u) << out;
+  // The run ends at the watch after a word's report, before its turn is
+  // counted: turns + 1 reports.
+  const std::string count = first + " ... said " + std::to_string(turns) + " more times\n";
+  ASSERT_GE(out.size(), count.size());
+  EXPECT_EQ(out.substr(out.size() - count.size()), count);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
+}
+
 // Every row of the table, with a bad pointer in every argument register
 // (the worst case of the calls that check their pointers: a line logged,
 // nothing done): the call charges at least its row's cost, and each line
@@ -881,6 +914,28 @@ TEST_F(Dispatch, ALineIsChargedOnceWhateverCallsItIsNestedIn) {
     log_line("three");
   }
   EXPECT_EQ(mips_work(mips_cpu) - before, 3 * log_line_cost);
+}
+
+// The lines another thread writes while a call runs (the music thread's,
+// say) are not the guest's: only the call's own are charged.
+TEST_F(Dispatch, ALineAnotherThreadWritesWhileACallRunsIsNotCharged) {
+  test_output::stdout_capture printed;
+  const auto other_thread_logs = [] {
+    std::thread([] {
+      for (int i = 0; i < 5; ++i) log_warning("music channel %d: a line of the music thread", i);
+      for (int i = 0; i < 5; ++i) log_warning_once("music channel %d: cannot seek", 0);
+    }).join();
+    return 0;
+  };
+  u64 before = mips_work(mips_cpu);
+  mips_hook_call(other_thread_logs);
+  EXPECT_EQ(mips_work(mips_cpu) - before, hook_base_cost);
+  before = mips_work(mips_cpu);
+  mips_hook_call([] {
+    log_line("a line of the hook's own");
+    return 0;
+  });
+  EXPECT_EQ(mips_work(mips_cpu) - before, hook_base_cost + log_line_cost);
 }
 
 // ---- a failing call made again and again ----
