@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "audio/audio_sources.h"
@@ -64,9 +65,10 @@ bool se_load_bank(const char* path, i32 slot, guest_addr address) {
     return false;
   }
   i64 size = 0;
+  std::string file;  // the file that was sized: the one read when no address is given
   if (address != 0) size = pack_sound_size(address);
   if (size == 0) {
-    size = GetFileSizeNoRetry(path);
+    size = asset_file_size(path, file);
     if (address != 0) log_warning_once("valid memory but no size found.");
   }
   if (size < 1 || static_cast<u64>(size) > SPK_MAX_BYTES) {
@@ -74,7 +76,7 @@ bool se_load_bank(const char* path, i32 slot, guest_addr address) {
     return fail_load(slot);
   }
   const u32 bytes = static_cast<u32>(size);
-  std::vector<u8> file;
+  std::vector<u8> block;
   const u8* data = nullptr;
   if (address != 0) {
     data = guest_span(address, bytes);
@@ -84,12 +86,12 @@ bool se_load_bank(const char* path, i32 slot, guest_addr address) {
       return fail_load(slot);
     }
   } else {
-    file.resize(bytes);
-    if (read_asset_file(path, file.data(), 0, bytes) != bytes) {
+    block.resize(bytes);
+    if (read_found_file(file, block.data(), 0, bytes) != bytes) {
       log_warning_once("sound bank \"%s\" not loaded: it cannot be read", path);
       return fail_load(slot);
     }
-    data = file.data();
+    data = block.data();
   }
   const se_bank_key key = make_se_bank_key(path);
   set_slot_key(slot, 0);

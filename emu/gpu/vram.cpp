@@ -49,8 +49,10 @@ texel_source texture_page_source(u32 tp) {
     u32 off = gpu_state.draw_half * 512;
     return {g_target2 + off, target_pixels(2) - off};
   }
+  // A vram page's rows run on past vram's last row into the guest RAM that
+  // follows it, up to the end of RAM.
   u32 off = 256u * ((tp >> 4) & 1) * 1024u + 64u * (tp & 15);
-  return {vram_pixel_ptr(0, 0) + off, vram_bytes / 2 - off};
+  return {vram_pixel_ptr(0, 0) + off, (guest_ram_end - vram_addr()) / 2 - off};
 }
 
 void reset_render_targets() {

@@ -54,7 +54,9 @@ target_extent current_target_extent();
 
 // Where a texture page word's texels come from: the host pointer of the
 // page's pixel (0, 0) (row stride 1024) and the number of pixels from there
-// to the end of the buffer that holds it (vram or a render target).
+// that may be read: to the end of guest RAM for a vram page (texels are not
+// wrapped, so rows past vram's last one read the guest RAM after it), to
+// the end of the buffer for a render target.
 struct texel_source {
   const u16* page;
   u32 room;

@@ -109,7 +109,11 @@ std::string resolve_asset_file(std::string_view game_path) {
 }
 
 u32 read_asset_file(const char* path, u8* buf, u32 offset, u32 count) {
-  file_ptr f = open_read(map_asset_path(path));
+  return read_found_file(map_asset_path(path), buf, offset, count);
+}
+
+u32 read_found_file(const std::string& file, u8* buf, u32 offset, u32 count) {
+  file_ptr f = open_read(file);
   if (!f) return 0;
   return read_at(f.get(), buf, offset, count);
 }
@@ -153,7 +157,15 @@ u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u
   return read_at(f.get(), guest_ptr(dest), offset, n);
 }
 
-i32 GetFileSizeNoRetry(const char* path) { return static_cast<i32>(path_size(resolve_asset_file(path))); }
+i32 GetFileSizeNoRetry(const char* path) {
+  std::string file;
+  return asset_file_size(path, file);
+}
+
+i32 asset_file_size(const char* path, std::string& file) {
+  file = resolve_asset_file(path);
+  return static_cast<i32>(path_size(file));
+}
 
 u32 DVD_OpenSeekRead(guest_addr path, guest_addr dest, u32 offset, u32 count) {
   const i32 path_len = charged_strlen(path);

@@ -28,6 +28,9 @@ std::string resolve_asset_file(std::string_view game_path);
 // mapped path (map_asset_path, no other name tried) into buf; the count
 // read (0 when there is no such file or the offset is at or past its end).
 u32 read_asset_file(const char* path, u8* buf, u32 offset, u32 count);
+// The same from a file that resolve_asset_file (or asset_file_size) found:
+// an application path, not mapped again.
+u32 read_found_file(const std::string& file, u8* buf, u32 offset, u32 count);
 
 // Reads the file from offset to its end, at most max bytes and no further
 // than the end of guest memory, to guest address dest. A missing file is
@@ -40,6 +43,10 @@ u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u
 // System call 11: size in bytes of the file that stands for a game path,
 // or -1 when none is found.
 i32 GetFileSizeNoRetry(const char* path);
+// The same, with the file that was sized ("" when none), for a caller
+// that goes on to read that file (read_found_file) rather than the path's
+// mapped name.
+i32 asset_file_size(const char* path, std::string& file);
 // System call 12: reads count bytes from offset of the file for the game
 // path at guest address path into guest memory at dest; the count read.
 u32 DVD_OpenSeekRead(guest_addr path, guest_addr dest, u32 offset, u32 count);

@@ -115,6 +115,26 @@ inline void load_test_textures() {
   }
 }
 
+// Texture rows are not wrapped: a row read from vram pixel index `first`
+// (y * 1024 + x) runs on past vram's last row into the guest RAM after it.
+// fill_along_ram gives `words` pixels from there a pattern whose bytes are
+// all non-zero (up to the end of RAM); texel_along_ram is texel k of the row
+// (clut null for 15-bit texels), 0 where its word lies past the end of RAM.
+inline void fill_along_ram(i64 first, i64 words) {
+  for (i64 i = 0; i < words; ++i) {
+    const i64 a = vram_addr() + 2 * (first + i);
+    if (a < guest_ram_end)
+      guest_write16(static_cast<guest_addr>(a), static_cast<u16>((a * 40503) >> 3 | 0x0101));
+  }
+}
+inline u16 texel_along_ram(const u16* clut, i64 first, i32 k) {
+  const int sh = clut ? 1 : 0;  // 8-bit or 15-bit
+  const i64 a = vram_addr() + 2 * (first + (k >> sh));
+  if (a >= guest_ram_end) return 0;
+  const u16 w = guest_read16(static_cast<guest_addr>(a));
+  return clut ? clut[(w >> (8 * (k & 1))) & 255] : w;
+}
+
 // ---- Golden images ------------------------------------------------------------
 // RGBA PNGs: each 5-bit channel widened to 8 bits, alpha 255 for a pixel with
 // bit 15 clear and 254 with it set, so that the file keeps every bit.

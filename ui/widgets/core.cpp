@@ -44,11 +44,6 @@ void place_points(const ui_widget& w, const struct nk_rect& p, struct nk_vec2* p
 // further item and move each one down by the row height.
 void take_row_item(nk_context* ctx) { ctx->current->layout->row.index = 0; }
 
-ui_texture* owned_empty_record() {
-  auto* t = new ui_texture(*ui_empty_sprite());
-  return t;
-}
-
 }  // namespace
 
 nk_command_buffer* ui_canvas(nk_context* ctx) {
@@ -352,8 +347,7 @@ void ui_image_widget::set_image(ui_texture* tex) {
   owns_image = 0;
   image = tex;
   if (!image) {
-    log_warning("image widget given no picture, shown empty");
-    image = owned_empty_record();
+    image = new ui_texture{};  // a zero record: no area, so nothing is drawn
     owns_image = 1;
   }
   rect = {0, 0, image->region.w, image->region.h};

@@ -2,10 +2,14 @@
 // files and packs into the slot table, failed loads, the node pool.
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "audio/sfx/se_fixture.h"
 #include "emu/hle/packs.h"
+#include "klvr/base_dir.h"
 #include "klvr/le.h"
+#include "support/scratch_dir.h"
 #include "support/stdout_capture.h"
 
 namespace {
@@ -146,6 +150,41 @@ TEST_F(SoundEffects, LoadsAFileIntoItsSlot) {
   const std::vector<u8> file = fixture_bank("sd_x.spk");
   EXPECT_EQ(bank->m_nSize, file.size());
   EXPECT_EQ(std::memcmp(bank->m_pData.get(), file.data(), file.size()), 0);
+}
+
+// A bank file is read from where it was sized: found only in the edition's
+// language folder of its directory, it is sized and read there; at the
+// path itself it is taken from there first.
+TEST_F(SoundEffects, ABankIsReadFromTheFileThatWasSized) {
+  struct place_case {
+    const char* name;
+    bool at_path, in_language_folder;
+    const char* want;  // the fixture bank that the loaded one must equal
+  };
+  const place_case cases[] = {
+      {"only in the language folder", false, true, "sd_y.spk"},
+      {"only at the path", true, false, "sd_x.spk"},
+      {"in both", true, true, "sd_x.spk"},
+  };
+  const std::string folder = std::string("assets/sound/se") + language_folder(false) + "/";
+  for (const place_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test_files::scratch_dir data("se-bank");
+    if (c.at_path) data.file("assets/sound/se/sd_q.spk", fixture_bank("sd_x.spk"));
+    if (c.in_language_folder) data.file(folder + "sd_q.spk", fixture_bank("sd_y.spk"));
+    set_base_dir(data.dir() + "/");
+    test_output::stdout_capture printed;
+    const bool loaded = se_load_bank("sound/se/sd_q.spk;1", 2, 0);
+    const std::string out = printed.take();
+    set_base_dir(k_fixture_base);
+    ASSERT_TRUE(loaded) << out;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(se_slot_key(2), make_se_bank_key("sd_q"));
+    const SE_CONTAINER* bank = g_se_container.find_bank(make_se_bank_key("sd_q"));
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(std::vector<u8>(bank->m_pData.get(), bank->m_pData.get() + bank->m_nSize),
+              fixture_bank(c.want));
+  }
 }
 
 TEST_F(SoundEffects, LoadsFromAPackInGuestMemory) {

@@ -62,8 +62,10 @@ TEST_F(VramTest, TexturePagePtrRules) {
     const u16* want =
         c.target < 0 ? vram_pixel_ptr(c.x, c.y) : render_target(static_cast<u32>(c.target)) + c.x;
     EXPECT_EQ(texture_page_ptr(c.tp), want);
+    // A vram page may be read on to the end of guest RAM; a target's page
+    // to the end of its buffer.
     texel_source s = texture_page_source(c.tp);
-    const u16* end = c.target < 0 ? vram_pixel_ptr(0, 512)
+    const u16* end = c.target < 0 ? reinterpret_cast<const u16*>(guest_ptr(guest_ram_start) + guest_ram_size)
                                   : render_target(static_cast<u32>(c.target)) +
                                         render_target_rows(static_cast<u32>(c.target)) * 1024;
     EXPECT_EQ(s.page + s.room, end);

@@ -4,9 +4,12 @@
 // the layer's items (listed apart, their buttons' hit test switched).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "support/stdout_capture.h"
+#include "ui/sprite.h"
 #include "ui/ui_frame_fixture.h"
 #include "ui/widgets/core.h"
 #include "ui/widgets/widget_fixtures.h"
@@ -171,12 +174,19 @@ TEST_F(core_widgets, image_tiling_rescales_the_texture_size) {
   }
 }
 
+// A widget given no picture owns a zero-filled record of its own (texture
+// 0, no size, no region), shows nothing and says nothing.
+bool owns_a_zero_record(const ui_image_widget* img) {
+  static const ui_texture zero{};
+  return img->owns_image == 1 && img->image && img->image != ui_empty_sprite() &&
+         std::memcmp(img->image, &zero, sizeof zero) == 0 && img->rect.w == 0 && img->rect.h == 0;
+}
+
 TEST_F(core_widgets, image_without_a_picture_is_empty_and_draws_nothing) {
+  test_output::stdout_capture printed;
   ui_image_widget* img = ui_image_widget::create(nullptr);
-  ASSERT_NE(img->image, nullptr);
-  EXPECT_EQ(img->owns_image, 1);
-  EXPECT_EQ(img->rect.w, 0);
-  EXPECT_EQ(img->rect.h, 0);
+  EXPECT_EQ(printed.take(), "");
+  EXPECT_TRUE(owns_a_zero_record(img));
   ui_widget* root = keep(img);
   EXPECT_TRUE(gui_frame::of_type(gui.frame(root), NK_COMMAND_IMAGE).empty());
   // A picture replaces (and frees) the owned record; the widget no longer
@@ -190,8 +200,11 @@ TEST_F(core_widgets, image_without_a_picture_is_empty_and_draws_nothing) {
   EXPECT_EQ(img->image, &tex);
   EXPECT_EQ(img->rect.w, 8);
   EXPECT_EQ(gui_frame::of_type(gui.frame(root), NK_COMMAND_IMAGE).size(), 1u);
+  test_output::stdout_capture again;
   img->set_image(nullptr);
-  EXPECT_EQ(img->owns_image, 1);
+  EXPECT_EQ(again.take(), "");
+  EXPECT_TRUE(owns_a_zero_record(img));
+  EXPECT_TRUE(gui_frame::of_type(gui.frame(root), NK_COMMAND_IMAGE).empty());
   ui_release(root);
 }
 

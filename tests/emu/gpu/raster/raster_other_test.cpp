@@ -1,4 +1,6 @@
 // Lines, sprites, tiles and the colour-table lookup.
+#include <algorithm>
+#include <cstddef>
 #include <set>
 #include <tuple>
 
@@ -332,16 +334,48 @@ TEST_F(RasterOtherTest, SpritePagesByDepth) {
   EXPECT_EQ(drawn(), (std::set<pixel>{{0, 0, 0x101}, {1, 0, 0x102}, {2, 0, 0x100}, {3, 0, 0x100}}));
 }
 
-TEST_F(RasterOtherTest, SpriteRowsStayInsideTheirSource) {
+TEST_F(RasterOtherTest, SpriteRowsReadOnPastVramUpToTheEndOfRam) {
+  // Sprites on vram's last page (column 15, row 1, pixel (0, 0) at vram
+  // (960, 256)): texels are not wrapped, so rows past the page's edge and
+  // past vram's last row read the guest RAM that follows vram; a texel
+  // whose word lies past the end of RAM reads 0.
   load_test_textures();
-  // 15-bit page at vram (960, 256), rows from v = 250: rows past the end of
-  // vram are not read and draw nothing.
-  for (i32 y = 250; y < 256; ++y)
-    for (i32 x = 0; x < 16; ++x) *vram_pixel_ptr(960 + x, 256 + y) = 0x1234;
-  gpu_state.cur_tpage = 0x11F;
-  draw_sprt16(make_sprt(0, 0, 0, 250, 0, 0, 0).data(), k_full_clip, {0, 0});
-  for (i32 y = 0; y < 16; ++y)
-    for (i32 x = 0; x < 16; ++x) ASSERT_EQ(px(x, y), y < 6 ? 0x1234 : 0) << x << "," << y;
+  const i64 page = 256 * 1024 + 960;
+  const i64 end_row = ((guest_ram_end - vram_addr()) / 2 - page) / 1024;  // first row not wholly in RAM
+  struct sprite_case {
+    const char* name;
+    u16 tpage, clut;
+    i32 x;  // negative: texels skipped on the left
+    u8 u, v;
+    i64 rows_skipped;  // from the clip's top, added to v
+    i32 w, h;
+  };
+  const sprite_case cases[] = {
+      {"15-bit rows past vram's last row", 0x11F, 0, 0, 0, 250, 0, 16, 16},
+      {"8-bit rows past the page's edge", 0x9F, k_clut8, 0, 200, 255, 0, 100, 2},
+      {"15-bit rows reaching the end of RAM", 0x11F, 0, 0, 3, 0, end_row - 2, 16, 4},
+      {"15-bit row crossing the end of RAM", 0x11F, 0, -1000, 0, 0, end_row - 1, 1100, 1},
+  };
+  for (const sprite_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_render_targets();
+    const u16* table = c.clut ? vram_pixel_ptr(0, 481) : nullptr;
+    const int sh = c.clut ? 1 : 0;
+    const i32 skip = -std::min(c.x, 0), cols = c.w - skip;
+    std::vector<u16> got, want;
+    for (i32 y = 0; y < c.h; ++y) {
+      const i64 first = page + (c.u >> sh) + 1024 * (c.v + c.rows_skipped + y);
+      fill_along_ram(first, 1024);
+      for (i32 x = 0; x < cols; ++x) want.push_back(texel_along_ram(table, first, skip + x));
+    }
+    gpu_state.cur_tpage = c.tpage;
+    const i32 y0 = -static_cast<i32>(c.rows_skipped);
+    draw_sprt(make_sprt(c.x, y0, c.u, c.v, c.clut, c.w, c.h - y0).data(), k_full_clip, {0, 0});
+    for (i32 y = 0; y < c.h; ++y)
+      for (i32 x = 0; x < cols; ++x) got.push_back(px(x, y));
+    EXPECT_EQ(got, want);
+    EXPECT_NE(std::count(want.begin(), want.end(), 0), static_cast<std::ptrdiff_t>(want.size()));
+  }
   // A sprite far below the clip's top skips rows beyond any source.
   reset_render_targets();
   draw_sprt(make_sprt(0, -32000, 0, 0, 0, 16, 32100).data(), k_full_clip, {0, 0});

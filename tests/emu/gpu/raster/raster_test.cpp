@@ -373,31 +373,54 @@ TEST_F(RasterTest, DepthThreeAndMissingTablesDrawNothing) {
   EXPECT_EQ(count_pixels(0, 64, 64), 64 * 64);
 }
 
-TEST_F(RasterTest, TexelsOutsideTheirSourceReadZero) {
-  // The last page of vram (column 15, row 1) read at u up to 255: texels past
-  // the end of vram read as 0 (transparent) on its last rows.
-  const guest_addr after = vram_addr() + vram_bytes;
-  for (u32 i = 0; i < 256; ++i) guest_write16(after + 2 * i, 0x1234);
-  for (i32 y = 256; y < 512; ++y)
-    for (i32 x = 960; x < 1024; ++x) *vram_pixel_ptr(x, y) = 0x0421;
-  vtx c[4] = {{0, 0, 0, 0}, {256, 0, 255, 0}, {0, 256, 0, 255}, {256, 256, 255, 255}};
+TEST_F(RasterTest, TexelsPastVramReadTheGuestRamAfterIt) {
+  // Quads on vram's last page (column 15, row 1) at v = 255, 128 texels
+  // one per pixel: the row runs past the page's edge and vram's last row
+  // into the guest RAM that follows vram.
+  load_test_textures();
+  const i64 row511 = 511 * 1024 + 960;
+  for (i32 x = 960; x < 1024; ++x) *vram_pixel_ptr(x, 511) = 0x0421;
+  fill_along_ram(512 * 1024, 128);
+  struct depth_case {
+    const char* name;
+    u16 tpage, clut;
+    const u16* table;
+    u8 u0;  // first texel
+  };
+  const depth_case depths[] = {{"15-bit", 0x011F, 0, nullptr, 0},
+                               {"8-bit", 0x009F, k_clut8, vram_pixel_ptr(0, 481), 127}};
+  for (raster_impl impl : k_impls) {
+    for (const depth_case& d : depths) {
+      SCOPED_TRACE(std::string(impl_name(impl)) + " " + d.name);
+      raster_select(impl);
+      reset_render_targets();
+      gpu_state.current_target = 0;
+      const u8 u1 = static_cast<u8>(d.u0 + 128);
+      vtx c[4] = {{0, 0, d.u0, 255}, {128, 0, u1, 255}, {0, 4, d.u0, 255}, {128, 4, u1, 255}};
+      draw_poly_gt4(make_gt4(c, d.clut, d.tpage).data(), k_full_clip, {0, 0});
+      std::vector<u16> got, want;
+      for (i32 y = 0; y < 4; ++y)
+        for (i32 x = 0; x < 128; ++x) {
+          got.push_back(px(x, y));
+          want.push_back(texel_along_ram(d.table, row511, d.u0 + x));
+        }
+      EXPECT_EQ(got, want);
+      EXPECT_NE(want[127], 0);
+    }
+  }
+  // Target 3 has 64 rows: v past them reads 0.
+  vtx t[4] = {{0, 0, 0, 0}, {256, 0, 255, 0}, {0, 256, 0, 255}, {256, 256, 255, 255}};
   for (raster_impl impl : k_impls) {
     SCOPED_TRACE(impl_name(impl));
     raster_select(impl);
     reset_render_targets();
     gpu_state.current_target = 0;
-    auto q = make_gt4(c, 0, 0x011F);
-    q[28] = q[52] = 254;  // no strip split
-    draw_poly_gt4(q.data(), k_full_clip, {0, 0});
-    EXPECT_EQ(px(10, 255), 0x0421);
-    EXPECT_EQ(count_pixels(0x1234, 256, 256), 0);
-    // Target 3 has 64 rows: v past them reads 0.
     for (i32 i = 0; i < 64 * 1024; ++i) render_target(3)[i] = 0x0C63;
-    auto t3 = make_gt4(c, 0, 0x4100);
+    auto t3 = make_gt4(t, 0, 0x4100);
     t3[28] = t3[52] = 254;
     draw_poly_gt4(t3.data(), k_full_clip, {0, 0});
     EXPECT_EQ(px(10, 60), 0x0C63);
-    EXPECT_EQ(px(10, 70), 0x0421);  // left from the first quad
+    EXPECT_EQ(px(10, 70), 0);
   }
 }
 
