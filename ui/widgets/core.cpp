@@ -1,6 +1,5 @@
 #include "ui/widgets/core.h"
 
-#include "klvr/log.h"
 #include "ui/widgets/button.h"
 
 #include <algorithm>
