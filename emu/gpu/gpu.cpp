@@ -104,6 +104,7 @@ void game_palette(u32 n) {
 
   arg_check chk{n};
   u8* src = chk(arg(1), bytes);
+  if (!src) return;  // nothing done: the mirror is not looked at
   const u32 entry = (id & 0xFF) * 32;
   // The mirror copy stops at its table's end.
   const u32 mirror_len = std::min(bytes, palette_mirror_table_bytes - entry);

@@ -93,19 +93,32 @@ std::string map_asset_path(std::string_view game_path) {
   return asset_path(s);
 }
 
-std::string resolve_asset_file(std::string_view game_path) {
+namespace {
+
+// resolve_asset_file, with the size of the file found in size (-1: none).
+// Each name is looked up once, and only a name that maps.
+std::string resolve_sized(std::string_view game_path, i64& size) {
+  size = -1;
   std::string s = convert(game_path);
   if (s.size() >= 4) {
     if (auto at3 = s.rfind(".at3"); at3 != std::string::npos) s.replace(at3, std::string::npos, ".ogg");
   }
   std::string mapped = map_asset_path(s);
   if (mapped.empty()) return {};
-  if (path_size(mapped) >= 0) return mapped;
+  if ((size = path_size(mapped)) >= 0) return mapped;
   const size_t slash = s.rfind('/');
   if (slash == std::string::npos) return {};
   s.insert(slash, language_folder(is_jp_edition));
   mapped = map_asset_path(s);
-  return path_size(mapped) >= 0 ? mapped : std::string();
+  if (mapped.empty()) return {};
+  return (size = path_size(mapped)) >= 0 ? mapped : std::string();
+}
+
+}  // namespace
+
+std::string resolve_asset_file(std::string_view game_path) {
+  i64 size;
+  return resolve_sized(game_path, size);
 }
 
 u32 read_asset_file(const char* path, u8* buf, u32 offset, u32 count) {
@@ -163,8 +176,9 @@ i32 GetFileSizeNoRetry(const char* path) {
 }
 
 i32 asset_file_size(const char* path, std::string& file) {
-  file = resolve_asset_file(path);
-  return static_cast<i32>(path_size(file));
+  i64 size;
+  file = resolve_sized(path, size);
+  return static_cast<i32>(size);
 }
 
 u32 DVD_OpenSeekRead(guest_addr path, guest_addr dest, u32 offset, u32 count) {

@@ -182,9 +182,11 @@ u32 sprintf(const syscall_args& a) {
           a.call, room, a.v[0], mips_cpu.pc);
       return 0xFFFFFFFFu;
   }
+  // The text and its terminator written count beside what was read.
   u8* p = guest_ptr(a.v[0]);
   std::memcpy(p, out.data(), out.size());
   p[out.size()] = 0;
+  charge_bytes(out.size() + 1);
   return static_cast<u32>(out.size());
 }
 
@@ -239,7 +241,7 @@ u32 strlwr(const syscall_args& a) {
     // through.
     for (size_t i = 0; i < n; ++i) {
       const u8 ch = w[i];
-      w[i] = static_cast<u8>(ch - 'A' < 26u ? ch + ('a' - 'A') : ch);
+      w[i] = static_cast<u8>(static_cast<u32>(ch - 'A') < 26u ? ch + ('a' - 'A') : ch);
     }
     charge_bytes(n);
   }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "emu/told_in_log.h"
+
 namespace {
 
 std::string run(const std::string& cmd) {
@@ -104,6 +106,21 @@ TEST(MipsRun, SyscallWithoutLayerIsAnError) {
   auto r = run_status(std::string(MIPS_RUN_PATH) + " --raw 0x08904000 " + path);
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_EQ(r.out.rfind("ERROR: ", 0), 0u) << r.out;
+}
+
+// A word the interpreter does not know, run ten times in a loop: each time
+// is in the log, written or counted (the lines held back at the end of the
+// run), before the last line.
+TEST(MipsRun, EveryUnknownWordRunIsToldBeforeTheLastLine) {
+  // addiu s0, zero, 10; loop: an opcode-24 word; addiu s0, s0, -1;
+  // bne s0, zero, loop; nop; jr ra; nop
+  std::string path =
+      write_words("unknown.bin", {0x2410000Au, 0x60000000u, 0x2610FFFFu, 0x1600FFFDu, 0, 0x03E00008u, 0});
+  auto r = run_status(std::string(MIPS_RUN_PATH) + " --raw 0x08904000 " + path);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(times_told(r.out, "08904004: 60000000      .word   $60000000"), 10u) << r.out;
+  const size_t last = r.out.rfind('\n', r.out.size() - 2);
+  EXPECT_EQ(r.out.compare(last + 1, 3, "v0="), 0) << r.out;
 }
 
 TEST(MipsRun, BadArgumentsAndFiles) {

@@ -144,9 +144,27 @@ std::vector<u32> bit_field_of(const std::string& operands, bool gnu) {
 
 bool have_objdump() { return std::system("command -v mipsel-linux-gnu-objdump >/dev/null 2>&1") == 0; }
 
-// The words of the table and a few CACHE words, judged by GNU objdump:
-// where we write an instruction, objdump names the same one with the same
-// registers, and for ext and ins the same position and size. The
+// A random word of an opcode, with fields cleared at random so that the
+// recognised forms come up often.
+u32 random_word(std::mt19937& rng, u32 op) {
+  u32 low = rng() & 0x03FFFFFFu;
+  const u32 clear = rng();
+  if (clear & 1) low &= ~(31u << 21);
+  if (clear & 2) low &= ~(31u << 16);
+  if (clear & 4) low &= ~(31u << 11);
+  if (clear & 8) low &= ~(31u << 6);
+  if ((clear & 16) && op == 31) low = (low & ~(31u << 21)) | (rng() & 0x1F);  // bshfl forms
+  return (op << 26) | low;
+}
+
+// Every word of the table, a few CACHE words and random words of every
+// opcode, judged by GNU objdump, none skipped. Where we write an
+// instruction, objdump names the same one with the same registers, and for
+// ext and ins the same position and size (but for the console's max and
+// min, which it does not know). Where we write a word, objdump writes one
+// too, or names an instruction we write for no word, or has a field we
+// take as reserved (a condition code other than 0, a clz or clo whose rt
+// is not its rd): an instruction we name is never left as a word. The
 // instructions the disassembler has no text for are the ones objdump says
 // they are, and get the text of their class: the HI/LO moves, multiplies
 // and divides their word, SYNC an empty line (its word with a stype:
@@ -156,6 +174,9 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
   std::vector<u32> words;
   for (const text_case& c : texts) words.push_back(c.word);
   for (u32 w : {0xBC400010u, 0xBC510010u, 0xBFFFFFFFu}) words.push_back(w);
+  std::mt19937 rng(2718);
+  for (u32 op = 0; op < 64; ++op)
+    for (int i = 0; i < 256; ++i) words.push_back(random_word(rng, op));
 
   const test_files::scratch_dir scratch("disasm");
   const std::filesystem::path dir(scratch.dir());
@@ -172,7 +193,7 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
                           "--adjust-vma=0x08900000 -M gpr-names=numeric,no-aliases t.bin >out 2>&1";
   const int rc = std::system(cmd.c_str());
   const std::string listing = test_files::read_text(dir / "out");
-  ASSERT_EQ(rc, 0) << listing;
+  ASSERT_EQ(rc, 0) << listing.substr(0, 2000);
   // "  8900004:\t0000000f \tsync" and operands after a tab.
   std::map<guest_addr, std::pair<std::string, std::string>> gnu;
   static const std::regex line_re("\\s*([0-9a-f]+):\t[0-9a-f]{8} \t([^\t]+)\t?(.*)");
@@ -183,51 +204,105 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
       gnu[static_cast<guest_addr>(std::stoul(m[1].str(), nullptr, 16))] = {m[2].str(), m[3].str()};
   }
 
-  // Our forms GNU writes under another name, and the zero registers it
-  // writes out.
-  const std::map<std::string, std::pair<std::string, int>> renamed = {{"noop", {"sll", 2}},
-                                                                      {"b", {"beq", 2}},
-                                                                      {"bal", {"bgezal", 1}},
-                                                                      {"rotr", {"ror", 0}},
-                                                                      {"rotrv", {"rorv", 0}}};
+  // Our forms GNU writes under another name, with the zero registers one
+  // of the two leaves out (how many, and where they go).
+  struct gnu_form {
+    const char* name;
+    int zeros;
+    size_t at;
+  };
+  const std::map<std::string, gnu_form> renamed = {{"noop", {"sll", 2, 0}},
+                                                   {"b", {"beq", 2, 0}},
+                                                   {"bal", {"bgezal", 1, 0}},
+                                                   {"rotr", {"ror", 0, 0}},
+                                                   {"rotrv", {"rorv", 0, 0}}};
+  // GNU's own short forms of ours: sub and subu from R0.
+  const std::map<std::string, gnu_form> gnu_alias = {{"neg", {"sub", 1, 1}}, {"negu", {"subu", 1, 1}}};
+  // The console's instructions GNU does not know.
+  const std::set<std::string> console_only = {"max", "min"};
   const std::set<std::string> as_word = {"mfhi", "mthi", "mflo", "mtlo", "mult", "multu", "div", "divu"};
   std::vector<std::string> ours;
   {
-    test_output::stdout_capture printed;  // CACHE prints its line
+    test_output::stdout_capture printed;  // CACHE and unknown float functions print their lines
     for (size_t i = 0; i < words.size(); ++i)
       ours.push_back(mips_disassemble_word(words[i], code_base + static_cast<u32>(4 * i)));
     printed.take();
   }
+  auto mnemonic = [](const std::string& text) { return text.substr(0, text.find(' ')); };
+  // The GNU names of the instructions we write: those of the table, and
+  // whatever else we wrote.
+  std::set<std::string> named;
+  auto name_as_gnu = [&](const std::string& text) {
+    if (text.empty() || text.rfind(".word", 0) == 0) return;
+    const std::string name = mnemonic(text);
+    const auto r = renamed.find(name);
+    named.insert(r == renamed.end() ? name : r->second.name);
+  };
+  for (const text_case& c : texts) name_as_gnu(c.text);
+  for (const std::string& text : ours) name_as_gnu(text);
+
   std::set<std::string> classes_met;
-  for (size_t i = 0; i < words.size(); ++i) {
-    const guest_addr at = code_base + static_cast<u32>(4 * i);
+  // What is wrong with our text of word i, or nothing.
+  auto disagreement = [&](size_t i) -> std::string {
     const std::string& text = ours[i];
-    ASSERT_TRUE(gnu.count(at)) << hex(words[i]) << "\n" << listing;
-    const auto& [gnu_name, gnu_ops] = gnu[at];
-    SCOPED_TRACE(hex(words[i]) + ": ours \"" + text + "\", GNU " + gnu_name + " " + gnu_ops);
+    auto [gnu_name, gnu_ops] = gnu.at(code_base + static_cast<u32>(4 * i));
     const std::string word_text = ".word   $" + hex(words[i]);
     if (as_word.count(gnu_name)) {
       classes_met.insert(gnu_name);
-      EXPECT_EQ(text, word_text);
-    } else if (gnu_name == "sync") {
-      classes_met.insert(gnu_name);
-      EXPECT_EQ(text, gnu_ops.empty() ? "" : word_text);
-    } else if (gnu_name == "cache") {
-      classes_met.insert(gnu_name);
-      EXPECT_EQ(text, "");
-    } else if (text.rfind(".word", 0) != 0) {  // words we leave as words: reserved bits, coprocessors
-      const size_t space = text.find(' ');
-      std::string name = text.substr(0, space);
-      const std::string ops = space == std::string::npos ? "" : text.substr(space);
-      std::vector<std::string> want = registers_of(ops, false);
-      if (auto r = renamed.find(name); r != renamed.end()) {
-        name = r->second.first;
-        want.insert(want.begin(), static_cast<size_t>(r->second.second), "r0");
-      }
-      EXPECT_EQ(name, gnu_name);
-      EXPECT_EQ(want, registers_of(gnu_ops, true));
-      if (name == "ext" || name == "ins") EXPECT_EQ(bit_field_of(ops, false), bit_field_of(gnu_ops, true));
+      return text == word_text ? "" : "not its word";
     }
+    if (gnu_name == "sync") {
+      classes_met.insert(gnu_name);
+      return text == (gnu_ops.empty() ? "" : word_text) ? "" : "not sync's text";
+    }
+    if (gnu_name == "cache") {
+      classes_met.insert(gnu_name);
+      return text.empty() ? "" : "cache has a text";
+    }
+    if (text.rfind(".word", 0) == 0) {
+      const u32 w = words[i];
+      // The fields we take as reserved where GNU does not: bc1f's condition
+      // code, and the rt of clz and clo, which must repeat rd.
+      const bool reserved =
+          gnu_ops.find("$fcc") != std::string::npos ||
+          ((gnu_name == "clz" || gnu_name == "clo") && ((w >> 16) & 31) != ((w >> 11) & 31));
+      return gnu_name == ".word" || !named.count(gnu_name) || reserved
+                 ? ""
+                 : "an instruction we name, left as a word";
+    }
+    if (console_only.count(mnemonic(text)))
+      return gnu_name == ".word" ? "" : "GNU names a console instruction";
+    const size_t space = text.find(' ');
+    std::string name = text.substr(0, space);
+    const std::string ops = space == std::string::npos ? "" : text.substr(space);
+    std::vector<std::string> want = registers_of(ops, false);
+    std::vector<std::string> got = registers_of(gnu_ops, true);
+    if (auto r = renamed.find(name); r != renamed.end()) {
+      name = r->second.name;
+      want.insert(want.begin() + static_cast<std::ptrdiff_t>(r->second.at),
+                  static_cast<size_t>(r->second.zeros), "r0");
+    }
+    if (auto a = gnu_alias.find(gnu_name); a != gnu_alias.end()) {
+      gnu_name = a->second.name;
+      got.insert(got.begin() + static_cast<std::ptrdiff_t>(a->second.at),
+                 static_cast<size_t>(a->second.zeros), "r0");
+    }
+    if (name != gnu_name) return "another instruction";
+    if (want != got) return "other registers";
+    if ((name == "ext" || name == "ins") && bit_field_of(ops, false) != bit_field_of(gnu_ops, true))
+      return "another bit field";
+    return "";
+  };
+  int failures = 0;
+  for (size_t i = 0; i < words.size() && failures < 20; ++i) {
+    ASSERT_TRUE(gnu.count(code_base + static_cast<u32>(4 * i))) << hex(words[i]) << "\n"
+                                                                << listing.substr(0, 2000);
+    const std::string wrong = disagreement(i);
+    if (wrong.empty()) continue;
+    ++failures;
+    const auto& [gnu_name, gnu_ops] = gnu.at(code_base + static_cast<u32>(4 * i));
+    ADD_FAILURE() << hex(words[i]) << ": " << wrong << ": ours \"" << ours[i] << "\", GNU " << gnu_name << " "
+                  << gnu_ops;
   }
   EXPECT_EQ(classes_met.size(), as_word.size() + 2);
 }
@@ -413,14 +488,7 @@ TEST(Disassembler, RandomWordsReassembleOrUseDisassemblerOnlyMnemonics) {
   int failures = 0;
   for (u32 op = 0; op < 64 && failures < 20; ++op) {
     for (int i = 0; i < 2048 && failures < 20; ++i) {
-      u32 low = rng() & 0x03FFFFFFu;
-      const u32 clear = rng();
-      if (clear & 1) low &= ~(31u << 21);
-      if (clear & 2) low &= ~(31u << 16);
-      if (clear & 4) low &= ~(31u << 11);
-      if (clear & 8) low &= ~(31u << 6);
-      if ((clear & 16) && op == 31) low = (low & ~(31u << 21)) | (rng() & 0x1F);  // bshfl forms
-      const u32 word = (op << 26) | low;
+      const u32 word = random_word(rng, op);
       const std::string text = mips_disassemble_word(word, at);
       u8 b[4];
       klvr::store_le32(b, ~word);

@@ -1,9 +1,15 @@
 // The fixture game in both editions: 600 frames, one yield per frame,
 // every library call it makes answered and checked by the game itself.
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "emu/cpu/assembler.h"
 #include "emu/fixture_program.h"
 #include "emu/hle/library_calls.h"
+#include "emu/told_in_log.h"
+#include "support/scratch_dir.h"
 #include "support/stdout_capture.h"
 
 #ifdef FIXTURE_DATA
@@ -86,6 +92,42 @@ TEST(GameRun, PrintsOneLinePerFrameStep) {
   EXPECT_EQ(run("/nonexistent").status, 1);
   EXPECT_EQ(run("").status, 2);
   EXPECT_EQ(run("--frames x " FIXTURE_DATA).status, 2);
+}
+
+// A main program that calls strlen with a bad pointer ten times, then
+// returns to address 0 before any frame step: every call's line is in the
+// log, written or counted (the lines held back at the end of the run).
+TEST(GameRun, EveryFailingCallIsToldWhenTheRunEndsBeforeAFrameStep) {
+  constexpr guest_addr load = 0x08A00000u, text = load + 64;
+  const char* const lines[] = {
+      "addu r17, r31, r0",  // the return to 0
+      "lui r4, $FFFF",      // no string there
+      "addiu r16, r0, 10",
+      "jal $08A00068",  // loop: strlen, the word after the last line
+      "noop",
+      "addiu r16, r16, -1",
+      "bne r16, r0, $08A0004C",
+      "noop",
+      "jr r17",
+      "noop",
+  };
+  std::vector<u8> module(64 + 4 * (std::size(lines) + 1), 0);
+  klvr::store_le32(module.data() + 8, load);
+  klvr::store_le32(module.data() + 12, static_cast<u32>(module.size() - 64));
+  for (size_t i = 0; i <= std::size(lines); ++i) {
+    const guest_addr at = text + static_cast<u32>(4 * i);
+    const char* line = i < std::size(lines) ? lines[i] : "syscall 9";  // at $08A00068
+    ASSERT_EQ(mips_assemble(mips_cpu, line, mips_code_ptr{at, module.data() + 64 + 4 * i}), 4) << line;
+  }
+  const test_files::scratch_dir data("game-run");
+  data.file("assets/pspbin/eu/qor.bin", module);
+  const run_result r = run(data.dir());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(times_told(r.out,
+                       "WARNING: strlen (system call 9): no string inside guest memory at guest address "
+                       "FFFF0000 (pc 08A00068); call ignored"),
+            10u)
+      << r.out;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +16,10 @@
 
 #include "emu/core_services.h"
 #include "emu/cpu_fixture.h"
+#include "emu/gfx_fixture.h"
 #include "emu/gpu/gpu_prim.h"
+#include "emu/gpu/vram.h"
+#include "emu/gte/gte_state.h"
 #include "emu/hle/game_tables.h"
 #include "emu/hle/hooks.h"
 #include "emu/hle/library_calls.h"
@@ -936,6 +940,240 @@ TEST_F(Dispatch, ALineAnotherThreadWritesWhileACallRunsIsNotCharged) {
     return 0;
   });
   EXPECT_EQ(mips_work(mips_cpu) - before, hook_base_cost + log_line_cost);
+}
+
+// ---- every call at its costliest ----
+
+// What the rows cost before their variable work: the base, but for the
+// calls that write the card file (a whole watch interval each), open a
+// movie (half of one), a music stream or a sound bank, or stop every sound
+// effect: the figures the README gives.
+u64 row_cost(u32 n) {
+  switch (n) {
+    case 17:
+    case 18:
+    case 25: return 16777216;
+    case 13: return 8388608;
+    case 172:
+    case 183:
+    case 184: return 131072;
+    case 190: return 256;
+    default: return 8;
+  }
+}
+
+// The big case's size, and where its two strings (or buffers) of that many
+// 'a's and a NUL lie, below the guest addresses the game's own data takes
+// (the first with room for the second after it); a short text (a name, a
+// format) and a RECT of the whole of vram.
+constexpr u32 k_big = 0x40000;
+constexpr u64 k_big_work = k_big / syscall_bytes_per_instruction;
+constexpr guest_addr k_big_a = 0x089B0000u;
+constexpr guest_addr k_big_b = 0x08A40000u;
+constexpr guest_addr k_text = 0x08A90000u;
+constexpr guest_addr k_vram_rect = 0x08A98000u;
+constexpr u64 k_vram_work = vram_bytes / syscall_bytes_per_instruction;
+// What looking through a text and its NUL costs.
+constexpr u64 text_work(const char* s) {
+  return (std::char_traits<char>::length(s) + 1) / syscall_bytes_per_instruction;
+}
+// The main program's two searches of guest RAM, neither text found.
+constexpr u64 k_main_program_searches = 2 * guest_ram_size / syscall_bytes_per_instruction;
+
+constexpr char k_missing_sound[] = "SOUND/NO/SUCH.AT3";
+constexpr char k_data_file[] = "DATA/BIG.BIN";
+constexpr char k_card_file[] = "BESLES-00000GAME00";
+constexpr char k_track[] = "SOUND/PS_BGM/TITLE.AT3";
+constexpr char k_pack_prefix_text[] = "pack/eu/";
+
+void put_text(guest_addr at, const char* s) { std::strcpy(reinterpret_cast<char*>(guest_ptr(at)), s); }
+// A main program of k_big bytes, all text, at slot 1's base.
+std::vector<u8> big_main_program() {
+  std::vector<u8> m(k_big, 0);
+  klvr::store_le32(m.data() + 8, slot_base_addr(1));
+  klvr::store_le32(m.data() + 12, k_big - 64);
+  return m;
+}
+
+// One call's costliest case: its argument registers (a0 to t3), a text put
+// at k_text (or none), what else it needs in guest memory or the data
+// folder, and the work it does beyond its row's cost and its log lines.
+struct costly_case {
+  u32 call;
+  const char* what;
+  std::array<u32, 8> args;
+  const char* text;
+  void (*prepare)(const test_files::scratch_dir& data);
+  u64 work;
+};
+
+void big_file(const test_files::scratch_dir& data) {
+  data.file("assets/data/big.bin", std::vector<u8>(k_big, 1));
+}
+void big_main_program_file(const test_files::scratch_dir& data) {
+  data.file("assets/pspbin/eu/qor.bin", big_main_program());
+}
+void big_main_program_image(const test_files::scratch_dir&) {
+  const std::vector<u8> m = big_main_program();
+  std::memcpy(guest_ptr(k_big_b), m.data(), m.size());
+}
+void vram_rect(const test_files::scratch_dir&) {
+  const u8 rect[8] = {0, 0, 0, 0, 0, 4, 0, 2};  // 0, 0, 1024, 512
+  std::memcpy(guest_ptr(k_vram_rect), rect, sizeof rect);
+}
+void tile_and_screen_shot(const test_files::scratch_dir&) {
+  full_screen_tiles(1);
+  gpu_state.screenshot_request = {1, 0, 0};
+}
+// The pack of the cases below in the data folder's pack/eu/, 8 bytes
+// longer than the buffer of its kind.
+template <u32 kind>
+void big_pack(const test_files::scratch_dir& data) {
+  static constexpr const char* names[] = {"stp03.bin", "w0p05.bin", "w1p05.bin",
+                                          "tp03.bin",  "plp2.bin",  "otp1.bin"};
+  data.file(std::string("assets/pack/eu/") + names[kind], std::vector<u8>(pack_buffer_size(kind) + 8, 0));
+}
+
+// Pixels, bytes and look-ups as the step bound counts them.
+constexpr u64 bytes_work(u64 n) { return n / syscall_bytes_per_instruction; }
+constexpr u64 k_frame_pixels = 256 * 240;
+// A pack read looks its file up in pack/eu/, then in pack/.
+constexpr u64 k_missing_pack = text_work(k_pack_prefix_text) + 2 * file_lookup_cost;
+constexpr u64 big_pack_work(u32 kind_buffer_size) {
+  return text_work(k_pack_prefix_text) + file_lookup_cost + bytes_work(kind_buffer_size);
+}
+
+// Laid out by hand: the formatter would give each field of a long row a
+// line of its own.
+// clang-format off
+const costly_case k_costly_cases[] = {
+    {3, "memcpy of the big buffer", {k_big_b, k_big_a, k_big}, nullptr, nullptr, 2 * k_big_work},
+    {4, "memset of the big buffer", {k_big_a, 0x55, k_big}, nullptr, nullptr, k_big_work},
+    {5, "sprintf of the big string, read and written", {k_big_b, k_text, k_big_a}, "%s", nullptr,
+     2 * k_big_work},
+    {6, "strcat of the big string to the other", {k_big_a, k_big_b}, nullptr, nullptr, 3 * k_big_work},
+    {7, "strcmp of two equal big strings", {k_big_a, k_big_b}, nullptr, nullptr, 2 * k_big_work},
+    {8, "strcpy of the big string", {k_big_b, k_big_a}, nullptr, nullptr, 2 * k_big_work},
+    {9, "strlen of the big string", {k_big_a}, nullptr, nullptr, k_big_work},
+    {10, "strlwr of the big string, read and written back", {k_big_a}, nullptr, nullptr, 2 * k_big_work},
+    {11, "GetFileSizeNoRetry of a file in neither folder", {k_text}, k_missing_sound, nullptr,
+     text_work(k_missing_sound) + 2 * file_lookup_cost},
+    {12, "DVD_OpenSeekRead of a missing file", {k_text, k_big_a, 0, k_big}, k_data_file, nullptr,
+     text_work(k_data_file) + file_lookup_cost},
+    {12, "DVD_OpenSeekRead of a big file, read whole", {k_text, k_big_a, 0, k_big}, k_data_file, big_file,
+     text_work(k_data_file) + file_lookup_cost + k_big_work},
+    {15, "PsSearchCardFile", {k_text}, k_card_file, nullptr, text_work(k_card_file)},
+    {17, "PsDeleteCardFile", {k_text}, k_card_file, nullptr, text_work(k_card_file)},
+    {18, "PsWriteCardFile of the big buffer", {k_big_a, k_text, k_big}, k_card_file, nullptr,
+     k_big_work + text_work(k_card_file)},
+    {19, "PsReadCardFile into the big buffer", {k_big_a, k_text, k_big}, k_card_file, nullptr,
+     k_big_work + text_work(k_card_file)},
+    {23, "PsWriteAreaSave of the big buffer", {k_big_a, k_big}, nullptr, nullptr, k_big_work},
+    {24, "PsReadAreaSave into the big buffer", {k_big_a, k_big}, nullptr, nullptr, k_big_work},
+    // The RECT, then the pixels.
+    {36, "LoadImage of the whole of vram", {k_vram_rect, k_big_a}, nullptr, vram_rect, 1 + k_vram_work},
+    {37, "StoreImage of the whole of vram", {k_vram_rect, k_big_a}, nullptr, vram_rect, 1 + k_vram_work},
+    {38, "ClearImage of the whole of vram", {k_vram_rect, 255}, nullptr, vram_rect, 1 + k_vram_work},
+    {39, "MoveImage of the whole of vram", {k_vram_rect}, nullptr, vram_rect, 1 + k_vram_work},
+    {40, "MoveImageXYWH of the whole of vram", {0, 0, 1024, 512}, nullptr, nullptr, k_vram_work},
+    {44, "LoadTPage of the whole of vram, 16-bit", {k_big_a, 2, 0, 0, 0, 1024, 512}, nullptr, nullptr,
+     k_vram_work},
+    {47, "ClearOTag of 64 K nodes", {k_big_a, 0x10000}, nullptr, nullptr,
+     bytes_work(0x10000 * prim_header_layout::size)},
+    // The record, then the last frame into vram, the tile and the frame shown.
+    {56, "DrawOTag of a full-screen tile with a screen shot asked for", {k_tile_list}, nullptr,
+     tile_and_screen_shot, bytes_work(20) + 3 * k_frame_pixels},
+    {66, "FrameImageMostBitOn of the whole of vram", {0, 0, 1024, 512}, nullptr, nullptr, k_vram_work},
+    {119, "InitGeom", {}, nullptr, nullptr, bytes_work(2 * 4 * gte_trig_entries)},  // both tables
+    {164, "ConvAddressTablePS of the big buffer's words", {k_big_a, k_big / 4}, nullptr, nullptr, k_big_work},
+    {166, "LoadOverlayProgramOnMemmory of a big main program", {0, k_big_b, k_big}, nullptr,
+     big_main_program_image, k_big_work + k_main_program_searches},
+    {167, "LoadOverlayProgram of a missing module", {5}, nullptr, nullptr, file_lookup_cost},
+    {167, "LoadOverlayProgram of a big main program", {0}, nullptr, big_main_program_file,
+     file_lookup_cost + k_big_work + k_main_program_searches},
+    {172, "PlayAT3", {0, k_text, 1}, k_track, nullptr, text_work(k_track)},
+    {183, "SoundPlayerLoadSpkFile", {k_text}, k_track, nullptr, text_work(k_track)},
+    {184, "SoundPlayerLoadVabFile", {k_text}, k_track, nullptr, text_work(k_track)},
+    {191, "Stp_Read of a missing pack", {3}, nullptr, nullptr, k_missing_pack},
+    {191, "Stp_Read of a pack past its buffer", {3}, nullptr, big_pack<pack_stp>, big_pack_work(0x15C000)},
+    {199, "Wxp_Read of a missing pack", {1, 5}, nullptr, nullptr, k_missing_pack},
+    {199, "Wxp_Read of a pack past its buffer", {1, 5}, nullptr, big_pack<pack_w1p>, big_pack_work(0xB000)},
+    {205, "Tp_Read of a missing pack", {3}, nullptr, nullptr, k_missing_pack},
+    {205, "Tp_Read of a pack past its buffer", {3}, nullptr, big_pack<pack_tp>, big_pack_work(0x2C000)},
+    {212, "Plp_Read of a missing pack", {2}, nullptr, nullptr, k_missing_pack},
+    {212, "Plp_Read of a pack past its buffer", {2}, nullptr, big_pack<pack_plp>, big_pack_work(0xA0000)},
+    {219, "Otp_Read of a missing pack", {1}, nullptr, nullptr, k_missing_pack},
+    {219, "Otp_Read of a pack past its buffer", {1}, nullptr, big_pack<pack_otp>, big_pack_work(0xA0000)},
+};
+// clang-format on
+
+// Every row of the table at its costliest: the cases above, and every
+// other call with 0 in all its argument registers (it does no work that
+// grows with them; a pointer argument is bad, and its line is the most it
+// costs). The call charges exactly its row's cost, the case's work, and
+// its log lines (what they cost as the log counted them).
+struct CostliestCall : syscalls_fixture {
+  const test_files::scratch_dir data{"assets"};
+  void SetUp() override {
+    syscalls_fixture::SetUp();
+    set_base_dir(data.dir() + "/");
+  }
+  void TearDown() override {
+    set_base_dir("");
+    reset_overlay_slots();
+    syscalls_fixture::TearDown();
+  }
+  // A fresh machine with the big strings, the pack slots and their prefix.
+  static void fresh_machine() {
+    gfx_reset();
+    gpu_state.screenshot_request = {0, 0, 0};
+    gpu_state.current_target = 0;
+    mips_set_syscall_handler([](MIPS_machine&, u32 n) { return syscall_dispatch(n); });
+    for (guest_addr a : {k_big_a, k_big_b}) {
+      std::memset(guest_ptr(a), 'a', k_big);
+      guest_ptr(a)[k_big] = 0;
+    }
+    init_pack_slots();
+    constexpr guest_addr prefix = k_text + 0x1000;
+    put_text(prefix, k_pack_prefix_text);
+    guest_write32(pack_prefix_pointer_addr(), prefix);
+    mips_set_reg(MIPS_PC, k_code_base);
+  }
+  // What call n charged, beside its log lines' cost.
+  static u64 charged_beyond_lines(u32 n) {
+    test_output::stdout_capture printed;
+    const u64 written = log_lines_written(), held = log_lines_held_back();
+    const u64 before = mips_work(mips_cpu);
+    syscall_dispatch(n);
+    const u64 charged = mips_work(mips_cpu) - before;
+    const u64 lines =
+        (log_lines_written() - written) * log_line_cost + (log_lines_held_back() - held) * log_held_line_cost;
+    EXPECT_GE(charged, lines) << printed.take();
+    return charged - lines;
+  }
+};
+
+TEST_F(CostliestCall, ChargesItsRowsCostAndItsWork) {
+  for (u32 n = 1; n <= syscall_count; ++n) {
+    const syscall_entry& e = syscall_row(n);
+    EXPECT_EQ(e.cost, row_cost(n)) << e.name;
+    bool has_case = false;
+    for (const costly_case& c : k_costly_cases) {
+      if (c.call != n) continue;
+      has_case = true;
+      SCOPED_TRACE(c.what);
+      fresh_machine();
+      for (u32 i = 0; i < 8; ++i) mips_cpu.gpr[MIPS_A0 + i] = c.args[i];
+      if (c.text) put_text(k_text, c.text);
+      if (c.prepare) c.prepare(data);
+      EXPECT_EQ(charged_beyond_lines(n), row_cost(n) + c.work);
+    }
+    if (has_case) continue;
+    SCOPED_TRACE(e.name);
+    fresh_machine();
+    for (u32 r = MIPS_A0; r < MIPS_A0 + 8; ++r) mips_cpu.gpr[r] = 0;
+    EXPECT_EQ(charged_beyond_lines(n), row_cost(n));
+  }
 }
 
 // ---- a failing call made again and again ----
