@@ -300,3 +300,21 @@ TEST(LogOnce, OnlyTheCallersOwnLinesAreCountedAndHeldBackApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A capture holds the counts of what was held back inside it, so the next
+// capture (or the test's own output) is not where they land.
+TEST(LogOnce, ACaptureEndsWithTheCountsOfWhatItHeldBack) {
+  test_output::stdout_capture first;
+  bad_pointer(0x50u);
+  bad_pointer(0x50u);
+  EXPECT_EQ(first.take(),
+            "WARNING: strlen: no string at guest address 00000050\n"
+            "WARNING: strlen: no string at guest address 00000050 ... said 1 more time\n");
+  test_output::stdout_capture second;
+  bad_pointer(0x50u);
+  EXPECT_EQ(second.take(), "WARNING: strlen: no string at guest address 00000050\n");
+}
+
+}  // namespace
