@@ -168,7 +168,8 @@ TEST_F(controller_walk, NothingAPlayerMustSeeIsCutOrCovered) {
           menu_runner_frames(2);
           ASSERT_NE(ui_current_screen(), nullptr);
           // By touch the pause menus' resume tab stands a quarter of the
-          // bottom band below the window's edge, as the layout has it.
+          // bottom band below the window's edge, as the layout has it: the
+          // edge is not asked for there, the rest is.
           std::vector<const ui_widget*> by_design;
           if (s.game && !pad) by_design.push_back(pause_resume_button());
           for (const std::string& f : widget_sight::faults(ui_current_screen(), run_w, run_h, by_design))

@@ -130,8 +130,10 @@ void ui_checkbox_widget::init(const struct nk_rect& r, const std::string& text) 
   selector = selection_box<ui_select_box_white_widget>(rect, white_fill, bg);
   selector->color_flags = 0;
   tick = tick_image(checked ? sprite_check_checked : sprite_check_unchecked, bg);
+  // The label stands 10 right of the tick: it fits the rest of the rect,
+  // so a long text shrinks inside the button and its focus mark.
   label = ui_label_widget::create(text);
-  label->max_size = {r.w - scaled_w(tick), r.h};
+  label->max_size = {r.w - scaled_w(tick) - 10, r.h};
   label->anchor = label->pivot = {0.0f, 0.5f};
   label->rect.x = scaled_w(tick) + 10;
   ui_widget::add_child(bg, label, ui_child_retain);

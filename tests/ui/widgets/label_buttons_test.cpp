@@ -111,6 +111,18 @@ TEST_F(label_buttons, checkbox_toggles_on_click) {
   ui_release(c);
 }
 
+// A text too long for the rect shrinks to the room right of the tick and
+// its gap: the letters end inside the button (and its focus mark).
+TEST_F(label_buttons, checkbox_label_fits_beside_the_tick) {
+  ui_checkbox_widget* c = make_checkbox("Follow the system setting", false, {0, 0, 300, 80});
+  ui_retain(c);
+  gui.frame(c);
+  EXPECT_FLOAT_EQ(c->label->bounds.x, c->tick->bounds.w + 10);
+  EXPECT_LE(c->label->bounds.x + c->label->bounds.w, c->bounds.x + c->bounds.w);
+  EXPECT_LT(c->label->drawn_font_size, c->label->font_size);
+  ui_release(c);
+}
+
 TEST_F(label_buttons, checkbox_check_and_uncheck) {
   const struct {
     bool start;
