@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_output.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/hle/overlay.h"
@@ -290,18 +291,18 @@ TEST_F(user_files, WhatMayNotBeWrittenOverIsSaidOnceAndHeld) {
 // and keeps its mode (a private file stays private).
 TEST_F(user_files, AReadOnlyFileIsHeldAndAWritableOneKeepsItsMode) {
   const char* const whats[] = {"configuration file", "card file", "snapshot", "achievements file"};
-  // A change of what each file holds, another for each k.
-  void (*const changes[])(int k) = {
-      [](int k) { config_set_flag(static_cast<u32>(k)); },
-      [](int k) { card_image()[300] = static_cast<u8>(k); },
-      [](int k) { guest_write8(0x08A00000u, static_cast<u8>(k)); },
-      [](int k) { set_achievement_mask(u64{1} << k); },
+  // A change of what each file holds, from whatever it holds.
+  void (*const changes[])() = {
+      [] { set_music_volume(get_music_volume() == 0.25f ? 0.5f : 0.25f); },
+      [] { card_image()[300] ^= 0xFF; },
+      [] { guest_write8(0x08A00000u, guest_read8(0x08A00000u) ^ 0xFF); },
+      [] { set_achievement_mask(achievement_mask() ^ 1); },
   };
   const auto mode_of = [](const std::string& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : ~0u;
   };
-  int k = 0;
+  const f32 music_volume = get_music_volume();
   for (size_t i = 0; i < std::size(k_files); ++i) {
     const user_file_kind& f = k_files[i];
     for (const unsigned mode : {0444u, 0600u, 0640u}) {
@@ -311,7 +312,7 @@ TEST_F(user_files, AReadOnlyFileIsHeldAndAWritableOneKeepsItsMode) {
       ASSERT_EQ(chmod(path.c_str(), mode), 0);
       const std::vector<u8> before = read_file(path);
       f.read();
-      changes[i](++k);
+      changes[i]();
       test_output::stdout_capture printed;
       const bool read_only = (mode & S_IWUSR) == 0;
       EXPECT_EQ(f.write(), !read_only);
@@ -348,6 +349,7 @@ TEST_F(user_files, AReadOnlyFileIsHeldAndAWritableOneKeepsItsMode) {
       EXPECT_EQ(rest.find("ERROR: "), std::string::npos) << rest;
     }
   }
+  set_music_volume(music_volume);
 }
 
 // A damaged card or snapshot that is read-only is not moved aside to make
