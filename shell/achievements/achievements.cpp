@@ -77,7 +77,8 @@ u64 g_mask = 0;
 // and at program start).
 std::string g_mask_file;
 // The file that was there at the last load but could not be read, or that
-// a write found no longer a regular file: no write may replace it.
+// a write found it may not replace (a link, a read-only file): no write
+// may replace it.
 user_file_hold g_hold("achievements file");
 // What the last load found wrong with the file it read, and said: the same
 // fault found again (every boot and every play command load the file) is

@@ -50,8 +50,8 @@ struct snapshot_state {
   std::vector<u8> file;
   snapshot_bgm current_bgm[2] = {};
   // The file that was there at the last boot but could not be read, or
-  // that a write found no longer a regular file: no write (and no
-  // removal) may replace it.
+  // that a write or removal found it may not touch (a link, a read-only
+  // file): no write (and no removal) may replace it.
   user_file_hold hold{"snapshot"};
   // True while the file holds the snapshot in memory: read from it, or
   // written to it since the last take.

@@ -57,8 +57,8 @@ void take_snapshot();
 // for a forgotten snapshot, until a write replaces it or a removal works.
 // A file that the boot found but could not read, or found damaged and
 // could not move aside, is neither written over nor removed; so too, after
-// a "WARNING: " line, when the name no longer holds a regular file at the
-// write (a link put there while the program runs).
+// a "WARNING: " line, when the name holds what a write may not replace at
+// the write (a link put there while the program runs, a read-only file).
 bool write_snapshot();
 // Puts a valid snapshot of the current language back into the running
 // guest; returns false and changes nothing otherwise.
