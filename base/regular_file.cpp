@@ -63,5 +63,6 @@ regular_open open_regular_file(const std::string& path, final_link link) {
   r.state = regular_open_state::opened;
   r.fd = fd;
   r.size = static_cast<u64>(st.st_size);
+  r.mode = static_cast<unsigned>(st.st_mode & 0777);
   return r;
 }

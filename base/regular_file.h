@@ -15,6 +15,7 @@ struct regular_open {
   regular_open_state state = regular_open_state::missing;
   int fd = -1;
   u64 size = 0;        // the file's size (opened only)
+  unsigned mode = 0;   // its permission bits (opened only)
   std::string reason;  // the system's error text, or "a folder, not a regular file" and the like
 };
 

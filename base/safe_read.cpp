@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "klvr/log.h"
+#include "klvr/safe_write.h"
 #include "regular_file.h"
 
 namespace {
@@ -31,6 +32,7 @@ user_file read_user_file(const std::string& path, size_t limit) {
   user_file f;
   f.state = user_file_state::read;
   f.size = file.size;
+  f.mode = file.mode;
   const size_t want = static_cast<size_t>(std::min<u64>(f.size, limit));
   f.bytes.resize(want);
   size_t got = 0;
@@ -62,6 +64,15 @@ void user_file_hold::hold(const std::string& path, const std::string& reason, co
 user_file user_file_hold::read(const std::string& path, size_t limit, const char* outcome) {
   user_file f = read_user_file(path, limit);
   if (f.state != user_file_state::unreadable) {
+    // A file a write could not replace is read as it is, and held on
+    // while a write still could not.
+    if (f.state == user_file_state::read && holds(path) && std::strcmp(failed_, "written") == 0) {
+      std::string why = safe_write_refusal(path);
+      if (!why.empty()) {
+        reason_ = std::move(why);
+        return f;
+      }
+    }
     held_ = false;
     path_.clear();
     reason_.clear();

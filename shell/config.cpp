@@ -14,8 +14,8 @@
 namespace {
 
 klvr_cfg g_cfg;
-// A file that was there but could not be read, or that a write found no
-// longer a regular file: no write may replace it.
+// A file that was there but could not be read, or that a write found it
+// may not replace (a link, a read-only file): no write may replace it.
 user_file_hold g_hold("configuration file");
 
 u32 f32_bits(f32 v) {

@@ -35,8 +35,8 @@ bool read_config();
 // taken afresh) through the safe-write helper. Returns false, with an
 // "ERROR: " line naming the file and the reason, when the file cannot be
 // written or must not be (see read_config); the old file then stays. Where
-// the name no longer holds a regular file (a link put there while the
-// program runs), a "WARNING: " line says so and the file is held as one
+// the name holds what a write may not replace (a link put there while the
+// program runs, a read-only file), a "WARNING: " line says so and the file is held as one
 // read_config could not read; the settings stay in memory.
 bool save_config();
 

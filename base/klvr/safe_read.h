@@ -28,6 +28,7 @@ struct user_file {
   // and the like.
   std::string reason;
   u64 size = 0;           // the file's size (read only)
+  unsigned mode = 0;      // its permission bits (read only)
   std::vector<u8> bytes;  // its first min(size, limit) bytes (read only)
 };
 
@@ -46,17 +47,20 @@ user_file read_user_file(const std::string& path, size_t limit);
 //                  "WARNING: the WHAT "PATH" cannot be read (REASON):
 //                  OUTCOME; it is not written over in this run" and is held
 //                  (in place of any earlier hold; the file held already is
-//                  held on without a second line); any other result lets
-//                  the hold go.
-//   write():       allow_write, then write_user_file. Where the name no
-//                  longer holds a regular file when the write would replace
-//                  it (a link put there while the program runs), the file is
-//                  held as one that could not be read, with "WARNING: the
-//                  WHAT "PATH" cannot be written (REASON): the change is
-//                  kept in memory only; it is not written over in this run".
-//   remove():      safe_remove_file. Anything but a regular file at the
-//                  name is left there and held as write() holds it, with
-//                  the same "WARNING: " line.
+//                  held on without a second line). A file held by write()
+//                  or remove() that is read whole but still may not be
+//                  written (a read-only file) is held on too, without a
+//                  line; any other result lets the hold go.
+//   write():       allow_write, then write_user_file. What the write may
+//                  not replace (a link put there while the program runs, a
+//                  read-only file) is held as a file that could not be
+//                  read, with "WARNING: the WHAT "PATH" cannot be written
+//                  (REASON): the change is kept in memory only; it is not
+//                  written over in this run".
+//   remove():      the held file is not removed (no line: it was said
+//                  when it was held); else safe_remove_file. What that
+//                  leaves (a link, a read-only file) is held as write()
+//                  holds it, with the same "WARNING: " line.
 //   allow_write(): false for the held file, with "ERROR: the WHAT "PATH"
 //                  is not written: it could not be read (REASON)" (or "be
 //                  written", for a file held by write()); a file at another
@@ -68,9 +72,10 @@ class user_file_hold {
   user_file read(const std::string& path, size_t limit, const char* outcome);
   // True when the data is in the file.
   bool write(const std::string& path, const void* data, size_t size);
-  // True when no file is left at path. A removal that fails for a regular
-  // file gives its reason (no line: the caller says it); *held is set when
-  // the name held something else, which is then held.
+  // True when no file is left at path. A removal that fails gives its
+  // reason (no line: the caller says it); *held is set when the file is
+  // held: held already, or found to be what a removal leaves, which is
+  // then held.
   bool remove(const std::string& path, std::string* reason, bool* held);
   // True while path is the held file (no line).
   bool holds(const std::string& path) const { return held_ && path == path_; }

@@ -66,8 +66,9 @@ constexpr achievement_rule k_rules[achievement_rule_count] = {
 // The rules in a vector built once at program start.
 const std::vector<achievement_rule> g_rules(std::begin(k_rules), std::end(k_rules));
 
-// Bits of achievements that exist: 0 to 34 without 22.
-constexpr u64 k_known_bits = ((u64{1} << achievement_count) - 1) & ~(u64{1} << 22);
+// The bits of the numbers 0 to 34 (22, which has no rule, among them: it
+// is posted as the others, with its empty service id).
+constexpr u64 k_known_bits = (u64{1} << achievement_count) - 1;
 // Progress bits the per-frame check reads: 0 to 28, of which 22 has no rule.
 constexpr u32 k_progress_bits = 0x1FFFFFFFu & ~(1u << 22);
 
@@ -76,9 +77,18 @@ u64 g_mask = 0;
 // and at program start).
 std::string g_mask_file;
 // The file that was there at the last load but could not be read, or that
-// a write found no longer a regular file: no write may replace it.
+// a write found it may not replace (a link, a read-only file): no write
+// may replace it.
 user_file_hold g_hold("achievements file");
-
+// What the last load found wrong with the file it read, and said: the same
+// fault found again (every boot and every play command load the file) is
+// not said again.
+struct file_faults {
+  std::string path;
+  u64 size = 8;
+  u64 stray_bits = 0;  // bits that belong to no achievement
+};
+file_faults g_said;
 
 bool unlocked(i32 id) { return (g_mask >> id) & 1u; }
 
@@ -243,19 +253,23 @@ void load_achievements() {
   // The unlocks of a file that cannot be read are not known: a write of
   // this run's mask alone would lose them, so the file is left as it is.
   const user_file file = g_hold.read(path, 8, "the unlocks it holds are not shown");
+  file_faults found;
   if (file.state == user_file_state::read) {
+    u64 stored = 0;
+    for (size_t i = 0; i < file.bytes.size(); ++i) stored |= u64{file.bytes[i]} << (8 * i);
+    found = {path, file.size, stored & ~k_known_bits};
+    const bool same_file = g_said.path == path;
     // The mask is 8 bytes; a shorter file fills its low bytes.
-    if (file.size != 8)
+    if (found.size != 8 && !(same_file && g_said.size == found.size))
       log_warning("the achievements file \"%s\" is %llu bytes, not 8: %s", path.c_str(),
                   static_cast<unsigned long long>(file.size),
                   file.size < 8 ? "its bytes are read as the low bytes of the mask" : "its first 8 bytes are read");
-    u64 stored = 0;
-    for (size_t i = 0; i < file.bytes.size(); ++i) stored |= u64{file.bytes[i]} << (8 * i);
-    if (stored & ~k_known_bits)
+    if (found.stray_bits != 0 && !(same_file && g_said.stray_bits == found.stray_bits))
       log_warning("achievements file: bits 0x%llX belong to no achievement; dropped",
-                  static_cast<unsigned long long>(stored & ~k_known_bits));
+                  static_cast<unsigned long long>(found.stray_bits));
     g_mask |= stored & k_known_bits;
   }
+  g_said = found;
   for (const achievement_rule& r : g_rules)
     if (r.text)
       if (const game_table_row* row = game_table_find("achievement_text", static_cast<u32>(r.id)))

@@ -37,8 +37,8 @@ const achievement_rule* find_achievement_rule(i32 id);
 void load_achievements();
 // Writes the mask; false, with an "ERROR: " line naming the file and the
 // reason, when the write fails (or must not be made, see above). Where the
-// name no longer holds a regular file (a link put there while the program
-// runs), a "WARNING: " line says so and the file is held as one the load
+// name holds what a write may not replace (a link put there while the
+// program runs, a read-only file), a "WARNING: " line says so and the file is held as one the load
 // could not read; the mask stays in memory.
 bool save_achievements();
 void term_achievements();

@@ -260,6 +260,17 @@ void load_memory_card() {
   char what[96];
   std::snprintf(what, sizeof what, "has %llu bytes, a card has %u",
                 static_cast<unsigned long long>(file.size), card_image_size);
+  // A file no write may replace (a read-only one) is left as it is: the
+  // card read from it is not saved, and nothing is kept aside for it.
+  if (const std::string refused = safe_write_refusal(path); !refused.empty()) {
+    g_card_file_held = true;
+    g_held_why = "it is damaged and may not be written (" + refused + ")";
+    log_warning(
+        "the card file \"%s\" %s and cannot be written (%s): %u save files read from it; the card is "
+        "not saved in this run",
+        path.c_str(), what, refused.c_str(), kept);
+    return;
+  }
   const std::string aside = free_damaged_name(path);
   std::string reason = "no free name to keep it under";
   if (aside.empty() || !safe_keep_copy(path, aside, k_max_damaged_copy, &reason)) {
@@ -272,5 +283,12 @@ void load_memory_card() {
   }
   log_error("the card file \"%s\" %s: kept as \"%s\"; %u save files read from it into a new card",
             path.c_str(), what, aside.c_str(), kept);
-  write_user_file("new card file", path, card_image(), card_image_size);
+  bool held = false;
+  std::string why;
+  if (!write_user_file("new card file", path, card_image(), card_image_size, &held, &why) && held) {
+    // Made what a write may not replace since the look above: held as a
+    // write of the card holds it.
+    g_card_file_held = true;
+    g_held_why = "it could not be written (" + why + ")";
+  }
 }

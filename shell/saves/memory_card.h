@@ -47,12 +47,12 @@ i32 PsWriteAreaSave(const u8* data, u32 length, i32 link);
 i32 PsReadAreaSave(u8* dest, u32 length);
 // Mode 3 writes the image to the file (then syncs the snapshot's card copy
 // and writes the snapshot); a failed write gives an "ERROR: " line naming
-// the file and the reason. When the name no longer holds a regular file
-// (a link put there while the program runs), it is held as load_memory_card
-// holds a file it cannot read, after a "WARNING: " line, and the image
-// stays as it is. Mode 4 reads a whole file over the image (a
-// short or missing file leaves the image as it was). 1 on success, else 0;
-// any other mode gives 0 and touches no file.
+// the file and the reason. When the name holds what a write may not
+// replace (a link put there while the program runs, a read-only file), it
+// is held as load_memory_card holds a file it cannot read, after a
+// "WARNING: " line, and the image stays as it is. Mode 4 reads a whole
+// file over the image (a short or missing file leaves the image as it
+// was). 1 on success, else 0; any other mode gives 0 and touches no file.
 i32 ProcSaveLoad(i32 mode);
 
 // The first free directory index, -1 when all fifteen are used.
@@ -70,8 +70,10 @@ void term_memory_card();
 // whose data block is whole; all of a longer file's first image), is
 // written over it. When no copy can be kept, the card is not saved in this
 // run (mode 3 fails with an "ERROR: " line), so that nothing replaces it;
-// so too, after a "WARNING: " line, when something is there that cannot be
-// read (not a regular file, no permission): the card is then empty.
+// so too, after a "WARNING: " line, when such a file may not be written (a
+// read-only file: no copy is kept), and when something is there that
+// cannot be read (not a regular file, no permission): the card is then
+// empty.
 // A card that the last leave of the game could not write to this card file
 // is taken in place of the file: the edits the save list showed stay the
 // card the game loads from.

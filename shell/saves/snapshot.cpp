@@ -1,9 +1,6 @@
 #include "shell/saves/snapshot.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +18,7 @@
 #include "emu/services/audio_calls.h"
 #include "klvr/log.h"
 #include "klvr/safe_read.h"
+#include "klvr/safe_write.h"
 #include "klvr/string_format.h"
 #include "shell/language_setting.h"
 #include "shell/paths.h"
@@ -52,8 +50,8 @@ struct snapshot_state {
   std::vector<u8> file;
   snapshot_bgm current_bgm[2] = {};
   // The file that was there at the last boot but could not be read, or
-  // that a write found no longer a regular file: no write (and no
-  // removal) may replace it.
+  // that a write or removal found it may not touch (a link, a read-only
+  // file): no write (and no removal) may replace it.
   user_file_hold hold{"snapshot"};
   // True while the file holds the snapshot in memory: read from it, or
   // written to it since the last take.
@@ -241,6 +239,9 @@ enum class file_verdict {
 file_verdict load_file(const std::string& path, std::string& why, i32& language) {
   user_file file = g_snap.hold.read(path, k_max_file_size, "there is nothing to continue");
   if (file.state != user_file_state::read) return file_verdict::none;
+  // A file this run could not write or remove (read-only) is not what the
+  // snapshot in memory was: not continued.
+  if (g_snap.hold.holds(path)) return file_verdict::none;
   const std::vector<u8>& f = file.bytes;
   char text[160];
   if (file.size < snapshot_header_size || file.size > k_max_file_size || f.size() != file.size) {
@@ -291,31 +292,13 @@ std::string move_aside(const std::string& path, std::string& reason) {
     reason = "no free name to keep it under";
     return {};
   }
-  // A link, not a rename: a name that has come into being since the look
-  // above is never replaced.
-  if (::link(path.c_str(), aside.c_str()) != 0) {
-    if (errno != EPERM && errno != EXDEV && errno != ENOTSUP && errno != EOPNOTSUPP) {
-      reason = std::strerror(errno);
-      return {};
-    }
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-      reason = std::strerror(errno);
-      return {};
-    }
-    return aside;
-  }
-  if (std::remove(path.c_str()) != 0) {
-    reason = std::strerror(errno);
-    ::unlink(aside.c_str());
-    return {};
-  }
-  return aside;
+  return safe_move_aside(path, aside, &reason) ? aside : std::string();
 }
 
 // Removes the file of a snapshot that is no longer held; true when no file
-// is left. Only a regular file goes: anything else at the name (a link, a
-// folder) stays and is held, said in the hold's one line. A removal that
-// fails is reported once.
+// is left. What a write may not replace (a link, a folder, a read-only
+// file) stays and is held, said in the hold's one line, as is a file held
+// already. A removal that fails is reported once.
 bool remove_file(const std::string& path) {
   std::string reason;
   bool held = false;
@@ -418,7 +401,7 @@ bool write_snapshot() {
   }
   const bool damaged_held = !g_snap.damaged_held.empty() && g_snap.damaged_held == path;
   if (header_word(snapshot_field::magic) != snapshot_magic) {
-    if (g_snap.hold.holds(path) || damaged_held) return false;
+    if (damaged_held) return false;
     return remove_file(path);
   }
   if (damaged_held) {

@@ -57,8 +57,9 @@ void take_snapshot();
 // for a forgotten snapshot, until a write replaces it or a removal works.
 // A file that the boot found but could not read, or found damaged and
 // could not move aside, is neither written over nor removed; so too, after
-// a "WARNING: " line, when the name no longer holds a regular file at the
-// write (a link put there while the program runs).
+// a "WARNING: " line, when the name holds what a write (or the removal)
+// may not replace (a link put there while the program runs, a read-only
+// file). The later boots of the run do not offer such a held file.
 bool write_snapshot();
 // Puts a valid snapshot of the current language back into the running
 // guest; returns false and changes nothing otherwise.
@@ -88,8 +89,8 @@ void sync_snapshot_card();
 // A damaged file (too short or too long, not a snapshot's header, another
 // version, blocks that do not add up; of whatever language) is moved to
 // "auto.sav.damaged" (".damaged.2", ... never over an earlier one) with a
-// "WARNING: " line naming it and what is wrong; one that cannot be moved is
-// kept in place as an unreadable one is. Either line is given once in a
+// "WARNING: " line naming it and what is wrong; one that cannot be moved
+// (read-only among them) is kept in place as an unreadable one is. Either line is given once in a
 // run: a later boot that finds the same file held again says nothing. A
 // whole snapshot of another language gives an "INFO: " line and goes at the
 // next write.

@@ -1,7 +1,8 @@
 // The fixture game in play, as the pad words of the touch buttons and a
 // controller reach it: the attack buttons swing a blade for a few frames,
 // backdash slides the character back, for each of the three characters;
-// select writes the play to the card, into the slot it came from.
+// select writes the play to the card, into the slot it came from; a user
+// file's fault is said once through the plays of a run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,11 +14,13 @@
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/game/game_addresses.h"
+#include "shell/achievements/achievements.h"
 #include "shell/language_setting.h"
 #include "shell/play/play_events.h"
 #include "shell/saves/card_saves.h"
 #include "shell/saves/memory_card.h"
 #include "shell/shell_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -161,6 +164,26 @@ TEST_F(fixture_play, ALoadedSavePlaysUnderItsListNameAndSavesBackIntoItsSlot) {
   EXPECT_EQ(h.name, "zoe");
   EXPECT_EQ(h.gold, 0);
   EXPECT_FALSE(card_slot_holds_save(2));
+}
+
+// A user file's fault is said once a run: a short achievements file, which
+// every boot and every play command read, gives its line once through two
+// new games started and left.
+TEST_F(fixture_play, AShortAchievementsFileIsSaidOnceInARun) {
+  const std::string path = achievements_file_path();
+  write_file(path, {0x08, 0, 0});
+  test_output::stdout_capture printed;
+  for (int game = 0; game < 2; ++game) {
+    new_game(0, "tavrel");
+    leave_game();
+  }
+  const std::string out = printed.take();
+  const std::string line = "WARNING: the achievements file \"" + path +
+                           "\" is 3 bytes, not 8: its bytes are read as the low bytes of the mask\n";
+  size_t said = 0;
+  for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1)) ++said;
+  EXPECT_EQ(said, 1u) << out;
+  EXPECT_EQ(achievement_mask(), u64{1} << 3);
 }
 
 }  // namespace

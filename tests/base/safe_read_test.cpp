@@ -160,6 +160,46 @@ TEST_F(SafeRead, AHoldRefusesOnlyItsPathAndEndsWithTheNextRead) {
   }
 }
 
+// A file a write may not replace though it reads well (read-only): held
+// by the write that meets it, with one line; the later reads of the run
+// (every boot reads) hold on while it may still not be written, and the
+// held file is neither written nor removed, even once its mode would let
+// them, until a read finds it writable.
+TEST_F(SafeRead, AReadOnlyFileIsHeldByTheWriteThatMeetsItUntilAReadFindsItWritable) {
+  const std::string path = root + "/read-only";
+  test_files::write_file(path, k_bytes);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  user_file_hold hold("test file");
+  test_output::stdout_capture printed;
+  EXPECT_EQ(hold.read(path, 100, "using nothing").state, user_file_state::read);
+  EXPECT_FALSE(hold.holds(path));
+  EXPECT_FALSE(hold.write(path, "new", 3));
+  EXPECT_EQ(hold.read(path, 100, "using nothing").bytes, k_bytes);
+  EXPECT_TRUE(hold.holds(path));
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  std::string reason;
+  bool held = false;
+  EXPECT_FALSE(hold.remove(path, &reason, &held));
+  EXPECT_TRUE(held);
+  EXPECT_FALSE(hold.write(path, "new", 3));
+  EXPECT_EQ(test_files::read_file(path), k_bytes);
+  EXPECT_EQ(
+      printed.take(),
+      "WARNING: the test file \"" + path +
+          "\" cannot be written (a read-only file, mode 0444): the change is kept in memory only; it is "
+          "not written over in this run\n"
+          "ERROR: the test file \"" +
+          path + "\" is not written: it could not be written (a read-only file, mode 0444)\n");
+
+  test_output::stdout_capture quiet;
+  EXPECT_EQ(hold.read(path, 100, "using nothing").state, user_file_state::read);
+  EXPECT_FALSE(hold.holds(path));
+  EXPECT_TRUE(hold.write(path, "new", 3));
+  EXPECT_TRUE(hold.remove(path, &reason, &held));
+  EXPECT_FALSE(held);
+  EXPECT_EQ(quiet.take(), "");
+}
+
 // A file its user may not read (mode 000). The tests run as root, whom
 // the mode does not stop: a child process that has given up root reads.
 TEST_F(SafeRead, AFileWithoutReadPermissionIsUnreadable) {

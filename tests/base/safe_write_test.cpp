@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -143,6 +145,13 @@ const std::vector<at_the_name>& things_at_the_name() {
       {"a named pipe",
        [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
        "a named pipe, not a regular file"},
+      // Refused by its mode, which root's writes ignore.
+      {"a read-only file",
+       [](const std::string& p, const std::string&) {
+         test_files::write_file(p, {1});
+         ASSERT_EQ(chmod(p.c_str(), 0444), 0);
+       },
+       "a read-only file, mode 0444"},
   };
   return rows;
 }
@@ -199,6 +208,83 @@ TEST_F(SafeWrite, OnlyARegularFileIsRemoved) {
   }
 }
 
+mode_t mode_of(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : ~mode_t{0};
+}
+
+// A write gives its file the permission bits a plain write would have
+// left: those of the file it replaces (a private file stays private), or
+// for a new file 0666 less the umask. A file its owner may not write
+// (owner's write bit clear; root could write it all the same) is left
+// with its bytes, as a plain write could not have opened it.
+TEST_F(SafeWrite, AReplacedFileKeepsItsModeAndAReadOnlyOneIsLeft) {
+  const std::string path = data + "/snapshots/f.bin";
+  const std::vector<u8> old = {7, 7}, next = {1, 2, 3};
+  const mode_t umask_before = ::umask(002);
+  const struct row {
+    mode_t mode;  // 0: no file there
+    mode_t after;
+    std::string reason;  // empty: replaced
+  } rows[] = {
+      {0, 0664, ""},
+      {0600, 0600, ""},
+      {0640, 0640, ""},
+      {0666, 0666, ""},
+      {0604, 0604, ""},
+      {0444, 0444, "a read-only file, mode 0444"},
+      {0464, 0464, "a read-only file, mode 0464"},
+      {0400, 0400, "a read-only file, mode 0400"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(testing::Message() << std::oct << r.mode);
+    std::filesystem::remove(path);
+    if (r.mode != 0) {
+      write_file(path, old);
+      ASSERT_EQ(chmod(path.c_str(), r.mode), 0);
+    }
+    std::string reason;
+    bool refused = !r.reason.empty();
+    EXPECT_EQ(safe_write_file(path, next.data(), next.size(), &reason, &refused), r.reason.empty());
+    EXPECT_EQ(reason, r.reason);
+    EXPECT_EQ(refused, !r.reason.empty());
+    EXPECT_EQ(read_file(path), r.reason.empty() ? next : old);
+    EXPECT_EQ(mode_of(path), r.after);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+  }
+  ::umask(umask_before);
+}
+
+// A file the running user may not write (another user's 0644 file, here
+// root's, written by a child that has given up root) is left as a
+// plain write would leave it, though its owner's write bit is set; a
+// removal, which needs only the folder, takes it.
+TEST_F(SafeWrite, AFileThisUserMayNotWriteIsLeft) {
+  const std::string dir = data + "/snapshots", path = dir + "/f.bin";
+  const std::vector<u8> old = {7, 7};
+  write_file(path, old);
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+  for (const std::string& d : {root, data}) ASSERT_EQ(chmod(d.c_str(), 0755), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    std::string reason;
+    bool refused = false;
+    if (safe_write_file(path, "new", 3, &reason, &refused)) _exit(1);
+    if (!refused || reason != "a file this user may not write, mode 0644") _exit(2);
+    if (read_file(path) != old || std::filesystem::exists(path + ".tmp")) _exit(4);
+    _exit(safe_remove_file(path, &reason) ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot give up root here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(SafeWrite, NullDataWithASizeIsRefused) {
   const std::string path = data + "/snapshots/f.bin";
   write_file(path, {1});
@@ -224,6 +310,8 @@ TEST_F(SafeWrite, KeepsAWholeCopyBesideTheFile) {
   EXPECT_FALSE(safe_keep_copy(path, copy, 100, &reason));
   EXPECT_EQ(reason, std::strerror(EEXIST));
   EXPECT_EQ(read_file(copy), bytes);
+  // A copy is as private as its file.
+  ASSERT_EQ(chmod(copy.c_str(), 0600), 0);
 
   struct row {
     const char* name;
@@ -247,6 +335,7 @@ TEST_F(SafeWrite, KeepsAWholeCopyBesideTheFile) {
     EXPECT_EQ(std::filesystem::exists(to), r.copied);
     if (r.copied) {
       EXPECT_EQ(read_file(to), bytes);
+      EXPECT_EQ(mode_of(to), 0600u);
     }
     EXPECT_FALSE(std::filesystem::exists(to + ".tmp"));
   }

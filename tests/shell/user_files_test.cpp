@@ -8,13 +8,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "audio/audio_output.h"
+#include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
 #include "emu/hle/overlay.h"
 #include "klvr/le.h"
@@ -276,6 +280,125 @@ TEST_F(user_files, WhatMayNotBeWrittenOverIsSaidOnceAndHeld) {
     const std::string rest = once_gone.take();
     EXPECT_EQ(rest.find("WARNING: "), std::string::npos) << rest;
     EXPECT_EQ(rest.find("ERROR: "), std::string::npos) << rest;
+  }
+}
+
+// A user file that a plain write could not have opened for writing is not
+// written over: held by the first write that meets it, with one "WARNING: "
+// line, through the later writes and the next boot, its bytes and mode as
+// they were. The tests run as root, whose writes no mode stops: what holds
+// the file is its owner's write bit. A file the run may write is replaced
+// and keeps its mode (a private file stays private).
+TEST_F(user_files, AReadOnlyFileIsHeldAndAWritableOneKeepsItsMode) {
+  const char* const whats[] = {"configuration file", "card file", "snapshot", "achievements file"};
+  // A change of what each file holds, from whatever it holds.
+  void (*const changes[])() = {
+      [] { set_music_volume(get_music_volume() == 0.25f ? 0.5f : 0.25f); },
+      [] { card_image()[300] ^= 0xFF; },
+      [] { guest_write8(0x08A00000u, guest_read8(0x08A00000u) ^ 0xFF); },
+      [] { set_achievement_mask(achievement_mask() ^ 1); },
+  };
+  const auto mode_of = [](const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : ~0u;
+  };
+  const f32 music_volume = get_music_volume();
+  for (size_t i = 0; i < std::size(k_files); ++i) {
+    const user_file_kind& f = k_files[i];
+    for (const unsigned mode : {0444u, 0600u, 0640u}) {
+      SCOPED_TRACE(testing::Message() << f.name << ", mode " << std::oct << mode);
+      const std::string path = f.path();
+      ASSERT_TRUE(f.write());
+      ASSERT_EQ(chmod(path.c_str(), mode), 0);
+      const std::vector<u8> before = read_file(path);
+      f.read();
+      changes[i]();
+      test_output::stdout_capture printed;
+      const bool read_only = (mode & S_IWUSR) == 0;
+      EXPECT_EQ(f.write(), !read_only);
+      const std::string out = printed.take();
+      if (read_only) {
+        char text[40];
+        std::snprintf(text, sizeof text, "a read-only file, mode %04o", mode);
+        EXPECT_EQ(out, std::string("WARNING: the ") + whats[i] + " \"" + path + "\" cannot be written (" +
+                           text +
+                           "): the change is kept in memory only; it is not written over in this run\n");
+        test_output::stdout_capture later;
+        EXPECT_FALSE(f.write());
+        // The next boot, as a play command makes it.
+        if (f.leave) f.leave();
+        if (!f.start_up_only) f.read();
+        EXPECT_FALSE(f.write());
+        const std::string rest = later.take();
+        EXPECT_EQ(rest.find("WARNING: "), std::string::npos) << rest;
+        EXPECT_EQ(read_file(path), before);
+      } else {
+        EXPECT_EQ(out, "");
+        EXPECT_NE(read_file(path), before);
+      }
+      EXPECT_EQ(mode_of(path), mode);
+      EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
+
+      // Once it may be written, the next read lets the hold go.
+      ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+      test_output::stdout_capture quiet;
+      f.read();
+      EXPECT_TRUE(f.write());
+      const std::string rest = quiet.take();
+      EXPECT_EQ(rest.find("WARNING: "), std::string::npos) << rest;
+      EXPECT_EQ(rest.find("ERROR: "), std::string::npos) << rest;
+    }
+  }
+  set_music_volume(music_volume);
+}
+
+// A damaged card or snapshot that is read-only is not moved aside to make
+// room for a new file either: it stays as it is, with its bytes and no
+// second name, said in one "WARNING: " line in the run.
+TEST_F(user_files, ADamagedReadOnlyFileIsLeftWhereItIs) {
+  const std::vector<u8> damaged = {1, 2, 3, 4, 5};
+  struct row {
+    const user_file_kind& file;
+    std::string warning;
+  };
+  const row rows[] = {
+      {k_files[1],
+       "WARNING: the card file \"" + card_file_path() +
+           "\" has 5 bytes, a card has 131391 and cannot be written (a read-only file, mode 0444): 0 "
+           "save files read from it; the card is not saved in this run"},
+      {k_files[2],
+       "WARNING: the snapshot \"" + snapshot_file_path() +
+           "\" is damaged (it has 5 bytes, fewer than its 424-byte header) and cannot be moved aside "
+           "(a read-only file, mode 0444): there is nothing to continue, and it is not written over "
+           "in this run"},
+  };
+  for (const row& r : rows) {
+    const user_file_kind& f = r.file;
+    SCOPED_TRACE(f.name);
+    const std::string path = f.path();
+    write_file(path, damaged);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    test_output::stdout_capture printed;
+    f.read();
+    EXPECT_FALSE(f.write());
+    if (f.leave) f.leave();
+    f.read();
+    EXPECT_FALSE(f.write());
+    const std::string out = printed.take();
+    std::istringstream in(out);
+    std::vector<std::string> warnings;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("WARNING: ", 0) == 0) warnings.push_back(line);
+    EXPECT_EQ(warnings, std::vector<std::string>{r.warning}) << out;
+    EXPECT_EQ(read_file(path), damaged);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".damaged")));
+
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    fs::remove(path);
+    test_output::stdout_capture quiet;
+    f.read();
+    EXPECT_TRUE(f.write());
+    quiet.take();
   }
 }
 

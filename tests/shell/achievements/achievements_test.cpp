@@ -280,6 +280,18 @@ TEST_F(achievements, MaskFileRoundTripAndRepostAtBoot) {
   EXPECT_EQ(desktop_platform_calls(), (std::vector<std::string>{posted(0), posted(3), posted(34)}));
 }
 
+// Every set bit from 0 to 34 is posted at a boot, in increasing order:
+// 22, which has no rule, with its empty service id as well.
+TEST_F(achievements, EveryBitOfTheFileIsPostedAtBootTwentyTwoToo) {
+  write_file(achievements_file_path(), {0x08, 0, 0x40, 0, 0x04, 0, 0, 0});  // 3, 22 and 34
+  load_achievements();
+  EXPECT_EQ(achievement_mask(), (u64{1} << 34) | (u64{1} << 22) | (u64{1} << 3));
+  EXPECT_EQ(desktop_platform_calls(),
+            (std::vector<std::string>{posted(3), "postAchievement(, false)", posted(34)}));
+  save_achievements();
+  EXPECT_EQ(read_file(achievements_file_path()), (std::vector<u8>{0x08, 0, 0x40, 0, 0x04, 0, 0, 0}));
+}
+
 // An unlock won in play is never lost to a reload (every play command
 // reloads the file): it is on file at once, and a reload of a file that
 // lacks it keeps it. A mask of another save folder is not carried over.
@@ -331,8 +343,8 @@ TEST_F(achievements, DamagedOrMissingFiles) {
       {"long: the first eight", {1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}, 1,
        size_line + "10 bytes, not 8: its first 8 bytes are read\n"},
       {"exactly eight", {0x01, 0x02, 0, 0, 0, 0, 0, 0}, 0x0201, ""},
-      {"bits without an achievement dropped", {0x01, 0x00, 0x40, 0, 0xF8, 0xFF, 0xFF, 0xFF}, 1,
-       "WARNING: achievements file: bits 0xFFFFFFF800400000 belong to no achievement; dropped\n"},
+      {"bits without an achievement dropped, 22 kept", {0x01, 0x00, 0x40, 0, 0xF8, 0xFF, 0xFF, 0xFF},
+       0x400001, "WARNING: achievements file: bits 0xFFFFFFF800000000 belong to no achievement; dropped\n"},
   };
   for (const file_case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -603,13 +603,16 @@ TEST_F(snapshot, DiscardForgetsAndRemoves) {
 }
 
 // With no snapshot held, only a regular file at the snapshot's name is
-// removed. Anything else put there while the program runs (a link, which
-// is never followed, or a folder) stays as it is, said in one "WARNING: "
-// line as a write that meets it says it, and is held: the later writes of
-// the run do not touch it, and once it is gone a boot lets the hold go.
+// removed, and not one its user has made read-only. Anything else put
+// there while the program runs (a link, which is never followed, or a
+// folder) stays as it is, said in one "WARNING: " line as a write that
+// meets it says it, and is held: the later boots of the run do not offer
+// it, their writes do not touch it, and once it is gone a boot lets the
+// hold go.
 TEST_F(snapshot, ADiscardRemovesOnlyARegularFileAtItsName) {
   const std::string path = snapshot_file_path(), target = root + "/elsewhere.bin";
   const std::vector<u8> theirs = {7, 7, 7};
+  std::vector<u8> read_only;
   struct row {
     const char* what;
     std::function<void()> put;
@@ -628,10 +631,16 @@ TEST_F(snapshot, ADiscardRemovesOnlyARegularFileAtItsName) {
        "a symbolic link, not a regular file", [&] { return fs::is_symlink(path); }},
       {"an empty folder", [&] { fs::create_directory(path); }, "a folder, not a regular file",
        [&] { return fs::is_directory(path) && fs::is_empty(path); }},
+      {"a read-only file",
+       [&] {
+         write_file(path, read_only);
+         ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+       },
+       "a read-only file, mode 0444", [&] { return read_file(path) == read_only; }},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
-    valid_file();
+    read_only = valid_file();
     load_saves();
     ASSERT_TRUE(snapshot_in_file());
     fs::remove(path);
@@ -640,6 +649,8 @@ TEST_F(snapshot, ADiscardRemovesOnlyARegularFileAtItsName) {
     test_output::stdout_capture printed;
     discard_snapshot();
     EXPECT_FALSE(write_snapshot());  // held: not said again
+    load_saves();
+    EXPECT_FALSE(snapshot_in_file());
     EXPECT_EQ(printed.take(),
               "WARNING: the snapshot \"" + path + "\" cannot be written (" + r.reason +
                   "): the change is kept in memory only; it is not written over in this run\n");
