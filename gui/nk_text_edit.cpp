@@ -160,7 +160,7 @@ static nk_rune nk_textedit_pack_glyph(const char* glyph, int bytes, nk_rune u) {
   return v;
 }
 
-// The bytes of a rune of the undo store; 0 for a rune with no glyph.
+// The bytes of a rune of the undo store, and their count.
 static int nk_textedit_unpack_glyph(nk_rune v, char* out) {
   if ((v & 0xCC000000u) != 0xC0000000u) return nk_utf_encode(v, out, NK_UTF_SIZE);
   const int bytes = (int)((v >> 28) & 3) + 1;
@@ -179,14 +179,14 @@ static void nk_textedit_insert_runes(struct nk_text_edit* state, int pos, const 
   }
 }
 
-// Copies n glyphs from glyph where into the undo store; a glyph past the
-// end of the text is 0.
 // How many of n glyphs from glyph where the text holds.
 static int nk_textedit_glyphs_at(const struct nk_text_edit* state, int where, int n) {
   if (where < 0 || n <= 0 || where >= state->string.len) return 0;
   return NK_MIN(n, state->string.len - where);
 }
 
+// Copies n glyphs from glyph where into the undo store; a glyph past the
+// end of the text is 0.
 static void nk_textedit_copy_glyphs(struct nk_text_edit* state, nk_rune* dst, int where, int n) {
   int i = 0;
   nk_rune u;
