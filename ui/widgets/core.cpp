@@ -352,7 +352,6 @@ void ui_image_widget::set_image(ui_texture* tex) {
   owns_image = 0;
   image = tex;
   if (!image) {
-    log_warning("image widget given no picture, shown empty");
     image = owned_empty_record();
     owns_image = 1;
   }
