@@ -72,9 +72,11 @@ static nk_uint nk_round_up_pow2(nk_uint v) {
 // Where a request of size bytes would start, and its alignment padding;
 // returns 0 when it does not fit the free space [allocated, size). The
 // alignment is of the address, or with from_start of the offset from the
-// block's start.
+// block's start. A back request that would end exactly at the front is
+// full, so that the buffer grows for it; in a block that has just grown
+// for the request it only must not overlap the front.
 static int nk_buffer_place(const struct nk_buffer* b, enum nk_buffer_allocation_type type, nk_size size,
-                           nk_size align, int from_start, nk_size* start, nk_size* padding) {
+                           nk_size align, int from_start, int grown, nk_size* start, nk_size* padding) {
   uintptr_t base = from_start ? 0 : (uintptr_t)b->memory.ptr;
   if (type == NK_BUFFER_FRONT) {
     // Worked out without sums that a caller's size or align could overflow.
@@ -91,7 +93,7 @@ static int nk_buffer_place(const struct nk_buffer* b, enum nk_buffer_allocation_
   *padding = unaligned - aligned;
   if (aligned < base) return 0;
   *start = aligned - base;
-  return b->size - NK_MIN(b->size, size + *padding) > b->allocated;
+  return grown ? *start >= b->allocated : *start > b->allocated;
 }
 
 static int nk_buffer_grow(struct nk_buffer* b, nk_size size, nk_size align) {
@@ -107,9 +109,15 @@ static int nk_buffer_grow(struct nk_buffer* b, nk_size size, nk_size align) {
   nk_size at_least = nk_round_up_pow2((nk_uint)(b->allocated + size));
   if (at_least > capacity) capacity = at_least;
   if (capacity <= old_capacity) return 0;
-  // The back part keeps its distance from the end, so it keeps its
-  // alignment only when the block grows by a whole number of 8 bytes.
-  capacity += (8 - (capacity - old_capacity) % 8) % 8;
+  // The back part keeps its distance from the end, so its records keep
+  // their alignment only when the block grows by a whole number of it:
+  // of the allocator's block alignment (malloc's 16) or, when larger, of
+  // the request's. Without a back part the capacity stays as worked out.
+  if (b->size < old_capacity) {
+    nk_size unit = 16;
+    if (align > unit && !(align & (align - 1))) unit = align;
+    capacity += (unit - (capacity - old_capacity) % unit) % unit;
+  }
   void* old = b->memory.ptr;
   void* block = b->pool.alloc(b->pool.userdata, old, capacity);
   if (!block) return 0;
@@ -136,10 +144,11 @@ static void* nk_buffer_take(struct nk_buffer* b, enum nk_buffer_allocation_type 
   if (!b->memory.ptr) return 0;  // a failed set-up never hands anything out
 
   nk_size start = 0, padding = 0;
-  if (!nk_buffer_place(b, type, size, align, from_start, &start, &padding)) {
+  if (!nk_buffer_place(b, type, size, align, from_start, 0, &start, &padding)) {
     if (!nk_buffer_grow(b, size, align)) return 0;
-    // A back part plus a request larger than the growth: fail, never overlap.
-    if (!nk_buffer_place(b, type, size, align, from_start, &start, &padding)) return 0;
+    // The start and padding again, in the new block. A back part plus a
+    // request larger than the growth: fail, never overlap.
+    if (!nk_buffer_place(b, type, size, align, from_start, 1, &start, &padding)) return 0;
   }
   if (type == NK_BUFFER_FRONT)
     b->allocated += size + padding;

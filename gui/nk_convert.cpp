@@ -1,12 +1,13 @@
 // nk_convert: one pass over the frame's records into the caller's vertex,
 // element and draw-command buffers.
 //
-// Each record is converted whole or not at all: when its vertices or
-// indices do not fit, everything the record added is taken back and the
-// walk goes on with the next record, so later records that fit (the front
-// windows, the cursor overlay) are still drawn, every index stays below the
-// vertex count and the draw commands' element counts add up to the indices
-// written.
+// Each primitive (a shape, an image, a quad, one glyph of a text) is
+// converted whole or not at all: when its vertices or indices do not fit,
+// everything it added is taken back, what was converted before it stays,
+// and the walk goes on with the next record, so later records that fit (the
+// front windows, the cursor overlay) are still drawn, every index stays
+// below the vertex count and the draw commands' element counts add up to
+// the indices written.
 #include "gui/nk_internal.h"
 
 namespace {
@@ -86,7 +87,46 @@ struct nk_rect nk_rect_of(nk_short x, nk_short y, nk_ushort w, nk_ushort h) {
   return r;
 }
 
-void nk_convert_record(struct nk_draw_list* list, const struct nk_command* cmd) {
+// nk_draw_list_add_text with each glyph a primitive of its own: after each
+// glyph that fitted the mark moves on, so a glyph that does not fit takes
+// back only itself (and the text ends there).
+void nk_convert_text(struct nk_draw_list* list, const struct nk_command_text* t,
+                     struct nk_convert_mark* mark) {
+  const struct nk_user_font* font = t->font;
+  const struct nk_rect rect = nk_rect_of(t->x, t->y, t->w, t->h);
+  const char* text = t->string;
+  const int len = t->length;
+  if (len <= 0 || !font || !font->query) return;
+  if (!nk_intersect(rect.x, rect.y, rect.w, rect.h, list->clip_rect.x, list->clip_rect.y, list->clip_rect.w,
+                    list->clip_rect.h))
+    return;
+  nk_draw_list_push_image(list, font->texture);
+  float x = rect.x;
+  nk_rune unicode = 0;
+  int glyph_len = nk_utf_decode(text, &unicode, len);
+  if (!glyph_len || unicode == NK_UTF_INVALID) return;
+  struct nk_color fg = t->foreground;
+  fg.a = (nk_byte)NK_CLAMP(0, nk_ftoi((float)fg.a * list->config.global_alpha), 255);
+  int text_len = glyph_len;
+  while (glyph_len && unicode != NK_UTF_INVALID) {
+    nk_rune next = 0;
+    int next_glyph_len = nk_utf_decode(text + text_len, &next, len - text_len);
+    struct nk_user_font_glyph g;
+    nk_zero_struct(g);
+    font->query(font->userdata, t->height, &g, unicode, next == NK_UTF_INVALID ? 0 : next);
+    float gx = x + g.offset.x, gy = rect.y + g.offset.y;
+    nk_draw_list_push_rect_uv(list, nk_v2(gx, gy), nk_v2(gx + g.width, gy + g.height), g.uv[0], g.uv[1], fg);
+    if (nk_convert_overflowed(list, mark)) return;
+    nk_convert_mark_take(list, mark);
+    text_len += next_glyph_len;
+    x += g.xadvance;
+    glyph_len = next_glyph_len;
+    unicode = next;
+  }
+}
+
+void nk_convert_record(struct nk_draw_list* list, const struct nk_command* cmd,
+                       struct nk_convert_mark* mark) {
   const struct nk_convert_config* config = &list->config;
   switch (cmd->type) {
     case NK_COMMAND_NOP: break;
@@ -168,11 +208,7 @@ void nk_convert_record(struct nk_draw_list* list, const struct nk_command* cmd) 
       for (int i = 0; i < p->point_count; ++i) nk_draw_list_path_line_to(list, nk_vec2_of(p->points[i]));
       nk_draw_list_path_stroke(list, p->color, NK_STROKE_OPEN, (float)p->line_thickness);
     } break;
-    case NK_COMMAND_TEXT: {
-      const struct nk_command_text* t = (const struct nk_command_text*)cmd;
-      nk_draw_list_add_text(list, t->font, nk_rect_of(t->x, t->y, t->w, t->h), t->string, t->length,
-                            t->height, t->foreground);
-    } break;
+    case NK_COMMAND_TEXT: nk_convert_text(list, (const struct nk_command_text*)cmd, mark); break;
     case NK_COMMAND_IMAGE: {
       const struct nk_command_image* i = (const struct nk_command_image*)cmd;
       nk_draw_list_add_image(list, i->img, nk_rect(i->x, i->y, i->w, i->h), i->col);
@@ -201,7 +237,7 @@ nk_flags nk_convert(struct nk_context* ctx, struct nk_buffer* cmds, struct nk_bu
   for (const struct nk_command* cmd = nk__begin(ctx); cmd; cmd = nk__next(ctx, cmd)) {
     struct nk_convert_mark mark;
     nk_convert_mark_take(list, &mark);
-    nk_convert_record(list, cmd);
+    nk_convert_record(list, cmd, &mark);
     if (nk_convert_overflowed(list, &mark)) nk_convert_mark_restore(list, &mark);
   }
 

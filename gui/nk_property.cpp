@@ -284,6 +284,19 @@ static int nk_property_press_in(const struct nk_input* in, struct nk_rect r) {
   return in && nk_input_has_mouse_click_down_in_rect(in, NK_BUTTON_LEFT, r, 1) &&
          in->mouse.buttons[NK_BUTTON_LEFT].clicked;
 }
+// The typed text read as nk_strtoi reads it, but a number past the int
+// range held at its end rather than wrapped, so that the clamp that
+// follows gives the end of the range the number lies beyond.
+static int nk_property_strtoi(const char* text) {
+  const char* p = text;
+  while (*p == ' ') ++p;
+  const int neg = *p == '-';
+  if (neg) ++p;
+  const long long limit = neg ? -(long long)INT_MIN : INT_MAX;
+  long long value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) value = NK_MIN(value * 10 + (*p - '0'), limit);
+  return (int)(neg ? -value : value);
+}
 
 void nk_property(struct nk_context* ctx, const char* name, struct nk_property_variant* variant,
                  float inc_per_pixel, const enum nk_property_filter filter) {
@@ -463,7 +476,7 @@ void nk_property(struct nk_context* ctx, const char* name, struct nk_property_va
     *state = NK_PROPERTY_DEFAULT;
     buffer[NK_MIN(*len, NK_MAX_NUMBER_BUFFER - 1)] = '\0';
     switch (variant->kind) {
-      case NK_PROPERTY_INT: variant->value.i = nk_strtoi(buffer, 0); break;
+      case NK_PROPERTY_INT: variant->value.i = nk_property_strtoi(buffer); break;
       case NK_PROPERTY_FLOAT:
         nk_string_float_limit(buffer, NK_MAX_FLOAT_PRECISION);
         variant->value.f = (float)nk_strtod(buffer, 0);

@@ -68,55 +68,139 @@ void nk_textedit_select_all(struct nk_text_edit* state) {
  *  Glyph access
  * -------------------------------------------------------------------------- */
 
-// Byte offset of glyph pos; the end of the text for pos == len.
-static int nk_textedit_byte_of(struct nk_text_edit* state, int pos) {
-  int total = (int)state->string.buffer.allocated;
-  if (pos >= state->string.len) return total;
-  nk_rune u;
-  int glyph_len;
-  const char* at = nk_str_at_rune(&state->string, pos, &u, &glyph_len);
-  if (!at) return total;
-  return (int)(at - (const char*)state->string.buffer.memory.ptr);
-}
-
-// Inserts bytes before glyph pos (or at the end); 1 when the string took
-// them. The glyph count is taken from the whole text again, so that it
-// always agrees with the walkers (which stop at a cut-off sequence).
-static int nk_textedit_insert_bytes(struct nk_text_edit* state, int pos, const char* text, int bytes) {
-  if (!text || bytes <= 0) return 0;
-  int ok;
-  if (state->string.len == 0 && state->string.buffer.allocated == 0) {
-    if (state->string.buffer.type == NK_BUFFER_FIXED && (nk_size)bytes >= state->string.buffer.memory.size)
-      return 0;
-    ok = nk_str_append_text_char(&state->string, text, bytes) > 0;
-  } else {
-    ok = nk_str_insert_at_char(&state->string, nk_textedit_byte_of(state, pos), text, bytes);
-  }
-  if (ok)
-    state->string.len =
-        nk_utf_len((const char*)state->string.buffer.memory.ptr, (int)state->string.buffer.allocated);
-  return ok;
-}
-
-// Inserts glyphs one by one before glyph pos (or at the end).
-static void nk_textedit_insert_runes(struct nk_text_edit* state, int pos, const nk_rune* runes, int n) {
-  for (int i = 0; i < n; ++i) {
-    char glyph[NK_UTF_SIZE];
-    int bytes = nk_utf_encode(runes[i], glyph, NK_UTF_SIZE);
-    if (!nk_textedit_insert_bytes(state, nk_add_clamped(pos, i), glyph, bytes)) return;
-  }
-}
-
 static int nk_textedit_has_room(const struct nk_text_edit* state, int bytes) {
   if (state->string.buffer.type != NK_BUFFER_FIXED) return 1;
   return state->string.buffer.allocated + (nk_size)(bytes > 0 ? bytes : 0) < state->string.buffer.memory.size;
 }
 
-static nk_rune nk_textedit_glyph(struct nk_text_edit* state, int pos) {
-  nk_rune u = 0;
+static const char nk_textedit_replacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// A glyph that cannot go into the text as given: a sequence cut short by
+// the byte after it, or a lone continuation byte. Beside other text the
+// one could take up the other and change the glyphs around it, so such a
+// glyph goes in as U+FFFD. Every other glyph, an invalid one too (a whole
+// sequence of a value outside Unicode, a byte 0xF8-0xFF), is the same
+// glyph wherever it stands and goes in as given.
+static int nk_textedit_fragment(const char* glyph, int bytes, nk_rune u) {
+  if (u != NK_UTF_INVALID) return 0;
+  const unsigned char c = (unsigned char)glyph[0];
+  if (c < 0xC0) return c >= 0x80;
+  const int whole = c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF8 ? 4 : 1;
+  return bytes < whole;
+}
+
+// Writes the glyphs of the first bytes bytes of text (of len bytes: the
+// last glyph may end where the byte after it starts) to dst, each fragment
+// as U+FFFD.
+static void nk_textedit_write_glyphs(char* dst, const char* text, int bytes, int len) {
+  for (int used = 0; used < bytes;) {
+    nk_rune u;
+    const int n = nk_utf_decode(text + used, &u, len - used);
+    if (!n) break;
+    if (nk_textedit_fragment(text + used, n, u)) {
+      memcpy(dst, nk_textedit_replacement, 3);
+      dst += 3;
+    } else {
+      memcpy(dst, text + used, (size_t)n);
+      dst += n;
+    }
+    used += n;
+  }
+}
+
+// Inserts the first glyphs glyphs of text (bytes of its len) before glyph pos,
+// or at the end: one insertion, of the bytes as given when the text holds
+// no fragment; else the run is written again, each fragment as U+FFFD, in
+// room growth bytes larger. 1 when the string took them all; a fixed buffer
+// keeps its last byte free. The glyph count is taken from the whole text
+// again, so that it agrees with the walkers whatever the text beside the
+// insertion holds.
+static int nk_textedit_insert(struct nk_text_edit* state, int pos, const char* text, int len, int glyphs,
+                              int bytes, int fragments, int growth) {
+  if (!text || glyphs <= 0 || bytes <= 0 || growth < 0 || growth > INT_MAX - bytes ||
+      !nk_textedit_has_room(state, bytes + growth))
+    return 0;
+  struct nk_str* s = &state->string;
+  const int inside = pos < s->len;
+  int at = (int)s->buffer.allocated;
+  if (inside && fragments) {
+    nk_rune u;
+    int n;
+    const char* p = nk_str_at_rune(s, pos, &u, &n);
+    if (!p) return 0;
+    at = (int)(p - (const char*)s->buffer.memory.ptr);
+  }
+  if (!(inside ? nk_str_insert_text_utf8(s, pos, text, glyphs) : nk_str_append_text_utf8(s, text, glyphs)))
+    return 0;
+  if (fragments) {
+    // The tail moves up by growth, then the run is written again.
+    if (growth && !nk_buffer_alloc(&s->buffer, NK_BUFFER_FRONT, (nk_size)growth, 0)) {
+      nk_str_delete_chars(s, at, bytes);
+      return 0;
+    }
+    char* base = (char*)s->buffer.memory.ptr;
+    const int tail = at + bytes;
+    memmove(base + tail + growth, base + tail, (size_t)((int)s->buffer.allocated - growth - tail));
+    nk_textedit_write_glyphs(base + at, text, bytes, len);
+  }
+  s->len = nk_utf_len((const char*)s->buffer.memory.ptr, (int)s->buffer.allocated);
+  return 1;
+}
+
+// The undo store holds glyphs as runes; an invalid glyph is kept there as
+// its bytes (at most 4: a lead byte and continuations), in a value above
+// the Unicode range: 0xC0000000, the byte count less 1 at bit 28, the
+// first byte at bit 18 and the continuations' 6 bits below it.
+static nk_rune nk_textedit_pack_glyph(const char* glyph, int bytes, nk_rune u) {
+  if (u != NK_UTF_INVALID || (bytes == 3 && !memcmp(glyph, nk_textedit_replacement, 3)) || bytes < 1 ||
+      bytes > 4)
+    return u;
+  nk_rune v = 0xC0000000u | ((nk_rune)(bytes - 1) << 28) | ((nk_rune)(unsigned char)glyph[0] << 18);
+  for (int i = 1; i < bytes; ++i) v |= ((nk_rune)(unsigned char)glyph[i] & 0x3F) << (18 - 6 * i);
+  return v;
+}
+
+// The bytes of a rune of the undo store, and their count.
+static int nk_textedit_unpack_glyph(nk_rune v, char* out) {
+  if ((v & 0xCC000000u) != 0xC0000000u) return nk_utf_encode(v, out, NK_UTF_SIZE);
+  const int bytes = (int)((v >> 28) & 3) + 1;
+  out[0] = (char)((v >> 18) & 0xFF);
+  for (int i = 1; i < bytes; ++i) out[i] = (char)(0x80 | ((v >> (18 - 6 * i)) & 0x3F));
+  return bytes;
+}
+
+// Inserts glyphs of the undo store one by one before glyph pos (or at the
+// end).
+static void nk_textedit_insert_runes(struct nk_text_edit* state, int pos, const nk_rune* runes, int n) {
+  for (int i = 0; i < n; ++i) {
+    char glyph[NK_UTF_SIZE];
+    int bytes = nk_textedit_unpack_glyph(runes[i], glyph);
+    if (!nk_textedit_insert(state, nk_add_clamped(pos, i), glyph, bytes, 1, bytes, 0, 0)) return;
+  }
+}
+
+// How many of n glyphs from glyph where the text holds.
+static int nk_textedit_glyphs_at(const struct nk_text_edit* state, int where, int n) {
+  if (where < 0 || n <= 0 || where >= state->string.len) return 0;
+  return NK_MIN(n, state->string.len - where);
+}
+
+// Copies n glyphs from glyph where into the undo store; a glyph past the
+// end of the text is 0.
+static void nk_textedit_copy_glyphs(struct nk_text_edit* state, nk_rune* dst, int where, int n) {
+  int i = 0;
+  nk_rune u;
   int glyph_len;
-  if (!nk_str_at_rune(&state->string, pos, &u, &glyph_len)) return 0;
-  return u;
+  const char* at = nk_str_at_rune(&state->string, where, &u, &glyph_len);
+  if (at) {
+    const char* end = (const char*)state->string.buffer.memory.ptr + state->string.buffer.allocated;
+    for (; i < n && glyph_len; ++i) {
+      dst[i] = nk_textedit_pack_glyph(at, glyph_len, u);
+      at += glyph_len;
+      glyph_len = nk_utf_decode(at, &u, (int)(end - at));
+    }
+  }
+  for (; i < n; ++i) dst[i] = 0;
 }
 
 static int nk_textedit_glyph_bytes(struct nk_text_edit* state, int pos) {
@@ -211,10 +295,6 @@ nk_rune* nk_textedit_createundo(struct nk_text_undo_state* s, int where, int ins
   return &s->undo_char[r->char_storage];
 }
 
-static void nk_textedit_copy_glyphs(struct nk_text_edit* state, nk_rune* dst, int where, int n) {
-  for (int i = 0; i < n; ++i) dst[i] = nk_textedit_glyph(state, nk_add_clamped(where, i));
-}
-
 static void nk_textedit_record_delete(struct nk_text_edit* state, int where, int n) {
   nk_rune* p = nk_textedit_createundo(&state->undo, where, n, 0);
   if (p) nk_textedit_copy_glyphs(state, p, where, n);
@@ -243,16 +323,19 @@ void nk_textedit_undo(struct nk_text_edit* state) {
   r.char_storage = -1;
 
   if (u.delete_length) {
-    if (s->undo_char_point + u.delete_length >= NK_TEXTEDIT_UNDOCHARCOUNT) {
+    // The glyphs the undo deletes, those of them that are there, are saved.
+    const int there = nk_textedit_glyphs_at(state, u.where, u.delete_length);
+    r.insert_length = (short)there;
+    if (s->undo_char_point + there >= NK_TEXTEDIT_UNDOCHARCOUNT) {
       r.insert_length = 0;
-    } else {
-      while (s->undo_char_point + u.delete_length > s->redo_char_point) {
+    } else if (there) {
+      while (s->undo_char_point + there > s->redo_char_point) {
         nk_textedit_discard_redo(s);
         if (s->redo_point == NK_TEXTEDIT_UNDOSTATECOUNT) return;
       }
-      r.char_storage = (short)(s->redo_char_point - u.delete_length);
+      r.char_storage = (short)(s->redo_char_point - there);
       s->redo_char_point = r.char_storage;
-      nk_textedit_copy_glyphs(state, &s->undo_char[r.char_storage], u.where, u.delete_length);
+      nk_textedit_copy_glyphs(state, &s->undo_char[r.char_storage], u.where, there);
     }
     nk_str_delete_runes(&state->string, u.where, u.delete_length);
   }
@@ -281,10 +364,11 @@ void nk_textedit_redo(struct nk_text_edit* state) {
   u->where = r.where;
   u->char_storage = -1;
   if (r.delete_length) {
+    u->insert_length = (short)nk_textedit_glyphs_at(state, r.where, r.delete_length);
     if (s->undo_char_point + u->insert_length > s->redo_char_point) {
       u->insert_length = 0;
       u->delete_length = 0;
-    } else {
+    } else if (u->insert_length) {
       u->char_storage = s->undo_char_point;
       s->undo_char_point = (short)(s->undo_char_point + u->insert_length);
       nk_textedit_copy_glyphs(state, &s->undo_char[u->char_storage], u->where, u->insert_length);
@@ -337,11 +421,13 @@ void nk_textedit_text(struct nk_text_edit* state, const char* text, int total_le
   int glyph_len;
   while (text_len < total_len &&
          (glyph_len = nk_utf_decode(text + text_len, &unicode, total_len - text_len))) {
+    // The glyph's bytes go in as given, a fragment as U+FFFD.
+    const char* glyph = text + text_len;
     text_len += glyph_len;
-    // Stored as valid UTF-8 only: an invalid sequence goes in as U+FFFD.
-    char glyph[NK_UTF_SIZE];
-    glyph_len = nk_utf_encode(unicode, glyph, NK_UTF_SIZE);
-    if (!glyph_len) continue;
+    if (nk_textedit_fragment(glyph, glyph_len, unicode)) {
+      glyph = nk_textedit_replacement;
+      glyph_len = 3;
+    }
     if (unicode == 127) continue;
     if (unicode == '\n' && state->single_line) continue;
     if (state->filter && !state->filter(state, unicode)) continue;
@@ -353,14 +439,14 @@ void nk_textedit_text(struct nk_text_edit* state, const char* text, int total_le
         nk_textedit_record_replace(state, state->cursor, 1, 1);
         nk_str_delete_runes(&state->string, state->cursor, 1);
       }
-      if (nk_textedit_insert_bytes(state, state->cursor, glyph, glyph_len)) {
+      if (nk_textedit_insert(state, state->cursor, glyph, glyph_len, 1, glyph_len, 0, 0)) {
         if (state->mode == NK_TEXT_EDIT_MODE_INSERT) nk_textedit_record_insert(state, state->cursor, 1);
         ++state->cursor;
         state->has_preferred_x = 0;
       }
     } else {
       nk_textedit_delete_selection(state);
-      if (nk_textedit_insert_bytes(state, state->cursor, glyph, glyph_len)) {
+      if (nk_textedit_insert(state, state->cursor, glyph, glyph_len, 1, glyph_len, 0, 0)) {
         nk_textedit_record_insert(state, state->cursor, 1);
         ++state->cursor;
         state->has_preferred_x = 0;
@@ -383,32 +469,25 @@ int nk_textedit_paste(struct nk_text_edit* state, const char* text, int len) {
   nk_textedit_clamp(state);
   nk_textedit_delete_selection(state);
   if (!text || len <= 0) return 0;
-  int glyphs = nk_utf_len(text, len);
-  if (glyphs <= 0) return 0;
-  // Inserted glyph by glyph as valid UTF-8 (an invalid sequence becomes
-  // U+FFFD, a cut-off one at the end stays out); a fixed buffer must have
-  // room for all of it first.
-  int bytes = 0, used = 0;
-  for (int i = 0; i < glyphs; ++i) {
-    nk_rune u;
-    char enc[NK_UTF_SIZE];
-    used += nk_utf_decode(text + used, &u, len - used);
-    bytes += nk_utf_encode(u, enc, NK_UTF_SIZE);
+  // The glyphs, their bytes and what their fragments add as U+FFFD; a
+  // sequence cut off by the end stays out.
+  int glyphs = 0, bytes = 0, fragments = 0;
+  nk_size growth = 0;
+  nk_rune u;
+  for (int n; bytes < len && (n = nk_utf_decode(text + bytes, &u, len - bytes)) != 0; bytes += n) {
+    ++glyphs;
+    if (nk_textedit_fragment(text + bytes, n, u)) {
+      fragments = 1;
+      growth += (nk_size)(3 - n);
+    }
   }
-  if (!nk_textedit_has_room(state, bytes)) return 0;
-  int inserted = 0;
-  used = 0;
-  for (int i = 0; i < glyphs; ++i) {
-    nk_rune u;
-    char enc[NK_UTF_SIZE];
-    used += nk_utf_decode(text + used, &u, len - used);
-    int n = nk_utf_encode(u, enc, NK_UTF_SIZE);
-    if (!nk_textedit_insert_bytes(state, state->cursor + inserted, enc, n)) break;
-    ++inserted;
-  }
-  if (!inserted) return 0;
-  nk_textedit_record_insert(state, state->cursor, inserted);
-  state->cursor += inserted;
+  // One insertion, all of it or nothing (a text past the int range with
+  // its U+FFFD is refused).
+  if (growth > (nk_size)(INT_MAX - bytes) ||
+      !nk_textedit_insert(state, state->cursor, text, len, glyphs, bytes, fragments, (int)growth))
+    return 0;
+  nk_textedit_record_insert(state, state->cursor, glyphs);
+  state->cursor = nk_add_clamped(state->cursor, glyphs);
   state->has_preferred_x = 0;
-  return inserted == glyphs;
+  return 1;
 }

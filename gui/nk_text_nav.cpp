@@ -339,6 +339,9 @@ void nk_textedit_key(struct nk_text_edit* state, enum nk_keys key, int shift_mod
           ++state->select_end;
           nk_textedit_clamp(state);
           state->cursor = state->select_end;
+          // Ends left past the text that now meet are no selection, and
+          // the clamp leaves them: the cursor goes no further than the end.
+          if (state->cursor > state->string.len) state->cursor = state->string.len;
           state->has_preferred_x = 0;
         } else {
           if (nk_textedit_has_selection(state))

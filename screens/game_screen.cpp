@@ -177,8 +177,8 @@ void game_screen_frame() {
   if (g[2] <= g[0] || g[3] <= g[1]) {
     i32 box[4];
     game_placeholder_box(get_window_rect(), box);
-    const ui_texture* black = ui_get_sprite(sprite_bg_black);
-    ui_texture placeholder = black ? *black : *ui_empty_sprite();
+    // A sprite of the table: a record, never null.
+    ui_texture placeholder = *ui_get_sprite(sprite_bg_black);
     placeholder.region = {0.0f, 0.0f, 4.0f, 4.0f};
     add_image(placeholder, box);
     add_picture_widget(placeholder, box);

@@ -288,7 +288,8 @@ void ui_clipboard_copy(nk_handle, const char* text, int length) {
 void ui_clipboard_paste(nk_handle, nk_text_edit* edit) {
   char* text = SDL_GetClipboardText();
   if (!text) return;
-  // An empty text still replaces the selection (the edit deletes it).
-  if (edit) nk_textedit_paste(edit, text, nk_strlen(text));
+  // An empty clipboard (SDL gives "" for one) changes nothing: the
+  // selection stays.
+  if (edit && text[0]) nk_textedit_paste(edit, text, nk_strlen(text));
   SDL_free(text);
 }

@@ -1,9 +1,11 @@
 // Conversion throughput: commands converted per second, vertices per
 // millisecond for images and anti-aliased rectangles, anti-aliased polylines
-// and circles per millisecond.
+// and circles per millisecond; a clipboard paste into the text editor by the
+// glyphs pasted.
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tests/gui/gui_frame.h"
@@ -126,6 +128,29 @@ void BM_MenuFrame(benchmark::State& state) {
   nk_free(ctx.get());
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+
+// A paste of n glyphs (of 1, 2 and 3 bytes) into the middle of a short
+// text, as the renderer's clipboard callback makes it: the time grows with
+// the glyphs, so glyphs/ms stays the same from 10k to 100k.
+void BM_Paste(benchmark::State& state) {
+  const int glyphs = (int)state.range(0);
+  std::string text;
+  for (int i = 0; i < glyphs; ++i) text += i % 3 == 0 ? "x" : i % 3 == 1 ? "\xC3\xA4" : "\xE3\x81\x82";
+  for (auto _ : state) {
+    nk_text_edit e;
+    nk_textedit_init_default(&e);
+    e.mode = NK_TEXT_EDIT_MODE_INSERT;
+    nk_str_append_str_char(&e.string, "hello world");
+    e.cursor = 5;
+    benchmark::DoNotOptimize(nk_textedit_paste(&e, text.data(), (int)text.size()));
+    benchmark::DoNotOptimize(e.string.len);
+    nk_textedit_free(&e);
+  }
+  state.counters["glyphs/ms"] =
+      benchmark::Counter((double)glyphs * (double)state.iterations() / 1000.0, benchmark::Counter::kIsRate);
+  state.SetComplexityN(glyphs);
+}
+BENCHMARK(BM_Paste)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
 }  // namespace
 

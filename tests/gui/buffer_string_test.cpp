@@ -191,19 +191,24 @@ TEST(Buffer, RequestsAtTheLimitsOfTheirTypeFail) {
 }
 
 // Growth moves the back part to the new block's end; at any capacity the
-// records there stay 8-aligned, keep their bytes and their distance from
-// the end.
+// records there keep their alignment (also when the request that makes the
+// buffer grow asks for less), their bytes and their distance from the end.
 TEST(Buffer, BackPartStaysAlignedWhenABufferOfAnyCapacityGrows) {
-  for (nk_size initial : {4096u, 4097u, 4099u, 4100u, 4103u, 33u}) {
-    SCOPED_TRACE(initial);
+  const struct {
+    nk_size initial, align;
+  } rows[] = {{4096, 8}, {4097, 8},  {4099, 8},  {4100, 8},  {4103, 8},
+              {33, 8},   {4104, 16}, {4097, 16}, {4100, 16}, {33, 16}};
+  for (const auto& r : rows) {
+    const nk_size initial = r.initial;
+    SCOPED_TRACE(std::to_string(initial) + " bytes, records aligned to " + std::to_string(r.align));
     nk_buffer b;
     nk_allocator a = {{nullptr}, nk_malloc, nk_mfree};
     nk_buffer_init(&b, &a, initial);
     std::vector<nk_size> from_end;
     for (uint64_t i = 0; i < 3; ++i) {
-      auto* rec = (uint64_t*)nk_buffer_alloc(&b, NK_BUFFER_BACK, 16, 8);
+      auto* rec = (uint64_t*)nk_buffer_alloc(&b, NK_BUFFER_BACK, 16, r.align);
       ASSERT_NE(rec, nullptr);
-      ASSERT_EQ((uintptr_t)rec % 8, 0u);
+      ASSERT_EQ((uintptr_t)rec % r.align, 0u);
       rec[0] = 0xA0 + i;
       from_end.push_back(b.memory.size - offset_of(b, rec));
     }
@@ -213,14 +218,61 @@ TEST(Buffer, BackPartStaysAlignedWhenABufferOfAnyCapacityGrows) {
     const char* mem = (const char*)b.memory.ptr;
     for (uint64_t i = 0; i < 3; ++i) {
       const char* rec = mem + b.memory.size - from_end[i];
-      EXPECT_EQ((uintptr_t)rec % 8, 0u) << i;
+      EXPECT_EQ((uintptr_t)rec % r.align, 0u) << i;
       uint64_t v;
       memcpy(&v, rec, sizeof v);
       EXPECT_EQ(v, 0xA0 + i) << i;
     }
-    auto* more = nk_buffer_alloc(&b, NK_BUFFER_BACK, 16, 8);
+    auto* more = nk_buffer_alloc(&b, NK_BUFFER_BACK, 16, r.align);
     ASSERT_NE(more, nullptr);
-    EXPECT_EQ((uintptr_t)more % 8, 0u);
+    EXPECT_EQ((uintptr_t)more % r.align, 0u);
+    nk_buffer_free(&b);
+  }
+}
+
+// Without a back part the growth is the capacity times the grow factor (or
+// the power of two the request needs), whatever the capacity: what
+// nk_buffer_info and a string made at an odd size report.
+TEST(Buffer, GrowthWithoutABackPartIsTwiceAnyCapacity) {
+  const struct { nk_size initial, grown; } rows[] = {{4097, 8194}, {100, 200}, {33, 66}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.initial);
+    nk_buffer b;
+    nk_allocator a = {{nullptr}, nk_malloc, nk_mfree};
+    nk_buffer_init(&b, &a, r.initial);
+    ASSERT_NE(nk_buffer_alloc(&b, NK_BUFFER_FRONT, r.initial, 0), nullptr);
+    ASSERT_NE(nk_buffer_alloc(&b, NK_BUFFER_FRONT, 1, 0), nullptr);
+    nk_memory_status info;
+    memset(&info, 0, sizeof info);
+    nk_buffer_info(&info, &b);
+    EXPECT_EQ(info.size, r.grown);
+    EXPECT_EQ(b.size, r.grown);
+    nk_buffer_free(&b);
+
+    nk_str s;
+    nk_str_init(&s, &a, r.initial);
+    const std::string text(r.initial + 1, 'x');
+    ASSERT_EQ(nk_str_append_str_char(&s, text.c_str()), (int)text.size());
+    EXPECT_EQ(nk_buffer_total(&s.buffer), r.grown);
+    nk_str_free(&s);
+  }
+}
+
+// A buffer set up smaller than its first back request grows for it and
+// hands it out at the new block's end, also when the request then fills
+// the block exactly.
+TEST(Buffer, ATinyBufferGrowsForItsFirstBackRequest) {
+  for (nk_size initial : {1u, 7u, 16u}) {
+    SCOPED_TRACE(initial);
+    nk_buffer b;
+    nk_allocator a = {{nullptr}, nk_malloc, nk_mfree};
+    nk_buffer_init(&b, &a, initial);
+    void* rec = nk_buffer_alloc(&b, NK_BUFFER_BACK, 32, 8);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(b.memory.size, 32u);
+    EXPECT_EQ(offset_of(b, rec), 0u);
+    EXPECT_EQ(b.size, 0u);
+    EXPECT_EQ(b.calls, 1u);
     nk_buffer_free(&b);
   }
 }

@@ -300,14 +300,16 @@ TEST(Convert, TextGlyphs) {
 }
 
 // Every primitive kind, for the byte-identity and overflow checks.
-// The draw list's totals as a marker record saw them during a conversion.
+// The draw list's totals as a marker record saw them during a conversion,
+// and whether the record before the marker was a text.
 struct Totals {
   nk_uint vertices, elements;
+  bool after_text;
 };
 std::vector<Totals>* marker_totals = nullptr;
-void record_totals(void* canvas, nk_short, nk_short, nk_ushort, nk_ushort, nk_handle) {
+void record_totals(void* canvas, nk_short, nk_short, nk_ushort, nk_ushort, nk_handle kind) {
   const nk_draw_list* list = static_cast<const nk_draw_list*>(canvas);
-  if (marker_totals) marker_totals->push_back({list->vertex_count, list->element_count});
+  if (marker_totals) marker_totals->push_back({list->vertex_count, list->element_count, kind.id == 17});
 }
 
 // With marks, a custom record after each record (pushed without clipping,
@@ -324,7 +326,8 @@ void push_mixed(nk_command_buffer* b, std::mt19937& rng, int records, const nk_u
     for (float& p : pts) p = pos(rng);
     nk_image img =
         tex(rng) == 0 ? nk_image_id(tex(rng)) : nk_subimage_id(tex(rng) + 1, 64, 32, nk_rect(4, 4, 8, 8));
-    switch (kind(rng)) {
+    const int k = kind(rng);
+    switch (k) {
       case 0: nk_push_scissor(b, r); break;
       case 1: nk_fill_rect(b, r, size(rng) / 4, col); break;
       case 2: nk_stroke_rect(b, r, size(rng) / 4, thick(rng) + 0.5f, col); break;
@@ -354,7 +357,7 @@ void push_mixed(nk_command_buffer* b, std::mt19937& rng, int records, const nk_u
     if (marks) {
       const struct nk_rect clip = b->clip;
       b->clip = nk_get_null_rect();
-      nk_push_custom(b, nk_rect(0, 0, 1, 1), record_totals, nk_handle_id(i));
+      nk_push_custom(b, nk_rect(0, 0, 1, 1), record_totals, nk_handle_id(k));
       b->clip = clip;
     }
   }
@@ -482,11 +485,12 @@ TEST(Convert, OverflowFlagsNameOnlyTheShortBuffer) {
 }
 
 // The frame converted into small blocks: every record is converted whole
-// or not at all, and it is left out exactly when its vertices or indices
-// no longer fit, while later records that fit are still converted. Each
-// kept record's vertices are the unlimited conversion's, its indices moved
-// by the vertices left out before it; indices stay below the vertex count,
-// the element counts add up, and the overflow is reported.
+// or not at all, except a text, which keeps its glyphs before the first
+// that did not fit; a record is left out exactly when its vertices or
+// indices no longer fit, while later records that fit are still converted.
+// Each kept record's vertices are the unlimited conversion's, its indices
+// moved by the vertices left out before it; indices stay below the vertex
+// count, the element counts add up, and the overflow is reported.
 TEST(Convert, OverflowLeavesOutWholeRecordsAndGoesOn) {
   nk_user_font font = mono_font();
   std::mt19937 sizes(77);
@@ -521,7 +525,7 @@ TEST(Convert, OverflowLeavesOutWholeRecordsAndGoesOn) {
     ASSERT_EQ(small_marks.size(), 300u);
     if (cb == 0) {
       const size_t vsize = sizeof(nk_sdl_vertex), isize = sizeof(nk_draw_index);
-      Totals full_at = {0, 0}, small_at = {0, 0};
+      Totals full_at = {0, 0, false}, small_at = {0, 0, false};
       bool left_out = false, kept_after_left_out = false;
       for (size_t k = 0; k < 300; ++k) {
         SCOPED_TRACE("record " + std::to_string(k));
@@ -536,13 +540,24 @@ TEST(Convert, OverflowLeavesOutWholeRecordsAndGoesOn) {
         const bool fits_with_room = (small_at.vertices + dv) * vsize + 10 * dv <= vb && indices_fit;
         const bool kept = sv != 0 || se != 0;
         if (kept) {
-          ASSERT_TRUE(fits);
-          ASSERT_EQ(sv, dv);
-          ASSERT_EQ(se, de);
+          if (sv == dv && se == de) {
+            ASSERT_TRUE(fits);
+          } else {
+            // Whole glyphs of 4 vertices and 6 indices, up to one that
+            // did not fit.
+            ASSERT_TRUE(small_marks[k].after_text) << "only a text keeps a part";
+            ASSERT_LT(sv, dv);
+            ASSERT_EQ(sv % 4, 0u);
+            ASSERT_EQ(se, sv / 4 * 6);
+            ASSERT_TRUE((small_at.vertices + sv + 4) * vsize > vb ||
+                        (small_at.elements + se + 6) * isize > eb)
+                << "a glyph left out though it fitted";
+            left_out = true;
+          }
           ASSERT_TRUE(std::equal(small.vertex_bytes.begin() + (long)(small_at.vertices * vsize),
-                                 small.vertex_bytes.begin() + (long)((small_at.vertices + dv) * vsize),
+                                 small.vertex_bytes.begin() + (long)((small_at.vertices + sv) * vsize),
                                  full.vertex_bytes.begin() + (long)(full_at.vertices * vsize)));
-          for (nk_uint i = 0; i < de; ++i)
+          for (nk_uint i = 0; i < se; ++i)
             ASSERT_EQ(small.indices[small_at.elements + i] + (full_at.vertices - small_at.vertices),
                       full.indices[full_at.elements + i]);
           if (left_out) kept_after_left_out = true;
@@ -568,6 +583,36 @@ TEST(Convert, OverflowLeavesOutWholeRecordsAndGoesOn) {
   EXPECT_GT(runs_going_on, 10) << "records after a full buffer are converted";
 }
 
+// A text whose glyphs do not all fit: the glyph being converted is left
+// out, the ones before it are drawn.
+TEST(Convert, AShortBufferKeepsTheGlyphsConvertedBeforeIt) {
+  nk_user_font font = mono_font();
+  const struct {
+    const char* what;
+    size_t vtx_bytes, elem_bytes;
+    nk_flags want;
+  } rows[] = {
+      {"room for the vertices of two glyphs", 2 * 4 * sizeof(nk_sdl_vertex), 0x20000,
+       NK_CONVERT_VERTEX_BUFFER_FULL},
+      {"room for the indices of two glyphs", 0x80000, 12 * sizeof(nk_draw_index),
+       NK_CONVERT_ELEMENT_BUFFER_FULL},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    Frame f;
+    nk_draw_text(f.out(), nk_rect(100, 50, 200, 12), "abc", 3, &font, kRed, nk_color{1, 2, 3, 255});
+    Converted c = convert(f, sdl_config(), r.vtx_bytes, r.elem_bytes);
+    EXPECT_EQ(c.flags, r.want);
+    ASSERT_EQ(c.vertices(), 8u);
+    EXPECT_EQ(c.vertex_count, 8u);
+    EXPECT_EQ(c.indices, idx({0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+    ASSERT_EQ(c.cmds.size(), 1u);
+    EXPECT_EQ(c.cmds[0].texture.id, 11);
+    EXPECT_EQ(c.cmds[0].elem_count, 12u);
+    EXPECT_EQ(c.vertex(4).position[0], 108.0f) << "the second glyph";
+  }
+}
+
 TEST(Convert, AnImageAfterAPolygonThatDoesNotFit) {
   // A filled polygon of 200 points needs 400 vertices; the vertex block
   // holds 100. The image pushed after it must still be drawn.
@@ -590,6 +635,23 @@ TEST(Convert, AnImageAfterAPolygonThatDoesNotFit) {
   EXPECT_EQ(c.cmds[0].elem_count, 6u);
   EXPECT_EQ(c.vertex(2).position[0], 26.0f);
   EXPECT_EQ(c.vertex(2).position[1], 36.0f);
+}
+
+// A draw-command buffer the caller starts smaller than a draw command grows
+// for its first one: the scissor's clip reaches the drawing after it.
+TEST(Convert, ATinyDrawCommandBufferGrowsForItsFirstCommand) {
+  for (size_t first : {1u, 7u, 31u, 32u, 33u}) {
+    SCOPED_TRACE(first);
+    Frame f;
+    nk_push_scissor(f.out(), nk_rect(4, 0, 192, 200));
+    nk_fill_rect(f.out(), nk_rect(10, 10, 20, 20), 0, kRed);
+    Converted c = convert(f, sdl_config(), 0x80000, 0x20000, 0, first);
+    EXPECT_EQ(c.flags, 0u);
+    ASSERT_EQ(c.cmds.size(), 1u);
+    expect_rect(c.cmds[0].clip_rect, 4, 0, 192, 200, "the scissor's clip");
+    EXPECT_GT(c.cmds[0].elem_count, 0u);
+    EXPECT_EQ(c.cmds[0].elem_count, c.indices.size());
+  }
 }
 
 // The draw-command buffer the caller makes may have any capacity: when it

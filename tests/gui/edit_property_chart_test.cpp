@@ -2,6 +2,9 @@
 // property widget, charts and the colour picker, in real frames.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <functional>
@@ -322,6 +325,50 @@ TEST(Property, ClickedAndLeftWithEnterKeepsTheValue) {
   }
 }
 
+// A number typed into an int property past the int range is held at the
+// range's end it lies beyond, then clamped: never wrapped round to the
+// other end.
+TEST(Property, ATypedIntPastTheIntRangeGivesTheNearEnd) {
+  const struct {
+    const char* typed;
+    int want;
+  } rows[] = {
+      {"3000000000", 50}, {"-3000000000", -50}, {"99999999999999999999", 50},
+      {"4294967296", 50}, {"2147483648", 50},   {"-2147483649", -50},
+      {"-7", -7},         {"49", 49},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.typed);
+    Frames f;
+    int value = 0;
+    struct nk_rect p = {0, 0, 0, 0};
+    auto build = [&] {
+      nk_layout_row_dynamic(f.ctx, 30, 1);
+      p = nk_widget_bounds(f.ctx);
+      nk_property_int(f.ctx, "#v", -50, &value, 50, 1, 1);
+    };
+    f.frame(390, 290, 0, build);
+    const float px = f.ctx->style.property.padding.x;
+    const int x = (int)(p.x + p.w - (5 + px) - px - 3), y = (int)(p.y + p.h / 2);
+    f.frame(x, y, -1, build);
+    f.frame(x, y, 1, build);
+    f.frame(x, y, 0, build);
+    nk_window* win = nk_window_find(f.ctx, "w");
+    ASSERT_NE(win, nullptr);
+    ASSERT_EQ(win->property.state, NK_PROPERTY_EDIT);
+    // The shown "0" goes, then the text is typed a few glyphs a frame.
+    f.frame(x, y, -1, build, [&] { f.key(NK_KEY_BACKSPACE); });
+    for (const char* c = r.typed; *c;)
+      f.frame(x, y, -1, build, [&] {
+        for (int i = 0; i < 8 && *c; ++i) nk_input_char(f.ctx, *c++);
+      });
+    EXPECT_EQ(std::string(win->property.buffer, (size_t)win->property.length), r.typed);
+    f.frame(x, y, -1, build, [&] { f.key(NK_KEY_ENTER); });
+    EXPECT_EQ(win->property.active, 0);
+    EXPECT_EQ(value, r.want);
+  }
+}
+
 TEST(Charts, LinePointsAndColumns) {
   Frames f;
   f.ctx->style.chart.padding = nk_vec2(0, 0);
@@ -416,6 +463,28 @@ TEST(Charts, LinePointsAndColumns) {
 // last index, offset + count - 1, is past the largest int plots nothing.
 float index_value(void*, int index) { return (float)(index % 7); }
 
+// An array of floats whose index INT_MAX is real: 8 GiB of address space
+// reserved, its last page alone readable and holding the value 3.
+struct FarArray {
+  static constexpr size_t bytes = ((size_t)INT_MAX + 1) * sizeof(float);
+  void* block = MAP_FAILED;
+  float* values = nullptr;
+  FarArray() {
+    block = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED) return;
+    const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    char* last_page = (char*)block + bytes - page;
+    if (mprotect(last_page, page, PROT_READ | PROT_WRITE) != 0) return;
+    values = (float*)block;
+    values[INT_MAX] = 3;
+  }
+  ~FarArray() {
+    if (block != MAP_FAILED) munmap(block, bytes);
+  }
+  FarArray(const FarArray&) = delete;
+  FarArray& operator=(const FarArray&) = delete;
+};
+
 TEST(Charts, PlotCountsAndOffsetsAtTheIntLimits) {
   static const float values[4] = {1, 2, 3, 4};
   struct {
@@ -429,13 +498,17 @@ TEST(Charts, PlotCountsAndOffsetsAtTheIntLimits) {
       {"offset -1", 2, -1, false, true},
       {"offset INT_MIN", 2, INT_MIN, false, true},
       {"offset INT_MAX", 2, INT_MAX, false, false},
-      {"offset INT_MAX, one value", 1, INT_MAX, false, true},
+      {"offset INT_MAX, one value", 1, INT_MAX, true, true},
       {"count and offset inside the array", 2, 2, true, true},
   };
+  FarArray far;
+  ASSERT_NE(far.values, nullptr) << "the address space for index INT_MAX";
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     Frames f;
     size_t with_array = 0, with_function = 0;
+    // One value at INT_MAX is a real index: it is read from the far array.
+    const float* array = r.offset == INT_MAX ? far.values : values;
     f.frame(300, 290, 0, [&] {
       nk_layout_row_dynamic(f.ctx, 100, 1);
       auto lines = [&] {
@@ -444,8 +517,7 @@ TEST(Charts, PlotCountsAndOffsetsAtTheIntLimits) {
                    .size();
       };
       const size_t before = lines();
-      // One value at INT_MAX would be a real index: no array here holds it.
-      if (!(r.count == 1 && r.offset == INT_MAX)) nk_plot(f.ctx, NK_CHART_LINES, values, r.count, r.offset);
+      nk_plot(f.ctx, NK_CHART_LINES, array, r.count, r.offset);
       with_array = lines() - before;
       nk_layout_row_dynamic(f.ctx, 100, 1);
       const size_t mid = lines();

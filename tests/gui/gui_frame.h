@@ -74,16 +74,19 @@ struct Converted {
 };
 
 // Converts the frame into fixed vertex and element blocks of the given sizes
-// (the renderer's sizes by default) and a draw-command buffer (dynamic, or
-// fixed over cmd_bytes when not 0), then clears the draw list.
+// (the renderer's sizes by default) and a draw-command buffer (fixed over
+// cmd_bytes when not 0, else dynamic from a first block of cmd_first
+// bytes), then clears the draw list.
 inline Converted convert(Frame& f, const nk_convert_config& config, size_t vtx_bytes = 0x80000,
-                         size_t elem_bytes = 0x20000, size_t cmd_bytes = 0) {
+                         size_t elem_bytes = 0x20000, size_t cmd_bytes = 0, size_t cmd_first = 4096) {
   std::vector<unsigned char> vblock(vtx_bytes + 1), eblock(elem_bytes + 1), cblock(cmd_bytes + 1);
   nk_buffer cmds, vbuf, ebuf;
-  if (cmd_bytes)
+  if (cmd_bytes) {
     nk_buffer_init_fixed(&cmds, cblock.data(), cmd_bytes);
-  else
-    nk_buffer_init_default(&cmds);
+  } else {
+    const nk_allocator a = {{nullptr}, nk_malloc, nk_mfree};
+    nk_buffer_init(&cmds, &a, cmd_first);
+  }
   nk_buffer_init_fixed(&vbuf, vblock.data(), vtx_bytes);
   nk_buffer_init_fixed(&ebuf, eblock.data(), elem_bytes);
   Converted r;

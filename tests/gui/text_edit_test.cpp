@@ -181,6 +181,98 @@ TEST(TextEditor, EmptyPasteDeletesTheSelection) {
   EXPECT_EQ(none.e.undo.undo_point, 0);
 }
 
+// Typed and pasted bytes go in as given, an invalid glyph too; only a
+// glyph that would join the text beside it (a sequence cut short, a lone
+// continuation byte) goes in as U+FFFD. Undo gives the bytes back, redo
+// brings them again.
+TEST(TextEditor, BytesGoInAsGiven) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  struct {
+    const char* what;
+    const char* start;
+    int cursor;
+    Op op;
+    std::string input;
+    std::string after;
+    int cursor_after;
+  } rows[] = {
+      {"a pasted invalid byte", "", 0, PASTE,
+       "a\xFF"
+       "b",
+       "a\xFF"
+       "b",
+       3},
+      {"a typed invalid byte", "ab", 1, TYPE, "\xFE",
+       "a\xFE"
+       "b",
+       2},
+      {"a pasted surrogate, one glyph", "ab", 2, PASTE, "\xED\xA0\x80", "ab\xED\xA0\x80", 3},
+      {"a typed overlong sequence, one glyph", "ab", 0, TYPE, "\xC0\x80",
+       "\xC0\x80"
+       "ab",
+       1},
+      {"a pasted lone continuation byte", "ab", 1, PASTE, "x\x80y", "ax" + fffd + "yb", 4},
+      {"a pasted sequence cut short", "ab", 2, PASTE, "\xE3\x81z", "ab" + fffd + "z", 4},
+      {"a sequence cut short as long as its U+FFFD, at the end", "ab", 2, PASTE, "\xF0\x9F\x80\xF0\x9F",
+       "ab" + fffd, 3},
+      {"a typed lead byte alone", "ab", 1, TYPE,
+       "\xC3"
+       "c",
+       "a" + fffd + "cb", 3},
+      {"a typed lone continuation byte", "ab", 2, TYPE, "\x80", "ab" + fffd, 3},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    Editor ed(r.start);
+    ed.select(r.cursor, r.cursor);
+    if (r.op == PASTE)
+      EXPECT_EQ(nk_textedit_paste(&ed.e, r.input.data(), (int)r.input.size()), 1);
+    else
+      nk_textedit_text(&ed.e, r.input.data(), (int)r.input.size());
+    EXPECT_EQ(ed.text(), r.after);
+    EXPECT_EQ(ed.e.cursor, r.cursor_after);
+    EXPECT_EQ(ed.e.string.len, nk_utf_len(ed.text().data(), (int)ed.text().size()));
+    // Typed glyphs undo one by one.
+    while (ed.e.undo.undo_point > 0) nk_textedit_undo(&ed.e);
+    EXPECT_EQ(ed.text(), r.start);
+    while (ed.e.undo.redo_point < NK_TEXTEDIT_UNDOSTATECOUNT) nk_textedit_redo(&ed.e);
+    EXPECT_EQ(ed.text(), r.after);
+    // A deletion of what went in is undone with the same bytes.
+    ed.select(0, ed.e.string.len);
+    nk_textedit_cut(&ed.e);
+    EXPECT_EQ(ed.text(), "");
+    nk_textedit_undo(&ed.e);
+    EXPECT_EQ(ed.text(), r.after);
+  }
+
+  // Four invalid bytes take four bytes of a fixed buffer, not twelve.
+  char memory[5];
+  nk_text_edit fixed;
+  nk_textedit_init_fixed(&fixed, memory, sizeof memory);
+  fixed.mode = NK_TEXT_EDIT_MODE_INSERT;
+  EXPECT_EQ(nk_textedit_paste(&fixed, "\xFF\xFE\xFF\xFE", 4), 1);
+  EXPECT_EQ(std::string(memory, (size_t)fixed.string.buffer.allocated), "\xFF\xFE\xFF\xFE");
+  EXPECT_EQ(fixed.string.len, 4);
+}
+
+// A paste goes in as one insertion of its bytes, however many glyphs it
+// holds: the string's buffer makes one allocation for it.
+TEST(TextEditor, PasteIsOneInsertion) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += i % 3 == 0 ? "x" : i % 3 == 1 ? "\xC3\xA4" : "\xE3\x81\x82";
+  for (int at : {0, 1, 2}) {
+    SCOPED_TRACE(at);
+    Editor ed("ab");
+    ed.select(at, at);
+    const nk_size calls = ed.e.string.buffer.calls;
+    EXPECT_EQ(nk_textedit_paste(&ed.e, text.data(), (int)text.size()), 1);
+    EXPECT_EQ(ed.e.string.buffer.calls, calls + 1);
+    EXPECT_EQ(ed.text(), std::string("ab").insert((size_t)at, text));
+    EXPECT_EQ(ed.e.cursor, at + 300);
+    EXPECT_EQ(ed.e.string.len, 302);
+  }
+}
+
 TEST(TextEditor, ViewModeAndSingleLine) {
   Editor view("ab");
   view.e.mode = NK_TEXT_EDIT_MODE_VIEW;
@@ -350,7 +442,7 @@ TEST(TextEditorHistory, UndoAndRedoKeepTheCursorInTheText) {
       nk_textedit_undo(&ed.e);
     }
     EXPECT_EQ(ed.text(), "abxy") << "glyphs for past the end go at the end";
-    EXPECT_LE(ed.e.cursor, ed.e.string.len);
+    EXPECT_EQ(ed.e.cursor, 4) << "at the end, not at glyph 7";
   }
 }
 
@@ -403,19 +495,21 @@ TEST(TextEditorHistory, CreateUndoLimits) {
 TEST(TextEditorHistory, PositionsAndLengthsAtTheIntLimits) {
   // nk_textedit_delete on "abc": where and len at 0, -1, INT_MAX and
   // INT_MIN; a length past the end deletes what remains. Then each undone.
+  // The cursor starts at 0; an undo puts it after what it brought back.
   struct {
     const char* what;
     int where, len;
     const char* want;
+    int cursor_after_undo;
   } rows[] = {
-      {"where 0", 0, 1, "bc"},
-      {"where -1", -1, 1, "abc"},
-      {"where INT_MAX", INT_MAX, 1, "abc"},
-      {"where INT_MIN", INT_MIN, 1, "abc"},
-      {"len 0", 1, 0, "abc"},
-      {"len -1", 1, -1, "abc"},
-      {"len INT_MAX: what remains", 1, INT_MAX, "a"},
-      {"len INT_MIN", 1, INT_MIN, "abc"},
+      {"where 0", 0, 1, "bc", 1},
+      {"where -1", -1, 1, "abc", 0},
+      {"where INT_MAX", INT_MAX, 1, "abc", 0},
+      {"where INT_MIN", INT_MIN, 1, "abc", 0},
+      {"len 0", 1, 0, "abc", 0},
+      {"len -1", 1, -1, "abc", 0},
+      {"len INT_MAX: what remains", 1, INT_MAX, "a", 3},
+      {"len INT_MIN", 1, INT_MIN, "abc", 0},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -424,22 +518,34 @@ TEST(TextEditorHistory, PositionsAndLengthsAtTheIntLimits) {
     EXPECT_EQ(ed.text(), r.want);
     nk_textedit_undo(&ed.e);
     EXPECT_EQ(ed.text(), "abc");
-    EXPECT_GE(ed.e.cursor, 0);
-    EXPECT_LE(ed.e.cursor, 3);
+    EXPECT_EQ(ed.e.cursor, r.cursor_after_undo);
   }
-  // A record the caller made at the largest position: undo and redo keep
-  // every position an int and the cursor in the text.
-  for (int where : {INT_MAX, INT_MAX - 1, 0}) {
-    SCOPED_TRACE(where);
+  // A record the caller made (X and Y put in for one glyph deleted) at the
+  // largest positions: undo and redo keep every position an int and the
+  // cursor in the text. Past the end there is no glyph for the undo to
+  // delete, so the redo brings none back.
+  struct {
+    int where;
+    const char *undone, *redone;
+    int undo_cursor, redo_cursor;
+  } records[] = {
+      {INT_MAX, "abcXY", "abcXY", 5, 5},
+      {INT_MAX - 1, "abcXY", "abcXY", 5, 5},
+      {0, "XYbc", "abc", 2, 1},
+  };
+  for (const auto& r : records) {
+    SCOPED_TRACE(r.where);
     Editor ed("abc");
-    nk_rune* store = nk_textedit_createundo(&ed.e.undo, where, 2, 1);
+    nk_rune* store = nk_textedit_createundo(&ed.e.undo, r.where, 2, 1);
     ASSERT_NE(store, nullptr);
     store[0] = 'X';
     store[1] = 'Y';
     nk_textedit_undo(&ed.e);
-    EXPECT_LE(ed.e.cursor, ed.e.string.len);
+    EXPECT_EQ(ed.text(), r.undone);
+    EXPECT_EQ(ed.e.cursor, r.undo_cursor);
     nk_textedit_redo(&ed.e);
-    EXPECT_LE(ed.e.cursor, ed.e.string.len);
+    EXPECT_EQ(ed.text(), r.redone);
+    EXPECT_EQ(ed.e.cursor, r.redo_cursor);
   }
 }
 
@@ -498,28 +604,31 @@ TEST(TextNavigation, SingleLineUpAndDownMoveSideways) {
   EXPECT_EQ(ed.e.cursor, 2);
 }
 
-TEST(TextNavigation, MovesToTheSelectionStartAfterAnUndoStayInTheText) {
-  // "abcdef" typed glyph by glyph, "ef" selected, three glyphs undone: the
-  // selection is left past the end of "abc"; a move to its start must not
-  // put the cursor there.
+TEST(TextNavigation, MovesFromASelectionLeftPastTheEndStayInTheText) {
+  // "abcdef" typed glyph by glyph, a selection near its end, three glyphs
+  // undone: the selection is left past the end of "abc"; a move to its
+  // start, or a shift move that makes its ends meet, must not put the
+  // cursor there.
   struct {
     const char* what;
     nk_keys key;
-    int single_line;
+    int shift, single_line;
+    int select_start, select_end;
   } cases[] = {
-      {"left", NK_KEY_LEFT, 0},
-      {"word left", NK_KEY_TEXT_WORD_LEFT, 0},
-      {"up in a single-line editor", NK_KEY_UP, 1},
+      {"left", NK_KEY_LEFT, 0, 0, 4, 6},
+      {"word left", NK_KEY_TEXT_WORD_LEFT, 0, 0, 4, 6},
+      {"up in a single-line editor", NK_KEY_UP, 0, 1, 4, 6},
+      {"shift right onto the other end", NK_KEY_RIGHT, 1, 0, 6, 5},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     Editor ed("", c.single_line);
     nk_textedit_text(&ed.e, "abcdef", 6);
-    ed.select(4, 6);
+    ed.select(c.select_start, c.select_end);
     for (int i = 0; i < 3; ++i) nk_textedit_undo(&ed.e);
     ASSERT_EQ(ed.text(), "abc");
-    ed.key(c.key);
-    EXPECT_LE(ed.e.cursor, 3);
+    ed.key(c.key, c.shift);
+    EXPECT_EQ(ed.e.cursor, 3);
     EXPECT_EQ(ed.e.select_start, ed.e.select_end);
   }
 }

@@ -275,20 +275,20 @@ TEST_F(clipboard, paste_inserts_at_the_cursor_replaces_a_selection_and_undoes) {
   EXPECT_EQ(text(), "hello");
 }
 
-// An empty clipboard pastes nothing, but the selection it replaces goes, and
-// one undo brings it back.
-TEST_F(clipboard, paste_of_an_empty_clipboard_deletes_the_selection_undoably) {
+// An empty clipboard changes nothing: the selection stays, and nothing is
+// recorded.
+TEST_F(clipboard, paste_of_an_empty_clipboard_changes_nothing) {
   nk_str_append_str_char(&edit.string, "hello");
   edit.select_start = 1;
   edit.select_end = 4;
   edit.cursor = 4;
   SDL_SetClipboardText("");
   ui_clipboard_paste(nk_handle_ptr(nullptr), &edit);
-  EXPECT_EQ(text(), "ho");
-  EXPECT_EQ(edit.cursor, 1);
-  EXPECT_EQ(edit.select_start, edit.select_end);
-  nk_textedit_undo(&edit);
   EXPECT_EQ(text(), "hello");
+  EXPECT_EQ(edit.select_start, 1);
+  EXPECT_EQ(edit.select_end, 4);
+  EXPECT_EQ(edit.cursor, 4);
+  EXPECT_EQ(edit.undo.undo_point, 0);
 }
 
 TEST_F(clipboard, paste_leaves_a_view_mode_edit_alone) {

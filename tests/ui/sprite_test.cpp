@@ -17,6 +17,7 @@
 #include "ui/fake_gl.h"
 #include "ui/fixture_sprites.h"
 #include "ui/sprite.h"
+#include "ui/widgets/core.h"
 
 namespace {
 
@@ -127,14 +128,24 @@ TEST_F(sprites, empty_and_unknown_ids) {
   const ui_texture* empty = ui_get_sprite(439);
   EXPECT_EQ(empty, ui_empty_sprite());
   EXPECT_TRUE(is_empty(empty));
-  // An id outside 0-439 names no sprite: null, with one warning.
-  for (sprite_id id : {440, -1, 100000, INT_MAX, INT_MIN}) {
-    test_output::stdout_capture printed;
-    EXPECT_EQ(ui_get_sprite(id), nullptr) << id;
-    const std::string out = printed.take();
-    EXPECT_NE(out.find("WARNING: sprite id " + std::to_string(id) + " is outside 0-439"), std::string::npos)
-        << out;
+  // An id outside 0-439 names no sprite: null, with one warning, also when
+  // an image widget is given what it names.
+  for (bool widget : {false, true}) {
+    for (sprite_id id : {440, -1, 100000, INT_MAX, INT_MIN}) {
+      SCOPED_TRACE(std::to_string(id) + (widget ? " for an image widget" : ""));
+      test_output::stdout_capture printed;
+      if (widget) {
+        const ui_image_widget* img = ui_image_widget::create(ui_get_sprite(id));
+        ASSERT_NE(img->image, nullptr);
+        EXPECT_EQ(img->rect.w, 0);
+      } else {
+        EXPECT_EQ(ui_get_sprite(id), nullptr);
+      }
+      const std::string out = printed.take();
+      EXPECT_EQ(out, "WARNING: sprite id " + std::to_string(id) + " is outside 0-439, no picture\n");
+    }
   }
+  ui_drain_autorelease_pool();
 }
 
 TEST_F(sprites, first_request_of_any_id_creates_the_atlases) {

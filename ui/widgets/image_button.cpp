@@ -39,12 +39,13 @@ ui_image_btn_widget* make_image_btn(ui_widget* normal, ui_widget* hover) {
 // Custom slider.
 
 void ui_custom_slider_widget::init(const ui_slider_range& binding, ui_texture* track) {
+  // A sprite of the table: a record, never null.
   ui_texture* knob = ui_get_sprite(slider_knob_sprite);
   ui_slider_widget* s = ui_slider_widget::create(binding, track, knob);
   set_background(s);
   struct nk_rect r = rect;
   const f32 track_h = track ? track->region.h : 0.0f;
-  const f32 knob_h = knob ? knob->region.h : 0.0f;
+  const f32 knob_h = knob->region.h;
   r.h += std::max(0.0f, knob_h - track_h);
   selector = ui_new<ui_select_box_widget>();
   selector->init(r, {0, 0, 0, 0});

@@ -197,6 +197,29 @@ TEST_F(equip_tab, AnArmourChooserListsItsCategoryFromTheNothingEntry) {
   EXPECT_EQ(pause_shared.equip_filter_button, nullptr);
 }
 
+// An entry whose picture number lies past the sprite table has no picture:
+// its preview shows none, at scale 1, beside its description.
+TEST_F(equip_tab, APreviewWithoutAPictureShowsNone) {
+  START_PAUSE_OR_SKIP(en);
+  wear(body, leather);
+  own_equipment(leather, 1);
+  open_equip();
+  model_entry& e = model().equipment[leather];
+  const u8 id = e.id;
+  e.id = 100;  // armour picture 100: past the table's last sprite
+  open_chooser(body);
+  e.id = id;
+  ASSERT_NE(listed(leather), nullptr);
+  ASSERT_EQ(pause_shared.equip_list_selection, listed(leather));
+  const ui_image_widget* icon = pause_equip().preview_icon;
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(icon->image, nullptr);
+  EXPECT_EQ(icon->image->region.w, 0);
+  EXPECT_EQ(icon->image->region.h, 0);
+  EXPECT_EQ(icon->scale, 1.0f);
+  EXPECT_EQ(pause_equip().preview_text->text, e.description);
+}
+
 // Two-handed items take both hands; a one-handed one after them frees
 // the other hand.
 TEST_F(equip_tab, TwoHandedAndOneHandedItems) {
