@@ -3,6 +3,7 @@
 
 #include <time.h>
 
+#include "klvr/log.h"
 #include "shell/hud/hud.h"
 #include "shell/player.h"
 #include "ui/pump_result.h"
@@ -55,6 +56,9 @@ i32 run_frame_loop(const frame_loop_ops& ops) {
     i32 r;
     for (;;) {
       r = ui_run_state();
+      // The guest's frame step ends its frames for the log's repeat count;
+      // a frame of the menus, where the guest waits, ends here.
+      bool guest_ran = false;
       if (r == pump_go_on && !ops.in_menus()) {
         set_touch_layout(-1);
         if (ops.guest_pc() == 0) {  // the game program has ended
@@ -62,6 +66,7 @@ i32 run_frame_loop(const frame_loop_ops& ops) {
           break;
         }
         ops.guest_run();
+        guest_ran = true;
         // A guest fault ("ERROR: " line already printed), a guest that
         // ran past its step limit, or a quit request that stopped the
         // guest in its frame ends the run at once: nothing more is run or
@@ -85,6 +90,7 @@ i32 run_frame_loop(const frame_loop_ops& ops) {
       if (r != pump_go_on) break;
       ops.pace_and_clear();
       ops.ui_frame();
+      if (!guest_ran) log_frame_step();
       if (ui_quit_flag()) {
         r = pump_quit;
         break;
