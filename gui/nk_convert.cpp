@@ -87,42 +87,20 @@ struct nk_rect nk_rect_of(nk_short x, nk_short y, nk_ushort w, nk_ushort h) {
   return r;
 }
 
-// nk_draw_list_add_text with each glyph a primitive of its own: after each
-// glyph that fitted the mark moves on, so a glyph that does not fit takes
-// back only itself (and the text ends there).
+// After each glyph of a text: the mark moves on when it fitted, so a glyph
+// that does not fit takes back only itself (and the text ends there).
+int nk_convert_glyph_done(struct nk_draw_list* list, void* mark) {
+  struct nk_convert_mark* m = (struct nk_convert_mark*)mark;
+  if (nk_convert_overflowed(list, m)) return 0;
+  nk_convert_mark_take(list, m);
+  return 1;
+}
+
+// A text with each glyph a primitive of its own.
 void nk_convert_text(struct nk_draw_list* list, const struct nk_command_text* t,
                      struct nk_convert_mark* mark) {
-  const struct nk_user_font* font = t->font;
-  const struct nk_rect rect = nk_rect_of(t->x, t->y, t->w, t->h);
-  const char* text = t->string;
-  const int len = t->length;
-  if (len <= 0 || !font || !font->query) return;
-  if (!nk_intersect(rect.x, rect.y, rect.w, rect.h, list->clip_rect.x, list->clip_rect.y, list->clip_rect.w,
-                    list->clip_rect.h))
-    return;
-  nk_draw_list_push_image(list, font->texture);
-  float x = rect.x;
-  nk_rune unicode = 0;
-  int glyph_len = nk_utf_decode(text, &unicode, len);
-  if (!glyph_len || unicode == NK_UTF_INVALID) return;
-  struct nk_color fg = t->foreground;
-  fg.a = (nk_byte)NK_CLAMP(0, nk_ftoi((float)fg.a * list->config.global_alpha), 255);
-  int text_len = glyph_len;
-  while (glyph_len && unicode != NK_UTF_INVALID) {
-    nk_rune next = 0;
-    int next_glyph_len = nk_utf_decode(text + text_len, &next, len - text_len);
-    struct nk_user_font_glyph g;
-    nk_zero_struct(g);
-    font->query(font->userdata, t->height, &g, unicode, next == NK_UTF_INVALID ? 0 : next);
-    float gx = x + g.offset.x, gy = rect.y + g.offset.y;
-    nk_draw_list_push_rect_uv(list, nk_v2(gx, gy), nk_v2(gx + g.width, gy + g.height), g.uv[0], g.uv[1], fg);
-    if (nk_convert_overflowed(list, mark)) return;
-    nk_convert_mark_take(list, mark);
-    text_len += next_glyph_len;
-    x += g.xadvance;
-    glyph_len = next_glyph_len;
-    unicode = next;
-  }
+  nk_draw_list_add_text_glyphs(list, t->font, nk_rect_of(t->x, t->y, t->w, t->h), t->string, t->length,
+                               t->height, t->foreground, nk_convert_glyph_done, mark);
 }
 
 void nk_convert_record(struct nk_draw_list* list, const struct nk_command* cmd,

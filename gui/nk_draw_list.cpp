@@ -232,6 +232,13 @@ void nk_draw_list_add_quad(struct nk_draw_list* list, const struct nk_image* img
 
 void nk_draw_list_add_text(struct nk_draw_list* list, const struct nk_user_font* font, struct nk_rect rect,
                            const char* text, int len, float font_height, struct nk_color fg) {
+  nk_draw_list_add_text_glyphs(list, font, rect, text, len, font_height, fg, 0, 0);
+}
+
+void nk_draw_list_add_text_glyphs(struct nk_draw_list* list, const struct nk_user_font* font,
+                                  struct nk_rect rect, const char* text, int len, float font_height,
+                                  struct nk_color fg, int (*glyph_done)(struct nk_draw_list*, void*),
+                                  void* user) {
   if (!list || !text || len <= 0 || !font || !font->query) return;
   if (!nk_intersect(rect.x, rect.y, rect.w, rect.h, list->clip_rect.x, list->clip_rect.y, list->clip_rect.w,
                     list->clip_rect.h))
@@ -251,6 +258,7 @@ void nk_draw_list_add_text(struct nk_draw_list* list, const struct nk_user_font*
     font->query(font->userdata, font_height, &g, unicode, next == NK_UTF_INVALID ? 0 : next);
     float gx = x + g.offset.x, gy = rect.y + g.offset.y;
     nk_draw_list_push_rect_uv(list, nk_v2(gx, gy), nk_v2(gx + g.width, gy + g.height), g.uv[0], g.uv[1], fg);
+    if (glyph_done && !glyph_done(list, user)) return;
     text_len += next_glyph_len;
     x += g.xadvance;
     glyph_len = next_glyph_len;

@@ -175,3 +175,11 @@ void nk_remove_table(struct nk_window*, struct nk_table*);
 void nk_panel_end(struct nk_context*);
 int nk_panel_has_header(nk_flags flags, const char* title);
 float nk_header_height(const struct nk_style*);  // font height + paddings
+
+// nk_draw_list_add_text with glyph_done(list, user) asked after each glyph
+// is added: 0 ends the text there (the conversion's way of keeping each
+// glyph a primitive of its own).
+void nk_draw_list_add_text_glyphs(struct nk_draw_list* list, const struct nk_user_font* font,
+                                  struct nk_rect rect, const char* text, int len, float font_height,
+                                  struct nk_color fg, int (*glyph_done)(struct nk_draw_list*, void*),
+                                  void* user);
