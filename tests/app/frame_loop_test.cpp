@@ -13,6 +13,7 @@
 #include "emu/cpu/assembler.h"
 #include "emu/cpu/guest_memory.h"
 #include "emu/cpu/mips_cpu.h"
+#include "klvr/log.h"
 #include "support/stdout_capture.h"
 #include "ui/screen_manager.h"
 
@@ -215,6 +216,35 @@ TEST(FrameLoop, GuestFaultEndsTheRun) {
   EXPECT_EQ(S.saves, 0u);
   mips_reset(guest_static_scratchpad(), guest_static_ram());
   EXPECT_FALSE(mips_faulted());
+}
+
+}  // namespace
+
+namespace {
+
+// A frame of the menus, where the guest waits, ends a frame of the log's
+// repeat count: a line the UI says in every menu frame has its count
+// written once the interval has passed, not only at the run's end.
+TEST(FrameLoop, AFrameOfTheMenusEndsAFrameOfTheLogsRepeatCount) {
+  constexpr u32 frames = log_repeat_interval + 1;
+  frame_loop_ops ops = script_ops;
+  ops.ui_frame = [] {
+    ++S.draws;
+    log_warning_once("a line of the menus");
+    const i32 r = S.draws < frames ? 0 : 1;
+    ui_set_run_state(r);
+    if (r == 1) ui_set_quit_flag(1);
+  };
+  S = loop_script{};
+  S.in_menus = true;
+  test_output::stdout_capture printed;
+  EXPECT_EQ(run_frame_loop(ops), 1);
+  EXPECT_EQ(S.runs, 0u);
+  EXPECT_EQ(printed.take(),
+            "WARNING: a line of the menus\n"
+            "WARNING: a line of the menus ... said " + std::to_string(log_repeat_interval - 1) +
+                " more times\n"
+                "WARNING: a line of the menus ... said 1 more time\n");
 }
 
 }  // namespace
