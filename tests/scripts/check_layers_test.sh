@@ -9,7 +9,7 @@ fail=0
 
 copy_tree() {
   mkdir -p "$work/tree"
-  (cd "$src" && find base gui platform emu audio ui text shell overlays screens app \
+  (cd "$src" && find base gui platform emu audio ui text shell overlays screens app desktop standins \
       \( -name '*.h' -o -name '*.cpp' -o -name '*.c' -o -name CMakeLists.txt \) -print0 |
     tar -cf - --null -T -) | tar -xf - -C "$work/tree"
   mkdir -p "$work/tree/scripts"
