@@ -5,9 +5,12 @@ add_library(klvr_options INTERFACE)
 target_compile_options(klvr_options INTERFACE
   -Wall -Wextra -ffp-contract=off -fno-fast-math -fno-strict-aliasing)
 if(KLVR_SANITIZE)
+  # A float converted to an integer type that cannot hold it is undefined
+  # too, but outside the undefined group: it is asked for by name.
   target_compile_options(klvr_options INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(klvr_options INTERFACE -fsanitize=address,undefined)
+    -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(klvr_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
   # UBSan's null checks make a function's address no constant expression,
   # so the service tables' compile-time check is left to the other builds.
   target_compile_definitions(klvr_options INTERFACE KLVR_UBSAN=1)

@@ -1490,7 +1490,13 @@ void nk_draw_list_add_quad(struct nk_draw_list* list, const struct nk_image* img
 void nk_draw_list_add_text(struct nk_draw_list* list, const struct nk_user_font* font, struct nk_rect rect,
                            const char* text, int len, float font_height, struct nk_color fg);
 
-/* Paths, strokes and fills (untextured geometry, null texture). */
+/* Paths, strokes and fills (untextured geometry, null texture).
+ *
+ * One arc or curve adds at most NK_MAX_PATH_POINTS points, as many as 16-bit
+ * indices can address: a larger segment count is cut to that many points
+ * over the same arc or curve, and a fast arc stops after that many steps
+ * (its 12-entry table repeats long before). */
+enum { NK_MAX_PATH_POINTS = 65536 };
 void nk_draw_list_path_clear(struct nk_draw_list* list);
 void nk_draw_list_path_line_to(struct nk_draw_list* list, struct nk_vec2 pos);
 void nk_draw_list_path_arc_to_fast(struct nk_draw_list* list, struct nk_vec2 center, float radius, int a_min,

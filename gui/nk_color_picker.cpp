@@ -62,11 +62,11 @@ static void nk_draw_color_picker(struct nk_command_buffer* out, const struct nk_
                                           hue_bar->w, (hue_bar->h / 6.0f) + 0.5f),
                              hue_colors[i], hue_colors[i], hue_colors[i + 1], hue_colors[i + 1]);
   }
-  float line_y = (float)(int)(hue_bar->y + hsva[0] * matrix->h + 0.5f);
+  float line_y = nk_trunc(hue_bar->y + hsva[0] * matrix->h + 0.5f);
   nk_stroke_line(out, hue_bar->x - 1, line_y, hue_bar->x + hue_bar->w + 2, line_y, 1, nk_rgb(255, 255, 255));
   if (alpha_bar) {
     float alpha = nk_saturate(col.a);
-    line_y = (float)(int)(alpha_bar->y + (1.0f - alpha) * matrix->h + 0.5f);
+    line_y = nk_trunc(alpha_bar->y + (1.0f - alpha) * matrix->h + 0.5f);
     nk_fill_rect_multi_color(out, *alpha_bar, white, white, black, black);
     nk_stroke_line(out, alpha_bar->x - 1, line_y, alpha_bar->x + alpha_bar->w + 2, line_y, 1,
                    nk_rgb(255, 255, 255));
@@ -76,8 +76,8 @@ static void nk_draw_color_picker(struct nk_command_buffer* out, const struct nk_
   nk_fill_rect_multi_color(out, *matrix, black_trans, black_trans, black, black);
 
   struct nk_vec2 p;
-  p.x = (float)(int)(matrix->x + hsva[1] * matrix->w);
-  p.y = (float)(int)(matrix->y + (1.0f - hsva[2]) * matrix->h);
+  p.x = nk_trunc(matrix->x + hsva[1] * matrix->w);
+  p.y = nk_trunc(matrix->y + (1.0f - hsva[2]) * matrix->h);
   nk_stroke_line(out, p.x - crosshair_size, p.y, p.x - 2, p.y, 1.0f, white);
   nk_stroke_line(out, p.x + crosshair_size + 1, p.y, p.x + 3, p.y, 1.0f, white);
   nk_stroke_line(out, p.x, p.y + crosshair_size + 1, p.x, p.y + 3, 1.0f, white);

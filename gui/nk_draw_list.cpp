@@ -130,10 +130,18 @@ void nk_draw_list_push_image(struct nk_draw_list* list, union nk_handle texture)
   }
 }
 
+// The bytes of count elements of the given size; 0 when they do not fit in
+// a size (the request is refused rather than wrapped to a small block).
+static nk_size nk_bytes_of(nk_size count, nk_size element_size) {
+  if (element_size && count > (nk_size)-1 / element_size) return 0;
+  return count * element_size;
+}
+
 void* nk_draw_list_alloc_vertices(struct nk_draw_list* list, nk_size count) {
   if (!list || !list->vertices) return 0;
-  void* vtx = nk_buffer_alloc(list->vertices, NK_BUFFER_FRONT, list->config.vertex_size * count,
-                              list->config.vertex_alignment);
+  const nk_size bytes = nk_bytes_of(count, list->config.vertex_size);
+  if (!bytes) return 0;
+  void* vtx = nk_buffer_alloc(list->vertices, NK_BUFFER_FRONT, bytes, list->config.vertex_alignment);
   if (!vtx) return 0;
   list->vertex_count += (nk_uint)count;
   return vtx;
@@ -143,8 +151,10 @@ void* nk_draw_list_alloc_vertices(struct nk_draw_list* list, nk_size count) {
 // nothing to count them into and the request is refused.
 nk_draw_index* nk_draw_list_alloc_elements(struct nk_draw_list* list, nk_size count) {
   if (!list || !list->elements || !list->cmd_count) return 0;
-  nk_draw_index* ids = (nk_draw_index*)nk_buffer_alloc(list->elements, NK_BUFFER_FRONT,
-                                                       sizeof(nk_draw_index) * count, sizeof(nk_draw_index));
+  const nk_size bytes = nk_bytes_of(count, sizeof(nk_draw_index));
+  if (!bytes) return 0;
+  nk_draw_index* ids =
+      (nk_draw_index*)nk_buffer_alloc(list->elements, NK_BUFFER_FRONT, bytes, sizeof(nk_draw_index));
   if (!ids) return 0;
   struct nk_draw_command* cmd = nk_draw_list_command_last(list);
   list->element_count += (nk_uint)count;

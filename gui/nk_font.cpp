@@ -17,7 +17,38 @@ enum {
   NK_CURSOR_DATA_H = 27,
   NK_FONT_MAX_BYTES = 64 << 20,  // a font file or blob larger than this is refused
   NK_FONT_MAX_GLYPHS = 1 << 17,
+  // Pixels: a glyph box reaching further from its origin fits no texture
+  // (and is far inside the int range, so boxes and their sizes are ints).
+  NK_FONT_MAX_MEASURE = 1 << 24,
 };
+
+static float nk_face_scale(FT_Face face, float pixel_height);
+
+// Whether a scaled font unit lies within the measure bound (NaN does not).
+static int nk_measure_fits(float v) {
+  return v >= -(float)NK_FONT_MAX_MEASURE && v <= (float)NK_FONT_MAX_MEASURE;
+}
+
+// Whether the glyph boxes of a font at its pixel height and oversampling,
+// as far as its declared bounding box tells, fit the measure bound. Data
+// that does not open as a font is left to the bake, which refuses it.
+static int nk_font_height_fits(const struct nk_font_config* c) {
+  FT_Library library;
+  if (FT_Init_FreeType(&library)) return 1;
+  FT_Face face;
+  int fits = 1;
+  if (!FT_New_Memory_Face(library, (const FT_Byte*)c->ttf_blob, (FT_Long)c->ttf_size, 0, &face)) {
+    const float scale = nk_face_scale(face, c->size);
+    const float sx = scale * (float)(c->oversample_h ? c->oversample_h : 1);
+    const float sy = scale * (float)(c->oversample_v ? c->oversample_v : 1);
+    const FT_BBox box = face->bbox;
+    fits = nk_measure_fits((float)box.xMin * sx) && nk_measure_fits((float)box.xMax * sx) &&
+           nk_measure_fits((float)box.yMin * sy) && nk_measure_fits((float)box.yMax * sy);
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return fits;
+}
 
 // Our drawing of the seven cursors: "X" outline, "." fill. The texel at the
 // top-left is the atlas's white texel.
@@ -171,6 +202,8 @@ struct nk_font* nk_font_atlas_add(struct nk_font_atlas* atlas, const struct nk_f
   if (!nk_atlas_ready(atlas) || !config || !config->ttf_blob || !config->ttf_size || !(config->size > 0.0f))
     return 0;
   if (config->ttf_size > (nk_size)NK_FONT_MAX_BYTES) return 0;
+  // A height too large for its glyph boxes is refused as a height of 0 is.
+  if (!nk_font_height_fits(config)) return 0;
   if (config->merge_mode && !atlas->fonts) return 0;  // nothing to merge into
   struct nk_font_config* cfg = (struct nk_font_config*)nk_perm_alloc(atlas, sizeof(*cfg));
   if (!cfg) return 0;
@@ -849,7 +882,9 @@ static int nk_bake_open_faces(struct nk_font_atlas* atlas, struct nk_bake_state*
 }
 
 // Boxes of every glyph at its oversampled scale, plus one pixel of padding.
-static void nk_bake_measure(struct nk_font_atlas* atlas, struct nk_bake_state* b) {
+// 0 when a box reaches past the measure bound (an outline beyond the
+// font's declared box): nothing of such a font can be baked.
+static int nk_bake_measure(struct nk_font_atlas* atlas, struct nk_bake_state* b) {
   int g = 0;
   for (int i = 0; i < b->config_count; ++i) {
     struct nk_font_config* c = b->configs[i];
@@ -869,10 +904,15 @@ static void nk_bake_measure(struct nk_font_atlas* atlas, struct nk_bake_state* b
           float x0, y0, x1, y1;
           nk_points_box(&b->points, &x0, &y0, &x1, &y1);
           float sx = scale * (float)c->oversample_h, sy = scale * (float)c->oversample_v;
-          bg->ix0 = (int)floorf(x0 * sx);
-          bg->iy0 = (int)floorf(-y1 * sy);
-          bg->ix1 = (int)ceilf(x1 * sx);
-          bg->iy1 = (int)ceilf(-y0 * sy);
+          const float fx0 = floorf(x0 * sx), fy0 = floorf(-y1 * sy);
+          const float fx1 = ceilf(x1 * sx), fy1 = ceilf(-y0 * sy);
+          if (!nk_measure_fits(fx0) || !nk_measure_fits(fy0) || !nk_measure_fits(fx1) ||
+              !nk_measure_fits(fy1))
+            return 0;
+          bg->ix0 = (int)fx0;
+          bg->iy0 = (int)fy0;
+          bg->ix1 = (int)fx1;
+          bg->iy1 = (int)fy1;
           if (bg->ix1 > bg->ix0 && bg->iy1 > bg->iy0) {
             rc->w = bg->ix1 - bg->ix0 + 1 + c->oversample_h - 1;
             rc->h = bg->iy1 - bg->iy0 + 1 + c->oversample_v - 1;
@@ -883,6 +923,7 @@ static void nk_bake_measure(struct nk_font_atlas* atlas, struct nk_bake_state* b
       }
     }
   }
+  return 1;
 }
 
 // Packs the glyph boxes and the white texel with the cursor picture (twice
@@ -1035,8 +1076,7 @@ const void* nk_font_atlas_bake(struct nk_font_atlas* atlas, int* width, int* hei
     nk_bake_state_free(atlas, &b);
     return 0;
   }
-  nk_bake_measure(atlas, &b);
-  if (!nk_bake_pack(atlas, &b)) {
+  if (!nk_bake_measure(atlas, &b) || !nk_bake_pack(atlas, &b)) {
     nk_bake_state_free(atlas, &b);
     return 0;
   }

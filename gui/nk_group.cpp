@@ -130,14 +130,17 @@ int nk_list_view_begin(struct nk_context* ctx, struct nk_list_view* view, const 
                        int row_height, int row_count) {
   if (!ctx || !view || !title || !ctx->current || !ctx->current->layout) return 0;
   int spacing_y = nk_ftoi(ctx->style.window.spacing.y);
-  if (spacing_y > 0) row_height += spacing_y;
+  // Sums and products held to the int range: a row height or count near
+  // its end must not wrap round to the other end.
+  if (spacing_y > 0) row_height = nk_add_clamped(row_height, spacing_y);
   nk_uint *x, *y;
   if (!nk_group_offsets(ctx, ctx->current, title, &x, &y)) return 0;
   view->scroll_value = *y;
   view->scroll_pointer = y;
   *y = 0;
   int result = nk_group_scrolled_offset_begin(ctx, x, y, title, flags);
-  view->total_height = row_height * NK_MAX(row_count, 1);
+  const long long total = (long long)row_height * NK_MAX(row_count, 1);
+  view->total_height = (int)NK_CLAMP((long long)INT_MIN, total, (long long)INT_MAX);
   view->ctx = ctx;
   view->begin = view->end = view->count = 0;
   if (result != 1) {
@@ -151,7 +154,7 @@ int nk_list_view_begin(struct nk_context* ctx, struct nk_list_view* view, const 
     float first = (float)view->scroll_value / (float)row_height;
     view->begin = first > 0 ? nk_ftoi(first) : 0;
     view->count = NK_MAX(nk_ftoi(ceilf(layout->clip.h / (float)row_height)), 0);
-    view->end = view->begin + view->count;
+    view->end = nk_add_clamped(view->begin, view->count);
   }
   return result;
 }

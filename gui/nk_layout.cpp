@@ -364,20 +364,40 @@ void nk_layout_peek(struct nk_rect* bounds, struct nk_context* ctx) {
   layout->row.index = index;
 }
 
+// Rows and rectangles past this many lie far outside any panel: the rest of
+// a larger skip only moves the row position on, in one step.
+static const long long NK_SPACING_STEPS = 1 << 16;
+
+// count rows begun, as many row starts would.
+static void nk_spacing_rows(struct nk_context* ctx, struct nk_window* win, long long count) {
+  struct nk_panel* layout = win->layout;
+  for (long long i = 0; i < NK_MIN(count, NK_SPACING_STEPS); ++i) nk_panel_alloc_row(ctx, win);
+  if (count > NK_SPACING_STEPS) {
+    layout->at_y += (float)(count - NK_SPACING_STEPS) * layout->row.height;
+    layout->row.index = 0;
+  }
+}
+
 void nk_spacing(struct nk_context* ctx, int cols) {
   struct nk_panel* layout = nk_current_panel(ctx);
   if (!layout) return;
   struct nk_window* win = ctx->current;
-  int index = nk_add_clamped(layout->row.index, cols);
-  int rows = layout->row.columns ? index / layout->row.columns : 0;
-  index = index - rows * layout->row.columns;
+  // The quotient in 64 bits: INT_MIN by a column count of -1 does not fit in
+  // an int.
+  const long long columns = layout->row.columns;
+  const long long n = nk_add_clamped(layout->row.index, cols);
+  const long long rows = columns ? n / columns : 0;
+  long long index = n - rows * columns;
+  long long skip = cols;
   if (rows) {
-    for (int i = 0; i < rows; ++i) nk_panel_alloc_row(ctx, win);
-    cols = index;
+    if (rows > 0) nk_spacing_rows(ctx, win, rows);
+    skip = index;
   }
   if (layout->row.type != NK_LAYOUT_DYNAMIC_FIXED && layout->row.type != NK_LAYOUT_STATIC_FIXED) {
     struct nk_rect none;
-    for (int i = 0; i < cols; ++i) nk_panel_alloc_space(&none, ctx);
+    for (long long i = 0; i < NK_MIN(skip, NK_SPACING_STEPS); ++i) nk_panel_alloc_space(&none, ctx);
+    // A row without columns begins a row for every rectangle.
+    if (skip > NK_SPACING_STEPS && columns <= 0) nk_spacing_rows(ctx, win, skip - NK_SPACING_STEPS);
   }
-  layout->row.index = index;
+  layout->row.index = (int)NK_CLAMP((long long)INT_MIN, index, (long long)INT_MAX);
 }

@@ -24,7 +24,7 @@ struct nk_vec2 nk_panel_get_padding(const struct nk_style* style, enum nk_panel_
 }
 
 float nk_panel_get_border(const struct nk_style* style, nk_flags flags, enum nk_panel_type type) {
-  if (!(flags & NK_WINDOW_BORDER)) return 0;
+  if (!style || !(flags & NK_WINDOW_BORDER)) return 0;
   switch (type) {
     case NK_PANEL_GROUP: return style->window.group_border;
     case NK_PANEL_POPUP: return style->window.popup_border;

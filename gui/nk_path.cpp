@@ -68,8 +68,9 @@ void nk_draw_list_path_line_to(struct nk_draw_list* list, struct nk_vec2 pos) {
 void nk_draw_list_path_arc_to_fast(struct nk_draw_list* list, struct nk_vec2 center, float radius, int a_min,
                                    int a_max) {
   if (!list || a_min > a_max) return;
-  for (int a = a_min; a <= a_max; a++) {
-    int i = ((a % 12) + 12) % 12;
+  const long long last = NK_MIN((long long)a_max, (long long)a_min + NK_MAX_PATH_POINTS - 1);
+  for (long long a = a_min; a <= last; a++) {
+    int i = (int)(((a % 12) + 12) % 12);
     const struct nk_vec2 c = list->circle_vtx[i];
     nk_draw_list_path_line_to(list, nk_v2(center.x + c.x * radius, center.y + c.y * radius));
   }
@@ -78,6 +79,7 @@ void nk_draw_list_path_arc_to_fast(struct nk_draw_list* list, struct nk_vec2 cen
 void nk_draw_list_path_arc_to(struct nk_draw_list* list, struct nk_vec2 center, float radius, float a_min,
                               float a_max, unsigned int segments) {
   if (!list || radius == 0.0f) return;
+  segments = NK_MIN(segments, (unsigned)NK_MAX_PATH_POINTS - 1u);
   // Rotate one point by a fixed step instead of a sine and cosine per point.
   const float d_angle = (a_max - a_min) / (float)segments;
   const float sin_d = nk_sin(d_angle);
@@ -116,7 +118,7 @@ void nk_draw_list_path_rect_to(struct nk_draw_list* list, struct nk_vec2 a, stru
 void nk_draw_list_path_curve_to(struct nk_draw_list* list, struct nk_vec2 p2, struct nk_vec2 p3,
                                 struct nk_vec2 p4, unsigned int num_segments) {
   if (!list || !list->path_count) return;
-  num_segments = NK_MAX(num_segments, 1u);
+  num_segments = NK_CLAMP(1u, num_segments, (unsigned)NK_MAX_PATH_POINTS - 1u);
   const struct nk_vec2 p1 = nk_path_points(list)[list->path_count - 1];
   const float t_step = 1.0f / (float)num_segments;
   for (unsigned int i = 1; i <= num_segments; ++i) {
@@ -412,6 +414,8 @@ void nk_draw_list_stroke_triangle(struct nk_draw_list* list, struct nk_vec2 a, s
 
 static void nk_path_circle(struct nk_draw_list* list, struct nk_vec2 center, float radius,
                            unsigned int segs) {
+  // Cut here already, so that a larger count still gives a closed circle.
+  segs = NK_MIN(segs, (unsigned)NK_MAX_PATH_POINTS - 1u);
   const float a_max = (NK_2PI * ((float)segs - 1.0f)) / (float)segs;
   nk_draw_list_path_arc_to(list, center, radius, 0.0f, a_max, segs);
 }

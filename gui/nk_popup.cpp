@@ -320,7 +320,7 @@ int nk_tooltip_begin(struct nk_context* ctx, float width) {
   const struct nk_input* in = &ctx->input;
   if (win->popup.win && ((unsigned)win->popup.type & (unsigned)NK_PANEL_SET_NONBLOCK)) return 0;
   int w = nk_ftoi(width);
-  if (width > 0 && (float)w != width) ++w;
+  if (width > 0 && (float)w != width && w < INT_MAX) ++w;
   struct nk_rect bounds;
   bounds.w = (float)w;
   bounds.h = 16384.0f;

@@ -8,6 +8,8 @@
 void nk_widget_text(struct nk_command_buffer* out, struct nk_rect b, const char* string, int len,
                     const struct nk_text_style* t, nk_flags a, const struct nk_user_font* f) {
   if (!out || !t || !nk_font_usable(f)) return;
+  // A negative length is no text: the font measures byte counts only.
+  len = NK_MAX(len, 0);
   b.h = NK_MAX(b.h, 2 * t->padding.y);
   struct nk_rect label;
   label.x = 0;

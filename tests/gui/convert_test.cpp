@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bounded_call.h"
 #include "gui_frame.h"
 
 namespace {
@@ -687,6 +692,98 @@ TEST(Convert, DrawCommandsStayAlignedWhenABufferOfAnyCapacityGrows) {
     nk_draw_list_clear(&f.ctx->draw_list);
     nk_buffer_free(&cmds);
   }
+}
+
+// A draw list set up over a growing draw-command buffer and small vertex and
+// element blocks, for calls on the draw list itself.
+struct ListFixture {
+  Frame f;
+  nk_buffer cmds, v, e;
+  std::vector<char> vb = std::vector<char>(4096), eb = std::vector<char>(4096);
+  nk_convert_config cfg = sdl_config();
+  nk_draw_list* list = &f.ctx->draw_list;
+  ListFixture() {
+    nk_buffer_init_default(&cmds);
+    nk_buffer_init_fixed(&v, vb.data(), vb.size());
+    nk_buffer_init_fixed(&e, eb.data(), eb.size());
+    nk_draw_list_setup(list, &cfg, &cmds, &v, &e, cfg.line_AA, cfg.shape_AA);
+  }
+  ~ListFixture() {
+    nk_draw_list_clear(list);
+    nk_buffer_free(&cmds);
+  }
+};
+
+// Segment counts and angle ranges at the ends of their types: each call ends
+// (in a child under a time limit) with at most the points 16-bit indices
+// address.
+TEST(Convert, PathCallsAddAtMostTheIndexablePoints) {
+  struct Case {
+    const char* what;
+    std::function<void(nk_draw_list*)> call;
+    unsigned points;
+  };
+  const struct nk_vec2 o = nk_vec2(0, 0), p = nk_vec2(100, 0);
+  const Case cases[] = {
+      {"arc, 12 segments", [&](nk_draw_list* l) { nk_draw_list_path_arc_to(l, o, 10, 0, 1, 12); }, 13},
+      {"arc, 65535 segments", [&](nk_draw_list* l) { nk_draw_list_path_arc_to(l, o, 10, 0, 1, 65535); },
+       65536},
+      {"arc, 0xFFFFFFFF segments",
+       [&](nk_draw_list* l) { nk_draw_list_path_arc_to(l, o, 10, 0, 1, 0xFFFFFFFFu); }, 65536},
+      {"curve, 0xFFFFFFFF segments",
+       [&](nk_draw_list* l) {
+         nk_draw_list_path_line_to(l, o);
+         nk_draw_list_path_curve_to(l, p, p, p, 0xFFFFFFFFu);
+       },
+       65536},
+      {"fast arc, 0 to 11", [&](nk_draw_list* l) { nk_draw_list_path_arc_to_fast(l, o, 10, 0, 11); }, 12},
+      {"fast arc, INT_MAX - 1 to INT_MAX",
+       [&](nk_draw_list* l) { nk_draw_list_path_arc_to_fast(l, o, 10, INT_MAX - 1, INT_MAX); }, 2},
+      {"fast arc, INT_MIN to INT_MAX",
+       [&](nk_draw_list* l) { nk_draw_list_path_arc_to_fast(l, o, 10, INT_MIN, INT_MAX); }, 65536},
+  };
+  for (const Case& c : cases) {
+    std::string got = gui_test::bounded([&] {
+      ListFixture lf;
+      c.call(lf.list);
+      return std::to_string(lf.list->path_count);
+    });
+    EXPECT_EQ(got, std::to_string(c.points)) << c.what;
+  }
+  // The configuration's segment counts reach the same calls through the
+  // conversion: a circle, an arc and a curve of 0xFFFFFFFF segments each.
+  std::string flags = gui_test::bounded([] {
+    Frame f;
+    nk_stroke_circle(f.out(), nk_rect(0, 0, 50, 50), 1, kRed);
+    nk_fill_arc(f.out(), 20, 20, 10, 0, 1, kRed);
+    nk_stroke_curve(f.out(), 0, 0, 10, 10, 20, 0, 30, 10, 1, kRed);
+    nk_convert_config cfg = sdl_config();
+    cfg.circle_segment_count = cfg.arc_segment_count = cfg.curve_segment_count = 0xFFFFFFFFu;
+    return std::to_string(convert(f, cfg).flags);
+  });
+  EXPECT_EQ(flags, std::to_string(NK_CONVERT_VERTEX_BUFFER_FULL | NK_CONVERT_ELEMENT_BUFFER_FULL))
+      << "ends, with shapes too large for the blocks left out";
+}
+
+// A vertex or index count whose byte size does not fit in 64 bits is
+// refused: it would otherwise wrap to a small block handed out for it.
+TEST(Convert, AllocationsWhoseByteSizeWrapsAreRefused) {
+  const nk_size huge_vertices = SIZE_MAX / sizeof(nk_sdl_vertex) + 1;  // 20 x n wraps to 4
+  const nk_size huge_indices = ((nk_size)1 << 63) + 1;                 // 2 x n wraps to 2
+  ListFixture lf;
+  nk_draw_list_add_clip(lf.list, nk_get_null_rect());
+  EXPECT_EQ(nk_draw_list_alloc_vertices(lf.list, huge_vertices), nullptr);
+  EXPECT_EQ(nk_draw_list_alloc_elements(lf.list, huge_indices), nullptr);
+  EXPECT_EQ(lf.v.allocated, 0u);
+  EXPECT_EQ(lf.e.allocated, 0u);
+  EXPECT_EQ(lf.list->vertex_count, 0u);
+  EXPECT_EQ(lf.list->element_count, 0u);
+  EXPECT_EQ(nk_draw_list_command_last(lf.list)->elem_count, 0u);
+  // Counts that fit are still handed out.
+  EXPECT_NE(nk_draw_list_alloc_vertices(lf.list, 4), nullptr);
+  EXPECT_NE(nk_draw_list_alloc_elements(lf.list, 6), nullptr);
+  EXPECT_EQ(lf.list->vertex_count, 4u);
+  EXPECT_EQ(lf.list->element_count, 6u);
 }
 
 }  // namespace

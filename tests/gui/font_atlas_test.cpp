@@ -6,9 +6,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -260,6 +263,39 @@ TEST(FontAtlas, RefusesWhatItCannotUse) {
   nk_draw_null_texture null;
   nk_font_atlas_end(nullptr, nk_handle_id(3), &null);
   EXPECT_EQ(null.uv.x, 0.5f);
+}
+
+// A height at which the glyph boxes reach past what any texture holds (and
+// past the int range) is refused when the font is added, as a height of 0
+// is; a font whose outlines reach past its declared box fails the bake.
+TEST(FontAtlas, HeightsWhoseGlyphBoxesDoNotFitAreRefused) {
+  std::vector<unsigned char> ttf = test_files::read_file(kSans);
+  ASSERT_FALSE(ttf.empty());
+  const float heights[] = {1e10f, 1e30f, FLT_MAX, INFINITY};
+  for (float height : heights) {
+    Atlas at;
+    EXPECT_EQ(nk_font_atlas_add_from_memory(&at.a, ttf.data(), ttf.size(), height, nullptr), nullptr)
+        << height;
+    EXPECT_EQ(at.a.font_num, 0);
+  }
+  Atlas tall;
+  EXPECT_NE(nk_font_atlas_add_from_memory(&tall.a, ttf.data(), ttf.size(), 1000.0f, nullptr), nullptr)
+      << "boxes of a thousand pixels are measured (the packing then decides)";
+
+  // The 'head' table's box (xMin, yMin, xMax, yMax at bytes 36-43) set to 0.
+  std::vector<unsigned char> lying = ttf;
+  const int tables = lying[4] << 8 | lying[5];
+  for (int i = 0; i < tables; ++i) {
+    const unsigned char* rec = &lying[12 + 16 * i];
+    if (memcmp(rec, "head", 4) != 0) continue;
+    const size_t at = (size_t)rec[8] << 24 | (size_t)rec[9] << 16 | (size_t)rec[10] << 8 | rec[11];
+    std::fill(lying.begin() + (long)at + 36, lying.begin() + (long)at + 44, 0);
+  }
+  Atlas at;
+  ASSERT_NE(nk_font_atlas_add_from_memory(&at.a, lying.data(), lying.size(), 1e10f, nullptr), nullptr)
+      << "the declared box fits at any height";
+  int w = 0, h = 0;
+  EXPECT_EQ(nk_font_atlas_bake(&at.a, &w, &h, NK_FONT_ATLAS_ALPHA8), nullptr);
 }
 
 TEST(FontAtlas, RangesAtTheEdgesOfTheCodeSpace) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <string>
 
+#include "bounded_call.h"
 #include "gui_context.h"
 
 namespace {
@@ -237,6 +240,46 @@ TEST_F(Rows, SpacingAtTheIntLimits) {
     nk_spacing(g.ctx, r.cols);
     EXPECT_EQ(p()->row.index, r.want_index);
     EXPECT_FLOAT_EQ(p()->at_y, y + (float)r.want_rows * 24) << "a row of 20 and the spacing of 4";
+  }
+}
+
+// Counts whose rows could not all be begun in any time, on rows of 1, 0 and
+// -1 columns (INT_MIN by -1 columns used to be a division that traps): each
+// call ends (in a child under a time limit) with the index and the row
+// position the whole count gives.
+TEST(Spacing, CountsOfBillionsOfRowsEnd) {
+  struct Case {
+    const char* what;
+    int columns;
+    bool row_begin;  // a row of kind 1, whose skipped rectangles are placed
+    int cols;
+    int want_index;
+    double want_rows;
+  } cases[] = {
+      {"INT_MIN on -1 columns", -1, false, INT_MIN, 0, 2147483648.0},
+      {"INT_MAX on 1 column", 1, false, INT_MAX, 0, 2147483647.0},
+      {"INT_MAX on 0 columns, placed", 0, true, INT_MAX, INT_MAX, 2147483647.0},
+      {"INT_MAX on -1 columns", -1, false, INT_MAX, 0, 0},
+      {"7 on 0 columns, placed", 0, true, 7, 7, 7},
+  };
+  for (const Case& c : cases) {
+    std::string got = gui_test::bounded([&] {
+      Gui g;
+      nk_begin(g.ctx, "W", nk_rect(0, 0, 400, 1000), NK_WINDOW_NO_SCROLLBAR);
+      if (c.row_begin)
+        nk_layout_row_begin(g.ctx, NK_STATIC, 20, c.columns);
+      else
+        nk_layout_row_dynamic(g.ctx, 20, c.columns);
+      const float y = g.panel()->at_y;
+      nk_spacing(g.ctx, c.cols);
+      const double rows = (g.panel()->at_y - y) / 24.0;  // a row of 20 and the spacing of 4
+      std::string r = std::to_string(g.panel()->row.index) + " " +
+                      (std::fabs(rows - c.want_rows) <= c.want_rows * 1e-3 ? "rows as counted"
+                                                                           : std::to_string(rows) + " rows");
+      nk_end(g.ctx);
+      return r;
+    });
+    EXPECT_EQ(got, std::to_string(c.want_index) + " rows as counted") << c.what;
   }
 }
 

@@ -1,0 +1,323 @@
+// The edge-value harness: every public function of the GUI library that
+// takes an integer, a size, a count or a float, called with each such
+// parameter in turn at the ends of its type (0, 1, -1, the largest and the
+// smallest value, and for floats NaN, the infinities and 1e30) on a context
+// in a normal state. Each call runs under a time limit in a child process,
+// so a call that hangs or dies fails the run and names itself.
+//
+// What each call did is told apart by comparing what it left behind (its
+// results, the drawing records and their conversion, the window, panel and
+// input state, the objects it worked on) with what a call left that was
+// given nothing to work on (refused), and with what an in-range value left
+// (clamped to that value); anything else used the value as given.
+#pragma once
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "bounded_call.h"
+#include "gui/nk.h"
+
+namespace edge_harness {
+
+// The parameter types the harness has value classes for; the composites are
+// their float fields, each in turn.
+enum Kind { kNone, kInt, kUint, kSize, kFloat, kDouble, kChar, kRect, kVec2, kColorf, kUnsupported };
+
+inline const char* kind_name(Kind k) {
+  static const char* names[] = {"-",    "int",  "unsigned", "size",   "float",      "double",
+                                "char", "rect", "vec2",     "colorf", "unsupported"};
+  return names[k];
+}
+inline int field_count(Kind k) { return k == kRect || k == kColorf ? 4 : k == kVec2 ? 2 : 1; }
+inline const char* field_name(Kind k, int f) {
+  static const char* rect[] = {"x", "y", "w", "h"};
+  static const char* vec[] = {"x", "y"};
+  static const char* col[] = {"r", "g", "b", "a"};
+  return k == kRect ? rect[f] : k == kVec2 ? vec[f] : k == kColorf ? col[f] : "";
+}
+// The kind a leaf (one field) of the parameter has.
+inline Kind leaf_kind(Kind k) { return k == kRect || k == kVec2 || k == kColorf ? kFloat : k; }
+
+template <typename T>
+constexpr Kind kind_of() {
+  using U = std::remove_cv_t<T>;
+  if constexpr (std::is_same_v<U, int>)
+    return kInt;
+  else if constexpr (std::is_same_v<U, unsigned int>)
+    return kUint;
+  else if constexpr (std::is_same_v<U, nk_size>)
+    return kSize;
+  else if constexpr (std::is_same_v<U, float>)
+    return kFloat;
+  else if constexpr (std::is_same_v<U, double>)
+    return kDouble;
+  else if constexpr (std::is_same_v<U, char>)
+    return kChar;
+  else if constexpr (std::is_same_v<U, struct nk_rect>)
+    return kRect;
+  else if constexpr (std::is_same_v<U, struct nk_vec2>)
+    return kVec2;
+  else if constexpr (std::is_same_v<U, struct nk_colorf>)
+    return kColorf;
+  else if constexpr (std::is_arithmetic_v<U>)
+    return kUnsupported;
+  else
+    return kNone;
+}
+
+// The numeric parameters of a function, from its declaration.
+template <typename R, typename... P>
+std::vector<Kind> signature_of(R (*)(P...)) {
+  std::vector<Kind> all = {kind_of<P>()...}, out;
+  for (Kind k : all)
+    if (k != kNone) out.push_back(k);
+  return out;
+}
+template <typename R, typename... P>
+std::vector<Kind> signature_of(R (*)(P..., ...)) {
+  std::vector<Kind> all = {kind_of<P>()...}, out;
+  for (Kind k : all)
+    if (k != kNone) out.push_back(k);
+  return out;
+}
+
+// Value classes, in the table's column order.
+enum Cls { kZero, kOne, kMinusOne, kMax, kMin, kNaN, kInf, kNegInf, k1e30, kClsCount };
+inline const char* cls_name(int c) {
+  static const char* names[] = {"0", "1", "-1", "max", "min", "NaN", "inf", "-inf", "1e30"};
+  return names[c];
+}
+
+// One scalar value of any kind.
+struct Leaf {
+  long long i = 0;
+  unsigned long long u = 0;
+  double d = 0;
+};
+inline Leaf leaf_int(long long v) {
+  Leaf l;
+  l.i = v;
+  return l;
+}
+inline Leaf leaf_uint(unsigned long long v) {
+  Leaf l;
+  l.u = v;
+  return l;
+}
+inline Leaf leaf_real(double v) {
+  Leaf l;
+  l.d = v;
+  return l;
+}
+
+// The classes a leaf kind has, and its value in each. Unsigned kinds have
+// no separate -1 and minimum: -1 is the largest value, the minimum 0.
+inline bool has_class(Kind leaf, int c) {
+  switch (leaf) {
+    case kInt:
+    case kChar: return c <= kMin;
+    case kUint:
+    case kSize: return c == kZero || c == kOne || c == kMax;
+    case kFloat:
+    case kDouble: return true;
+    default: return false;
+  }
+}
+inline Leaf class_value(Kind leaf, int c) {
+  const double inf = INFINITY;
+  switch (leaf) {
+    case kInt: {
+      const long long v[] = {0, 1, -1, INT_MAX, INT_MIN};
+      return leaf_int(v[c]);
+    }
+    case kChar: {
+      const long long v[] = {0, 1, -1, CHAR_MAX, CHAR_MIN};
+      return leaf_int(v[c]);
+    }
+    case kUint: return leaf_uint(c == kZero ? 0 : c == kOne ? 1 : UINT_MAX);
+    case kSize: return leaf_uint(c == kZero ? 0 : c == kOne ? 1 : (unsigned long long)(nk_size)-1);
+    case kFloat: {
+      const double v[] = {0, 1, -1, FLT_MAX, -FLT_MAX, NAN, inf, -inf, 1e30};
+      return leaf_real(v[c]);
+    }
+    case kDouble: {
+      const double v[] = {0, 1, -1, DBL_MAX, -DBL_MAX, NAN, inf, -inf, 1e30};
+      return leaf_real(v[c]);
+    }
+    default: return Leaf();
+  }
+}
+inline std::string leaf_text(Kind leaf, const Leaf& l) {
+  char b[64];
+  if (leaf == kInt || leaf == kChar)
+    snprintf(b, sizeof b, "%lld", l.i);
+  else if (leaf == kUint || leaf == kSize)
+    snprintf(b, sizeof b, "%llu", l.u);
+  else
+    snprintf(b, sizeof b, "%g", l.d);
+  return b;
+}
+
+// A parameter of a row: its name, kind and in-range value (its fields for a
+// composite), the classes left out because the contract forbids them (with
+// the reason), and values an edge value may be clamped to beside 0 and 1.
+struct Param {
+  std::string name;
+  Kind kind = kNone;
+  std::vector<Leaf> def;
+  std::map<int, std::string> excluded;
+  bool deref = false;  // the value behind a pointer: not part of the signature
+  std::vector<Leaf> bounds;
+
+  Param no(int c, const std::string& why) const {
+    Param p = *this;
+    p.excluded[c] = why;
+    return p;
+  }
+  Param behind_pointer() const {
+    Param p = *this;
+    p.deref = true;
+    return p;
+  }
+  Param bound(double v) const {
+    Param p = *this;
+    Leaf l;
+    l.i = (long long)v;
+    l.u = (unsigned long long)(v < 0 ? 0 : v);
+    l.d = v;
+    p.bounds.push_back(l);
+    return p;
+  }
+};
+
+inline Param I(const char* name, long long v) { return Param{name, kInt, {leaf_int(v)}, {}, false, {}}; }
+inline Param U(const char* name, unsigned long long v) {
+  return Param{name, kUint, {leaf_uint(v)}, {}, false, {}};
+}
+inline Param Z(const char* name, unsigned long long v) {
+  return Param{name, kSize, {leaf_uint(v)}, {}, false, {}};
+}
+inline Param F(const char* name, double v) { return Param{name, kFloat, {leaf_real(v)}, {}, false, {}}; }
+inline Param D(const char* name, double v) { return Param{name, kDouble, {leaf_real(v)}, {}, false, {}}; }
+inline Param C(const char* name, char v) { return Param{name, kChar, {leaf_int(v)}, {}, false, {}}; }
+inline Param R(const char* name, float x, float y, float w, float h) {
+  return Param{name, kRect, {leaf_real(x), leaf_real(y), leaf_real(w), leaf_real(h)}, {}, false, {}};
+}
+inline Param V(const char* name, float x, float y) {
+  return Param{name, kVec2, {leaf_real(x), leaf_real(y)}, {}, false, {}};
+}
+inline Param CF(const char* name, float r, float g, float b, float a) {
+  return Param{name, kColorf, {leaf_real(r), leaf_real(g), leaf_real(b), leaf_real(a)}, {}, false, {}};
+}
+
+// The arguments of one call: every parameter's leaves, read by parameter
+// index in the types the function takes.
+struct Args {
+  std::vector<std::vector<Leaf>> p;
+  int i(int k) const { return (int)p[k][0].i; }
+  unsigned u(int k) const { return (unsigned)p[k][0].u; }
+  nk_size z(int k) const { return (nk_size)p[k][0].u; }
+  float f(int k) const { return (float)p[k][0].d; }
+  double d(int k) const { return p[k][0].d; }
+  char c(int k) const { return (char)p[k][0].i; }
+  struct nk_rect rect(int k) const {
+    struct nk_rect r = {(float)p[k][0].d, (float)p[k][1].d, (float)p[k][2].d, (float)p[k][3].d};
+    return r;
+  }
+  struct nk_vec2 vec(int k) const {
+    struct nk_vec2 v = {(float)p[k][0].d, (float)p[k][1].d};
+    return v;
+  }
+  struct nk_colorf colf(int k) const {
+    struct nk_colorf c = {(float)p[k][0].d, (float)p[k][1].d, (float)p[k][2].d, (float)p[k][3].d};
+    return c;
+  }
+};
+
+// What a row's call needs around it.
+enum Fixture {
+  kPure,     // nothing: the function works on its arguments alone
+  kObject,   // an object of the harness (draw list, buffer, string, editor, atlas), no context
+  kContext,  // a context between frames (after the input phase)
+  kInput,    // inside the input phase; a window of widgets reads the input after it
+  kFrame,    // a window begun, with a row of two columns laid out
+};
+
+// The state one call runs in. The subject accessors give the call what it
+// works on, and null in the refusal probe; the objects exist either way, so
+// that what they hold is compared in both.
+struct Harness {
+  bool probe = false;
+  nk_context* live = nullptr;  // the fixture's context (none for kPure)
+  std::string out;             // what the call gave back, in text
+
+  nk_context* ctx() { return probe ? nullptr : live; }
+  nk_command_buffer* canvas();  // the current window's command buffer
+  nk_input* in() { return probe || !live ? nullptr : &live->input; }
+  nk_window* win();  // the current window
+  nk_draw_list* list();
+  nk_buffer* buf();
+  nk_str* str();
+  nk_text_edit* edit();
+  nk_font_atlas* atlas();
+  nk_font* baked();                   // a font baked once per process, for queries
+  static const nk_user_font* font();  // never null: not a subject
+
+  // The objects themselves, for setting a call up.
+  nk_draw_list* list_live();
+  nk_text_edit* edit_live();
+
+  void put(long long v);
+  void put(double v);
+  void put_ptr(const void* p) { out += p ? "p " : "0 "; }
+  void put_vec(struct nk_vec2 v);
+  void put_rect(struct nk_rect r);
+  void put_bytes(const void* p, size_t n);
+  void put_color(struct nk_color c) { put_bytes(&c, sizeof c); }
+
+  // Made on first use; fingerprinted and freed by the runner.
+  struct Objects;
+  Objects* objects = nullptr;
+  ~Harness();
+  std::string fingerprint_objects();
+};
+typedef void (*Call)(Harness&, const Args&);
+
+struct Row {
+  const char* name;
+  std::vector<Kind> signature;  // from the declaration
+  Fixture fixture;
+  std::vector<Param> params;
+  Call call;
+};
+
+#define EDGE_FN(f) #f, ::edge_harness::signature_of(&f)
+
+// The allocator of a host: malloc and free, refusing what no host could give.
+nk_allocator host_allocator();
+
+// One call of a row with these arguments (in this process): what it left
+// behind, as text to compare.
+std::string run_call(const Row& row, const Args& args, bool probe);
+
+// Every call of a row, each under the time limit: "B <call>" before each,
+// then per parameter field and value class "L <param> <field> <class> <label>"
+// with the label R (refused), C<v> (clamped to v), P (the value used as
+// given) or X (left out); "F <what>" when the call broke a callback's
+// contract.
+void run_row(const Row& row, gui_test::ChildOut& out);
+
+// The numeric parameters of every public function of a header, read from its
+// declarations: function name -> kinds in order. Types that are numbers but
+// have no value classes here come out as kUnsupported.
+std::map<std::string, std::vector<Kind>> numeric_functions_of_header(const std::string& text);
+
+}  // namespace edge_harness

@@ -1,0 +1,2171 @@
+// Every public function of the GUI library that takes an integer, a size, a
+// count or a float, at the ends of its types (the harness: edge_harness.h),
+// and a check that no such function of the header is missing from the table.
+//
+// KLVR_EDGE_TABLE=FILE writes the table of what each call did (refused,
+// clamped, or the value used as given) to FILE.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "edge_harness.h"
+#include "support/files.h"
+#include "tools/fontpack/pack.h"
+
+namespace edge_harness {
+namespace {
+
+// Calls the contract forbids stay out of the table, for these reasons.
+const char* const kPastText = "a length past the text: more bytes than the pointer holds";
+const char* const kPastArray = "a count past the array: more elements than the pointer holds";
+const char* const kPastBlock = "a size past the block: more bytes than the pointer holds";
+const char* const kOutsideItems = "an index outside the items, which the contract requires it to lie within";
+const char* const kZeroSeparator =
+    "a zero separator ends a piece at every terminator: the text holds one piece, fewer than the count";
+const char* const kAsMuchWork = "two billion items asked for: as much work as asked, not a fault of the call";
+const char* const kNoHostGives =
+    "a request no host can give: under the address sanitizer malloc stops the program instead of returning "
+    "null";
+#if defined(__SANITIZE_ADDRESS__)
+const bool kMallocStops = true;
+#else
+const bool kMallocStops = false;
+#endif
+
+const nk_color kRed = {255, 0, 0, 255};
+const nk_color kGrey = {100, 100, 100, 255};
+const float kPoints[6] = {0, 0, 50, 10, 20, 40};
+const nk_rune kRunes[3] = {'x', 0xE9, 0x20AC};
+const char* const kItems[3] = {"one", "two", "three"};
+
+nk_image image() { return nk_subimage_id(3, 64, 64, nk_rect(8, 8, 16, 16)); }
+
+// A user font handle of the baked font (null handle in the probe).
+nk_handle baked_handle(Harness& h) {
+  nk_font* f = h.baked();
+  return f ? f->handle.userdata : nk_handle_ptr(nullptr);
+}
+
+// The pointer on the next widget with the left button pressed this frame
+// (a press, held), so that sliders, properties and pickers act on it.
+void press_next_widget(Harness& h) {
+  struct nk_rect r = nk_widget_bounds(h.live);
+  struct nk_vec2 c = nk_vec2(r.x + r.w / 2, r.y + r.h / 2);
+  nk_mouse& m = h.live->input.mouse;
+  m.pos = m.prev = c;
+  m.buttons[NK_BUTTON_LEFT].down = 1;
+  m.buttons[NK_BUTTON_LEFT].clicked = 1;
+  m.buttons[NK_BUTTON_LEFT].clicked_pos = m.buttons[NK_BUTTON_LEFT].press_pos = c;
+}
+// A click (pressed and released this frame) on the next widget: it opens
+// combo boxes and menus.
+void click_next_widget(Harness& h) {
+  press_next_widget(h);
+  h.live->input.mouse.buttons[NK_BUTTON_LEFT].down = 0;
+}
+
+// Popups to put items into.
+bool open_contextual(Harness& h) {
+  nk_mouse& m = h.live->input.mouse;
+  m.buttons[NK_BUTTON_RIGHT].clicked = 1;
+  m.buttons[NK_BUTTON_RIGHT].clicked_pos = m.buttons[NK_BUTTON_RIGHT].press_pos = m.pos;
+  return nk_contextual_begin(h.live, 0, nk_vec2(120, 200), nk_rect(0, 0, 400, 400)) == 1;
+}
+bool open_menu(Harness& h) {
+  click_next_widget(h);
+  return nk_menu_begin_label(h.live, "menu", NK_TEXT_LEFT, nk_vec2(120, 200)) == 1;
+}
+bool open_combo(Harness& h) {
+  click_next_widget(h);
+  return nk_combo_begin_label(h.live, "combo", nk_vec2(120, 200)) == 1;
+}
+
+const std::vector<unsigned char>& ttf() {
+  static std::vector<unsigned char> data =
+      test_files::read_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  return data;
+}
+const std::vector<unsigned char>& compressed() {
+  static std::vector<unsigned char> data = fontpack::compress(ttf());
+  return data;
+}
+const std::string& base85() {
+  static std::string text = fontpack::encode85(compressed());
+  return text;
+}
+
+// After an add: the font (or none) and what a bake of the atlas makes.
+void bake_after_add(Harness& h, nk_font* font) {
+  h.put_ptr(font);
+  int w = 0, ht = 0;
+  nk_font_atlas* at = h.atlas();
+  if (!at) return;
+  h.put_ptr(nk_font_atlas_bake(at, &w, &ht, NK_FONT_ATLAS_ALPHA8));
+  h.put((long long)w);
+  h.put((long long)ht);
+}
+
+float plot_value(void*, int index) { return (float)(index % 7) * 0.5f; }
+
+// Combo items by index; the getter takes only the indexes of its items.
+struct ItemSource {
+  int count;
+};
+void item_getter(void* user, int index, const char** out) {
+  ItemSource* s = (ItemSource*)user;
+  if (index < 0 || index >= s->count) {
+    fprintf(stderr, "item %d of %d asked for\n", index, s->count);
+    _exit(4);
+  }
+  *out = kItems[index % 3];
+}
+
+void custom_draw(void*, nk_short, nk_short, nk_ushort, nk_ushort, nk_handle) {}
+
+const std::vector<Row>& rows() {
+  static const std::vector<Row> table = {
+      /* Basic types, colours, images */
+      {EDGE_FN(nk_rect), kPure, {F("x", 1), F("y", 2), F("w", 3), F("h", 4)},
+       [](Harness& h, const Args& a) { h.put_rect(nk_rect(a.f(0), a.f(1), a.f(2), a.f(3))); }},
+      {EDGE_FN(nk_recti), kPure, {I("x", 1), I("y", 2), I("w", 3), I("h", 4)},
+       [](Harness& h, const Args& a) { h.put_rect(nk_recti(a.i(0), a.i(1), a.i(2), a.i(3))); }},
+      {EDGE_FN(nk_recta), kPure, {V("pos", 1, 2), V("size", 3, 4)},
+       [](Harness& h, const Args& a) { h.put_rect(nk_recta(a.vec(0), a.vec(1))); }},
+      {EDGE_FN(nk_rect_pos), kPure, {R("r", 1, 2, 3, 4)}, [](Harness& h, const Args& a) { h.put_vec(nk_rect_pos(a.rect(0))); }},
+      {EDGE_FN(nk_rect_size), kPure, {R("r", 1, 2, 3, 4)}, [](Harness& h, const Args& a) { h.put_vec(nk_rect_size(a.rect(0))); }},
+      {EDGE_FN(nk_vec2), kPure, {F("x", 1), F("y", 2)}, [](Harness& h, const Args& a) { h.put_vec(nk_vec2(a.f(0), a.f(1))); }},
+      {EDGE_FN(nk_vec2_from_ints), kPure, {I("x", 1), I("y", 2)},
+       [](Harness& h, const Args& a) { h.put_vec(nk_vec2_from_ints(a.i(0), a.i(1))); }},
+      {EDGE_FN(nk_triangle_from_direction), kPure, {R("r", 0, 0, 20, 10), F("pad_x", 1), F("pad_y", 2)},
+       [](Harness& h, const Args& a) {
+         for (int dir = NK_UP; dir <= NK_LEFT; ++dir) {
+           struct nk_vec2 t[3];
+           nk_triangle_from_direction(t, a.rect(0), a.f(1), a.f(2), (nk_heading)dir);
+           for (const auto& v : t) h.put_vec(v);
+         }
+       }},
+      {EDGE_FN(nk_sin), kPure, {F("x", 0.5)}, [](Harness& h, const Args& a) { h.put((double)nk_sin(a.f(0))); }},
+      {EDGE_FN(nk_cos), kPure, {F("x", 0.5)}, [](Harness& h, const Args& a) { h.put((double)nk_cos(a.f(0))); }},
+      {EDGE_FN(nk_inv_sqrt), kPure, {F("n", 4)}, [](Harness& h, const Args& a) { h.put((double)nk_inv_sqrt(a.f(0))); }},
+      {EDGE_FN(nk_rgb), kPure, {I("r", 10).bound(255), I("g", 20).bound(255), I("b", 30).bound(255)},
+       [](Harness& h, const Args& a) { h.put_color(nk_rgb(a.i(0), a.i(1), a.i(2))); }},
+      {EDGE_FN(nk_rgb_f), kPure, {F("r", 0.1), F("g", 0.2), F("b", 0.3)},
+       [](Harness& h, const Args& a) { h.put_color(nk_rgb_f(a.f(0), a.f(1), a.f(2))); }},
+      {EDGE_FN(nk_rgb_cf), kPure, {CF("c", 0.1f, 0.2f, 0.3f, 0.4f)}, [](Harness& h, const Args& a) { h.put_color(nk_rgb_cf(a.colf(0))); }},
+      {EDGE_FN(nk_rgba), kPure,
+       {I("r", 10).bound(255), I("g", 20).bound(255), I("b", 30).bound(255), I("a", 40).bound(255)},
+       [](Harness& h, const Args& a) { h.put_color(nk_rgba(a.i(0), a.i(1), a.i(2), a.i(3))); }},
+      {EDGE_FN(nk_rgba_u32), kPure, {U("in", 0x11223344)}, [](Harness& h, const Args& a) { h.put_color(nk_rgba_u32(a.u(0))); }},
+      {EDGE_FN(nk_rgba_f), kPure, {F("r", 0.1), F("g", 0.2), F("b", 0.3), F("a", 0.4)},
+       [](Harness& h, const Args& a) { h.put_color(nk_rgba_f(a.f(0), a.f(1), a.f(2), a.f(3))); }},
+      {EDGE_FN(nk_rgba_cf), kPure, {CF("c", 0.1f, 0.2f, 0.3f, 0.4f)},
+       [](Harness& h, const Args& a) { h.put_color(nk_rgba_cf(a.colf(0))); }},
+      {EDGE_FN(nk_hsva_colorf), kPure, {F("h", 0.1), F("s", 0.2), F("v", 0.3), F("a", 0.4)},
+       [](Harness& h, const Args& a) {
+         struct nk_colorf c = nk_hsva_colorf(a.f(0), a.f(1), a.f(2), a.f(3));
+         h.put_bytes(&c, sizeof c);
+       }},
+      {EDGE_FN(nk_colorf_hsva_f), kPure, {CF("in", 0.1f, 0.2f, 0.3f, 0.4f)},
+       [](Harness& h, const Args& a) {
+         float v[4];
+         nk_colorf_hsva_f(&v[0], &v[1], &v[2], &v[3], a.colf(0));
+         h.put_bytes(v, sizeof v);
+       }},
+      {EDGE_FN(nk_colorf_hsva_fv), kPure, {CF("in", 0.1f, 0.2f, 0.3f, 0.4f)},
+       [](Harness& h, const Args& a) {
+         float v[4];
+         nk_colorf_hsva_fv(v, a.colf(0));
+         h.put_bytes(v, sizeof v);
+       }},
+      {EDGE_FN(nk_hsv), kPure, {I("h", 10).bound(255), I("s", 20).bound(255), I("v", 30).bound(255)},
+       [](Harness& h, const Args& a) { h.put_color(nk_hsv(a.i(0), a.i(1), a.i(2))); }},
+      {EDGE_FN(nk_hsv_f), kPure, {F("h", 0.1), F("s", 0.2), F("v", 0.3)},
+       [](Harness& h, const Args& a) { h.put_color(nk_hsv_f(a.f(0), a.f(1), a.f(2))); }},
+      {EDGE_FN(nk_hsva), kPure,
+       {I("h", 10).bound(255), I("s", 20).bound(255), I("v", 30).bound(255), I("a", 40).bound(255)},
+       [](Harness& h, const Args& a) { h.put_color(nk_hsva(a.i(0), a.i(1), a.i(2), a.i(3))); }},
+      {EDGE_FN(nk_hsva_f), kPure, {F("h", 0.1), F("s", 0.2), F("v", 0.3), F("a", 0.4)},
+       [](Harness& h, const Args& a) { h.put_color(nk_hsva_f(a.f(0), a.f(1), a.f(2), a.f(3))); }},
+      {EDGE_FN(nk_handle_id), kPure, {I("id", 3)}, [](Harness& h, const Args& a) { h.put((long long)nk_handle_id(a.i(0)).bits); }},
+      {EDGE_FN(nk_image_id), kPure, {I("id", 3)},
+       [](Harness& h, const Args& a) {
+         nk_image img = nk_image_id(a.i(0));
+         h.put_bytes(&img, sizeof img);
+       }},
+      {EDGE_FN(nk_subimage_handle), kPure, {F("w", 64), F("h", 32), R("sub_region", 1, 2, 3, 4)},
+       [](Harness& h, const Args& a) {
+         nk_image img = nk_subimage_handle(nk_handle_id(3), a.f(0), a.f(1), a.rect(2));
+         h.put_bytes(&img, sizeof img);
+       }},
+      {EDGE_FN(nk_subimage_ptr), kPure, {F("w", 64), F("h", 32), R("sub_region", 1, 2, 3, 4)},
+       [](Harness& h, const Args& a) {
+         nk_image img = nk_subimage_ptr(nullptr, a.f(0), a.f(1), a.rect(2));
+         h.put_bytes(&img, sizeof img);
+       }},
+      {EDGE_FN(nk_subimage_id), kPure, {I("id", 3), F("w", 64), F("h", 32), R("sub_region", 1, 2, 3, 4)},
+       [](Harness& h, const Args& a) {
+         nk_image img = nk_subimage_id(a.i(0), a.f(1), a.f(2), a.rect(3));
+         h.put_bytes(&img, sizeof img);
+       }},
+
+      /* UTF-8 and hashing */
+      {EDGE_FN(nk_utf_decode), kPure, {I("len", 3).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) {
+         nk_rune r = 7;
+         h.put((long long)nk_utf_decode("h\xC3\xA9", &r, a.i(0)));
+         h.put((long long)r);
+       }},
+      {EDGE_FN(nk_utf_encode), kPure, {U("u", 0xE9), I("capacity", 4).no(kMax, kPastBlock)},
+       [](Harness& h, const Args& a) {
+         char out[4] = {0, 0, 0, 0};
+         h.put((long long)nk_utf_encode(a.u(0), out, a.i(1)));
+         h.put_bytes(out, 4);
+       }},
+      {EDGE_FN(nk_utf_len), kPure, {I("len", 3).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_utf_len("h\xC3\xA9", a.i(0))); }},
+      {EDGE_FN(nk_utf_at), kPure, {I("len", 6).no(kMax, kPastText), I("index", 1)},
+       [](Harness& h, const Args& a) {
+         nk_rune r = 7;
+         int glyph_len = 7;
+         const char* text = "h\xC3\xA9llo";
+         const char* at = nk_utf_at(text, a.i(0), a.i(1), &r, &glyph_len);
+         h.put(at ? (long long)(at - text) : -1LL);
+         h.put((long long)r);
+         h.put((long long)glyph_len);
+       }},
+      {EDGE_FN(nk_murmur_hash), kPure, {I("len", 5).no(kMax, kPastText), U("seed", 2)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_murmur_hash("hello", a.i(0), a.u(1))); }},
+
+      /* Memory and buffers */
+      {EDGE_FN(nk_malloc), kPure, {kMallocStops ? Z("size", 16).no(kMax, kNoHostGives) : Z("size", 16)},
+       [](Harness& h, const Args& a) {
+         void* p = nk_malloc(nk_handle_ptr(nullptr), nullptr, a.z(0));
+         h.put_ptr(p);
+         free(p);
+       }},
+      {EDGE_FN(nk_memcopy), kPure, {Z("n", 8).no(kMax, kPastBlock)},
+       [](Harness& h, const Args& a) {
+         char block[16] = "0123456789abcde";
+         nk_memcopy(block + 4, block, a.z(0) <= 12 ? a.z(0) : 12);
+         char dst[16] = {0};
+         nk_memcopy(dst, block, a.z(0) <= 16 ? a.z(0) : 16);
+         h.put_bytes(block, 16);
+         h.put_bytes(dst, 16);
+       }},
+      {EDGE_FN(nk_buffer_init), kPure, {Z("initial_size", 64)},
+       [](Harness& h, const Args& a) {
+         nk_buffer b;
+         memset(&b, 0, sizeof b);
+         nk_allocator al = host_allocator();
+         nk_buffer_init(&b, &al, a.z(0));
+         h.put_ptr(nk_buffer_alloc(&b, NK_BUFFER_FRONT, 16, 8));
+         h.put((long long)b.memory.size);
+         h.put((long long)b.allocated);
+         nk_buffer_free(&b);
+       }},
+      {EDGE_FN(nk_buffer_init_fixed), kPure, {Z("size", 64).no(kMax, kPastBlock)},
+       [](Harness& h, const Args& a) {
+         alignas(8) char block[64];
+         nk_buffer b;
+         memset(&b, 0, sizeof b);
+         nk_buffer_init_fixed(&b, block, a.z(0));
+         h.put_ptr(nk_buffer_alloc(&b, NK_BUFFER_FRONT, 16, 8));
+         h.put_ptr(nk_buffer_alloc(&b, NK_BUFFER_BACK, 16, 8));
+         h.put((long long)b.memory.size);
+         h.put((long long)b.allocated);
+         h.put((long long)b.size);
+       }},
+      {EDGE_FN(nk_buffer_alloc), kObject, {Z("size", 16), Z("align", 8)},
+       [](Harness& h, const Args& a) {
+         h.put_ptr(nk_buffer_alloc(h.buf(), NK_BUFFER_FRONT, a.z(0), a.z(1)));
+         h.put_ptr(nk_buffer_alloc(h.buf(), NK_BUFFER_BACK, a.z(0), a.z(1)));
+       }},
+      {EDGE_FN(nk_buffer_push), kObject, {Z("size", 8).no(kMax, kPastBlock), Z("align", 8)},
+       [](Harness& h, const Args& a) {
+         const char bytes[16] = "abcdefghijklmno";
+         const nk_size n = a.z(0) <= 16 ? a.z(0) : 16;
+         nk_buffer_push(h.buf(), NK_BUFFER_FRONT, bytes, n, a.z(1));
+         nk_buffer_push(h.buf(), NK_BUFFER_BACK, bytes, n, a.z(1));
+       }},
+      {EDGE_FN(nk_stricmpn), kPure, {I("n", 5)}, [](Harness& h, const Args& a) { h.put((long long)nk_stricmpn("Hello", "hellO w", a.i(0))); }},
+      {EDGE_FN(nk_strmatch_fuzzy_text), kPure, {I("txt_len", 11).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) {
+         int score = 77;
+         h.put((long long)nk_strmatch_fuzzy_text("hello world", a.i(0), "hw", &score));
+         h.put((long long)score);
+       }},
+
+      /* Strings */
+      {EDGE_FN(nk_str_init), kPure, {Z("size", 32)},
+       [](Harness& h, const Args& a) {
+         nk_str s;
+         memset(&s, 0, sizeof s);
+         nk_allocator al = host_allocator();
+         nk_str_init(&s, &al, a.z(0));
+         h.put((long long)nk_str_append_str_char(&s, "abc"));
+         h.put((long long)s.len);
+         nk_str_free(&s);
+       }},
+      {EDGE_FN(nk_str_init_fixed), kPure, {Z("size", 32).no(kMax, kPastBlock)},
+       [](Harness& h, const Args& a) {
+         char block[32];
+         nk_str s;
+         memset(&s, 0, sizeof s);
+         nk_str_init_fixed(&s, block, a.z(0));
+         h.put((long long)nk_str_append_str_char(&s, "abc"));
+         h.put((long long)s.len);
+       }},
+      {EDGE_FN(nk_str_append_text_char), kObject, {I("len", 3).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_str_append_text_char(h.str(), "a\xC3\xA9", a.i(0))); }},
+      {EDGE_FN(nk_str_append_text_utf8), kObject,
+       {I("runes", 2).no(kMax, "a rune count past the text: more runes than the pointer holds")},
+       [](Harness& h, const Args& a) { h.put((long long)nk_str_append_text_utf8(h.str(), "a\xC3\xA9", a.i(0))); }},
+      {EDGE_FN(nk_str_append_text_runes), kObject, {I("len", 3).no(kMax, kPastArray)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_str_append_text_runes(h.str(), kRunes, a.i(0))); }},
+      {EDGE_FN(nk_str_insert_at_char), kObject, {I("pos", 1), I("len", 3).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_str_insert_at_char(h.str(), a.i(0), "XYZ", a.i(1))); }},
+      {EDGE_FN(nk_str_insert_at_rune), kObject, {I("pos", 1), I("len", 3).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_str_insert_at_rune(h.str(), a.i(0), "XYZ", a.i(1))); }},
+      {EDGE_FN(nk_str_insert_text_char), kObject, {I("pos", 1), I("len", 3).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_str_insert_text_char(h.str(), a.i(0), "XYZ", a.i(1))); }},
+      {EDGE_FN(nk_str_insert_str_char), kObject, {I("pos", 1)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_str_insert_str_char(h.str(), a.i(0), "XYZ")); }},
+      {EDGE_FN(nk_str_insert_text_utf8), kObject,
+       {I("pos", 1), I("runes", 2).no(kMax, "a rune count past the text: more runes than the pointer holds")},
+       [](Harness& h, const Args& a) { h.put((long long)nk_str_insert_text_utf8(h.str(), a.i(0), "a\xC3\xA9", a.i(1))); }},
+      {EDGE_FN(nk_str_insert_str_utf8), kObject, {I("pos", 1)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_str_insert_str_utf8(h.str(), a.i(0), "a\xC3\xA9")); }},
+      {EDGE_FN(nk_str_insert_text_runes), kObject, {I("pos", 1), I("len", 3).no(kMax, kPastArray)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_str_insert_text_runes(h.str(), a.i(0), kRunes, a.i(1))); }},
+      {EDGE_FN(nk_str_insert_str_runes), kObject, {I("pos", 1)},
+       [](Harness& h, const Args& a) {
+         const nk_rune runes[3] = {'x', 0xE9, 0};
+         h.put((long long)nk_str_insert_str_runes(h.str(), a.i(0), runes));
+       }},
+      {EDGE_FN(nk_str_remove_chars), kObject, {I("len", 2)}, [](Harness& h, const Args& a) { nk_str_remove_chars(h.str(), a.i(0)); }},
+      {EDGE_FN(nk_str_remove_runes), kObject, {I("len", 2)}, [](Harness& h, const Args& a) { nk_str_remove_runes(h.str(), a.i(0)); }},
+      {EDGE_FN(nk_str_delete_chars), kObject, {I("pos", 1), I("len", 2)},
+       [](Harness& h, const Args& a) { nk_str_delete_chars(h.str(), a.i(0), a.i(1)); }},
+      {EDGE_FN(nk_str_delete_runes), kObject, {I("pos", 1), I("len", 2)},
+       [](Harness& h, const Args& a) { nk_str_delete_runes(h.str(), a.i(0), a.i(1)); }},
+      {EDGE_FN(nk_str_at_char), kObject, {I("pos", 2)},
+       [](Harness& h, const Args& a) {
+         nk_str* s = h.str();
+         char* at = nk_str_at_char(s, a.i(0));
+         h.put(at ? (long long)(at - (char*)s->buffer.memory.ptr) : -1LL);
+       }},
+      {EDGE_FN(nk_str_at_rune), kObject, {I("pos", 2)},
+       [](Harness& h, const Args& a) {
+         nk_str* s = h.str();
+         nk_rune r = 7;
+         int len = 7;
+         char* at = nk_str_at_rune(s, a.i(0), &r, &len);
+         h.put(at ? (long long)(at - (char*)s->buffer.memory.ptr) : -1LL);
+         h.put((long long)r);
+         h.put((long long)len);
+       }},
+      {EDGE_FN(nk_str_rune_at), kObject, {I("pos", 2)}, [](Harness& h, const Args& a) { h.put((long long)nk_str_rune_at(h.str(), a.i(0))); }},
+      {EDGE_FN(nk_str_at_char_const), kObject, {I("pos", 2)},
+       [](Harness& h, const Args& a) {
+         nk_str* s = h.str();
+         const char* at = nk_str_at_char_const(s, a.i(0));
+         h.put(at ? (long long)(at - (const char*)s->buffer.memory.ptr) : -1LL);
+       }},
+      {EDGE_FN(nk_str_at_const), kObject, {I("pos", 2)},
+       [](Harness& h, const Args& a) {
+         nk_str* s = h.str();
+         nk_rune r = 7;
+         int len = 7;
+         const char* at = nk_str_at_const(s, a.i(0), &r, &len);
+         h.put(at ? (long long)(at - (const char*)s->buffer.memory.ptr) : -1LL);
+         h.put((long long)r);
+         h.put((long long)len);
+       }},
+
+      /* Drawing commands */
+      {EDGE_FN(nk_push_scissor), kFrame, {R("r", 20, 20, 100, 50)},
+       [](Harness& h, const Args& a) {
+         nk_push_scissor(h.canvas(), a.rect(0));
+         nk_fill_rect(h.canvas(), nk_rect(30, 30, 10, 10), 0, kRed);
+       }},
+      {EDGE_FN(nk_stroke_line), kFrame,
+       {F("x0", 20), F("y0", 30), F("x1", 100), F("y1", 80), F("line_thickness", 2)},
+       [](Harness& h, const Args& a) { nk_stroke_line(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), kRed); }},
+      {EDGE_FN(nk_stroke_curve), kFrame,
+       {F("ax", 20), F("ay", 30), F("ctrl0x", 40), F("ctrl0y", 90), F("ctrl1x", 80), F("ctrl1y", 10), F("bx", 120),
+        F("by", 60), F("line_thickness", 2)},
+       [](Harness& h, const Args& a) {
+         nk_stroke_curve(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.f(5), a.f(6), a.f(7), a.f(8), kRed);
+       }},
+      {EDGE_FN(nk_stroke_rect), kFrame, {R("r", 20, 30, 100, 50), F("rounding", 4), F("line_thickness", 2)},
+       [](Harness& h, const Args& a) { nk_stroke_rect(h.canvas(), a.rect(0), a.f(1), a.f(2), kRed); }},
+      {EDGE_FN(nk_stroke_circle), kFrame, {R("r", 20, 30, 50, 50), F("line_thickness", 2)},
+       [](Harness& h, const Args& a) { nk_stroke_circle(h.canvas(), a.rect(0), a.f(1), kRed); }},
+      {EDGE_FN(nk_stroke_arc), kFrame,
+       {F("cx", 60), F("cy", 60), F("radius", 30), F("a_min", 0), F("a_max", 2), F("line_thickness", 2)},
+       [](Harness& h, const Args& a) { nk_stroke_arc(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.f(5), kRed); }},
+      {EDGE_FN(nk_stroke_triangle), kFrame,
+       {F("x0", 40), F("y0", 120), F("x1", 120), F("y1", 120), F("x2", 80), F("y2", 200), F("line_thickness", 2)},
+       [](Harness& h, const Args& a) { nk_stroke_triangle(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.f(5), a.f(6), kRed); }},
+      {EDGE_FN(nk_stroke_polyline), kFrame, {I("point_count", 3).no(kMax, kPastArray), F("line_thickness", 2)},
+       [](Harness& h, const Args& a) { nk_stroke_polyline(h.canvas(), kPoints, a.i(0), a.f(1), kRed); }},
+      {EDGE_FN(nk_stroke_polygon), kFrame, {I("point_count", 3).no(kMax, kPastArray), F("line_thickness", 2)},
+       [](Harness& h, const Args& a) { nk_stroke_polygon(h.canvas(), kPoints, a.i(0), a.f(1), kRed); }},
+      {EDGE_FN(nk_fill_rect), kFrame, {R("r", 20, 30, 100, 50), F("rounding", 4)},
+       [](Harness& h, const Args& a) { nk_fill_rect(h.canvas(), a.rect(0), a.f(1), kRed); }},
+      {EDGE_FN(nk_fill_rect_multi_color), kFrame, {R("r", 20, 30, 100, 50)},
+       [](Harness& h, const Args& a) { nk_fill_rect_multi_color(h.canvas(), a.rect(0), kRed, kGrey, kRed, kGrey); }},
+      {EDGE_FN(nk_fill_circle), kFrame, {R("r", 20, 30, 50, 50)},
+       [](Harness& h, const Args& a) { nk_fill_circle(h.canvas(), a.rect(0), kRed); }},
+      {EDGE_FN(nk_fill_arc), kFrame, {F("cx", 60), F("cy", 60), F("radius", 30), F("a_min", 0), F("a_max", 2)},
+       [](Harness& h, const Args& a) { nk_fill_arc(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), kRed); }},
+      {EDGE_FN(nk_fill_triangle), kFrame,
+       {F("x0", 40), F("y0", 120), F("x1", 120), F("y1", 120), F("x2", 80), F("y2", 200)},
+       [](Harness& h, const Args& a) { nk_fill_triangle(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.f(5), kRed); }},
+      {EDGE_FN(nk_fill_polygon), kFrame, {I("point_count", 3).no(kMax, kPastArray)},
+       [](Harness& h, const Args& a) { nk_fill_polygon(h.canvas(), kPoints, a.i(0), kRed); }},
+      {EDGE_FN(nk_draw_image), kFrame, {R("r", 20, 30, 64, 32)},
+       [](Harness& h, const Args& a) {
+         nk_image img = image();
+         nk_draw_image(h.canvas(), a.rect(0), &img, kRed);
+       }},
+      {EDGE_FN(nk_draw_text), kFrame, {R("r", 20, 30, 100, 20), I("length", 5).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) { nk_draw_text(h.canvas(), a.rect(0), "hello", a.i(1), Harness::font(), kGrey, kRed); }},
+      {EDGE_FN(nk_push_custom), kFrame, {R("r", 20, 30, 100, 20)},
+       [](Harness& h, const Args& a) { nk_push_custom(h.canvas(), a.rect(0), custom_draw, nk_handle_id(1)); }},
+      {EDGE_FN(nk_text_clamp), kPure,
+       {I("text_len", 11).no(kMax, kPastText), F("space", 40), I("sep_count", 1).no(kMax, kPastArray)},
+       [](Harness& h, const Args& a) {
+         int glyphs = 77;
+         float width = 77;
+         const nk_rune seps[1] = {' '};
+         h.put((long long)nk_text_clamp(Harness::font(), "hello world", a.i(0), a.f(1), &glyphs, &width, seps,
+                                        a.i(2)));
+         h.put((long long)glyphs);
+         h.put((double)width);
+       }},
+      /* Draw list: commands, vertices, textured primitives */
+      {EDGE_FN(nk_draw_list_push_command), kObject, {R("clip", 0, 0, 100, 50)},
+       [](Harness& h, const Args& a) { nk_draw_list_push_command(h.list(), a.rect(0), nk_handle_id(2)); }},
+      {EDGE_FN(nk_draw_list_add_clip), kObject, {R("rect", 0, 0, 100, 50)},
+       [](Harness& h, const Args& a) {
+         nk_draw_list_add_clip(h.list(), a.rect(0));
+         nk_draw_list_fill_rect(h.list_live(), nk_rect(10, 10, 20, 20), kRed, 0);
+       }},
+      {EDGE_FN(nk_draw_list_alloc_vertices), kObject, {Z("count", 4)},
+       [](Harness& h, const Args& a) { h.put_ptr(nk_draw_list_alloc_vertices(h.list(), a.z(0))); }},
+      {EDGE_FN(nk_draw_list_alloc_elements), kObject, {Z("count", 6)},
+       [](Harness& h, const Args& a) {
+         nk_draw_list_add_clip(h.list_live(), nk_get_null_rect());
+         h.put_ptr(nk_draw_list_alloc_elements(h.list(), a.z(0)));
+       }},
+      {EDGE_FN(nk_draw_vertex), kPure, {V("pos", 1, 2), V("uv", 0.5f, 0.5f), CF("color", 0.1f, 0.2f, 0.3f, 0.4f)},
+       [](Harness& h, const Args& a) {
+         // The renderer's layout, and one with every format of each attribute.
+         static const nk_draw_vertex_layout_element every[] = {
+             {NK_VERTEX_POSITION, NK_FORMAT_SCHAR, 0},     {NK_VERTEX_POSITION, NK_FORMAT_SSHORT, 2},
+             {NK_VERTEX_POSITION, NK_FORMAT_SINT, 8},      {NK_VERTEX_POSITION, NK_FORMAT_UCHAR, 16},
+             {NK_VERTEX_POSITION, NK_FORMAT_USHORT, 18},   {NK_VERTEX_POSITION, NK_FORMAT_UINT, 24},
+             {NK_VERTEX_TEXCOORD, NK_FORMAT_DOUBLE, 32},   {NK_VERTEX_COLOR, NK_FORMAT_R8G8B8, 48},
+             {NK_VERTEX_COLOR, NK_FORMAT_R16G15B16, 52},   {NK_VERTEX_COLOR, NK_FORMAT_R32G32B32A32, 60},
+             {NK_VERTEX_COLOR, NK_FORMAT_R32G32B32A32_DOUBLE, 80},
+             NK_VERTEX_LAYOUT_END};
+         nk_convert_config cfg = gui_test::sdl_config();
+         alignas(8) unsigned char v[128];
+         memset(v, 0, sizeof v);
+         nk_draw_vertex(v, &cfg, a.vec(0), a.vec(1), a.colf(2));
+         cfg.vertex_layout = every;
+         cfg.vertex_size = 112;
+         nk_draw_vertex(v, &cfg, a.vec(0), a.vec(1), a.colf(2));
+         h.put_bytes(v, sizeof v);
+       }},
+      {EDGE_FN(nk_draw_vertex_element), kPure,
+       {I("value_count", 2).no(kMax, kPastArray), F("values[0]", 0.5).behind_pointer(),
+        F("values[1]", 0.25).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         const float values[2] = {a.f(1), a.f(2)};
+         for (int fmt = NK_FORMAT_SCHAR; fmt < NK_FORMAT_COUNT; ++fmt) {
+           alignas(8) unsigned char v[40];
+           memset(v, 0, sizeof v);
+           nk_draw_vertex_element(v, values, a.i(0), (nk_draw_vertex_layout_format)fmt);
+           h.put_bytes(v, sizeof v);
+         }
+       }},
+      {EDGE_FN(nk_draw_list_push_rect_uv), kObject,
+       {V("a", 10, 10), V("c", 50, 30), V("uva", 0, 0), V("uvc", 1, 1)},
+       [](Harness& h, const Args& a) {
+         nk_draw_list_add_clip(h.list_live(), nk_get_null_rect());
+         nk_draw_list_push_rect_uv(h.list(), a.vec(0), a.vec(1), a.vec(2), a.vec(3), kRed);
+       }},
+      {EDGE_FN(nk_draw_list_push_quad_uv), kObject, {F("u_min", 0), F("v_min", 0), F("u_max", 1), F("v_max", 1)},
+       [](Harness& h, const Args& a) {
+         const struct nk_vec2 pts[4] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+         const struct nk_colorf cols[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+         nk_draw_list_add_clip(h.list_live(), nk_get_null_rect());
+         nk_draw_list_push_quad_uv(h.list(), pts, cols, a.f(0), a.f(1), a.f(2), a.f(3));
+       }},
+      {EDGE_FN(nk_draw_list_add_image), kObject, {R("rect", 10, 10, 64, 32)},
+       [](Harness& h, const Args& a) { nk_draw_list_add_image(h.list(), image(), a.rect(0), kRed); }},
+      {EDGE_FN(nk_draw_list_add_text), kObject,
+       {R("rect", 10, 10, 100, 20), I("len", 5).no(kMax, kPastText), F("font_height", 14)},
+       [](Harness& h, const Args& a) { nk_draw_list_add_text(h.list(), Harness::font(), a.rect(0), "h\xC3\xA9llo", a.i(1), a.f(2), kRed); }},
+
+      /* Paths, strokes and fills */
+      {EDGE_FN(nk_draw_list_path_line_to), kObject, {V("pos", 10, 20)},
+       [](Harness& h, const Args& a) {
+         nk_draw_list_path_line_to(h.list(), a.vec(0));
+         nk_draw_list_path_line_to(h.list_live(), nk_vec2(50, 20));
+         nk_draw_list_path_line_to(h.list_live(), nk_vec2(30, 60));
+         nk_draw_list_path_fill(h.list_live(), kRed);
+       }},
+      {EDGE_FN(nk_draw_list_path_arc_to_fast), kObject,
+       {V("center", 50, 50), F("radius", 20), I("a_min", 0), I("a_max", 6)},
+       [](Harness& h, const Args& a) {
+         nk_draw_list_path_arc_to_fast(h.list(), a.vec(0), a.f(1), a.i(2), a.i(3));
+         nk_draw_list_path_stroke(h.list_live(), kRed, NK_STROKE_CLOSED, 2);
+       }},
+      {EDGE_FN(nk_draw_list_path_arc_to), kObject,
+       {V("center", 50, 50), F("radius", 20), F("a_min", 0), F("a_max", 2), U("segments", 12)},
+       [](Harness& h, const Args& a) {
+         nk_draw_list_path_arc_to(h.list(), a.vec(0), a.f(1), a.f(2), a.f(3), a.u(4));
+         nk_draw_list_path_fill(h.list_live(), kRed);
+       }},
+      {EDGE_FN(nk_draw_list_path_rect_to), kObject, {V("a", 10, 10), V("b", 60, 40), F("rounding", 5)},
+       [](Harness& h, const Args& a) {
+         nk_draw_list_path_rect_to(h.list(), a.vec(0), a.vec(1), a.f(2));
+         nk_draw_list_path_fill(h.list_live(), kRed);
+       }},
+      {EDGE_FN(nk_draw_list_path_curve_to), kObject,
+       {V("p2", 20, 60), V("p3", 60, 0), V("p4", 80, 40), U("num_segments", 10)},
+       [](Harness& h, const Args& a) {
+         nk_draw_list_path_line_to(h.list_live(), nk_vec2(0, 0));
+         nk_draw_list_path_curve_to(h.list(), a.vec(0), a.vec(1), a.vec(2), a.u(3));
+         nk_draw_list_path_stroke(h.list_live(), kRed, NK_STROKE_OPEN, 1);
+       }},
+      {EDGE_FN(nk_draw_list_path_stroke), kObject, {F("thickness", 2)},
+       [](Harness& h, const Args& a) {
+         for (int closed = 0; closed < 2; ++closed) {
+           nk_draw_list_path_line_to(h.list_live(), nk_vec2(10, 10));
+           nk_draw_list_path_line_to(h.list_live(), nk_vec2(50, 10));
+           nk_draw_list_path_line_to(h.list_live(), nk_vec2(30, 40));
+           nk_draw_list_path_stroke(h.list(), kRed, (nk_draw_list_stroke)closed, a.f(0));
+           nk_draw_list_path_clear(h.list_live());
+         }
+       }},
+      {EDGE_FN(nk_draw_list_stroke_poly_line), kObject,
+       {U("count", 3).no(kMax, kPastArray), F("thickness", 2)},
+       [](Harness& h, const Args& a) {
+         const struct nk_vec2 pts[3] = {{10, 10}, {50, 10}, {30, 40}};
+         nk_draw_list_add_clip(h.list_live(), nk_get_null_rect());
+         for (int aa = 0; aa < 2; ++aa)
+           for (int closed = 0; closed < 2; ++closed)
+             nk_draw_list_stroke_poly_line(h.list(), pts, a.u(0), kRed, (nk_draw_list_stroke)closed, a.f(1),
+                                           (nk_anti_aliasing)aa);
+       }},
+      {EDGE_FN(nk_draw_list_fill_poly_convex), kObject, {U("count", 3).no(kMax, kPastArray)},
+       [](Harness& h, const Args& a) {
+         const struct nk_vec2 pts[3] = {{10, 10}, {50, 10}, {30, 40}};
+         nk_draw_list_add_clip(h.list_live(), nk_get_null_rect());
+         for (int aa = 0; aa < 2; ++aa) nk_draw_list_fill_poly_convex(h.list(), pts, a.u(0), kRed, (nk_anti_aliasing)aa);
+       }},
+      {EDGE_FN(nk_draw_list_stroke_line), kObject, {V("a", 10, 10), V("b", 60, 40), F("thickness", 2)},
+       [](Harness& h, const Args& a) { nk_draw_list_stroke_line(h.list(), a.vec(0), a.vec(1), kRed, a.f(2)); }},
+      {EDGE_FN(nk_draw_list_stroke_rect), kObject, {R("rect", 10, 10, 60, 40), F("rounding", 5), F("thickness", 2)},
+       [](Harness& h, const Args& a) { nk_draw_list_stroke_rect(h.list(), a.rect(0), kRed, a.f(1), a.f(2)); }},
+      {EDGE_FN(nk_draw_list_stroke_triangle), kObject,
+       {V("a", 10, 10), V("b", 60, 10), V("c", 30, 40), F("thickness", 2)},
+       [](Harness& h, const Args& a) { nk_draw_list_stroke_triangle(h.list(), a.vec(0), a.vec(1), a.vec(2), kRed, a.f(3)); }},
+      {EDGE_FN(nk_draw_list_stroke_circle), kObject,
+       {V("center", 50, 50), F("radius", 20), U("segs", 12), F("thickness", 2)},
+       [](Harness& h, const Args& a) { nk_draw_list_stroke_circle(h.list(), a.vec(0), a.f(1), kRed, a.u(2), a.f(3)); }},
+      {EDGE_FN(nk_draw_list_stroke_curve), kObject,
+       {V("p0", 0, 0), V("cp0", 20, 60), V("cp1", 60, 0), V("p1", 80, 40), U("segments", 10), F("thickness", 2)},
+       [](Harness& h, const Args& a) { nk_draw_list_stroke_curve(h.list(), a.vec(0), a.vec(1), a.vec(2), a.vec(3), kRed, a.u(4), a.f(5)); }},
+      {EDGE_FN(nk_draw_list_fill_rect), kObject, {R("rect", 10, 10, 60, 40), F("rounding", 5)},
+       [](Harness& h, const Args& a) { nk_draw_list_fill_rect(h.list(), a.rect(0), kRed, a.f(1)); }},
+      {EDGE_FN(nk_draw_list_fill_rect_multi_color), kObject, {R("rect", 10, 10, 60, 40)},
+       [](Harness& h, const Args& a) { nk_draw_list_fill_rect_multi_color(h.list(), a.rect(0), kRed, kGrey, kRed, kGrey); }},
+      {EDGE_FN(nk_draw_list_fill_triangle), kObject, {V("a", 10, 10), V("b", 60, 10), V("c", 30, 40)},
+       [](Harness& h, const Args& a) { nk_draw_list_fill_triangle(h.list(), a.vec(0), a.vec(1), a.vec(2), kRed); }},
+      {EDGE_FN(nk_draw_list_fill_circle), kObject, {V("center", 50, 50), F("radius", 20), U("segs", 12)},
+       [](Harness& h, const Args& a) { nk_draw_list_fill_circle(h.list(), a.vec(0), a.f(1), kRed, a.u(2)); }},
+
+      /* Input: events in the input phase, then queries */
+      {EDGE_FN(nk_input_motion), kInput, {I("x", 60), I("y", 60)}, [](Harness& h, const Args& a) { nk_input_motion(h.ctx(), a.i(0), a.i(1)); }},
+      {EDGE_FN(nk_input_key), kInput, {I("down", 1)},
+       [](Harness& h, const Args& a) {
+         nk_input_key(h.ctx(), NK_KEY_BACKSPACE, a.i(0));
+         nk_input_key(h.ctx(), NK_KEY_SCROLL_DOWN, a.i(0));
+       }},
+      {EDGE_FN(nk_input_button), kInput, {I("x", 60), I("y", 60), I("down", 1)},
+       [](Harness& h, const Args& a) {
+         nk_input_button(h.ctx(), NK_BUTTON_LEFT, a.i(0), a.i(1), a.i(2));
+         nk_input_button(h.ctx(), NK_BUTTON_DOUBLE, a.i(0), a.i(1), a.i(2));
+       }},
+      {EDGE_FN(nk_input_scroll), kInput, {V("val", 0, -2)}, [](Harness& h, const Args& a) { nk_input_scroll(h.ctx(), a.vec(0)); }},
+      {EDGE_FN(nk_input_char), kInput, {C("c", 'x')}, [](Harness& h, const Args& a) { nk_input_char(h.ctx(), a.c(0)); }},
+      {EDGE_FN(nk_input_unicode), kInput, {U("rune", 0xE9)}, [](Harness& h, const Args& a) { nk_input_unicode(h.ctx(), a.u(0)); }},
+      {EDGE_FN(nk_input_has_mouse_click_in_rect), kContext, {R("rect", 50, 50, 20, 20)},
+       [](Harness& h, const Args& a) {
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
+         h.put((long long)nk_input_has_mouse_click_in_rect(h.in(), NK_BUTTON_LEFT, a.rect(0)));
+       }},
+      {EDGE_FN(nk_input_has_mouse_click_down_in_rect), kContext, {R("rect", 50, 50, 20, 20), I("down", 1)},
+       [](Harness& h, const Args& a) {
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].down = 1;
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
+         h.put((long long)nk_input_has_mouse_click_down_in_rect(h.in(), NK_BUTTON_LEFT, a.rect(0), a.i(1)));
+       }},
+      {EDGE_FN(nk_input_is_mouse_click_in_rect), kContext, {R("rect", 50, 50, 20, 20)},
+       [](Harness& h, const Args& a) {
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
+         h.put((long long)nk_input_is_mouse_click_in_rect(h.in(), NK_BUTTON_LEFT, a.rect(0)));
+       }},
+      {EDGE_FN(nk_input_is_mouse_click_down_in_rect), kContext, {R("b", 50, 50, 20, 20), I("down", 1)},
+       [](Harness& h, const Args& a) {
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].down = 1;
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
+         h.put((long long)nk_input_is_mouse_click_down_in_rect(h.in(), NK_BUTTON_LEFT, a.rect(0), a.i(1)));
+       }},
+      {EDGE_FN(nk_input_any_mouse_click_in_rect), kContext, {R("rect", 50, 50, 20, 20)},
+       [](Harness& h, const Args& a) {
+         h.live->input.mouse.buttons[NK_BUTTON_RIGHT].clicked = 1;
+         h.live->input.mouse.buttons[NK_BUTTON_RIGHT].clicked_pos = nk_vec2(60, 60);
+         h.put((long long)nk_input_any_mouse_click_in_rect(h.in(), a.rect(0)));
+       }},
+      {EDGE_FN(nk_input_is_mouse_prev_hovering_rect), kContext, {R("rect", 50, 50, 20, 20)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_input_is_mouse_prev_hovering_rect(h.in(), a.rect(0))); }},
+      {EDGE_FN(nk_input_is_mouse_hovering_rect), kContext, {R("rect", 50, 50, 20, 20)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_input_is_mouse_hovering_rect(h.in(), a.rect(0))); }},
+      {EDGE_FN(nk_input_mouse_clicked), kContext, {R("rect", 50, 50, 20, 20)},
+       [](Harness& h, const Args& a) {
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
+         h.put((long long)nk_input_mouse_clicked(h.in(), NK_BUTTON_LEFT, a.rect(0)));
+       }},
+
+      /* Style stacks */
+      {EDGE_FN(nk_style_push_float), kFrame, {F("value", 6)},
+       [](Harness& h, const Args& a) {
+         h.put((long long)nk_style_push_float(h.ctx(), &h.live->style.button.rounding, a.f(0)));
+         nk_button_label(h.live, "b");
+         nk_style_pop_float(h.live);
+       }},
+      {EDGE_FN(nk_style_push_vec2), kFrame, {V("value", 6, 3)},
+       [](Harness& h, const Args& a) {
+         h.put((long long)nk_style_push_vec2(h.ctx(), &h.live->style.button.padding, a.vec(0)));
+         nk_button_label(h.live, "b");
+         nk_style_pop_vec2(h.live);
+       }},
+      {EDGE_FN(nk_style_push_flags), kFrame, {U("value", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) {
+         h.put((long long)nk_style_push_flags(h.ctx(), &h.live->style.button.text_alignment, a.u(0)));
+         nk_button_label(h.live, "b");
+         nk_style_pop_flags(h.live);
+       }},
+
+      /* Context, value tables, windows */
+      {EDGE_FN(nk_init_fixed), kPure, {Z("size", 1 << 16).no(kMax, kPastBlock)},
+       [](Harness& h, const Args& a) {
+         static unsigned char block[1 << 16];
+         nk_context* c = new nk_context();
+         h.put((long long)nk_init_fixed(c, block, a.z(0), Harness::font()));
+         if (nk_begin(c, "W", nk_rect(0, 0, 200, 200), NK_WINDOW_TITLE)) {
+           nk_layout_row_dynamic(c, 30, 1);
+           nk_button_label(c, "b");
+         }
+         nk_end(c);
+         h.put((long long)c->memory.allocated);
+         nk_clear(c);
+         nk_free(c);
+         delete c;
+       }},
+      {EDGE_FN(nk_add_value), kFrame, {U("key", 77), U("value", 5)},
+       [](Harness& h, const Args& a) {
+         nk_uint* v = nk_add_value(h.ctx(), h.win(), a.u(0), a.u(1));
+         h.put(v ? (long long)*v : -1LL);
+         nk_uint* found = nk_find_value(h.live->current, a.u(0));
+         h.put(found ? (long long)*found : -1LL);
+       }},
+      {EDGE_FN(nk_find_value), kFrame, {U("key", 77)},
+       [](Harness& h, const Args& a) {
+         nk_add_value(h.live, h.live->current, 77, 5);
+         nk_uint* v = nk_find_value(h.win(), a.u(0));
+         h.put(v ? (long long)*v : -1LL);
+       }},
+      {EDGE_FN(nk_find_window), kFrame, {U("hash", 0)},
+       [](Harness& h, const Args& a) {
+         nk_window* w = nk_find_window(h.ctx(), a.u(0), "W");
+         h.put(w ? 1LL : 0LL);
+         h.put(nk_find_window(h.ctx(), nk_murmur_hash("W", 1, NK_WINDOW_TITLE), "W") ? 1LL : 0LL);
+       }},
+      {EDGE_FN(nk_begin_titled), kContext, {R("bounds", 20, 20, 200, 150), U("flags", NK_WINDOW_TITLE | NK_WINDOW_BORDER)},
+       [](Harness& h, const Args& a) {
+         if (nk_begin_titled(h.ctx(), "E", "edge", a.rect(0), a.u(1))) {
+           nk_layout_row_dynamic(h.live, 30, 1);
+           nk_button_label(h.live, "b");
+           nk_label(h.live, "label", NK_TEXT_LEFT);
+         }
+         nk_end(h.live);
+       }},
+      {EDGE_FN(nk_begin), kContext, {R("bounds", 20, 20, 200, 150), U("flags", NK_WINDOW_TITLE | NK_WINDOW_BORDER)},
+       [](Harness& h, const Args& a) {
+         if (nk_begin(h.ctx(), "E", a.rect(0), a.u(1))) {
+           nk_layout_row_dynamic(h.live, 30, 1);
+           nk_button_label(h.live, "b");
+           nk_label(h.live, "label", NK_TEXT_LEFT);
+         }
+         nk_end(h.live);
+       }},
+      {EDGE_FN(nk_panel_get_border), kContext, {U("flags", NK_WINDOW_BORDER)},
+       [](Harness& h, const Args& a) {
+         const nk_style* style = h.ctx() ? &h.live->style : nullptr;
+         const nk_panel_type types[] = {NK_PANEL_WINDOW, NK_PANEL_GROUP, NK_PANEL_POPUP, NK_PANEL_CONTEXTUAL,
+                                        NK_PANEL_COMBO, NK_PANEL_MENU, NK_PANEL_TOOLTIP};
+         for (nk_panel_type t : types) h.put((double)nk_panel_get_border(style, a.u(0), t));
+       }},
+      {EDGE_FN(nk_window_set_bounds), kFrame, {R("bounds", 20, 20, 200, 150)},
+       [](Harness& h, const Args& a) { nk_window_set_bounds(h.ctx(), "W", a.rect(0)); }},
+      {EDGE_FN(nk_window_set_position), kFrame, {V("pos", 20, 20)},
+       [](Harness& h, const Args& a) { nk_window_set_position(h.ctx(), "W", a.vec(0)); }},
+      {EDGE_FN(nk_window_set_size), kFrame, {V("size", 200, 150)},
+       [](Harness& h, const Args& a) { nk_window_set_size(h.ctx(), "W", a.vec(0)); }},
+      // The panel's flags go back to the window at its end: the state is read
+      // before that.
+      {EDGE_FN(nk_window_collapse_if), kFrame, {I("cond", 1)},
+       [](Harness& h, const Args& a) {
+         nk_window_collapse_if(h.ctx(), "W", NK_MINIMIZED, a.i(0));
+         h.put((long long)nk_window_is_collapsed(h.live, "W"));
+       }},
+      {EDGE_FN(nk_window_show_if), kFrame, {I("cond", 1)},
+       [](Harness& h, const Args& a) {
+         nk_window_show_if(h.ctx(), "W", NK_HIDDEN, a.i(0));
+         h.put((long long)nk_window_is_hidden(h.live, "W"));
+       }},
+
+      /* Layout */
+      {EDGE_FN(nk_layout_set_min_row_height), kFrame, {F("height", 20)},
+       [](Harness& h, const Args& a) {
+         nk_layout_set_min_row_height(h.ctx(), a.f(0));
+         nk_layout_row_dynamic(h.live, 0, 1);
+         nk_button_label(h.live, "b");
+       }},
+      {EDGE_FN(nk_layout_ratio_from_pixel), kFrame, {F("pixel_width", 50)},
+       [](Harness& h, const Args& a) { h.put((double)nk_layout_ratio_from_pixel(h.ctx(), a.f(0))); }},
+      {EDGE_FN(nk_layout_row_dynamic), kFrame, {F("height", 30), I("cols", 2)},
+       [](Harness& h, const Args& a) {
+         nk_layout_row_dynamic(h.ctx(), a.f(0), a.i(1));
+         for (int i = 0; i < 3; ++i) nk_button_label(h.live, "b");
+       }},
+      {EDGE_FN(nk_layout_row_static), kFrame, {F("height", 30), I("item_width", 40), I("cols", 2)},
+       [](Harness& h, const Args& a) {
+         nk_layout_row_static(h.ctx(), a.f(0), a.i(1), a.i(2));
+         for (int i = 0; i < 3; ++i) nk_button_label(h.live, "b");
+       }},
+      {EDGE_FN(nk_layout_row_begin), kFrame, {F("row_height", 30), I("cols", 2)},
+       [](Harness& h, const Args& a) {
+         for (int fmt = NK_DYNAMIC; fmt <= NK_STATIC; ++fmt) {
+           nk_layout_row_begin(h.ctx(), (nk_layout_format)fmt, a.f(0), a.i(1));
+           nk_layout_row_push(h.live, fmt == NK_DYNAMIC ? 0.4f : 40.0f);
+           nk_button_label(h.live, "b");
+           nk_layout_row_push(h.live, fmt == NK_DYNAMIC ? 0.4f : 40.0f);
+           nk_button_label(h.live, "b");
+           nk_layout_row_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_layout_row_push), kFrame, {F("value", 0.4)},
+       [](Harness& h, const Args& a) {
+         for (int fmt = NK_DYNAMIC; fmt <= NK_STATIC; ++fmt) {
+           nk_layout_row_begin(h.live, (nk_layout_format)fmt, 30, 2);
+           nk_layout_row_push(h.ctx(), a.f(0));
+           nk_button_label(h.live, "b");
+           nk_layout_row_push(h.ctx(), a.f(0));
+           nk_button_label(h.live, "b");
+           nk_layout_row_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_layout_row), kFrame,
+       {F("height", 30), I("cols", 3).no(kMax, "a column count past the ratio array: more ratios than it holds")},
+       [](Harness& h, const Args& a) {
+         const float ratio[3] = {0.2f, -1.0f, 0.3f};
+         for (int fmt = NK_DYNAMIC; fmt <= NK_STATIC; ++fmt) {
+           nk_layout_row(h.ctx(), (nk_layout_format)fmt, a.f(0), a.i(1), ratio);
+           for (int i = 0; i < 3; ++i) nk_button_label(h.live, "b");
+         }
+       }},
+      {EDGE_FN(nk_layout_row_template_begin), kFrame, {F("row_height", 30)},
+       [](Harness& h, const Args& a) {
+         nk_layout_row_template_begin(h.ctx(), a.f(0));
+         nk_layout_row_template_push_dynamic(h.live);
+         nk_layout_row_template_push_variable(h.live, 30);
+         nk_layout_row_template_push_static(h.live, 40);
+         nk_layout_row_template_end(h.live);
+         for (int i = 0; i < 3; ++i) nk_button_label(h.live, "b");
+       }},
+      {EDGE_FN(nk_layout_row_template_push_variable), kFrame, {F("min_width", 30)},
+       [](Harness& h, const Args& a) {
+         nk_layout_row_template_begin(h.live, 30);
+         nk_layout_row_template_push_variable(h.ctx(), a.f(0));
+         nk_layout_row_template_push_dynamic(h.live);
+         nk_layout_row_template_end(h.live);
+         for (int i = 0; i < 2; ++i) nk_button_label(h.live, "b");
+       }},
+      {EDGE_FN(nk_layout_row_template_push_static), kFrame, {F("width", 40)},
+       [](Harness& h, const Args& a) {
+         nk_layout_row_template_begin(h.live, 30);
+         nk_layout_row_template_push_static(h.ctx(), a.f(0));
+         nk_layout_row_template_push_dynamic(h.live);
+         nk_layout_row_template_end(h.live);
+         for (int i = 0; i < 2; ++i) nk_button_label(h.live, "b");
+       }},
+      {EDGE_FN(nk_layout_space_begin), kFrame, {F("height", 100), I("widget_count", 2)},
+       [](Harness& h, const Args& a) {
+         for (int fmt = NK_DYNAMIC; fmt <= NK_STATIC; ++fmt) {
+           nk_layout_space_begin(h.ctx(), (nk_layout_format)fmt, a.f(0), a.i(1));
+           nk_layout_space_push(h.live, fmt == NK_DYNAMIC ? nk_rect(0.1f, 0.1f, 0.5f, 0.5f) : nk_rect(10, 10, 50, 20));
+           nk_button_label(h.live, "b");
+           nk_button_label(h.live, "b");
+           nk_layout_space_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_layout_space_push), kFrame, {R("bounds", 10, 10, 50, 20)},
+       [](Harness& h, const Args& a) {
+         for (int fmt = NK_DYNAMIC; fmt <= NK_STATIC; ++fmt) {
+           nk_layout_space_begin(h.live, (nk_layout_format)fmt, 100, 2);
+           nk_layout_space_push(h.ctx(), a.rect(0));
+           nk_button_label(h.live, "b");
+           nk_layout_space_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_layout_space_to_screen), kFrame, {V("v", 10, 20)},
+       [](Harness& h, const Args& a) {
+         nk_layout_space_begin(h.live, NK_STATIC, 100, 2);
+         h.put_vec(nk_layout_space_to_screen(h.ctx(), a.vec(0)));
+         nk_layout_space_end(h.live);
+       }},
+      {EDGE_FN(nk_layout_space_to_local), kFrame, {V("v", 10, 20)},
+       [](Harness& h, const Args& a) {
+         nk_layout_space_begin(h.live, NK_STATIC, 100, 2);
+         h.put_vec(nk_layout_space_to_local(h.ctx(), a.vec(0)));
+         nk_layout_space_end(h.live);
+       }},
+      {EDGE_FN(nk_layout_space_rect_to_screen), kFrame, {R("r", 10, 20, 30, 40)},
+       [](Harness& h, const Args& a) {
+         nk_layout_space_begin(h.live, NK_STATIC, 100, 2);
+         h.put_rect(nk_layout_space_rect_to_screen(h.ctx(), a.rect(0)));
+         nk_layout_space_end(h.live);
+       }},
+      {EDGE_FN(nk_layout_space_rect_to_local), kFrame, {R("r", 10, 20, 30, 40)},
+       [](Harness& h, const Args& a) {
+         nk_layout_space_begin(h.live, NK_STATIC, 100, 2);
+         h.put_rect(nk_layout_space_rect_to_local(h.ctx(), a.rect(0)));
+         nk_layout_space_end(h.live);
+       }},
+      {EDGE_FN(nk_spacing), kFrame, {I("cols", 3)},
+       [](Harness& h, const Args& a) {
+         // On the fixture's row of two columns, on a row of kind 1, and on
+         // rows of 0 and -1 columns.
+         nk_spacing(h.ctx(), a.i(0));
+         nk_button_label(h.live, "b");
+         nk_layout_row_begin(h.live, NK_STATIC, 20, 2);
+         nk_layout_row_push(h.live, 30);
+         nk_spacing(h.ctx(), a.i(0));
+         nk_button_label(h.live, "b");
+         nk_layout_row_end(h.live);
+         for (int cols = 0; cols >= -1; --cols) {
+           nk_layout_row_dynamic(h.live, 20, cols);
+           nk_spacing(h.ctx(), a.i(0));
+           nk_button_label(h.live, "b");
+         }
+       }},
+      {EDGE_FN(nk_panel_layout), kFrame, {F("height", 30), I("cols", 2)},
+       [](Harness& h, const Args& a) {
+         nk_panel_layout(h.ctx(), h.win(), a.f(0), a.i(1));
+         for (int i = 0; i < 3; ++i) nk_button_label(h.live, "b");
+       }},
+      {EDGE_FN(nk_layout_widget_space), kFrame, {I("modify", 1)},
+       [](Harness& h, const Args& a) {
+         struct nk_rect r = nk_rect(0, 0, 0, 0);
+         nk_layout_widget_space(&r, h.ctx(), h.win(), a.i(0));
+         h.put_rect(r);
+       }},
+      {EDGE_FN(nk_widget_fitting), kFrame, {V("item_padding", 4, 4)},
+       [](Harness& h, const Args& a) {
+         struct nk_rect r = nk_rect(0, 0, 0, 0);
+         h.put((long long)nk_widget_fitting(&r, h.ctx(), a.vec(0)));
+         h.put_rect(r);
+       }},
+      {EDGE_FN(nk_widget_has_mouse_click_down), kFrame, {I("down", 1)},
+       [](Harness& h, const Args& a) {
+         press_next_widget(h);
+         h.put((long long)nk_widget_has_mouse_click_down(h.ctx(), NK_BUTTON_LEFT, a.i(0)));
+       }},
+      /* Groups and list views */
+      {EDGE_FN(nk_group_scrolled_offset_begin), kFrame,
+       {U("flags", NK_WINDOW_BORDER | NK_WINDOW_TITLE), U("*x_offset", 5).behind_pointer(),
+        U("*y_offset", 10).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         nk_uint x = a.u(1), y = a.u(2);
+         nk_layout_row_dynamic(h.live, 150, 1);
+         if (nk_group_scrolled_offset_begin(h.ctx(), &x, &y, "group", a.u(0)) == 1) {
+           nk_layout_row_static(h.live, 20, 300, 1);
+           for (int i = 0; i < 12; ++i) nk_label(h.live, "row", NK_TEXT_LEFT);
+           nk_group_scrolled_end(h.live);
+         }
+         h.put((long long)x);
+         h.put((long long)y);
+       }},
+      {EDGE_FN(nk_group_scrolled_begin), kFrame,
+       {U("flags", NK_WINDOW_BORDER), U("offset.x", 5).behind_pointer(), U("offset.y", 10).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         nk_scroll s = {a.u(1), a.u(2)};
+         nk_layout_row_dynamic(h.live, 150, 1);
+         if (nk_group_scrolled_begin(h.ctx(), &s, "group", a.u(0)) == 1) {
+           nk_layout_row_static(h.live, 20, 300, 1);
+           for (int i = 0; i < 12; ++i) nk_label(h.live, "row", NK_TEXT_LEFT);
+           nk_group_scrolled_end(h.live);
+         }
+         h.put((long long)s.x);
+         h.put((long long)s.y);
+       }},
+      {EDGE_FN(nk_group_begin_titled), kFrame, {U("flags", NK_WINDOW_BORDER | NK_WINDOW_TITLE)},
+       [](Harness& h, const Args& a) {
+         nk_layout_row_dynamic(h.live, 150, 1);
+         if (nk_group_begin_titled(h.ctx(), "g", "group", a.u(0)) == 1) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           for (int i = 0; i < 12; ++i) nk_label(h.live, "row", NK_TEXT_LEFT);
+           nk_group_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_group_begin), kFrame, {U("flags", NK_WINDOW_BORDER)},
+       [](Harness& h, const Args& a) {
+         nk_layout_row_dynamic(h.live, 150, 1);
+         if (nk_group_begin(h.ctx(), "group", a.u(0)) == 1) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           for (int i = 0; i < 12; ++i) nk_label(h.live, "row", NK_TEXT_LEFT);
+           nk_group_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_list_view_begin), kFrame,
+       {U("flags", NK_WINDOW_BORDER), I("row_height", 20), I("row_count", 30), U("scrolled", 50).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         nk_layout_row_dynamic(h.live, 150, 1);
+         if (nk_uint* y = nk_find_value(h.live->current, nk_murmur_hash("list", 4, 2) + 1)) *y = a.u(3);
+         nk_list_view view;
+         memset(&view, 0, sizeof view);
+         if (nk_list_view_begin(h.ctx(), &view, "list", a.u(0), a.i(1), a.i(2)) == 1) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           for (int i = view.begin; i < view.end && i < view.begin + 50; ++i) nk_label(h.live, "row", NK_TEXT_LEFT);
+           nk_list_view_end(&view);
+         }
+         h.put((long long)view.begin);
+         h.put((long long)view.end);
+         h.put((long long)view.count);
+         h.put((long long)view.total_height);
+       }},
+
+      /* Scrollbars */
+      {EDGE_FN(nk_do_scrollbarv), kFrame,
+       {R("body", 20, 40, 100, 100), R("scroll", 120, 40, 10, 100), I("has_scrolling", 1), F("offset", 20),
+        F("target", 300), F("step", 10), F("button_pixel_inc", 5)},
+       [](Harness& h, const Args& a) {
+         nk_flags state = 0;
+         press_next_widget(h);
+         h.live->input.mouse.pos = h.live->input.mouse.prev = nk_vec2(125, 60);
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(125, 60);
+         h.put((double)nk_do_scrollbarv(&state, h.canvas(), a.rect(0), a.rect(1), a.i(2), a.f(3), a.f(4), a.f(5),
+                                        a.f(6), &h.live->style.scrollv, &h.live->style, h.in(), Harness::font()));
+         h.put((long long)state);
+       }},
+      {EDGE_FN(nk_do_scrollbarh), kFrame,
+       {R("body", 20, 40, 100, 100), R("scroll", 20, 140, 100, 10), I("has_scrolling", 1), F("offset", 20),
+        F("target", 300), F("step", 10), F("button_pixel_inc", 5)},
+       [](Harness& h, const Args& a) {
+         nk_flags state = 0;
+         press_next_widget(h);
+         h.live->input.mouse.pos = h.live->input.mouse.prev = nk_vec2(40, 145);
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(40, 145);
+         h.put((double)nk_do_scrollbarh(&state, h.canvas(), a.rect(0), a.rect(1), a.i(2), a.f(3), a.f(4), a.f(5),
+                                        a.f(6), &h.live->style.scrollh, h.in(), Harness::font()));
+         h.put((long long)state);
+       }},
+      {EDGE_FN(nk_scrollbar_behavior), kFrame,
+       {I("has_scrolling", 1), F("scroll_offset", 20), F("target", 300), F("scroll_step", 10)},
+       [](Harness& h, const Args& a) {
+         const struct nk_rect body = nk_rect(20, 40, 100, 100), scroll = nk_rect(120, 40, 10, 100);
+         const struct nk_rect cursor = nk_rect(120, 50, 10, 30), empty0 = nk_rect(120, 40, 10, 10),
+                              empty1 = nk_rect(120, 80, 10, 60);
+         for (int o = NK_VERTICAL; o <= NK_HORIZONTAL; ++o) {
+           nk_flags state = 0;
+           h.live->input.mouse.buttons[NK_BUTTON_LEFT].down = 1;
+           h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
+           h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(125, 60);
+           h.live->input.mouse.pos = nk_vec2(125, 70);
+           h.put((double)nk_scrollbar_behavior(&state, h.in(), a.i(0), &body, &scroll, &cursor, &empty0, &empty1,
+                                               a.f(1), a.f(2), a.f(3), (nk_orientation)o));
+           h.put((long long)state);
+         }
+       }},
+      {EDGE_FN(nk_draw_scrollbar), kFrame, {U("state", NK_WIDGET_STATE_HOVER)},
+       [](Harness& h, const Args& a) {
+         const struct nk_rect bounds = nk_rect(120, 40, 10, 100), scroll = nk_rect(120, 50, 10, 30);
+         nk_draw_scrollbar(h.canvas(), a.u(0), &h.live->style.scrollv, &bounds, &scroll);
+       }},
+
+      /* Buttons, symbols and text */
+      {EDGE_FN(nk_button_behavior), kContext, {R("r", 50, 50, 20, 20)},
+       [](Harness& h, const Args& a) {
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
+         h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
+         for (int b = NK_BUTTON_DEFAULT; b <= NK_BUTTON_REPEATER; ++b) {
+           nk_flags state = 0;
+           h.put((long long)nk_button_behavior(&state, a.rect(0), h.in(), (nk_button_behavior_kind)b));
+           h.put((long long)state);
+         }
+       }},
+      {EDGE_FN(nk_draw_symbol), kFrame, {R("content", 20, 40, 20, 20), F("border_width", 1)},
+       [](Harness& h, const Args& a) {
+         for (int s = NK_SYMBOL_NONE; s < NK_SYMBOL_MAX; ++s)
+           nk_draw_symbol(h.canvas(), (nk_symbol_type)s, a.rect(0), kGrey, kRed, a.f(1), Harness::font());
+       }},
+      {EDGE_FN(nk_widget_text), kFrame,
+       {R("b", 20, 40, 100, 20), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_CENTERED)},
+       [](Harness& h, const Args& a) {
+         nk_text_style t = {nk_vec2(2, 2), kGrey, kRed};
+         nk_widget_text(h.canvas(), a.rect(0), "hello", a.i(1), &t, a.u(2), Harness::font());
+       }},
+      {EDGE_FN(nk_draw_button), kFrame, {U("state", NK_WIDGET_STATE_HOVER)},
+       [](Harness& h, const Args& a) {
+         const struct nk_rect bounds = nk_rect(20, 40, 60, 20);
+         h.put_ptr(nk_draw_button(h.canvas(), &bounds, a.u(0), &h.live->style.button));
+       }},
+      {EDGE_FN(nk_do_button_text), kFrame,
+       {R("bounds", 20, 40, 60, 20), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_CENTERED)},
+       [](Harness& h, const Args& a) {
+         nk_flags state = 0;
+         h.put((long long)nk_do_button_text(&state, h.canvas(), a.rect(0), "hello", a.i(1), a.u(2),
+                                             NK_BUTTON_DEFAULT, &h.live->style.button, h.in(), Harness::font()));
+         h.put((long long)state);
+       }},
+      {EDGE_FN(nk_do_button_symbol), kFrame, {R("bounds", 20, 40, 20, 20)},
+       [](Harness& h, const Args& a) {
+         nk_flags state = 0;
+         h.put((long long)nk_do_button_symbol(&state, h.canvas(), a.rect(0), NK_SYMBOL_TRIANGLE_RIGHT,
+                                               NK_BUTTON_DEFAULT, &h.live->style.button, h.in(), Harness::font()));
+       }},
+      {EDGE_FN(nk_do_button_image), kFrame, {R("bounds", 20, 40, 20, 20)},
+       [](Harness& h, const Args& a) {
+         nk_flags state = 0;
+         h.put((long long)nk_do_button_image(&state, h.canvas(), a.rect(0), image(), NK_BUTTON_DEFAULT,
+                                              &h.live->style.button, h.in()));
+       }},
+      {EDGE_FN(nk_do_button_text_symbol), kFrame,
+       {R("bounds", 20, 40, 80, 20), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) {
+         nk_flags state = 0;
+         h.put((long long)nk_do_button_text_symbol(&state, h.canvas(), a.rect(0), NK_SYMBOL_PLUS, "hello", a.i(1),
+                                                    a.u(2), NK_BUTTON_DEFAULT, &h.live->style.button,
+                                                    Harness::font(), h.in()));
+       }},
+      {EDGE_FN(nk_do_button_text_image), kFrame,
+       {R("bounds", 20, 40, 80, 20), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         nk_flags state = 0;
+         h.put((long long)nk_do_button_text_image(&state, h.canvas(), a.rect(0), image(), "hello", a.i(1), a.u(2),
+                                                   NK_BUTTON_DEFAULT, &h.live->style.button, Harness::font(),
+                                                   h.in()));
+       }},
+      {EDGE_FN(nk_button_text), kFrame, {I("len", 5).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_button_text(h.ctx(), "hello", a.i(0))); }},
+      {EDGE_FN(nk_button_text_styled), kFrame, {I("len", 5).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_button_text_styled(h.ctx(), &h.live->style.button, "hello", a.i(0))); }},
+      {EDGE_FN(nk_button_symbol_text), kFrame, {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_button_symbol_text(h.ctx(), NK_SYMBOL_X, "hello", a.i(0), a.u(1))); }},
+      {EDGE_FN(nk_button_symbol_label), kFrame, {U("alignment", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_button_symbol_label(h.ctx(), NK_SYMBOL_X, "hello", a.u(0))); }},
+      {EDGE_FN(nk_button_symbol_text_styled), kFrame,
+       {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) {
+         h.put((long long)nk_button_symbol_text_styled(h.ctx(), &h.live->style.button, NK_SYMBOL_X, "hello", a.i(0),
+                                                        a.u(1)));
+       }},
+      {EDGE_FN(nk_button_symbol_label_styled), kFrame, {U("alignment", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) {
+         h.put((long long)nk_button_symbol_label_styled(h.ctx(), &h.live->style.button, NK_SYMBOL_X, "hello",
+                                                         a.u(0)));
+       }},
+      {EDGE_FN(nk_button_image_text), kFrame, {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_button_image_text(h.ctx(), image(), "hello", a.i(0), a.u(1))); }},
+      {EDGE_FN(nk_button_image_label), kFrame, {U("alignment", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_button_image_label(h.ctx(), image(), "hello", a.u(0))); }},
+      {EDGE_FN(nk_button_image_text_styled), kFrame,
+       {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) {
+         h.put((long long)nk_button_image_text_styled(h.ctx(), &h.live->style.button, image(), "hello", a.i(0),
+                                                       a.u(1)));
+       }},
+      {EDGE_FN(nk_button_image_label_styled), kFrame, {U("alignment", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) {
+         h.put((long long)nk_button_image_label_styled(h.ctx(), &h.live->style.button, image(), "hello", a.u(0)));
+       }},
+      {EDGE_FN(nk_text_colored), kFrame, {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) { nk_text_colored(h.ctx(), "hello", a.i(0), a.u(1), kRed); }},
+      {EDGE_FN(nk_text), kFrame, {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) { nk_text(h.ctx(), "hello", a.i(0), a.u(1)); }},
+      {EDGE_FN(nk_label_colored), kFrame, {U("align", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) { nk_label_colored(h.ctx(), "hello", a.u(0), kRed); }},
+      {EDGE_FN(nk_label), kFrame, {U("align", NK_TEXT_RIGHT)}, [](Harness& h, const Args& a) { nk_label(h.ctx(), "hello", a.u(0)); }},
+      {EDGE_FN(nk_labelf_colored), kFrame, {U("align", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) { nk_labelf_colored(h.ctx(), a.u(0), kRed, "%d %s", 42, "hello"); }},
+      {EDGE_FN(nk_labelf), kFrame, {U("align", NK_TEXT_RIGHT)}, [](Harness& h, const Args& a) { nk_labelf(h.ctx(), a.u(0), "%d", 42); }},
+      {EDGE_FN(nk_text_wrap_colored), kFrame, {I("len", 41).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) { nk_text_wrap_colored(h.ctx(), "a text long enough to wrap over its rows", a.i(0), kRed); }},
+      {EDGE_FN(nk_text_wrap), kFrame, {I("len", 41).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) { nk_text_wrap(h.ctx(), "a text long enough to wrap over its rows", a.i(0)); }},
+      {EDGE_FN(nk_value_bool), kFrame, {I("value", 1)}, [](Harness& h, const Args& a) { nk_value_bool(h.ctx(), "flag", a.i(0)); }},
+      {EDGE_FN(nk_value_int), kFrame, {I("value", 42)}, [](Harness& h, const Args& a) { nk_value_int(h.ctx(), "int", a.i(0)); }},
+      {EDGE_FN(nk_value_uint), kFrame, {U("value", 42)}, [](Harness& h, const Args& a) { nk_value_uint(h.ctx(), "uint", a.u(0)); }},
+      {EDGE_FN(nk_value_float), kFrame, {F("value", 4.25)}, [](Harness& h, const Args& a) { nk_value_float(h.ctx(), "float", a.f(0)); }},
+
+      /* Sliders and progress, each pressed where it is drawn */
+      {EDGE_FN(nk_slider_float), kFrame,
+       {F("min", 0), F("max", 10), F("step", 0.5), F("*val", 4).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         float v = a.f(3);
+         press_next_widget(h);
+         h.put((long long)nk_slider_float(h.ctx(), a.f(0), &v, a.f(1), a.f(2)));
+         h.put((double)v);
+       }},
+      {EDGE_FN(nk_slide_float), kFrame, {F("min", 0), F("val", 4), F("max", 10), F("step", 0.5)},
+       [](Harness& h, const Args& a) {
+         press_next_widget(h);
+         h.put((double)nk_slide_float(h.ctx(), a.f(0), a.f(1), a.f(2), a.f(3)));
+       }},
+      {EDGE_FN(nk_slider_int), kFrame, {I("min", 0), I("max", 10), I("step", 1), I("*val", 4).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         int v = a.i(3);
+         press_next_widget(h);
+         h.put((long long)nk_slider_int(h.ctx(), a.i(0), &v, a.i(1), a.i(2)));
+         h.put((long long)v);
+       }},
+      {EDGE_FN(nk_slide_int), kFrame, {I("min", 0), I("val", 4), I("max", 10), I("step", 1)},
+       [](Harness& h, const Args& a) {
+         press_next_widget(h);
+         h.put((long long)nk_slide_int(h.ctx(), a.i(0), a.i(1), a.i(2), a.i(3)));
+       }},
+      {EDGE_FN(nk_progress), kFrame, {Z("max", 10), I("modifyable", 1), Z("*cur", 4).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         nk_size cur = a.z(2);
+         press_next_widget(h);
+         h.put((long long)nk_progress(h.ctx(), &cur, a.z(0), a.i(1)));
+         h.put((long long)cur);
+       }},
+      {EDGE_FN(nk_prog), kFrame, {Z("cur", 4), Z("max", 10), I("modifyable", 1)},
+       [](Harness& h, const Args& a) {
+         press_next_widget(h);
+         h.put((long long)nk_prog(h.ctx(), a.z(0), a.z(1), a.i(2)));
+       }},
+
+      /* Toggles and selectables */
+      {EDGE_FN(nk_do_toggle), kFrame, {R("r", 20, 40, 100, 20), I("len", 5).no(kMax, kPastText), I("*active", 0).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         for (int t = NK_TOGGLE_CHECK; t <= NK_TOGGLE_OPTION; ++t) {
+           nk_flags state = 0;
+           int active = a.i(2);
+           nk_do_toggle(&state, h.canvas(), a.rect(0), &active, "hello", a.i(1), (nk_toggle_type)t,
+                        &h.live->style.checkbox, h.in(), Harness::font());
+           h.put((long long)active);
+         }
+       }},
+      {EDGE_FN(nk_check_text), kFrame, {I("len", 5).no(kMax, kPastText), I("active", 1)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_check_text(h.ctx(), "hello", a.i(0), a.i(1))); }},
+      {EDGE_FN(nk_check_label), kFrame, {I("active", 1)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_check_label(h.ctx(), "hello", a.i(0))); }},
+      {EDGE_FN(nk_checkbox_text), kFrame, {I("len", 5).no(kMax, kPastText), I("*active", 1).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         int active = a.i(1);
+         h.put((long long)nk_checkbox_text(h.ctx(), "hello", a.i(0), &active));
+         h.put((long long)active);
+       }},
+      {EDGE_FN(nk_check_flags_text), kFrame, {I("len", 5).no(kMax, kPastText), U("flags", 3), U("value", 2)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_check_flags_text(h.ctx(), "hello", a.i(0), a.u(1), a.u(2))); }},
+      {EDGE_FN(nk_check_flags_label), kFrame, {U("flags", 3), U("value", 2)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_check_flags_label(h.ctx(), "hello", a.u(0), a.u(1))); }},
+      {EDGE_FN(nk_checkbox_flags_text), kFrame,
+       {I("len", 5).no(kMax, kPastText), U("value", 2), U("*flags", 3).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         unsigned flags = a.u(2);
+         h.put((long long)nk_checkbox_flags_text(h.ctx(), "hello", a.i(0), &flags, a.u(1)));
+         h.put((long long)flags);
+       }},
+      {EDGE_FN(nk_checkbox_flags_label), kFrame, {U("value", 2), U("*flags", 3).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         unsigned flags = a.u(1);
+         h.put((long long)nk_checkbox_flags_label(h.ctx(), "hello", &flags, a.u(0)));
+         h.put((long long)flags);
+       }},
+      {EDGE_FN(nk_option_text), kFrame, {I("len", 5).no(kMax, kPastText), I("active", 1)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_option_text(h.ctx(), "hello", a.i(0), a.i(1))); }},
+      {EDGE_FN(nk_option_label), kFrame, {I("active", 1)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_option_label(h.ctx(), "hello", a.i(0))); }},
+      {EDGE_FN(nk_radio_text), kFrame, {I("len", 5).no(kMax, kPastText), I("*active", 1).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         int active = a.i(1);
+         h.put((long long)nk_radio_text(h.ctx(), "hello", a.i(0), &active));
+         h.put((long long)active);
+       }},
+      {EDGE_FN(nk_draw_selectable), kFrame,
+       {U("state", NK_WIDGET_STATE_HOVER), I("active", 1), I("len", 5).no(kMax, kPastText),
+        U("align", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         const struct nk_rect bounds = nk_rect(20, 40, 100, 20), icon = nk_rect(22, 42, 16, 16);
+         nk_image img = image();
+         nk_draw_selectable(h.canvas(), a.u(0), &h.live->style.selectable, a.i(1), &bounds, &icon, &img, "hello",
+                            a.i(2), a.u(3), Harness::font());
+       }},
+      {EDGE_FN(nk_selectable_text), kFrame,
+       {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT), I("*value", 1).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         int v = a.i(2);
+         h.put((long long)nk_selectable_text(h.ctx(), "hello", a.i(0), a.u(1), &v));
+         h.put((long long)v);
+       }},
+      {EDGE_FN(nk_selectable_label), kFrame, {U("align", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         int v = 0;
+         h.put((long long)nk_selectable_label(h.ctx(), "hello", a.u(0), &v));
+       }},
+      {EDGE_FN(nk_selectable_image_text), kFrame, {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         int v = 1;
+         h.put((long long)nk_selectable_image_text(h.ctx(), image(), "hello", a.i(0), a.u(1), &v));
+       }},
+      {EDGE_FN(nk_selectable_image_label), kFrame, {U("align", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         int v = 1;
+         h.put((long long)nk_selectable_image_label(h.ctx(), image(), "hello", a.u(0), &v));
+       }},
+      {EDGE_FN(nk_select_text), kFrame, {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT), I("value", 1)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_select_text(h.ctx(), "hello", a.i(0), a.u(1), a.i(2))); }},
+      {EDGE_FN(nk_select_label), kFrame, {U("align", NK_TEXT_LEFT), I("value", 1)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_select_label(h.ctx(), "hello", a.u(0), a.i(1))); }},
+      {EDGE_FN(nk_select_image_text), kFrame,
+       {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT), I("value", 1)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_select_image_text(h.ctx(), image(), "hello", a.i(0), a.u(1), a.i(2))); }},
+      {EDGE_FN(nk_select_image_label), kFrame, {U("align", NK_TEXT_LEFT), I("value", 1)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_select_image_label(h.ctx(), image(), "hello", a.u(0), a.i(1))); }},
+      /* Popups, contextual menus, tooltips, menus */
+      {EDGE_FN(nk_popup_begin), kFrame, {U("flags", NK_WINDOW_BORDER | NK_WINDOW_TITLE), R("bounds", 10, 10, 150, 100)},
+       [](Harness& h, const Args& a) {
+         for (int t = NK_POPUP_STATIC; t <= NK_POPUP_DYNAMIC; ++t)
+           if (nk_popup_begin(h.ctx(), (nk_popup_type)t, t ? "dynamic" : "static", a.u(0), a.rect(1))) {
+             nk_layout_row_dynamic(h.live, 20, 1);
+             nk_label(h.live, "popup", NK_TEXT_LEFT);
+             nk_popup_end(h.live);
+           }
+       }},
+      {EDGE_FN(nk_nonblock_begin), kFrame,
+       {U("flags", NK_WINDOW_BORDER), R("body", 20, 60, 150, 100), R("header", 20, 40, 60, 20)},
+       [](Harness& h, const Args& a) {
+         if (nk_nonblock_begin(h.ctx(), a.u(0), a.rect(1), a.rect(2), NK_PANEL_CONTEXTUAL)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_label(h.live, "popup", NK_TEXT_LEFT);
+           nk_popup_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_contextual_begin), kFrame,
+       {U("flags", NK_WINDOW_BORDER), V("size", 120, 200), R("trigger_bounds", 0, 0, 400, 400)},
+       [](Harness& h, const Args& a) {
+         nk_mouse& m = h.live->input.mouse;
+         m.buttons[NK_BUTTON_RIGHT].clicked = 1;
+         m.buttons[NK_BUTTON_RIGHT].clicked_pos = m.buttons[NK_BUTTON_RIGHT].press_pos = m.pos;
+         if (nk_contextual_begin(h.ctx(), a.u(0), a.vec(1), a.rect(2))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_contextual_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_contextual_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_contextual_item_text), kFrame, {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_contextual(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_contextual_item_text(h.ctx(), "hello", a.i(0), a.u(1)));
+           nk_contextual_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_contextual_item_label), kFrame, {U("align", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_contextual(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_contextual_item_label(h.ctx(), "hello", a.u(0)));
+           nk_contextual_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_contextual_item_image_text), kFrame, {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_contextual(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_contextual_item_image_text(h.ctx(), image(), "hello", a.i(0), a.u(1)));
+           nk_contextual_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_contextual_item_image_label), kFrame, {U("align", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_contextual(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_contextual_item_image_label(h.ctx(), image(), "hello", a.u(0)));
+           nk_contextual_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_contextual_item_symbol_text), kFrame, {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_contextual(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_contextual_item_symbol_text(h.ctx(), NK_SYMBOL_PLUS, "hello", a.i(0), a.u(1)));
+           nk_contextual_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_contextual_item_symbol_label), kFrame, {U("align", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_contextual(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_contextual_item_symbol_label(h.ctx(), NK_SYMBOL_PLUS, "hello", a.u(0)));
+           nk_contextual_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_tooltip_begin), kFrame, {F("width", 120)},
+       [](Harness& h, const Args& a) {
+         if (nk_tooltip_begin(h.ctx(), a.f(0))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_label(h.live, "tip", NK_TEXT_LEFT);
+           nk_tooltip_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_begin_text), kFrame,
+       {I("title_len", 4).no(kMax, kPastText), U("align", NK_TEXT_LEFT), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_menu_begin_text(h.ctx(), "menu", a.i(0), a.u(1), a.vec(2))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_menu_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_menu_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_begin_label), kFrame, {U("align", NK_TEXT_LEFT), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_menu_begin_label(h.ctx(), "menu", a.u(0), a.vec(1))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_menu_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_menu_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_begin_image), kFrame, {V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_menu_begin_image(h.ctx(), "menu", image(), a.vec(0))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_menu_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_menu_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_begin_image_text), kFrame,
+       {I("len", 4).no(kMax, kPastText), U("align", NK_TEXT_LEFT), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_menu_begin_image_text(h.ctx(), "menu", a.i(0), a.u(1), image(), a.vec(2))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_menu_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_menu_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_begin_image_label), kFrame, {U("align", NK_TEXT_LEFT), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_menu_begin_image_label(h.ctx(), "menu", a.u(0), image(), a.vec(1))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_menu_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_menu_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_begin_symbol), kFrame, {V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_menu_begin_symbol(h.ctx(), "menu", NK_SYMBOL_PLUS, a.vec(0))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_menu_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_menu_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_begin_symbol_text), kFrame,
+       {I("len", 4).no(kMax, kPastText), U("align", NK_TEXT_LEFT), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_menu_begin_symbol_text(h.ctx(), "menu", a.i(0), a.u(1), NK_SYMBOL_PLUS, a.vec(2))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_menu_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_menu_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_begin_symbol_label), kFrame, {U("align", NK_TEXT_LEFT), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_menu_begin_symbol_label(h.ctx(), "menu", a.u(0), NK_SYMBOL_PLUS, a.vec(1))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_menu_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_menu_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_item_text), kFrame, {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_menu(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_menu_item_text(h.ctx(), "hello", a.i(0), a.u(1)));
+           nk_menu_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_item_label), kFrame, {U("alignment", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_menu(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_menu_item_label(h.ctx(), "hello", a.u(0)));
+           nk_menu_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_item_image_label), kFrame, {U("alignment", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_menu(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_menu_item_image_label(h.ctx(), image(), "hello", a.u(0)));
+           nk_menu_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_item_image_text), kFrame, {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_menu(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_menu_item_image_text(h.ctx(), image(), "hello", a.i(0), a.u(1)));
+           nk_menu_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_item_symbol_text), kFrame, {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_menu(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_menu_item_symbol_text(h.ctx(), NK_SYMBOL_X, "hello", a.i(0), a.u(1)));
+           nk_menu_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_menu_item_symbol_label), kFrame, {U("alignment", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_menu(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_menu_item_symbol_label(h.ctx(), NK_SYMBOL_X, "hello", a.u(0)));
+           nk_menu_end(h.live);
+         }
+       }},
+
+      /* Tree nodes */
+      {EDGE_FN(nk_tree_push_hashed), kFrame, {I("len", 2).no(kMax, kPastText), I("seed", 7)},
+       [](Harness& h, const Args& a) {
+         for (int t = NK_TREE_NODE; t <= NK_TREE_TAB; ++t)
+           if (nk_tree_push_hashed(h.ctx(), (nk_tree_type)t, "node", NK_MAXIMIZED, "h1", a.i(0), a.i(1))) {
+             nk_label(h.live, "child", NK_TEXT_LEFT);
+             nk_tree_pop(h.live);
+           }
+       }},
+      {EDGE_FN(nk_tree_image_push_hashed), kFrame, {I("len", 2).no(kMax, kPastText), I("seed", 7)},
+       [](Harness& h, const Args& a) {
+         for (int t = NK_TREE_NODE; t <= NK_TREE_TAB; ++t)
+           if (nk_tree_image_push_hashed(h.ctx(), (nk_tree_type)t, image(), "node", NK_MAXIMIZED, "h1", a.i(0),
+                                         a.i(1))) {
+             nk_label(h.live, "child", NK_TEXT_LEFT);
+             nk_tree_pop(h.live);
+           }
+       }},
+
+      /* Colour picker and charts */
+      {EDGE_FN(nk_color_picker), kFrame, {CF("color", 0.2f, 0.4f, 0.6f, 0.8f)},
+       [](Harness& h, const Args& a) {
+         for (int fmt = NK_RGB; fmt <= NK_RGBA; ++fmt) {
+           nk_layout_row_dynamic(h.live, 120, 1);
+           press_next_widget(h);
+           struct nk_colorf c = nk_color_picker(h.ctx(), a.colf(0), (nk_color_format)fmt);
+           h.put_bytes(&c, sizeof c);
+         }
+       }},
+      {EDGE_FN(nk_chart_begin), kFrame, {I("num", 3), F("min", 0), F("max", 10)},
+       [](Harness& h, const Args& a) {
+         for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
+           if (nk_chart_begin(h.ctx(), (nk_chart_type)t, a.i(0), a.f(1), a.f(2))) {
+             for (float v : {2.0f, 8.0f, 5.0f}) h.put((long long)nk_chart_push(h.live, v));
+             nk_chart_end(h.live);
+           }
+       }},
+      {EDGE_FN(nk_chart_begin_colored), kFrame, {I("num", 3), F("min", 0), F("max", 10)},
+       [](Harness& h, const Args& a) {
+         for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
+           if (nk_chart_begin_colored(h.ctx(), (nk_chart_type)t, kRed, kGrey, a.i(0), a.f(1), a.f(2))) {
+             for (float v : {2.0f, 8.0f, 5.0f}) h.put((long long)nk_chart_push(h.live, v));
+             nk_chart_end(h.live);
+           }
+       }},
+      {EDGE_FN(nk_chart_add_slot), kFrame, {I("count", 3), F("min_value", 0), F("max_value", 10)},
+       [](Harness& h, const Args& a) {
+         for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
+           if (nk_chart_begin(h.live, NK_CHART_LINES, 3, 0, 10)) {
+             nk_chart_add_slot(h.ctx(), (nk_chart_type)t, a.i(0), a.f(1), a.f(2));
+             for (float v : {2.0f, 8.0f, 5.0f}) h.put((long long)nk_chart_push_slot(h.live, v, 1));
+             nk_chart_end(h.live);
+           }
+       }},
+      {EDGE_FN(nk_chart_add_slot_colored), kFrame, {I("count", 3), F("min_value", 0), F("max_value", 10)},
+       [](Harness& h, const Args& a) {
+         for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
+           if (nk_chart_begin(h.live, NK_CHART_LINES, 3, 0, 10)) {
+             nk_chart_add_slot_colored(h.ctx(), (nk_chart_type)t, kRed, kGrey, a.i(0), a.f(1), a.f(2));
+             for (float v : {2.0f, 8.0f, 5.0f}) h.put((long long)nk_chart_push_slot(h.live, v, 1));
+             nk_chart_end(h.live);
+           }
+       }},
+      {EDGE_FN(nk_chart_push), kFrame, {F("value", 5)},
+       [](Harness& h, const Args& a) {
+         for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
+           if (nk_chart_begin(h.live, (nk_chart_type)t, 3, 0, 10)) {
+             h.put((long long)nk_chart_push(h.live, 2));
+             h.put((long long)nk_chart_push(h.ctx(), a.f(0)));
+             h.put((long long)nk_chart_push(h.live, 7));
+             nk_chart_end(h.live);
+           }
+       }},
+      {EDGE_FN(nk_chart_push_slot), kFrame, {F("value", 5), I("slot", 1)},
+       [](Harness& h, const Args& a) {
+         for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
+           if (nk_chart_begin(h.live, (nk_chart_type)t, 3, 0, 10)) {
+             nk_chart_add_slot(h.live, NK_CHART_COLUMN, 3, 0, 10);
+             h.put((long long)nk_chart_push_slot(h.live, 2, 1));
+             h.put((long long)nk_chart_push_slot(h.ctx(), a.f(0), a.i(1)));
+             h.put((long long)nk_chart_push_slot(h.live, 7, 0));
+             nk_chart_end(h.live);
+           }
+       }},
+      {EDGE_FN(nk_plot), kFrame,
+       {I("count", 2).no(kMax, kPastArray), I("offset", 1).no(kMax, "an offset past the array")},
+       [](Harness& h, const Args& a) {
+         const float values[4] = {1, 5, 3, 8};
+         for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
+           nk_plot(h.ctx(), (nk_chart_type)t, values, a.i(0), a.i(1));
+       }},
+      {EDGE_FN(nk_plot_function), kFrame, {I("count", 3).no(kMax, kAsMuchWork), I("offset", 1)},
+       [](Harness& h, const Args& a) {
+         for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
+           nk_plot_function(h.ctx(), (nk_chart_type)t, nullptr, plot_value, a.i(0), a.i(1));
+       }},
+      /* Combo boxes, each clicked open where it is drawn */
+      {EDGE_FN(nk_combo_begin_text), kFrame, {I("len", 5).no(kMax, kPastText), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_combo_begin_text(h.ctx(), "hello", a.i(0), a.vec(1))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_combo_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_begin_label), kFrame, {V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_combo_begin_label(h.ctx(), "hello", a.vec(0))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_combo_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_begin_color), kFrame, {V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_combo_begin_color(h.ctx(), kRed, a.vec(0))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_combo_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_begin_symbol), kFrame, {V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_combo_begin_symbol(h.ctx(), NK_SYMBOL_CIRCLE_SOLID, a.vec(0))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_combo_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_begin_symbol_label), kFrame, {V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_combo_begin_symbol_label(h.ctx(), "hello", NK_SYMBOL_CIRCLE_SOLID, a.vec(0))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_combo_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_begin_symbol_text), kFrame, {I("len", 5).no(kMax, kPastText), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_combo_begin_symbol_text(h.ctx(), "hello", a.i(0), NK_SYMBOL_CIRCLE_SOLID, a.vec(1))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_combo_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_begin_image), kFrame, {V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_combo_begin_image(h.ctx(), image(), a.vec(0))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_combo_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_begin_image_label), kFrame, {V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_combo_begin_image_label(h.ctx(), "hello", image(), a.vec(0))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_combo_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_begin_image_text), kFrame, {I("len", 5).no(kMax, kPastText), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         if (nk_combo_begin_image_text(h.ctx(), "hello", a.i(0), image(), a.vec(1))) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           nk_combo_item_label(h.live, "item", NK_TEXT_LEFT);
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_item_label), kFrame, {U("alignment", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_combo(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_combo_item_label(h.ctx(), "hello", a.u(0)));
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_item_text), kFrame, {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_combo(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_combo_item_text(h.ctx(), "hello", a.i(0), a.u(1)));
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_item_image_label), kFrame, {U("alignment", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_combo(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_combo_item_image_label(h.ctx(), image(), "hello", a.u(0)));
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_item_image_text), kFrame, {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_combo(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_combo_item_image_text(h.ctx(), image(), "hello", a.i(0), a.u(1)));
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_item_symbol_label), kFrame, {U("alignment", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_combo(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_combo_item_symbol_label(h.ctx(), NK_SYMBOL_X, "hello", a.u(0)));
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo_item_symbol_text), kFrame, {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_LEFT)},
+       [](Harness& h, const Args& a) {
+         if (open_combo(h)) {
+           nk_layout_row_dynamic(h.live, 20, 1);
+           h.put((long long)nk_combo_item_symbol_text(h.ctx(), NK_SYMBOL_X, "hello", a.i(0), a.u(1)));
+           nk_combo_end(h.live);
+         }
+       }},
+      {EDGE_FN(nk_combo), kFrame,
+       {I("count", 3).no(kMax, kPastArray), I("selected", 1).no(kMinusOne, kOutsideItems).no(kMax, kOutsideItems).no(kMin, kOutsideItems),
+        I("item_height", 20), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         h.put((long long)nk_combo(h.ctx(), (const char**)kItems, a.i(0), a.i(1), a.i(2), a.vec(3)));
+       }},
+      {EDGE_FN(nk_combo_separator), kFrame,
+       {I("separator", '|').no(kZero, kZeroSeparator), I("selected", 1),
+        I("count", 3).no(kMax, "a count past the items the text holds"), I("item_height", 20), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         h.put((long long)nk_combo_separator(h.ctx(), "one|two|three", a.i(0), a.i(1), a.i(2), a.i(3), a.vec(4)));
+       }},
+      {EDGE_FN(nk_combo_string), kFrame,
+       {I("selected", 1),
+        I("count", 3).no(kMax, "a count past the items the text holds"), I("item_height", 20), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         h.put((long long)nk_combo_string(h.ctx(), "one\0two\0three\0", a.i(0), a.i(1), a.i(2), a.vec(3)));
+       }},
+      {EDGE_FN(nk_combo_callback), kFrame,
+       {I("selected", 1).no(kMinusOne, kOutsideItems).no(kMax, kOutsideItems).no(kMin, kOutsideItems),
+        I("count", 3).no(kMax, kAsMuchWork), I("item_height", 20), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         ItemSource src = {a.i(1)};
+         click_next_widget(h);
+         h.put((long long)nk_combo_callback(h.ctx(), item_getter, &src, a.i(0), a.i(1), a.i(2), a.vec(3)));
+       }},
+      {EDGE_FN(nk_combobox), kFrame,
+       {I("count", 3).no(kMax, kPastArray), I("item_height", 20), V("size", 120, 200),
+        I("*selected", 1).behind_pointer().no(kMinusOne, kOutsideItems).no(kMax, kOutsideItems).no(kMin, kOutsideItems)},
+       [](Harness& h, const Args& a) {
+         int selected = a.i(3);
+         click_next_widget(h);
+         nk_combobox(h.ctx(), (const char**)kItems, a.i(0), &selected, a.i(1), a.vec(2));
+         h.put((long long)selected);
+       }},
+      {EDGE_FN(nk_combobox_string), kFrame,
+       {I("count", 3).no(kMax, "a count past the items the text holds"), I("item_height", 20), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         int selected = 1;
+         click_next_widget(h);
+         nk_combobox_string(h.ctx(), "one\0two\0three\0", &selected, a.i(0), a.i(1), a.vec(2));
+         h.put((long long)selected);
+       }},
+      {EDGE_FN(nk_combobox_separator), kFrame,
+       {I("separator", '|').no(kZero, kZeroSeparator), I("count", 3).no(kMax, "a count past the items the text holds"), I("item_height", 20),
+        V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         int selected = 1;
+         click_next_widget(h);
+         nk_combobox_separator(h.ctx(), "one|two|three", a.i(0), &selected, a.i(1), a.i(2), a.vec(3));
+         h.put((long long)selected);
+       }},
+      {EDGE_FN(nk_combobox_callback), kFrame,
+       {I("count", 3).no(kMax, kAsMuchWork), I("item_height", 20), V("size", 120, 200)},
+       [](Harness& h, const Args& a) {
+         ItemSource src = {a.i(0)};
+         int selected = 1;
+         click_next_widget(h);
+         nk_combobox_callback(h.ctx(), item_getter, &src, &selected, a.i(0), a.i(1), a.vec(2));
+         h.put((long long)selected);
+       }},
+
+      /* Text editor */
+      {EDGE_FN(nk_textedit_init), kPure, {Z("size", 64)},
+       [](Harness& h, const Args& a) {
+         nk_text_edit e;
+         memset(&e, 0, sizeof e);
+         nk_allocator al = host_allocator();
+         nk_textedit_init(&e, &al, a.z(0));
+         nk_textedit_text(&e, "abc", 3);
+         h.put((long long)e.string.len);
+         h.put((long long)e.cursor);
+         nk_textedit_free(&e);
+       }},
+      {EDGE_FN(nk_textedit_init_fixed), kPure, {Z("size", 64).no(kMax, kPastBlock)},
+       [](Harness& h, const Args& a) {
+         char block[64];
+         nk_text_edit e;
+         memset(&e, 0, sizeof e);
+         nk_textedit_init_fixed(&e, block, a.z(0));
+         nk_textedit_text(&e, "abc", 3);
+         h.put((long long)e.string.len);
+         h.put((long long)e.cursor);
+       }},
+      {EDGE_FN(nk_textedit_text), kObject, {I("total_len", 3).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) { nk_textedit_text(h.edit(), "x\xC3\xA9", a.i(0)); }},
+      {EDGE_FN(nk_textedit_delete), kObject, {I("where", 2), I("len", 3)},
+       [](Harness& h, const Args& a) { nk_textedit_delete(h.edit(), a.i(0), a.i(1)); }},
+      {EDGE_FN(nk_textedit_paste), kObject, {I("len", 3).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_textedit_paste(h.edit(), "x\xC3\xA9", a.i(0))); }},
+      {EDGE_FN(nk_textedit_createundo), kObject, {I("where", 2), I("insert_len", 3), I("delete_len", 1)},
+       [](Harness& h, const Args& a) {
+         nk_text_edit* e = h.edit();
+         h.put_ptr(nk_textedit_createundo(e ? &e->undo : nullptr, a.i(0), a.i(1), a.i(2)));
+       }},
+      {EDGE_FN(nk_textedit_key), kObject, {I("shift_mod", 0), F("row_height", 14)},
+       [](Harness& h, const Args& a) {
+         for (int k = NK_KEY_NONE + 1; k < NK_KEY_MAX; ++k) {
+           if (k == NK_KEY_COPY || k == NK_KEY_CUT || k == NK_KEY_PASTE) continue;
+           nk_textedit_key(h.edit(), (nk_keys)k, a.i(0), Harness::font(), a.f(1));
+         }
+       }},
+      {EDGE_FN(nk_textedit_click), kObject, {F("x", 20), F("y", 20), F("row_height", 14)},
+       [](Harness& h, const Args& a) { nk_textedit_click(h.edit(), a.f(0), a.f(1), Harness::font(), a.f(2)); }},
+      {EDGE_FN(nk_textedit_drag), kObject, {F("x", 20), F("y", 20), F("row_height", 14)},
+       [](Harness& h, const Args& a) {
+         nk_textedit_click(h.edit_live(), 0, 0, Harness::font(), 14);
+         nk_textedit_drag(h.edit(), a.f(0), a.f(1), Harness::font(), a.f(2));
+       }},
+      {EDGE_FN(nk_textedit_locate_coord), kObject, {F("x", 20), F("y", 20), F("row_height", 14)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_textedit_locate_coord(h.edit(), a.f(0), a.f(1), Harness::font(), a.f(2))); }},
+      {EDGE_FN(nk_textedit_find_charpos), kObject, {I("n", 8), I("single_line", 0), F("row_height", 14)},
+       [](Harness& h, const Args& a) {
+         nk_text_find find;
+         memset(&find, 0, sizeof find);
+         nk_textedit_find_charpos(&find, h.edit(), a.i(0), a.i(1), Harness::font(), a.f(2));
+         h.put((double)find.x);
+         h.put((double)find.y);
+         h.put((double)find.height);
+         h.put((long long)find.first_char);
+         h.put((long long)find.length);
+         h.put((long long)find.prev_first);
+       }},
+      {EDGE_FN(nk_text_calculate_text_bounds), kPure, {I("byte_len", 7).no(kMax, kPastText), F("row_height", 14)},
+       [](Harness& h, const Args& a) {
+         const char* text = "ab\xC3\xA9\ncd";
+         const char* rest = nullptr;
+         struct nk_vec2 offset = nk_vec2(7, 7);
+         int glyphs = 77;
+         h.put_vec(nk_text_calculate_text_bounds(Harness::font(), text, a.i(0), a.f(1), &rest, &offset, &glyphs));
+         h.put(rest ? (long long)(rest - text) : -1LL);
+         h.put_vec(offset);
+         h.put((long long)glyphs);
+       }},
+      {EDGE_FN(nk_filter_default), kPure, {U("unicode", 'a')},
+       [](Harness& h, const Args& a) { h.put((long long)nk_filter_default(nullptr, a.u(0))); }},
+      {EDGE_FN(nk_filter_ascii), kPure, {U("unicode", 'a')},
+       [](Harness& h, const Args& a) { h.put((long long)nk_filter_ascii(nullptr, a.u(0))); }},
+      {EDGE_FN(nk_filter_float), kPure, {U("unicode", '5')},
+       [](Harness& h, const Args& a) { h.put((long long)nk_filter_float(nullptr, a.u(0))); }},
+      {EDGE_FN(nk_filter_decimal), kPure, {U("unicode", '5')},
+       [](Harness& h, const Args& a) { h.put((long long)nk_filter_decimal(nullptr, a.u(0))); }},
+      {EDGE_FN(nk_filter_hex), kPure, {U("unicode", 'f')},
+       [](Harness& h, const Args& a) { h.put((long long)nk_filter_hex(nullptr, a.u(0))); }},
+      {EDGE_FN(nk_filter_oct), kPure, {U("unicode", '7')},
+       [](Harness& h, const Args& a) { h.put((long long)nk_filter_oct(nullptr, a.u(0))); }},
+      {EDGE_FN(nk_filter_binary), kPure, {U("unicode", '1')},
+       [](Harness& h, const Args& a) { h.put((long long)nk_filter_binary(nullptr, a.u(0))); }},
+
+      /* Edit widget */
+      {EDGE_FN(nk_do_edit), kFrame, {R("bounds", 20, 40, 150, 60), U("flags", NK_EDIT_BOX)},
+       [](Harness& h, const Args& a) {
+         nk_flags state = 0;
+         nk_text_edit* e = h.edit_live();
+         e->active = 1;
+         h.live->input.keyboard.text[0] = 'z';
+         h.live->input.keyboard.text_len = 1;
+         h.put((long long)nk_do_edit(&state, h.canvas(), a.rect(0), a.u(1), nk_filter_default, h.edit(),
+                                      &h.live->style.edit, h.in(), Harness::font()));
+       }},
+      {EDGE_FN(nk_edit_draw_text), kFrame,
+       {F("pos_x", 20), F("pos_y", 40), F("x_offset", 2), I("byte_len", 7).no(kMax, kPastText),
+        F("row_height", 14), I("is_selected", 1)},
+       [](Harness& h, const Args& a) {
+         nk_edit_draw_text(h.canvas(), &h.live->style.edit, a.f(0), a.f(1), a.f(2), "ab\xC3\xA9\ncd", a.i(3), a.f(4),
+                           Harness::font(), kGrey, kRed, a.i(5));
+       }},
+      {EDGE_FN(nk_edit_string), kFrame,
+       {U("flags", NK_EDIT_FIELD), I("max", 32).no(kMax, kPastBlock),
+        I("*len", 3).behind_pointer().no(kMax, kPastBlock)},
+       [](Harness& h, const Args& a) {
+         char buffer[32] = "abc";
+         int len = a.i(2);
+         h.live->input.keyboard.text[0] = 'z';
+         h.live->input.keyboard.text_len = 1;
+         click_next_widget(h);
+         h.put((long long)nk_edit_string(h.ctx(), a.u(0), buffer, &len, a.i(1), nk_filter_default));
+         h.put((long long)len);
+       }},
+      {EDGE_FN(nk_edit_string_zero_terminated), kFrame,
+       {U("flags", NK_EDIT_FIELD), I("max", 32).no(kMax, kPastBlock)},
+       [](Harness& h, const Args& a) {
+         char buffer[32] = "abc";
+         h.live->input.keyboard.text[0] = 'z';
+         h.live->input.keyboard.text_len = 1;
+         click_next_widget(h);
+         h.put((long long)nk_edit_string_zero_terminated(h.ctx(), a.u(0), buffer, a.i(1), nk_filter_default));
+         h.put_bytes(buffer, strnlen(buffer, sizeof buffer));
+       }},
+      {EDGE_FN(nk_edit_buffer), kFrame, {U("flags", NK_EDIT_BOX)},
+       [](Harness& h, const Args& a) {
+         h.live->input.keyboard.text[0] = 'z';
+         h.live->input.keyboard.text_len = 1;
+         click_next_widget(h);
+         h.put((long long)nk_edit_buffer(h.ctx(), a.u(0), h.edit_live(), nk_filter_default));
+       }},
+      {EDGE_FN(nk_edit_focus), kFrame, {U("flags", NK_EDIT_FIELD)},
+       [](Harness& h, const Args& a) {
+         nk_edit_focus(h.ctx(), a.u(0));
+         char buffer[32] = "abc";
+         int len = 3;
+         nk_edit_string(h.live, NK_EDIT_FIELD, buffer, &len, 32, nk_filter_default);
+       }},
+
+      /* Property widget, each pressed where it is drawn */
+      {EDGE_FN(nk_property), kFrame,
+       {F("inc_per_pixel", 1), I("value", 5).behind_pointer(), I("min_value", 0).behind_pointer(),
+        I("max_value", 10).behind_pointer(), I("step", 1).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         nk_property_variant v;
+         memset(&v, 0, sizeof v);
+         v.kind = NK_PROPERTY_INT;
+         v.value.i = a.i(1);
+         v.min_value.i = a.i(2);
+         v.max_value.i = a.i(3);
+         v.step.i = a.i(4);
+         press_next_widget(h);
+         nk_property(h.ctx(), "#p", &v, a.f(0), NK_FILTER_INT);
+         h.put((long long)v.value.i);
+       }},
+      {EDGE_FN(nk_property_int), kFrame,
+       {I("min", 0), I("max", 10), I("step", 1), F("inc_per_pixel", 1), I("*val", 5).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         int v = a.i(4);
+         press_next_widget(h);
+         nk_property_int(h.ctx(), "#p", a.i(0), &v, a.i(1), a.i(2), a.f(3));
+         h.put((long long)v);
+       }},
+      {EDGE_FN(nk_property_float), kFrame,
+       {F("min", 0), F("max", 10), F("step", 1), F("inc_per_pixel", 1), F("*val", 5).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         float v = a.f(4);
+         press_next_widget(h);
+         nk_property_float(h.ctx(), "#p", a.f(0), &v, a.f(1), a.f(2), a.f(3));
+         h.put((double)v);
+       }},
+      {EDGE_FN(nk_property_double), kFrame,
+       {D("min", 0), D("max", 10), D("step", 1), F("inc_per_pixel", 1), D("*val", 5).behind_pointer()},
+       [](Harness& h, const Args& a) {
+         double v = a.d(4);
+         press_next_widget(h);
+         nk_property_double(h.ctx(), "#p", a.d(0), &v, a.d(1), a.d(2), a.f(3));
+         h.put(v);
+       }},
+      {EDGE_FN(nk_propertyi), kFrame, {I("min", 0), I("val", 5), I("max", 10), I("step", 1), F("inc_per_pixel", 1)},
+       [](Harness& h, const Args& a) {
+         press_next_widget(h);
+         h.put((long long)nk_propertyi(h.ctx(), "#p", a.i(0), a.i(1), a.i(2), a.i(3), a.f(4)));
+       }},
+      {EDGE_FN(nk_propertyf), kFrame, {F("min", 0), F("val", 5), F("max", 10), F("step", 1), F("inc_per_pixel", 1)},
+       [](Harness& h, const Args& a) {
+         press_next_widget(h);
+         h.put((double)nk_propertyf(h.ctx(), "#p", a.f(0), a.f(1), a.f(2), a.f(3), a.f(4)));
+       }},
+      {EDGE_FN(nk_propertyd), kFrame, {D("min", 0), D("val", 5), D("max", 10), D("step", 1), F("inc_per_pixel", 1)},
+       [](Harness& h, const Args& a) {
+         press_next_widget(h);
+         h.put(nk_propertyd(h.ctx(), "#p", a.d(0), a.d(1), a.d(2), a.d(3), a.f(4)));
+       }},
+      {EDGE_FN(nk_dtoa), kPure, {D("n", 12.375)},
+       [](Harness& h, const Args& a) {
+         char out[NK_MAX_NUMBER_BUFFER];
+         memset(out, 0, sizeof out);
+         nk_dtoa(out, a.d(0));
+         h.put_bytes(out, strnlen(out, sizeof out));
+       }},
+
+      /* Font atlas */
+      {EDGE_FN(nk_font_config), kPure, {F("pixel_height", 13)},
+       [](Harness& h, const Args& a) {
+         struct nk_font_config c = nk_font_config(a.f(0));
+         h.put((double)c.size);
+         h.put((long long)c.oversample_h);
+         h.put((long long)c.oversample_v);
+       }},
+      {EDGE_FN(nk_font_atlas_add_default), kObject, {F("height", 13)},
+       [](Harness& h, const Args& a) { bake_after_add(h, nk_font_atlas_add_default(h.atlas(), a.f(0), nullptr)); }},
+      {EDGE_FN(nk_font_atlas_add_from_memory), kObject, {Z("size", 1).no(kMax, kPastBlock), F("height", 13)},
+       [](Harness& h, const Args& a) {
+         const nk_size size = a.z(0) == 1 ? (nk_size)ttf().size() : a.z(0);
+         bake_after_add(h, nk_font_atlas_add_from_memory(h.atlas(), (void*)ttf().data(), size, a.f(1), nullptr));
+       }},
+      {EDGE_FN(nk_font_atlas_add_from_file), kObject, {F("height", 13)},
+       [](Harness& h, const Args& a) {
+         bake_after_add(h, nk_font_atlas_add_from_file(h.atlas(), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                                       a.f(0), nullptr));
+       }},
+      {EDGE_FN(nk_font_atlas_add_compressed), kObject, {Z("size", 1).no(kMax, kPastBlock), F("height", 13)},
+       [](Harness& h, const Args& a) {
+         const nk_size size = a.z(0) == 1 ? (nk_size)compressed().size() : a.z(0);
+         bake_after_add(h, nk_font_atlas_add_compressed(h.atlas(), (void*)compressed().data(), size, a.f(1), nullptr));
+       }},
+      {EDGE_FN(nk_font_atlas_add_compressed_base85), kObject, {F("height", 13)},
+       [](Harness& h, const Args& a) { bake_after_add(h, nk_font_atlas_add_compressed_base85(h.atlas(), base85().c_str(), a.f(0), nullptr)); }},
+      {EDGE_FN(nk_font_find_glyph), kObject, {U("unicode", 'a')},
+       [](Harness& h, const Args& a) {
+         const nk_font_glyph* g = nk_font_find_glyph(h.baked(), a.u(0));
+         h.put(g ? (long long)g->codepoint : -1LL);
+       }},
+      {EDGE_FN(nk_font_text_width), kObject, {F("height", 13), I("len", 5).no(kMax, kPastText)},
+       [](Harness& h, const Args& a) { h.put((double)nk_font_text_width(baked_handle(h), a.f(0), "h\xC3\xA9llo", a.i(1))); }},
+      {EDGE_FN(nk_font_query_font_glyph), kObject, {F("height", 13), U("codepoint", 'a'), U("next_codepoint", 'b')},
+       [](Harness& h, const Args& a) {
+         struct nk_user_font_glyph g;
+         memset(&g, 0, sizeof g);
+         nk_font_query_font_glyph(baked_handle(h), a.f(0), &g, a.u(1), a.u(2));
+         h.put_bytes(&g, sizeof g);
+       }},
+      {EDGE_FN(nk_decompress_length), kPure, {Z("input_size", 16).no(kMax, kPastBlock)},
+       [](Harness& h, const Args& a) {
+         const nk_size n = a.z(0) == 16 ? (nk_size)compressed().size() : a.z(0);
+         h.put((long long)nk_decompress_length(compressed().data(), n));
+       }},
+      {EDGE_FN(nk_decompress), kPure,
+       {Z("output_size", 16).no(kMax, kPastBlock), Z("input_size", 16).no(kMax, kPastBlock)},
+       [](Harness& h, const Args& a) {
+         static std::vector<unsigned char> out(ttf().size());
+         const nk_size out_size = a.z(0) == 16 ? (nk_size)out.size() : std::min(a.z(0), (nk_size)out.size());
+         const nk_size in_size = a.z(1) == 16 ? (nk_size)compressed().size() : a.z(1);
+         h.put((long long)nk_decompress(out.data(), out_size, compressed().data(), in_size));
+       }},
+      {EDGE_FN(nk_decode_85), kPure, {Z("dst_size", 64).no(kMax, kPastBlock)},
+       [](Harness& h, const Args& a) {
+         unsigned char dst[64];
+         memset(dst, 0, sizeof dst);
+         h.put((long long)nk_decode_85(dst, a.z(0) <= 64 ? a.z(0) : 64, base85().c_str()));
+         h.put_bytes(dst, sizeof dst);
+       }},
+  };
+  return table;
+}
+
+}  // namespace
+}  // namespace edge_harness
+
+namespace edge_harness {
+namespace {
+
+std::string kinds_text(const std::vector<Kind>& kinds) {
+  std::string s;
+  for (Kind k : kinds) s += std::string(s.empty() ? "" : ", ") + kind_name(k);
+  return "(" + s + ")";
+}
+
+// A function of the header with such a parameter cannot come without its
+// row; a row's parameters are the function's, in order.
+TEST(EdgeValues, EveryFunctionWithANumericParameterHasARow) {
+  std::ifstream f(KLVR_SOURCE_DIR "/gui/nk.h");
+  ASSERT_TRUE(f) << "the header";
+  std::stringstream text;
+  text << f.rdbuf();
+  const std::map<std::string, std::vector<Kind>> header = numeric_functions_of_header(text.str());
+  ASSERT_GT(header.size(), 0u);
+  std::map<std::string, const Row*> by_name;
+  for (const Row& r : rows()) {
+    EXPECT_TRUE(by_name.emplace(r.name, &r).second) << r.name << ": two rows";
+    std::vector<Kind> declared;
+    for (const Param& p : r.params)
+      if (!p.deref) declared.push_back(p.kind);
+    EXPECT_EQ(kinds_text(declared), kinds_text(r.signature)) << r.name << ": the row's parameters";
+  }
+  for (const auto& [name, kinds] : header) {
+    for (Kind k : kinds) EXPECT_NE(k, kUnsupported) << name << ": a number type without value classes";
+    auto it = by_name.find(name);
+    if (it == by_name.end()) {
+      ADD_FAILURE() << name << " " << kinds_text(kinds) << " has no row";
+      continue;
+    }
+    EXPECT_EQ(kinds_text(it->second->signature), kinds_text(kinds)) << name << ": the header's parameters";
+  }
+  for (const Row& r : rows())
+    EXPECT_TRUE(header.count(r.name)) << r.name << ": no such function in the header";
+}
+
+struct Outcome {
+  std::map<std::tuple<int, int, int>, std::string> labels;  // (param, field, class) -> label
+};
+
+std::string cell(const Row& row, const Outcome& o, int k, int f, int c, std::vector<std::string>& reasons) {
+  const Param& p = row.params[(size_t)k];
+  const Kind leaf = leaf_kind(p.kind);
+  int shown = c;
+  if (!has_class(leaf, c)) {
+    if ((leaf == kUint || leaf == kSize) && c == kMinusOne)
+      shown = kMax;
+    else if ((leaf == kUint || leaf == kSize) && c == kMin)
+      shown = kZero;
+    else
+      return "";
+  }
+  auto it = o.labels.find({k, f, shown});
+  if (it == o.labels.end()) return "?";
+  const std::string& l = it->second;
+  if (l == "X") {
+    const std::string& why = p.excluded.at(shown);
+    size_t n = std::find(reasons.begin(), reasons.end(), why) - reasons.begin();
+    if (n == reasons.size()) reasons.push_back(why);
+    return "out" + std::to_string(n + 1);
+  }
+  if (l == "R") return "refused";
+  if (l == "P") return "used";
+  return "clamped " + l.substr(1);
+}
+
+void write_table(const std::vector<Row>& table, const std::vector<Outcome>& outcomes, const char* path) {
+  std::ofstream out(path);
+  std::vector<std::string> reasons;
+  out << "| function | parameter |";
+  for (int c = 0; c < kClsCount; ++c) out << " " << cls_name(c) << " |";
+  out << "\n|---|---|";
+  for (int c = 0; c < kClsCount; ++c) out << "---|";
+  out << "\n";
+  for (size_t r = 0; r < table.size(); ++r) {
+    const Row& row = table[r];
+    for (size_t k = 0; k < row.params.size(); ++k) {
+      const Param& p = row.params[k];
+      // Fields with the same outcome share a line.
+      std::vector<std::pair<std::string, std::string>> lines;
+      for (int f = 0; f < field_count(p.kind); ++f) {
+        std::string cells;
+        for (int c = 0; c < kClsCount; ++c)
+          cells += " " + cell(row, outcomes[r], (int)k, f, c, reasons) + " |";
+        std::string field = field_count(p.kind) > 1 ? field_name(p.kind, f) : "";
+        if (!lines.empty() && lines.back().second == cells)
+          lines.back().first += "," + field;
+        else
+          lines.push_back({field, cells});
+      }
+      for (const auto& [fields, cells] : lines) {
+        std::string name = p.name + (p.deref ? " (pointee)" : "");
+        if (!fields.empty())
+          name += "." + (fields.find(',') != std::string::npos ? "{" + fields + "}" : fields);
+        out << "| " << row.name << " | " << name << " |" << cells << "\n";
+      }
+    }
+  }
+  out << "\nused: the value taken as given (or of no effect in that state); refused: the call did what it "
+         "does without its context, buffer or object (nothing); clamped v: the call did what the value v "
+         "does.\n";
+  for (size_t i = 0; i < reasons.size(); ++i) out << "out" << i + 1 << ": left out, " << reasons[i] << "\n";
+}
+
+// Each row's calls run in a child of their own, each call under the time
+// limit: a call that hangs, dies, trips a sanitizer or breaks a callback's
+// contract fails the run with its function, parameter and value.
+TEST(EdgeValues, EveryNumericParameterAtTheEdgesOfItsType) {
+  const std::vector<Row>& table = rows();
+  std::vector<Outcome> outcomes(table.size());
+  for (size_t r = 0; r < table.size(); ++r) {
+    const Row& row = table[r];
+    // KLVR_EDGE_ROW=name runs that row alone (under a debugger or valgrind).
+    if (const char* only = getenv("KLVR_EDGE_ROW"); only && strcmp(only, row.name) != 0) continue;
+    gui_test::ChildResult res = gui_test::run_in_child([&](gui_test::ChildOut& out) { run_row(row, out); });
+    std::string last_call, broken;
+    for (const std::string& l : res.lines) {
+      if (l.compare(0, 2, "B ") == 0) last_call = l.substr(2);
+      if (l.compare(0, 2, "F ") == 0) broken = l.substr(2);
+      int k, f, c;
+      char label[32];
+      if (sscanf(l.c_str(), "L %d %d %d %31s", &k, &f, &c, label) == 4) outcomes[r].labels[{k, f, c}] = label;
+    }
+    if (!res.finished)
+      ADD_FAILURE() << row.name << ", " << last_call << ": " << (broken.empty() ? res.fault : broken);
+  }
+  if (const char* path = getenv("KLVR_EDGE_TABLE")) write_table(table, outcomes, path);
+}
+
+}  // namespace
+}  // namespace edge_harness
