@@ -491,7 +491,9 @@ void nk_property(struct nk_context* ctx, const char* name, struct nk_property_va
 
   if (in && *state != NK_PROPERTY_DEFAULT && !win->property.active) {
     win->property.active = 1;
-    memcpy(win->property.buffer, buffer, (size_t)*len);
+    // The text the field worked on: the buffer in edit, else the value
+    // formatted (a property that starts a drag has no text of its own yet).
+    memcpy(win->property.buffer, text, (size_t)*len);
     win->property.length = *len;
     win->property.cursor = *cursor;
     win->property.state = *state;

@@ -251,6 +251,12 @@ TEST(Property, ShownValuesDragsAndNames) {
                        f.ctx->style.property.padding.x + 3;
   f.frame((int)name_x, 15, -1, build);  // the pointer arrives, then presses
   f.frame((int)name_x, 15, 1, build);
+  // The drag makes the property the window's active one, with the value's
+  // text as its own.
+  const nk_window* win = nk_window_find(f.ctx, "w");
+  ASSERT_NE(win, nullptr);
+  ASSERT_EQ(win->property.state, NK_PROPERTY_DRAG);
+  EXPECT_EQ(std::string(win->property.buffer, (size_t)win->property.length), "0");
   f.frame((int)name_x + 10, 15, -1, build);
   EXPECT_EQ(iv, 5);
   EXPECT_TRUE(f.ctx->input.mouse.grabbed);
