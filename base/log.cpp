@@ -181,18 +181,15 @@ void write_once(level lv, bool plain, const char* what, const char* format, va_l
   const std::lock_guard<std::mutex> hold(repeats_lock);
   const auto found = entries.find(ekey);
   if (found != entries.end()) {
-    repeat_entry& e = found->second;
-    if (e.held == 0 && frame_now - e.last_out >= log_repeat_interval) {
-      e.last_out = frame_now;
-      emit(stdout, lv, line, true);
-    } else {
-      ++e.held;
-      ++thread_lines_held_back;
-    }
+    // Said within the interval: the frame step forgets a text once it has
+    // been quiet that long, so a text that comes back later is new again.
+    ++found->second.held;
+    ++thread_lines_held_back;
     return;
   }
-  repeat_site& s = sites.try_emplace(skey).first->second;
-  s.lv = lv;
+  auto [site, made] = sites.try_emplace(skey);
+  repeat_site& s = site->second;
+  if (made) s.lv = lv;
   if (s.written >= log_texts_per_frame) {
     ++s.others;
     ++thread_lines_held_back;

@@ -276,6 +276,20 @@ TEST(Property, ShownValuesDragsAndNames) {
   EXPECT_EQ(iv, 0);
 }
 
+// A click just left of the increment button of the property whose bounds
+// build puts in p: inside its value field, which opens. The click's place
+// in x, y; the window that holds the property.
+template <class Build>
+nk_window* click_into_value(Frames& f, const struct nk_rect& p, Build& build, int& x, int& y) {
+  const float px = f.ctx->style.property.padding.x;
+  x = (int)(p.x + p.w - (5 + px) - px - 3);
+  y = (int)(p.y + p.h / 2);
+  f.frame(x, y, -1, build);
+  f.frame(x, y, 1, build);
+  f.frame(x, y, 0, build);
+  return nk_window_find(f.ctx, "w");
+}
+
 TEST(Property, ClickedAndLeftWithEnterKeepsTheValue) {
   // A click on the value opens its text field with the shown text; Enter
   // without typing commits that text, which must give the value back
@@ -312,13 +326,8 @@ TEST(Property, ClickedAndLeftWithEnterKeepsTheValue) {
     };
     f.frame(390, 290, 0, build);
     EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(c.shown)), texts.end()) << c.shown;
-    // Just left of the increment button: inside the value field.
-    const float px = f.ctx->style.property.padding.x;
-    const int x = (int)(p.x + p.w - (5 + px) - px - 3), y = (int)(p.y + p.h / 2);
-    f.frame(x, y, -1, build);
-    f.frame(x, y, 1, build);
-    f.frame(x, y, 0, build);
-    nk_window* win = nk_window_find(f.ctx, "w");
+    int x = 0, y = 0;
+    nk_window* win = click_into_value(f, p, build, x, y);
     ASSERT_NE(win, nullptr);
     ASSERT_EQ(win->property.state, NK_PROPERTY_EDIT);
     EXPECT_EQ(std::string(win->property.buffer, (size_t)win->property.length), c.shown);
@@ -354,12 +363,8 @@ TEST(Property, ATypedIntPastTheIntRangeGivesTheNearEnd) {
       nk_property_int(f.ctx, "#v", -50, &value, 50, 1, 1);
     };
     f.frame(390, 290, 0, build);
-    const float px = f.ctx->style.property.padding.x;
-    const int x = (int)(p.x + p.w - (5 + px) - px - 3), y = (int)(p.y + p.h / 2);
-    f.frame(x, y, -1, build);
-    f.frame(x, y, 1, build);
-    f.frame(x, y, 0, build);
-    nk_window* win = nk_window_find(f.ctx, "w");
+    int x = 0, y = 0;
+    nk_window* win = click_into_value(f, p, build, x, y);
     ASSERT_NE(win, nullptr);
     ASSERT_EQ(win->property.state, NK_PROPERTY_EDIT);
     // The shown "0" goes, then the text is typed a few glyphs a frame.
