@@ -157,14 +157,16 @@ u32 random_word(std::mt19937& rng, u32 op) {
   return (op << 26) | low;
 }
 
-// Every word of the table, a few CACHE words and random words of every
-// opcode, judged by GNU objdump, none skipped. Where we write an
-// instruction, objdump names the same one with the same registers, and for
-// ext and ins the same position and size (but for the console's max and
-// min, which it does not know). Where we write a word, objdump writes one
-// too, or names an instruction we write for no word, or has a field we
-// take as reserved (a condition code other than 0, a clz or clo whose rt
-// is not its rd): an instruction we name is never left as a word. The
+// Every word of the table, a few CACHE words, random words of every opcode
+// and of every function of the opcodes that hold several, judged by GNU
+// objdump, none skipped. Where we write an instruction, objdump names the
+// same one with the same registers, and for ext and ins the same position
+// and size (but for the console's max and min, which it does not know).
+// Where we write a word, objdump writes one too, or names an instruction
+// the console does not have, or has a field we take as reserved (a
+// condition code other than 0, a DSP accumulator, a clz or clo whose rt is
+// not its rd): where objdump names one of the console's instructions, the
+// list of them below, we never leave it as a word. The
 // instructions the disassembler has no text for are the ones objdump says
 // they are, and get the text of their class: the HI/LO moves, multiplies
 // and divides their word, SYNC an empty line (its word with a stype:
@@ -177,6 +179,22 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
   std::mt19937 rng(2718);
   for (u32 op = 0; op < 64; ++op)
     for (int i = 0; i < 256; ++i) words.push_back(random_word(rng, op));
+  // Every function of the opcodes that hold several, so that each
+  // instruction objdump knows there is met: SPECIAL, SPECIAL2 and SPECIAL3
+  // by their function field, REGIMM by rt, the coprocessors by rs, the
+  // float functions of the single and word formats, and the byte-shuffle forms by sa.
+  for (int i = 0; i < 8; ++i)
+    for (u32 f = 0; f < 64; ++f) {
+      words.push_back((random_word(rng, 0) & ~63u) | f);
+      words.push_back((random_word(rng, 28) & ~63u) | f);
+      words.push_back((random_word(rng, 31) & ~63u) | f);
+      for (u32 fmt : {16u, 20u}) words.push_back((random_word(rng, 17) & ~(31u << 21 | 63u)) | fmt << 21 | f);
+      if (f < 32) {
+        words.push_back((random_word(rng, 1) & ~(31u << 16)) | f << 16);
+        for (u32 op = 16; op < 20; ++op) words.push_back((random_word(rng, op) & ~(31u << 21)) | f << 21);
+        words.push_back((random_word(rng, 31) & ~(31u << 6 | 63u)) | f << 6 | 32u);
+      }
+    }
 
   const test_files::scratch_dir scratch("disasm");
   const std::filesystem::path dir(scratch.dir());
@@ -229,8 +247,23 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
     printed.take();
   }
   auto mnemonic = [](const std::string& text) { return text.substr(0, text.find(' ')); };
-  // The GNU names of the instructions we write: those of the table, and
-  // whatever else we wrote.
+  // The console's instructions that we write, by GNU's names. Where objdump
+  // names one of these we name it too, so an instruction we leave as a word
+  // fails wherever objdump knows it; the other names objdump has (the
+  // coprocessor 0 and 2 instructions, the traps on two registers, double
+  // precision, the ASEs of the architecture) the console does not have,
+  // and we write their word.
+  const std::set<std::string> console_set = {
+      "add",    "add.s",   "addi",  "addiu",  "addu",    "and",   "andi",  "bc1f",  "beq",   "beql",  "bgez",
+      "bgezal", "bgezall", "bgezl", "bgtz",   "bgtzl",   "blez",  "blezl", "bltz",  "bltzal", "bltzall", "bltzl",
+      "bne",    "bnel",    "break", "c.le.s", "clo",     "clz",   "cvt.s.w", "div.s", "ext",  "ins",   "j",
+      "jal",    "jalr",    "jr",    "lb",     "lbu",     "lh",    "lhu",   "ll",    "lui",   "lw",    "lwc1",
+      "lwl",    "lwr",     "madd",  "maddu",  "mfc1",    "mov.s", "movn",  "movz",  "msub",  "msubu", "mtc1",
+      "mul",    "mul.s",   "neg.s", "nor",    "or",      "ori",   "ror",   "rorv",  "sb",    "sc",    "seb",
+      "seh",    "sh",      "sll",   "sllv",   "slt",     "slti",  "sltiu", "sltu",  "sra",   "srav",  "srl",
+      "srlv",   "sub",     "sub.s", "subu",   "sw",      "swc1",  "swl",   "swr",   "syscall", "teqi", "tgei",
+      "tgeiu",  "tlti",    "tltiu", "tnei",   "trunc.w.s", "wsbh", "xor",  "xori"};
+  // The GNU names of the instructions we write: each is one of the console's.
   std::set<std::string> named;
   auto name_as_gnu = [&](const std::string& text) {
     if (text.empty() || text.rfind(".word", 0) == 0) return;
@@ -240,6 +273,11 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
   };
   for (const text_case& c : texts) name_as_gnu(c.text);
   for (const std::string& text : ours) name_as_gnu(text);
+  for (const std::string& name : named)
+    EXPECT_TRUE(console_set.count(name) || console_only.count(name))
+        << "we write " << name << ", which is not among the console's instructions of this test";
+  // The console's instructions objdump named for some word: every one is.
+  std::set<std::string> gnu_met;
 
   std::set<std::string> classes_met;
   // What is wrong with our text of word i, or nothing.
@@ -247,6 +285,9 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
     const std::string& text = ours[i];
     auto [gnu_name, gnu_ops] = gnu.at(code_base + static_cast<u32>(4 * i));
     const std::string word_text = ".word   $" + hex(words[i]);
+    const auto alias = gnu_alias.find(gnu_name);
+    if (console_set.count(alias == gnu_alias.end() ? gnu_name : alias->second.name))
+      gnu_met.insert(alias == gnu_alias.end() ? gnu_name : alias->second.name);
     if (as_word.count(gnu_name)) {
       classes_met.insert(gnu_name);
       return text == word_text ? "" : "not its word";
@@ -262,13 +303,14 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
     if (text.rfind(".word", 0) == 0) {
       const u32 w = words[i];
       // The fields we take as reserved where GNU does not: bc1f's condition
-      // code, and the rt of clz and clo, which must repeat rd.
+      // code, the accumulator of the multiply-adds (a DSP field GNU writes
+      // as $ac1 to $ac3), and the rt of clz and clo, which must repeat rd.
       const bool reserved =
-          gnu_ops.find("$fcc") != std::string::npos ||
+          gnu_ops.find("$fcc") != std::string::npos || gnu_ops.find("$ac") != std::string::npos ||
           ((gnu_name == "clz" || gnu_name == "clo") && ((w >> 16) & 31) != ((w >> 11) & 31));
-      return gnu_name == ".word" || !named.count(gnu_name) || reserved
+      return !console_set.count(alias == gnu_alias.end() ? gnu_name : alias->second.name) || reserved
                  ? ""
-                 : "an instruction we name, left as a word";
+                 : "an instruction of the console, left as a word";
     }
     if (console_only.count(mnemonic(text)))
       return gnu_name == ".word" ? "" : "GNU names a console instruction";
@@ -305,6 +347,8 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
                   << gnu_ops;
   }
   EXPECT_EQ(classes_met.size(), as_word.size() + 2);
+  for (const std::string& name : console_set)
+    EXPECT_TRUE(gnu_met.count(name)) << "no word objdump names " << name;
 }
 
 TEST(Disassembler, ReplacesTheBufferContents) {
