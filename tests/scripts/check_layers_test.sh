@@ -65,6 +65,34 @@ else
   echo "ok: a plain line put back into a system call"
 fi
 unplant emu/hle/files.cpp
+
+# A further plain line with a pair that is listed for other lines of its
+# file: the dump functions' "%s", put into the disassembler every unknown
+# word's report calls.
+plant emu/cpu/disassembler.cpp
+sed -i '/^void mips_disassemble(MIPS_machine& cpu, std::string& out, mips_code_ptr at) {$/a\  log_line("%s", out.c_str());' \
+  "$work/tree/emu/cpu/disassembler.cpp"
+if ! grep -q '^  log_line("%s", out.c_str());' "$work/tree/emu/cpu/disassembler.cpp"; then
+  echo "FAIL: the line was not planted in mips_disassemble"; fail=1
+elif out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1) ||
+    ! grep -q 'emu/cpu/disassembler.cpp:[0-9]*: log_line("%s", ...) is a plain log line in 3 lines' <<<"$out"; then
+  echo "FAIL: a second plain line with a listed pair is not reported:"; echo "$out"; fail=1
+else
+  echo "ok: a second plain line with a listed pair"
+fi
+unplant emu/cpu/disassembler.cpp
+
+# A pair listed for more lines than the code has.
+plant scripts/plain-log-lines
+printf 'app/startup.cpp\tProgram ended.\tlisted twice\n' >> "$work/tree/scripts/plain-log-lines"
+if out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1) ||
+    ! grep -q '"app/startup.cpp: Program ended." is listed 2 times and stands in 1' <<<"$out"; then
+  echo "FAIL: a pair listed for more lines than the code has is not reported:"; echo "$out"; fail=1
+else
+  echo "ok: a pair listed for more lines than the code has"
+fi
+unplant scripts/plain-log-lines
+
 plant scripts/plain-log-lines
 printf 'emu/hle/files.cpp\tgone %%s\tno such line\n' >> "$work/tree/scripts/plain-log-lines"
 if out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1) || ! grep -q 'gone %s" names no plain log line' <<<"$out"; then
