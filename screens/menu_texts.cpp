@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "emu/hle/game_tables.h"
+#include "klvr/data_file_lines.h"
 #include "klvr/log.h"
 #include "shell/language_setting.h"
 
@@ -41,15 +42,15 @@ const char* builtin_licence_line(u32 n) {
 i32 licence_style(u32 n) { return n <= 33 || n == 45 || n == 46 ? 1 : 0; }
 
 // The rows of one language, from 0 up to the first missing one.
-void read_terms(i32 lang, std::vector<menu_paragraph>& list) {
+void read_terms(i32 lang, std::vector<menu_paragraph>& list, data_file_lines& report) {
   list.clear();
   for (u32 k = 0; k < k_terms_max; ++k) {
     const game_table_row* row = game_table_find(k_terms_tables[lang], k);
     if (!row) {
       for (u32 j = k + 1; j < k_terms_max; ++j)
         if (const game_table_row* late = game_table_find(k_terms_tables[lang], j)) {
-          log_warning_at(late->file, late->line, "%s %u follows a missing entry %u; left out",
-                         k_terms_tables[lang], j, k);
+          report.warning_at(late->file, late->line, "%s %u follows a missing entry %u; left out",
+                            k_terms_tables[lang], j, k);
           break;
         }
       break;
@@ -62,8 +63,9 @@ void read_terms(i32 lang, std::vector<menu_paragraph>& list) {
 // English ones it shows none, and the terms screen never accepts them.
 void load_terms() {
   bool own[language_count] = {};
+  data_file_lines report;
   for (i32 lang = 0; lang < language_count; ++lang) {
-    read_terms(lang, g_texts.terms[lang]);
+    read_terms(lang, g_texts.terms[lang], report);
     own[lang] = !g_texts.terms[lang].empty();
   }
   bool any = false;
@@ -91,6 +93,7 @@ void load_terms() {
 void load_licences() {
   g_texts.licences.clear();
   u32 missing = 0;
+  data_file_lines report;
   for (u32 n = 1; n <= licence_line_count; ++n) {
     const game_table_row* row = game_table_find("licence_line", n);
     const char* own = builtin_licence_line(n);
@@ -98,12 +101,12 @@ void load_licences() {
     if (own) {
       text = own;
       if (row && row->text != text && text != " ")
-        log_warning_at(row->file, row->line,
-                       "licence_line %u is \"%s\", the program's own is \"%s\"; keeping it", n,
-                       row->text.c_str(), own);
+        report.warning_at(row->file, row->line,
+                          "licence_line %u is \"%s\", the program's own is \"%s\"; keeping it", n,
+                          row->text.c_str(), own);
       else if (row && text == " ")
-        log_warning_at(row->file, row->line, "licence_line %u is a blank line of the program's; row ignored",
-                       n);
+        report.warning_at(row->file, row->line,
+                          "licence_line %u is a blank line of the program's; row ignored", n);
     } else if (row) {
       text = row->text;
     } else {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "emu/hle/game_tables.h"
+#include "klvr/data_file_lines.h"
 #include "klvr/log.h"
 #include "shell/language_setting.h"
 
@@ -208,7 +209,7 @@ void fill_builtin() {
 // The cells that copy another one once the data is in: the link label's
 // English cell is the Japanese one, the rights notice is the English one in
 // every column, and the Japanese "Right Hand" ends with one blank.
-void finish_derived(bool missing[language_count][ui_text_rows]) {
+void finish_derived(bool missing[language_count][ui_text_rows], data_file_lines& report) {
   if (!missing[ja][5]) {
     g_table.cells[5][en].text = g_table.cells[5][ja].text;
     missing[en][5] = false;
@@ -223,7 +224,7 @@ void finish_derived(bool missing[language_count][ui_text_rows]) {
     }
     const game_table_row* row = game_table_find(k_table_names[lang], 8);
     if (row && row->text != g_table.cells[8][en].text)
-      log_warning_at(row->file, row->line, "ui text 8 differs from the English one; keeping the English one");
+      report.warning_at(row->file, row->line, "ui text 8 differs from the English one; keeping the English one");
     g_table.cells[8][lang].text = g_table.cells[8][en].text;
     missing[lang][8] = false;
   }
@@ -236,15 +237,16 @@ void finish_derived(bool missing[language_count][ui_text_rows]) {
 void ui_text_load() {
   fill_builtin();
   bool missing[language_count][ui_text_rows] = {};
+  data_file_lines report;
   for (i32 lang = 0; lang < language_count; ++lang)
     for (ui_text_id id = 0; id < ui_text_rows; ++id) {
       cell& c = g_table.cells[id][lang];
       const game_table_row* row = game_table_find(k_table_names[lang], id);
       if (c.fixed) {
         if (row && row->text != c.text && !(id == 71 && lang == ja))
-          log_warning_at(row->file, row->line,
-                         "ui text %u (%s) is \"%s\", the program's own is \"%s\"; keeping it", id,
-                         k_table_names[lang], row->text.c_str(), c.text.c_str());
+          report.warning_at(row->file, row->line,
+                            "ui text %u (%s) is \"%s\", the program's own is \"%s\"; keeping it", id,
+                            k_table_names[lang], row->text.c_str(), c.text.c_str());
         continue;
       }
       if (row)
@@ -252,7 +254,7 @@ void ui_text_load() {
       else
         missing[lang][id] = true;
     }
-  finish_derived(missing);
+  finish_derived(missing, report);
   for (i32 lang : {en, ja, fr, es, de, it}) {
     u32 count = 0;
     for (ui_text_id id = 0; id < ui_text_rows; ++id)

@@ -8,6 +8,7 @@
 
 #include "audio/music/bgm_stream.h"
 #include "emu/hle/game_tables.h"
+#include "klvr/data_file_lines.h"
 #include "klvr/log.h"
 
 namespace {
@@ -31,6 +32,7 @@ std::vector<std::pair<std::string, double>> g_loop_table;
 void bgm_loop_table_build() {
   g_loop_table.clear();
   for (const loop_row& r : k_builtin_rows) g_loop_table.emplace_back(r.suffix, r.loop_start);
+  data_file_lines report;
   for (const game_table_named_row& row : game_table_named_rows("bgm_loop")) {
     const double v = row.values[0];
     bool own = false;
@@ -38,8 +40,8 @@ void bgm_loop_table_build() {
       if (row.key == r.suffix) {
         own = true;
         if (v != r.loop_start)
-          log_warning_at(row.file, row.line, "bgm_loop %s is %.8f, the program's own is %.8f; keeping %.8f",
-                         row.key.c_str(), v, r.loop_start, r.loop_start);
+          report.warning_at(row.file, row.line, "bgm_loop %s is %.8f, the program's own is %.8f; keeping %.8f",
+                            row.key.c_str(), v, r.loop_start, r.loop_start);
       }
     if (!own) g_loop_table.emplace_back(row.key, v);
   }

@@ -5,12 +5,14 @@
 #include <cstdio>
 
 #include "emu/hle/game_tables.h"
+#include "klvr/data_file_lines.h"
 #include "klvr/log.h"
 
 std::vector<se_program_record> se_program_map;
 
 void se_program_map_build() {
   se_program_map.clear();
+  data_file_lines report;
   for (u32 n = 0; n < SE_PROGRAM_MAP_RECORDS; ++n) {
     const game_table_row* row = game_table_find("se_program_map", n);
     if (!row || row->values.size() < 2) continue;
@@ -26,8 +28,8 @@ void se_program_map_build() {
       ok = std::none_of(se_program_map.begin(), se_program_map.end(),
                         [&](const se_program_record& r) { return r.key == record.key; });
     if (!ok) {
-      log_warning_at(row->file, row->line,
-                     "se_program_map %u refused (a zero or repeated key, or a bad pair)", n);
+      report.warning_at(row->file, row->line,
+                        "se_program_map %u refused (a zero or repeated key, or a bad pair)", n);
       continue;
     }
     record.pairs.push_back(0xFF);

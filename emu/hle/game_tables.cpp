@@ -8,8 +8,10 @@
 
 #include "emu/hle/overlay.h"
 #include "emu/hle/syscalls.h"
+#include "klvr/data_file_lines.h"
 #include "klvr/game_file.h"
 #include "klvr/log.h"
+#include "klvr/scoped_value.h"
 
 namespace {
 
@@ -165,8 +167,11 @@ bool parse_number(std::string_view t, u32& out) {
   return true;
 }
 
+// The pass over the file being read, which reports its bad lines.
+data_file_lines* g_report = nullptr;
+
 void damaged(const std::string& file, u32 line, const char* why) {
-  log_warning_at(file, line, "%s; line ignored", why);
+  g_report->warning_at(file, line, "%s; line ignored", why);
 }
 
 void parse_named(const named_schema& schema, const std::vector<std::string_view>& fields,
@@ -249,10 +254,10 @@ void add_row(const table_schema& schema_ref, game_table_row&& row) {
   if (schema->builtin && schema->builtin(key, own))
     for (size_t k = 0; k < row.values.size() && k < 2; ++k)
       if (row.values[k] != own[k])
-        log_warning_at(file, line,
-                       "%s %u value %zu is 0x%08X, the program's own is 0x%08X; "
-                       "keeping 0x%08X",
-                       schema->name, key, k + 1, row.values[k], own[k], own[k]);
+        g_report->warning_at(file, line,
+                             "%s %u value %zu is 0x%08X, the program's own is 0x%08X; "
+                             "keeping 0x%08X",
+                             schema->name, key, k + 1, row.values[k], own[k], own[k]);
   table.emplace(key, std::move(row));
 }
 
@@ -264,6 +269,9 @@ void clear_game_tables() {
 }
 
 void parse_game_tables(std::string_view text, const std::string& file_name) {
+  data_file_read_again(file_name);
+  data_file_lines report;
+  const klvr::scoped_value pass(g_report, &report);
   u32 line = 0;
   size_t pos = 0;
   while (pos <= text.size()) {

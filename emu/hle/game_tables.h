@@ -15,7 +15,8 @@
 // of range, wrong count, a key given twice) is reported with its file and
 // line number and ignored; a row that contradicts a value the program
 // knows itself is reported as the file is read, and the program keeps its
-// own.
+// own. A file names its first data_file_lines_named bad lines so, and the
+// rest in one count line (klvr/data_file_lines.h).
 //
 // A text table's row holds one text instead of numbers: the rest of the
 // line after the key, with the spaces around it trimmed (it cannot hold a

@@ -13,6 +13,7 @@
 #include "emu/services/card.h"
 #include "emu/services/play_hooks.h"
 #include "emu/services/text_calls.h"
+#include "klvr/data_file_lines.h"
 #include "klvr/log.h"
 
 namespace {
@@ -126,6 +127,11 @@ void store_result(syscall_result rule, u32 r) {
 }  // namespace
 
 guest_addr syscall_entry_address(u32 n) {
+  data_file_lines report;
+  return syscall_entry_address(n, report);
+}
+
+guest_addr syscall_entry_address(u32 n, data_file_lines& report) {
   if (n < 1 || n > syscall_count) return 0;
   const syscall_entry& e = syscall_row(n);
   if (e.entry.jp || e.entry.other) {
@@ -134,7 +140,7 @@ guest_addr syscall_entry_address(u32 n) {
   const game_table_row* row = game_table_find("syscall", n);
   if (!row) return 0;
   if (e.flags & syscall_run_time_stub) {
-    log_warning_at(row->file, row->line, "system call %u (%s) has no entry address; row ignored", n, e.name);
+    report.warning_at(row->file, row->line, "system call %u (%s) has no entry address; row ignored", n, e.name);
     return 0;
   }
   return row->values[is_jp_edition ? 0 : 1];
@@ -142,8 +148,9 @@ guest_addr syscall_entry_address(u32 n) {
 
 void install_syscalls() {
   mips_set_syscall_handler(dispatch_handler);
+  data_file_lines report;
   for (u32 n = 1; n <= syscall_count; ++n) {
-    const guest_addr a = syscall_entry_address(n);
+    const guest_addr a = syscall_entry_address(n, report);
     if (!a) continue;
     if (!guest_ram_words_ok(a, 4)) {
       log_warning("entry address %08X of system call %u (%s) is not a word of guest RAM", a, n,

@@ -114,8 +114,12 @@ inline const char* syscall_name(u32 n) { return syscall_row(n).name; }
 inline constexpr u32 syscall_word(u32 n) { return (n << 6) | 0x0Cu; }
 
 // Entry address of call n in the edition in use: the built-in one, else
-// the game tables' row; 0 for none (always 0 for the run-time stubs).
+// the game tables' row; 0 for none (always 0 for the run-time stubs). A
+// row a run-time stub has is reported in the pass given (one of its own
+// when none is).
+class data_file_lines;
 guest_addr syscall_entry_address(u32 n);
+guest_addr syscall_entry_address(u32 n, data_file_lines& report);
 
 // Writes the SYSCALL word of every call with an entry address in the
 // edition in use, and makes syscall_dispatch the interpreter's handler.

@@ -14,6 +14,7 @@
 #include "emu/hle/game_tables.h"
 #include "emu/hle/hooks.h"
 #include "klvr/le.h"
+#include "klvr/data_file_lines.h"
 #include "klvr/log.h"
 #include "klvr/safe_read.h"
 #include "platform/platform.h"
@@ -270,12 +271,13 @@ void load_achievements() {
     g_mask |= stored & k_known_bits;
   }
   g_said = found;
+  data_file_lines report;
   for (const achievement_rule& r : g_rules)
     if (r.text)
       if (const game_table_row* row = game_table_find("achievement_text", static_cast<u32>(r.id)))
         if (row->text + "\n" != r.text)
-          log_warning_at(row->file, row->line,
-                         "achievement_text %d differs from the program's own; keeping it", r.id);
+          report.warning_at(row->file, row->line,
+                            "achievement_text %d differs from the program's own; keeping it", r.id);
   for (i32 n = 0; n < achievement_count; ++n)
     if (unlocked(n)) post_achievement(n);
 }

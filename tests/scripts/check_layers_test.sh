@@ -52,6 +52,7 @@ emu/gpu/raster/raster_poly.cpp|#include "emu/game/render_replace.h"|up a layer f
 emu/gpu/gpu.cpp|#include "emu/gte/gte_state.h"|reaches gte (emu/gte), to a peer from gpu inside emu
 emu/hle/packs.cpp|void planted() { log_warning("pack %s missing", "x"); }|is a plain log line
 text/text_codes.cpp|void planted() { log_error_flush("code %04X", 1u); }|is a plain log line
+audio/sfx/se_program_map.cpp|void planted(const std::string& f, unsigned n) { log_warning_at(f, n, "row %u refused", n); }|names a line of a data file by itself
 ROWS
 
 # A guest-reachable call's line put back to a plain one, and a listed plain
