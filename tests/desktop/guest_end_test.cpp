@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "desktop/klvr_process.h"
+#include "emu/cpu/assembler.h"
+#include "emu/told_in_log.h"
 #include "klvr/le.h"
 #include "support/files.h"
 
@@ -139,8 +141,9 @@ TEST_F(guest_end, AGuestThatNeverEndsItsFrameOrFaultsEndsTheRunWithMinusOne) {
     ASSERT_NE(e, std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("ERROR: ", e + 1), std::string::npos) << "one line\n" << r.out;
     EXPECT_TRUE(has(r.out, c.error)) << r.out;
-    if (c.error == loop)
+    if (c.error == loop) {
       EXPECT_TRUE(has(r.out, "; it came from the program \"" + main_program() + "\"\n")) << r.out;
+    }
   }
 }
 
@@ -236,6 +239,49 @@ TEST_F(guest_end, AQuitWhileTheGuestLoopsEndsTheRun) {
     for (const char* n : {"auto.sav", "klvr.cfg", "klvr_achievements.data"})
       EXPECT_FALSE(fs::exists(saves() / n)) << n;
   }
+}
+
+// A main program whose title entry calls strlen with a bad pointer ten
+// times and returns, into memory no module filled, before any frame step:
+// every call's line is in klvr's log, written or counted as the run ends,
+// before its end line. (A capture inside a test process writes the counts
+// itself; only klvr's own output shows the run's.)
+TEST_F(guest_end, EveryFailingCallIsToldWhenTheRunEndsBeforeAFrameStep) {
+  // The other edition's title entry, where the program's code starts.
+  constexpr guest_addr text = 0x090F5B58u, load = text - 64;
+  const char* const lines[] = {
+      "addu r17, r31, r0",  // the return
+      "lui r4, $FFFF",      // no string there
+      "addiu r16, r0, 10",
+      "jal $090F5B80",  // loop: strlen, the word after the last line
+      "noop",
+      "addiu r16, r16, -1",
+      "bne r16, r0, $090F5B64",
+      "noop",
+      "jr r17",
+      "noop",
+  };
+  std::vector<u8> module(64 + 4 * (std::size(lines) + 1), 0);
+  klvr::store_le32(module.data() + 8, load);
+  klvr::store_le32(module.data() + 12, static_cast<u32>(module.size() - 64));
+  for (size_t i = 0; i <= std::size(lines); ++i) {
+    const guest_addr at = text + static_cast<u32>(4 * i);
+    const char* line = i < std::size(lines) ? lines[i] : "syscall 9";  // at $090F5B80
+    ASSERT_EQ(mips_assemble(mips_cpu, line, mips_code_ptr{at, module.data() + 64 + 4 * i}), 4) << line;
+  }
+  link_assets(data, 0, "pspbin/eu/qor.bin");
+  {
+    std::ofstream f(fs::path(main_program()), std::ios::binary);
+    f.write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
+  }
+  const run_result r = run_klvr({"--data", data.string(), "--screen", "10", "--frames", "20"}, "offscreen",
+                                root, {k_small_limit});
+  const std::string line =
+      "WARNING: strlen (system call 9): no string inside guest memory at guest address FFFF0000 (pc "
+      "090F5B80); call ignored";
+  EXPECT_EQ(times_told(r.out, line), 10u) << r.out;
+  // The count comes before the end line.
+  EXPECT_LT(r.out.find(line + " ... said 9 more times\n"), r.out.rfind("INFO: Program ended")) << r.out;
 }
 
 }  // namespace
