@@ -17,6 +17,7 @@
 #include "emu/core_services.h"
 #include "emu/cpu_fixture.h"
 #include "emu/gfx_fixture.h"
+#include "emu/gpu/gpu.h"
 #include "emu/gpu/gpu_prim.h"
 #include "emu/gpu/vram.h"
 #include "emu/gte/gte_state.h"
@@ -1104,14 +1105,87 @@ const costly_case k_costly_cases[] = {
     {212, "Plp_Read of a pack past its buffer", {2}, nullptr, big_pack<pack_plp>, big_pack_work(0xA0000)},
     {219, "Otp_Read of a missing pack", {1}, nullptr, nullptr, k_missing_pack},
     {219, "Otp_Read of a pack past its buffer", {1}, nullptr, big_pack<pack_otp>, big_pack_work(0xA0000)},
+    // The calls that read or write records of a fixed size, each with good
+    // pointers to all of them: each record counts as its bytes.
+    {41, "LoadClut of a whole row of 256 colours", {k_big_a, 0, 0}, nullptr, nullptr, bytes_work(256 * 2)},
+    {42, "LoadClut16colors", {k_big_a, 0, 0}, nullptr, nullptr, bytes_work(16 * 2)},
+    {48, "SetSemiTrans", {k_big_a, 1}, nullptr, nullptr, bytes_work(prim_header_layout::size)},
+    {49, "SetShadeTex", {k_big_a, 1}, nullptr, nullptr, bytes_work(prim_header_layout::size)},
+    {50, "SetDrawMode with a texture window", {k_big_a, 1, 1, 0, k_big_b}, nullptr, nullptr,
+     bytes_work(draw_mode_layout::size) + bytes_work(rect_layout::size)},
+    {51, "SetDrawEnv from an environment", {k_big_a, k_big_b}, nullptr, nullptr,
+     bytes_work(draw_env_rec_layout::size) + bytes_work(draw_env_layout::fields_size)},
+    {52, "PutDrawEnv", {k_big_a}, nullptr, nullptr, bytes_work(draw_env_size)},
+    {53, "PutDispEnv", {k_big_a}, nullptr, nullptr, bytes_work(disp_env_size)},
+    {54, "SetDefDrawEnv", {k_big_a, 0, 0, 1024, 512}, nullptr, nullptr, bytes_work(draw_env_layout::fields_size)},
+    {55, "SetDefDispEnv", {k_big_a, 0, 0, 1024, 512}, nullptr, nullptr, bytes_work(disp_env_layout::fields_size)},
+    {58, "SetLineG2", {k_big_a}, nullptr, nullptr, bytes_work(prim_header_layout::size)},
+    {59, "SetPolyG4", {k_big_a}, nullptr, nullptr, bytes_work(prim_header_layout::size)},
+    {60, "SetPolyGT3", {k_big_a}, nullptr, nullptr, bytes_work(prim_header_layout::size)},
+    {61, "SetPolyGT4", {k_big_a}, nullptr, nullptr, bytes_work(prim_header_layout::size)},
+    {62, "SetSprt", {k_big_a}, nullptr, nullptr, bytes_work(prim_header_layout::size)},
+    {63, "SetSprt16", {k_big_a}, nullptr, nullptr, bytes_work(prim_header_layout::size)},
+    {64, "SetTile", {k_big_a}, nullptr, nullptr, bytes_work(prim_header_layout::size)},
+    // The colours, then the palette's mirror.
+    {95, "LoadGamePalette256", {0, k_big_a, 0}, nullptr, nullptr,
+     bytes_work(256 * 2) + bytes_work(std::min<u64>(256 * 2, palette_mirror_table_bytes))},
+    {96, "LoadGamePalette", {0, k_big_a}, nullptr, nullptr, 2 * bytes_work(16 * 2)},
+    {97, "LoadGamePaletteDirect", {0, k_big_a}, nullptr, nullptr, 2 * bytes_work(16 * 2)},
+    {99, "ApplyRotMatrix", {k_big_a, k_big_b}, nullptr, nullptr,
+     bytes_work(gte_svector::xyz) + bytes_work(gte_vector::xyz)},
+    {100, "ScaleMatrix", {k_big_a, k_big_b}, nullptr, nullptr,
+     bytes_work(gte_matrix::m_size) + bytes_work(gte_vector::xyz)},
+    {101, "CompMatrix", {k_big_a, k_big_a + 0x100, k_big_b}, nullptr, nullptr, 3 * bytes_work(gte_matrix::size)},
+    {104, "RotTrans", {k_big_a, k_big_b, k_big_b + 0x100}, nullptr, nullptr,
+     bytes_work(gte_svector::xyz) + bytes_work(gte_vector::xyz) + bytes_work(gte_long_size)},
+    {115, "VectorNormalS", {k_big_a, k_big_b}, nullptr, nullptr,
+     bytes_work(gte_vector::xyz) + bytes_work(gte_svector::xyz)},
+    {124, "SetMulMatrix", {k_big_a, k_big_b}, nullptr, nullptr, 2 * bytes_work(gte_matrix::m_size)},
+    {125, "InitRotMatrixZ", {0, k_big_a}, nullptr, nullptr, bytes_work(gte_matrix::size)},
+    {126, "RotMatrixX", {0, k_big_a}, nullptr, nullptr, bytes_work(gte_matrix::m_size)},
+    {127, "RotMatrixY", {0, k_big_a}, nullptr, nullptr, bytes_work(gte_matrix::m_size)},
+    {128, "RotMatrixZ", {0, k_big_a}, nullptr, nullptr, bytes_work(gte_matrix::m_size)},
+    {129, "RotMatrix", {k_big_a, k_big_b}, nullptr, nullptr,
+     bytes_work(gte_svector::xyz) + bytes_work(gte_matrix::m_size)},
+    {130, "RotMatrixYXZ", {k_big_a, k_big_b}, nullptr, nullptr,
+     bytes_work(gte_svector::xyz) + bytes_work(gte_matrix::m_size)},
+    {131, "SetRotMatrix", {k_big_a}, nullptr, nullptr, bytes_work(gte_matrix::m_size)},
+    {132, "TransMatrix", {k_big_a, k_big_b}, nullptr, nullptr,
+     bytes_work(gte_matrix::size) + bytes_work(gte_vector::xyz)},
+    {133, "SetTransMatrix", {k_big_a}, nullptr, nullptr, bytes_work(gte_matrix::size)},
+    {134, "gte_SetTransVector", {k_big_a}, nullptr, nullptr, bytes_work(gte_vector::xyz)},
+    {138, "gte_ldv3c of three vectors", {k_big_a}, nullptr, nullptr,
+     bytes_work(2 * gte_svector::size + gte_svector::xyz)},
+    {146, "_gte_stsxy3_gt4", {k_big_a}, nullptr, nullptr, bytes_work(gte_poly_gt4::xy012_span)},
+    {158, "gte_ldv01c of two vectors", {k_big_a}, nullptr, nullptr, bytes_work(gte_svector::size + gte_svector::xyz)},
+    {159, "_gte_stsxy01c", {k_big_a}, nullptr, nullptr, bytes_work(2 * gte_sxy_size)},
+    {160, "SetColorMatrix", {k_big_a}, nullptr, nullptr, bytes_work(gte_matrix::m_size)},
+    {161, "SetLightMatrix", {k_big_a}, nullptr, nullptr, bytes_work(gte_matrix::m_size)},
+    {185, "SpuGetAllKeysStatus", {k_big_a}, nullptr, nullptr, bytes_work(24)},
+};
+
+// The calls whose work does not grow with their arguments (what they read
+// or write through a pointer, if anything, is under a step's 8 bytes):
+// their costliest case is their row's cost.
+constexpr u32 k_no_variable_work[] = {
+    1, 2, 13, 14, 16, 20, 21, 22, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 43,
+    45, 46, 57, 65, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82,
+    83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 98, 102, 103, 105, 106, 107, 108, 109,
+    110, 111, 112, 113, 114, 116, 117, 118, 120, 121, 122, 123, 135, 136, 137, 139, 140, 141, 142, 143,
+    144, 145, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 162, 163, 165, 168, 169, 170, 171,
+    173, 174, 175, 176, 177, 178, 179, 180, 181, 182, 186, 187, 188, 189, 190, 192, 193, 194, 195, 196,
+    197, 198, 200, 201, 202, 203, 204, 206, 207, 208, 209, 210, 211, 213, 214, 215, 216, 217, 218, 220,
+    221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240,
 };
 // clang-format on
 
-// Every row of the table at its costliest: the cases above, and every
-// other call with 0 in all its argument registers (it does no work that
-// grows with them; a pointer argument is bad, and its line is the most it
-// costs). The call charges exactly its row's cost, the case's work, and
-// its log lines (what they cost as the log counted them).
+// Every row of the table at its costliest: each call states its costly
+// case, a row of k_costly_cases (its arguments at its largest legitimate
+// work) or k_no_variable_work, and charges exactly its row's cost, the
+// case's work and its log lines (what they cost as the log counted them).
+// A call of no variable work is run with 0 in every argument register (a
+// bad pointer: its line is the most it costs) and with a good buffer
+// behind each.
 struct CostliestCall : syscalls_fixture {
   const test_files::scratch_dir data{"assets"};
   void SetUp() override {
@@ -1153,26 +1227,42 @@ struct CostliestCall : syscalls_fixture {
   }
 };
 
-TEST_F(CostliestCall, ChargesItsRowsCostAndItsWork) {
+// Each call states its costly case, in one of the two lists.
+TEST(CostliestCallTable, EveryCallStatesItsCostlyCase) {
   for (u32 n = 1; n <= syscall_count; ++n) {
-    const syscall_entry& e = syscall_row(n);
-    EXPECT_EQ(e.cost, row_cost(n)) << e.name;
-    bool has_case = false;
-    for (const costly_case& c : k_costly_cases) {
-      if (c.call != n) continue;
-      has_case = true;
-      SCOPED_TRACE(c.what);
-      fresh_machine();
-      for (u32 i = 0; i < 8; ++i) mips_cpu.gpr[MIPS_A0 + i] = c.args[i];
-      if (c.text) put_text(k_text, c.text);
-      if (c.prepare) c.prepare(data);
-      EXPECT_EQ(charged_beyond_lines(n), row_cost(n) + c.work);
-    }
-    if (has_case) continue;
-    SCOPED_TRACE(e.name);
+    const bool has_case = std::any_of(std::begin(k_costly_cases), std::end(k_costly_cases),
+                                      [n](const costly_case& c) { return c.call == n; });
+    const bool no_work = std::count(std::begin(k_no_variable_work), std::end(k_no_variable_work), n);
+    EXPECT_TRUE(has_case != no_work)
+        << "call " << n << " (" << syscall_name(n) << ") "
+        << (has_case ? "has a costly case and is listed as of no variable work"
+                     : "states no costly case: a row of k_costly_cases with its costliest arguments, or "
+                       "k_no_variable_work");
+  }
+  for (u32 n : k_no_variable_work)
+    EXPECT_EQ(std::count(std::begin(k_no_variable_work), std::end(k_no_variable_work), n), 1) << n;
+}
+
+TEST_F(CostliestCall, ChargesItsRowsCostAndItsWork) {
+  for (u32 n = 1; n <= syscall_count; ++n) EXPECT_EQ(syscall_row(n).cost, row_cost(n)) << syscall_name(n);
+  for (const costly_case& c : k_costly_cases) {
+    SCOPED_TRACE(c.what);
+    fresh_machine();
+    for (u32 i = 0; i < 8; ++i) mips_cpu.gpr[MIPS_A0 + i] = c.args[i];
+    if (c.text) put_text(k_text, c.text);
+    if (c.prepare) c.prepare(data);
+    EXPECT_EQ(charged_beyond_lines(c.call), row_cost(c.call) + c.work);
+  }
+  constexpr guest_addr buffers = k_text + 0x2000;
+  for (u32 n : k_no_variable_work) {
+    SCOPED_TRACE(syscall_name(n));
     fresh_machine();
     for (u32 r = MIPS_A0; r < MIPS_A0 + 8; ++r) mips_cpu.gpr[r] = 0;
-    EXPECT_EQ(charged_beyond_lines(n), row_cost(n));
+    EXPECT_EQ(charged_beyond_lines(n), row_cost(n)) << "0 in every argument";
+    fresh_machine();
+    std::memset(guest_ptr(buffers), 0, 8 * 0x100);
+    for (u32 i = 0; i < 8; ++i) mips_cpu.gpr[MIPS_A0 + i] = buffers + i * 0x100;
+    EXPECT_EQ(charged_beyond_lines(n), row_cost(n)) << "a buffer behind every argument";
   }
 }
 
