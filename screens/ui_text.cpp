@@ -224,7 +224,8 @@ void finish_derived(bool missing[language_count][ui_text_rows], data_file_lines&
     }
     const game_table_row* row = game_table_find(k_table_names[lang], 8);
     if (row && row->text != g_table.cells[8][en].text)
-      report.warning_at(row->file, row->line, "ui text 8 differs from the English one; keeping the English one");
+      report.warning_at(row->file, row->line,
+                        "ui text 8 differs from the English one; keeping the English one");
     g_table.cells[8][lang].text = g_table.cells[8][en].text;
     missing[lang][8] = false;
   }

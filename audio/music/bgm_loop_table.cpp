@@ -40,8 +40,9 @@ void bgm_loop_table_build() {
       if (row.key == r.suffix) {
         own = true;
         if (v != r.loop_start)
-          report.warning_at(row.file, row.line, "bgm_loop %s is %.8f, the program's own is %.8f; keeping %.8f",
-                            row.key.c_str(), v, r.loop_start, r.loop_start);
+          report.warning_at(row.file, row.line,
+                            "bgm_loop %s is %.8f, the program's own is %.8f; keeping %.8f", row.key.c_str(),
+                            v, r.loop_start, r.loop_start);
       }
     if (!own) g_loop_table.emplace_back(row.key, v);
   }

@@ -140,7 +140,8 @@ guest_addr syscall_entry_address(u32 n, data_file_lines& report) {
   const game_table_row* row = game_table_find("syscall", n);
   if (!row) return 0;
   if (e.flags & syscall_run_time_stub) {
-    report.warning_at(row->file, row->line, "system call %u (%s) has no entry address; row ignored", n, e.name);
+    report.warning_at(row->file, row->line, "system call %u (%s) has no entry address; row ignored", n,
+                      e.name);
     return 0;
   }
   return row->values[is_jp_edition ? 0 : 1];
@@ -153,8 +154,14 @@ void install_syscalls() {
     const guest_addr a = syscall_entry_address(n, report);
     if (!a) continue;
     if (!guest_ram_words_ok(a, 4)) {
-      log_warning("entry address %08X of system call %u (%s) is not a word of guest RAM", a, n,
-                  syscall_name(n));
+      // The program's own addresses are words of RAM: this one is a row's.
+      if (const game_table_row* row = game_table_find("syscall", n))
+        report.warning_at(row->file, row->line,
+                          "entry address %08X of system call %u (%s) is not a word of guest RAM", a, n,
+                          syscall_name(n));
+      else
+        log_warning("entry address %08X of system call %u (%s) is not a word of guest RAM", a, n,
+                    syscall_name(n));
       continue;
     }
     klvr::store_le32(guest_ptr(a), syscall_word(n));

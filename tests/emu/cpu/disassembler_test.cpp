@@ -254,15 +254,16 @@ TEST(Disassembler, AgreesWithGnuObjdump) {
   // precision, the ASEs of the architecture) the console does not have,
   // and we write their word.
   const std::set<std::string> console_set = {
-      "add",    "add.s",   "addi",  "addiu",  "addu",    "and",   "andi",  "bc1f",  "beq",   "beql",  "bgez",
-      "bgezal", "bgezall", "bgezl", "bgtz",   "bgtzl",   "blez",  "blezl", "bltz",  "bltzal", "bltzall", "bltzl",
-      "bne",    "bnel",    "break", "c.le.s", "clo",     "clz",   "cvt.s.w", "div.s", "ext",  "ins",   "j",
-      "jal",    "jalr",    "jr",    "lb",     "lbu",     "lh",    "lhu",   "ll",    "lui",   "lw",    "lwc1",
-      "lwl",    "lwr",     "madd",  "maddu",  "mfc1",    "mov.s", "movn",  "movz",  "msub",  "msubu", "mtc1",
-      "mul",    "mul.s",   "neg.s", "nor",    "or",      "ori",   "ror",   "rorv",  "sb",    "sc",    "seb",
-      "seh",    "sh",      "sll",   "sllv",   "slt",     "slti",  "sltiu", "sltu",  "sra",   "srav",  "srl",
-      "srlv",   "sub",     "sub.s", "subu",   "sw",      "swc1",  "swl",   "swr",   "syscall", "teqi", "tgei",
-      "tgeiu",  "tlti",    "tltiu", "tnei",   "trunc.w.s", "wsbh", "xor",  "xori"};
+      "add",     "add.s",  "addi",      "addiu", "addu",  "and",     "andi",  "bc1f",  "beq",     "beql",
+      "bgez",    "bgezal", "bgezall",   "bgezl", "bgtz",  "bgtzl",   "blez",  "blezl", "bltz",    "bltzal",
+      "bltzall", "bltzl",  "bne",       "bnel",  "break", "c.le.s",  "clo",   "clz",   "cvt.s.w", "div.s",
+      "ext",     "ins",    "j",         "jal",   "jalr",  "jr",      "lb",    "lbu",   "lh",      "lhu",
+      "ll",      "lui",    "lw",        "lwc1",  "lwl",   "lwr",     "madd",  "maddu", "mfc1",    "mov.s",
+      "movn",    "movz",   "msub",      "msubu", "mtc1",  "mul",     "mul.s", "neg.s", "nor",     "or",
+      "ori",     "ror",    "rorv",      "sb",    "sc",    "seb",     "seh",   "sh",    "sll",     "sllv",
+      "slt",     "slti",   "sltiu",     "sltu",  "sra",   "srav",    "srl",   "srlv",  "sub",     "sub.s",
+      "subu",    "sw",     "swc1",      "swl",   "swr",   "syscall", "teqi",  "tgei",  "tgeiu",   "tlti",
+      "tltiu",   "tnei",   "trunc.w.s", "wsbh",  "xor",   "xori"};
   // The GNU names of the instructions we write: each is one of the console's.
   std::set<std::string> named;
   auto name_as_gnu = [&](const std::string& text) {

@@ -135,7 +135,8 @@ TEST_F(Install, EntryOutsideRamIsNotWritten) {
   std::string out = printed.take();
   EXPECT_EQ(guest_read32(0x00010000u), 0u);
   EXPECT_EQ(guest_read32(0x08A00000u), 0x0000000Du);
-  EXPECT_NE(out.find("WARNING: entry address 00010000"), std::string::npos) << out;
+  EXPECT_NE(out.find("WARNING: g.txt:1: entry address 00010000 of system call 3"), std::string::npos) << out;
+  EXPECT_NE(out.find("WARNING: g.txt:2: entry address 08A00002 of system call 4"), std::string::npos) << out;
 }
 
 // ---- game tables ----
