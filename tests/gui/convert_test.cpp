@@ -817,3 +817,32 @@ TEST(Convert, VerticesPastTheSixteenBitIndexRangeAreAFullBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A circle of more segments than a path holds is the circle of the most it
+// holds (whose points stop a step short of the first, as for any count),
+// not an arc of the larger count's angle cut off at the path's limit.
+TEST(Convert, CircleOfMoreSegmentsThanAPathHoldsIsTheMostItHolds) {
+  const unsigned most = (unsigned)NK_MAX_PATH_POINTS - 1u;
+  auto circle = [](unsigned segs) {
+    Frame f;
+    nk_fill_circle(f.out(), nk_rect(0, 0, 20, 20), kRed);
+    nk_convert_config cfg = sdl_config();
+    cfg.shape_AA = NK_ANTI_ALIASING_OFF;  // one vertex per point
+    cfg.circle_segment_count = segs;
+    return convert(f, cfg, 2u << 20, 1u << 20);
+  };
+  const Converted want = circle(most);
+  ASSERT_EQ(want.flags, 0u);
+  ASSERT_EQ(want.vertices(), (size_t)most + 1u);
+  for (unsigned segs : {most + 1u, 100000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(segs);
+    const Converted got = circle(segs);
+    EXPECT_EQ(got.flags, 0u);
+    EXPECT_TRUE(got.vertex_bytes == want.vertex_bytes);
+    EXPECT_EQ(got.indices, want.indices);
+  }
+}
+
+}  // namespace
