@@ -164,6 +164,7 @@ struct nk_buffer {
   nk_size needed;     // bytes requested since the last clear (failed ones too)
   nk_size calls;      // successful allocations since the last clear
   nk_size size;       // start of the back part
+  nk_size back_align; // least common multiple of the back part's alignments (0: none)
 };
 
 struct nk_memory_status {

@@ -96,6 +96,31 @@ static int nk_buffer_place(const struct nk_buffer* b, enum nk_buffer_allocation_
   return grown ? *start >= b->allocated : *start > b->allocated;
 }
 
+static nk_size nk_gcd(nk_size a, nk_size b) {
+  while (b) {
+    nk_size t = a % b;
+    a = b;
+    b = t;
+  }
+  return a;
+}
+
+// A multiple of the back records' alignments too large to keep: the
+// buffer then refuses to grow while they are there.
+static const nk_size nk_align_unkept = (nk_size)-1;
+
+// The least common multiple of two alignments (0 and 1: none), or
+// nk_align_unkept past the 32-bit range.
+static nk_size nk_align_lcm(nk_size a, nk_size b) {
+  if (a == nk_align_unkept || b == nk_align_unkept) return nk_align_unkept;
+  if (a <= 1) return b > 1 ? b : 1;
+  if (b <= 1) return a;
+  const nk_size g = nk_gcd(a, b);
+  const nk_size limit = 0x80000000u;
+  if (a / g > limit / b) return nk_align_unkept;
+  return a / g * b;
+}
+
 static int nk_buffer_grow(struct nk_buffer* b, nk_size size, nk_size align) {
   if (b->type != NK_BUFFER_DYNAMIC || !b->pool.alloc || !b->pool.free) return 0;
   nk_size old_capacity = b->memory.size;
@@ -110,22 +135,27 @@ static int nk_buffer_grow(struct nk_buffer* b, nk_size size, nk_size align) {
   if (at_least > capacity) capacity = at_least;
   if (capacity <= old_capacity) return 0;
   // The back part keeps its distance from the end, so its records keep
-  // their alignment only when the block grows by a whole number of it:
-  // of the allocator's block alignment (malloc's 16) or, when larger, of
-  // the request's. Without a back part the capacity stays as worked out.
-  if (b->size < old_capacity) {
-    nk_size unit = 16;
-    if (align > unit && !(align & (align - 1))) unit = align;
-    capacity += (unit - (capacity - old_capacity) % unit) % unit;
-  }
+  // their alignment only when the new block's end lies as the old one's
+  // did modulo every alignment they were made with. The allocator's block
+  // may lie anywhere (malloc aligns to 16 only), so the block is taken
+  // that much larger and its end placed within it.
+  const nk_size back_len = old_capacity - b->size;
+  const nk_size unit = back_len ? nk_align_lcm(b->back_align, 1) : 1;
+  if (unit == nk_align_unkept) return 0;
+  const nk_size slack = unit - 1;
+  if (capacity > (nk_size)-1 - slack) return 0;
   void* old = b->memory.ptr;
-  void* block = b->pool.alloc(b->pool.userdata, old, capacity);
+  void* block = b->pool.alloc(b->pool.userdata, old, capacity + slack);
   if (!block) return 0;
+  if (unit > 1) {
+    const nk_size want = (nk_size)(((uintptr_t)old + old_capacity) % unit);
+    const nk_size have = (nk_size)(((uintptr_t)block + capacity) % unit);
+    capacity += (want + unit - have) % unit;
+  }
   if (block != old) {
     nk_memcopy(block, old, old_capacity);
     b->pool.free(b->pool.userdata, old);
   }
-  nk_size back_len = old_capacity - b->size;
   if (back_len) {
     nk_memcopy((char*)block + capacity - back_len, (char*)block + b->size, back_len);
     b->size = capacity - back_len;
@@ -150,10 +180,12 @@ static void* nk_buffer_take(struct nk_buffer* b, enum nk_buffer_allocation_type 
     // request larger than the growth: fail, never overlap.
     if (!nk_buffer_place(b, type, size, align, from_start, 1, &start, &padding)) return 0;
   }
-  if (type == NK_BUFFER_FRONT)
+  if (type == NK_BUFFER_FRONT) {
     b->allocated += size + padding;
-  else
+  } else {
     b->size -= size + padding;
+    if (!from_start) b->back_align = nk_align_lcm(b->back_align, align);
+  }
   b->needed += padding;
   b->calls += 1;
   return (char*)b->memory.ptr + start;
@@ -172,9 +204,58 @@ void nk_buffer_push(struct nk_buffer* b, enum nk_buffer_allocation_type type, co
                     nk_size size, nk_size align) {
   // Nothing to copy from: nothing is allocated either.
   if (!memory) return;
+  // Bytes of this buffer's own block are read where the growth put them.
+  const struct nk_buffer_spot spot = nk_buffer_spot_of(b, memory);
   void* mem = nk_buffer_alloc(b, type, size, align);
   if (!mem) return;
-  nk_memcopy(mem, memory, size);
+  nk_memcopy(mem, nk_buffer_spot_find(b, spot), size);
+}
+
+struct nk_buffer_spot nk_buffer_spot_of(const struct nk_buffer* b, const void* p) {
+  struct nk_buffer_spot spot;
+  spot.ptr = p;
+  spot.offset = 0;
+  spot.part = 0;
+  if (!b || !b->memory.ptr || !p) return spot;
+  const uintptr_t at = (uintptr_t)p, base = (uintptr_t)b->memory.ptr;
+  if (at < base || at - base >= b->memory.size) return spot;
+  if (at - base < b->size) {
+    spot.part = 1;
+    spot.offset = (nk_size)(at - base);
+  } else {
+    spot.part = 2;
+    spot.offset = (nk_size)(base + b->memory.size - at);
+  }
+  return spot;
+}
+
+const void* nk_buffer_spot_find(const struct nk_buffer* b, struct nk_buffer_spot spot) {
+  if (!spot.part || !b || !b->memory.ptr) return spot.ptr;
+  const char* base = (const char*)b->memory.ptr;
+  return spot.part == 1 ? base + spot.offset : base + b->memory.size - spot.offset;
+}
+
+int nk_buffer_holds(const struct nk_buffer* b, const void* p, nk_size n) {
+  if (!b || !b->memory.ptr || !p || !n) return 0;
+  const uintptr_t at = (uintptr_t)p, base = (uintptr_t)b->memory.ptr;
+  if (at >= base) return at - base < b->memory.size;
+  return base - at < n;
+}
+
+void* nk_buffer_scratch(const struct nk_buffer* b, const void* p, nk_size n) {
+  if (!b || !p || !n) return 0;
+  const int pooled = b->type == NK_BUFFER_DYNAMIC && b->pool.alloc && b->pool.free;
+  void* copy = pooled ? b->pool.alloc(b->pool.userdata, 0, n) : malloc((size_t)n);
+  if (copy) memcpy(copy, p, (size_t)n);
+  return copy;
+}
+
+void nk_buffer_scratch_free(const struct nk_buffer* b, void* scratch) {
+  if (!scratch) return;
+  if (b && b->type == NK_BUFFER_DYNAMIC && b->pool.alloc && b->pool.free)
+    b->pool.free(b->pool.userdata, scratch);
+  else
+    free(scratch);
 }
 
 void nk_buffer_mark(struct nk_buffer* b, enum nk_buffer_allocation_type type) {
@@ -189,6 +270,7 @@ void nk_buffer_reset(struct nk_buffer* b, enum nk_buffer_allocation_type type) {
     nk_size target = b->marker[1].active ? b->marker[1].offset : b->memory.size;
     b->needed -= target - b->size;
     b->size = target;
+    if (b->size == b->memory.size) b->back_align = 0;
     b->marker[1].active = 0;
   } else if (type == NK_BUFFER_FRONT) {
     nk_size target = b->marker[0].active ? b->marker[0].offset : 0;
@@ -202,6 +284,7 @@ void nk_buffer_clear(struct nk_buffer* b) {
   if (!b) return;
   b->allocated = 0;
   b->size = b->memory.size;
+  b->back_align = 0;
   b->calls = 0;
   b->needed = 0;
 }

@@ -141,6 +141,14 @@ void* nk_draw_list_alloc_vertices(struct nk_draw_list* list, nk_size count) {
   if (!list || !list->vertices) return 0;
   const nk_size bytes = nk_bytes_of(count, list->config.vertex_size);
   if (!bytes) return 0;
+  // Indices are 16 bits: a vertex past index 65535 could not be drawn, so
+  // such a request is refused as one a full buffer cannot take (counted
+  // in needed, which makes the conversion report the buffer full).
+  const nk_size index_limit = (nk_size)(nk_draw_index)-1 + 1u;
+  if (count > index_limit || list->vertex_count > index_limit - count) {
+    list->vertices->needed += bytes;
+    return 0;
+  }
   void* vtx = nk_buffer_alloc(list->vertices, NK_BUFFER_FRONT, bytes, list->config.vertex_alignment);
   if (!vtx) return 0;
   list->vertex_count += (nk_uint)count;

@@ -75,6 +75,26 @@ void* nk_command_buffer_push(struct nk_command_buffer* b, enum nk_command_type t
 void* nk_buffer_alloc_at_offset(struct nk_buffer* b, enum nk_buffer_allocation_type type, nk_size size,
                                 nk_size align);
 
+// Bytes handed to a buffer (or string, or text editor) may lie inside its
+// own block: a spot remembers where, so that they are found again after an
+// allocation that grew (and so moved) the block. The front and the free
+// space are counted from the block's start, the back part from its end, as
+// growth moves them.
+struct nk_buffer_spot {
+  const void* ptr;  // outside the block: the pointer as given
+  nk_size offset;
+  int part;  // 0 outside, 1 from the start, 2 from the end
+};
+struct nk_buffer_spot nk_buffer_spot_of(const struct nk_buffer* b, const void* p);
+const void* nk_buffer_spot_find(const struct nk_buffer* b, struct nk_buffer_spot spot);
+// 1 when any of the n bytes at p lie in b's block.
+int nk_buffer_holds(const struct nk_buffer* b, const void* p, nk_size n);
+// A copy of n bytes at p taken through b's allocator (libc's without one),
+// for an operation that changes b while it reads them; null when none could
+// be taken. Given back with nk_buffer_scratch_free.
+void* nk_buffer_scratch(const struct nk_buffer* b, const void* p, nk_size n);
+void nk_buffer_scratch_free(const struct nk_buffer* b, void* scratch);
+
 // Memory
 static inline void nk_zero(void* p, nk_size n) { memset(p, 0, (size_t)n); }
 #define nk_zero_struct(s) nk_zero(&(s), sizeof(s))

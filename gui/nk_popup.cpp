@@ -308,10 +308,15 @@ void nk_contextual_end(struct nk_context* ctx) {
  *  Tooltips
  * -------------------------------------------------------------------------- */
 
-// v truncated toward zero, minus 1 for negative values.
+// v truncated toward zero, minus 1 for negative values; held to the int
+// range like the differences below (a pointer at the end of the range).
 static int nk_floor_int(float v) {
   int i = nk_ftoi(v);
-  return v < 0 ? i - 1 : i;
+  return v < 0 ? nk_add_clamped(i, -1) : i;
+}
+static int nk_sub_clamped(int a, int b) {
+  const long long d = (long long)a - b;
+  return d > INT_MAX ? INT_MAX : d < INT_MIN ? INT_MIN : (int)d;
 }
 
 int nk_tooltip_begin(struct nk_context* ctx, float width) {
@@ -324,8 +329,8 @@ int nk_tooltip_begin(struct nk_context* ctx, float width) {
   struct nk_rect bounds;
   bounds.w = (float)w;
   bounds.h = 16384.0f;
-  bounds.x = (float)(nk_floor_int(in->mouse.pos.x + 1) - nk_ftoi(win->layout->clip.x));
-  bounds.y = (float)(nk_floor_int(in->mouse.pos.y + 1) - nk_ftoi(win->layout->clip.y));
+  bounds.x = (float)nk_sub_clamped(nk_floor_int(in->mouse.pos.x + 1), nk_ftoi(win->layout->clip.x));
+  bounds.y = (float)nk_sub_clamped(nk_floor_int(in->mouse.pos.y + 1), nk_ftoi(win->layout->clip.y));
   int ret = nk_popup_begin(ctx, NK_POPUP_DYNAMIC, "__##Tooltip##__",
                            NK_WINDOW_NO_SCROLLBAR | NK_WINDOW_BORDER, bounds);
   if (ret) {

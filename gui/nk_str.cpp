@@ -62,12 +62,21 @@ static int nk_utf_bytes_of_string(const char* text, int* runes) {
   return bytes;
 }
 
+// Copies the len bytes found again from spot to mem, the new end of the
+// text, and counts their runes. Bytes of the string's own block stayed
+// where they were or moved with it, and may reach into mem: moved as a copy.
+static void nk_str_append_tail(struct nk_str* s, char* mem, struct nk_buffer_spot spot, int len) {
+  memmove(mem, nk_buffer_spot_find(&s->buffer, spot), (size_t)len);
+  s->len += nk_utf_len(mem, len);
+}
+
 int nk_str_append_text_char(struct nk_str* s, const char* str, int len) {
   if (!s || !str || len <= 0) return 0;
+  // A text from this string is read where the growth put it.
+  const struct nk_buffer_spot spot = nk_buffer_spot_of(&s->buffer, str);
   char* mem = (char*)nk_buffer_alloc(&s->buffer, NK_BUFFER_FRONT, (nk_size)len, 0);
   if (!mem) return 0;
-  memcpy(mem, str, (size_t)len);
-  s->len += nk_utf_len(str, len);
+  nk_str_append_tail(s, mem, spot, len);
   return len;
 }
 int nk_str_append_str_char(struct nk_str* s, const char* str) {
@@ -87,12 +96,21 @@ int nk_str_append_str_utf8(struct nk_str* s, const char* str) {
 }
 int nk_str_append_text_runes(struct nk_str* s, const nk_rune* runes, int len) {
   if (!s || !runes || len <= 0) return 0;
+  // Runes from this string's own block would move with it as it grows
+  // (and be written over past its text): they are read from a copy.
+  void* scratch = 0;
+  if (nk_buffer_holds(&s->buffer, runes, (nk_size)len * sizeof(nk_rune))) {
+    scratch = nk_buffer_scratch(&s->buffer, runes, (nk_size)len * sizeof(nk_rune));
+    if (!scratch) return 0;
+    runes = (const nk_rune*)scratch;
+  }
   int i = 0;
   for (; i < len; ++i) {
     nk_glyph glyph;
     int n = nk_utf_encode(runes[i], glyph, NK_UTF_SIZE);
     if (!nk_str_append_text_char(s, glyph, n)) break;
   }
+  nk_buffer_scratch_free(&s->buffer, scratch);
   return i;
 }
 // Runes before the terminating 0.
@@ -112,16 +130,40 @@ int nk_str_insert_at_char(struct nk_str* s, int pos, const char* str, int len) {
     return 0;
   int old_bytes = nk_str_bytes(s);
   int tail = old_bytes - pos;
+  struct nk_buffer_spot spot = nk_buffer_spot_of(&s->buffer, str);
+  // A text lying inside this string is found again below; one that
+  // reaches past its bytes into the rest of the block is read from a copy.
+  const int own = spot.part == 1 && spot.offset <= (nk_size)old_bytes && (nk_size)len <= old_bytes - spot.offset;
+  void* scratch = 0;
+  if (!own && tail && nk_buffer_holds(&s->buffer, str, (nk_size)len)) {
+    scratch = nk_buffer_scratch(&s->buffer, str, (nk_size)len);
+    if (!scratch) return 0;
+    spot = nk_buffer_spot_of(0, scratch);
+  }
   char* mem = (char*)nk_buffer_alloc(&s->buffer, NK_BUFFER_FRONT, (nk_size)len, 0);
-  if (!mem) return 0;  // nothing inserted is reported as a failure
+  if (!mem) {
+    nk_buffer_scratch_free(&s->buffer, scratch);
+    return 0;  // nothing inserted is reported as a failure
+  }
   if (tail == 0) {
-    memcpy(mem, str, (size_t)len);
-    s->len += nk_utf_len(str, len);
+    nk_str_append_tail(s, mem, spot, len);
     return 1;
   }
   char* base = nk_str_base(s);
   memmove(base + pos + len, base + pos, (size_t)tail);
-  memcpy(base + pos, str, (size_t)len);
+  if (own) {
+    // The text is this string's own: the part of it before pos stayed
+    // where it was, the part from pos on has just moved up by len. Both
+    // lie outside [pos, pos + len), which is written in two pieces.
+    const int from = (int)spot.offset;
+    const int before = from < pos ? NK_MIN(pos - from, len) : 0;
+    memmove(base + pos, base + from, (size_t)before);
+    const int moved_from = NK_MAX(from, pos) + len;
+    memmove(base + pos + before, base + moved_from, (size_t)(len - before));
+  } else {
+    memmove(base + pos, nk_buffer_spot_find(&s->buffer, spot), (size_t)len);
+  }
+  nk_buffer_scratch_free(&s->buffer, scratch);
   s->len = nk_utf_len(base, nk_str_bytes(s));
   return 1;
 }
@@ -162,6 +204,14 @@ int nk_str_insert_str_utf8(struct nk_str* s, int pos, const char* str) {
 // the runes after a refused one stay out, so the text keeps their order.
 int nk_str_insert_text_runes(struct nk_str* s, int pos, const nk_rune* runes, int len) {
   if (!s || !runes || len <= 0) return 0;
+  // Runes from this string's own block would move under the insertions:
+  // they are read from a copy.
+  void* scratch = 0;
+  if (nk_buffer_holds(&s->buffer, runes, (nk_size)len * sizeof(nk_rune))) {
+    scratch = nk_buffer_scratch(&s->buffer, runes, (nk_size)len * sizeof(nk_rune));
+    if (!scratch) return 0;
+    runes = (const nk_rune*)scratch;
+  }
   for (int i = 0; i < len; ++i) {
     // A position past the largest int exists in no text.
     if (pos > 0 && i > INT_MAX - pos) break;
@@ -169,6 +219,7 @@ int nk_str_insert_text_runes(struct nk_str* s, int pos, const nk_rune* runes, in
     int n = nk_utf_encode(runes[i], glyph, NK_UTF_SIZE);
     if (!nk_str_insert_at_rune(s, pos + i, glyph, n)) break;
   }
+  nk_buffer_scratch_free(&s->buffer, scratch);
   return len;
 }
 int nk_str_insert_str_runes(struct nk_str* s, int pos, const nk_rune* runes) {

@@ -2,6 +2,8 @@
 // tiny pattern matcher and a fuzzy matcher.
 #include "gui/nk_internal.h"
 
+#include <stdlib.h>
+
 int nk_strlen(const char* str) {
   if (!str) return 0;
   int n = 0;
@@ -141,29 +143,107 @@ int nk_stricmpn(const char* s1, const char* s2, int n) {
   return 0;
 }
 
-/* Pattern matching: literals, '.', 'c*', '^' at the start, '$' at the end. */
-static int nk_str_match_here(const char* regexp, const char* text);
-static int nk_str_match_star(int c, const char* regexp, const char* text) {
-  do {
-    if (nk_str_match_here(regexp, text)) return 1;
-  } while (*text != '\0' && (*text++ == c || c == '.'));
+/* Pattern matching: literals, '.', 'c*', '^' at the start, '$' at the end.
+ *
+ * The pattern is a row of atoms: a character with a star after it (zero or
+ * more of it, any for '.'), a final '$' (the end of the text) or a single
+ * character (itself, any for '.'). The text matches when some start (only
+ * the first with '^', else any, the empty end included) begins a run that
+ * the whole row takes in turn. The set of atoms reached so far is carried
+ * along the text one character at a time, as a set of the atoms' byte
+ * offsets in the pattern: time text times pattern, no recursion, and a
+ * table of one bit per pattern byte (on the stack up to a few kilobytes,
+ * else from the heap). */
+namespace {
+
+typedef unsigned long long nk_filter_word;
+enum { nk_filter_bits = 64, nk_filter_stack_words = 64 };
+
+struct nk_filter_sets {
+  nk_filter_word* now;
+  nk_filter_word* next;
+  nk_size words;
+};
+
+inline int nk_filter_has(const nk_filter_word* set, nk_size i) {
+  return (int)((set[i / nk_filter_bits] >> (i % nk_filter_bits)) & 1u);
+}
+inline void nk_filter_put(nk_filter_word* set, nk_size i) {
+  set[i / nk_filter_bits] |= (nk_filter_word)1 << (i % nk_filter_bits);
+}
+
+// Atom at byte i of the pattern: 1 starred, 2 the final '$', 0 a single
+// character.
+inline int nk_filter_kind(const char* p, nk_size i) {
+  if (p[i + 1] == '*') return 1;
+  if (p[i] == '$' && p[i + 1] == '\0') return 2;
   return 0;
 }
-static int nk_str_match_here(const char* regexp, const char* text) {
-  if (regexp[0] == '\0') return 1;
-  if (regexp[1] == '*') return nk_str_match_star(regexp[0], regexp + 2, text);
-  if (regexp[0] == '$' && regexp[1] == '\0') return *text == '\0';
-  if (*text != '\0' && (regexp[0] == '.' || regexp[0] == *text))
-    return nk_str_match_here(regexp + 1, text + 1);
-  return 0;
+inline int nk_filter_takes(char atom, char c) { return c != '\0' && (atom == '.' || atom == c); }
+
+// Adds atom i and, past every starred atom that may take nothing, those
+// after it. Returns 1 when the end of the pattern is reached (a match).
+int nk_filter_enter(const char* p, nk_size len, nk_filter_word* set, nk_size i) {
+  for (;;) {
+    if (i >= len) return 1;
+    if (nk_filter_has(set, i)) return 0;  // the atoms after it are in already
+    nk_filter_put(set, i);
+    if (nk_filter_kind(p, i) != 1) return 0;
+    i += 2;
+  }
 }
+
+}  // namespace
+
 int nk_strfilter(const char* text, const char* regexp) {
   if (!text || !regexp) return 0;
-  if (regexp[0] == '^') return nk_str_match_here(regexp + 1, text);
-  do {
-    if (nk_str_match_here(regexp, text)) return 1;
-  } while (*text++ != '\0');
-  return 0;
+  const int anchored = regexp[0] == '^';
+  const char* p = anchored ? regexp + 1 : regexp;
+  const nk_size len = (nk_size)strlen(p);
+  if (len == 0) return 1;
+  nk_filter_word stack_sets[2 * nk_filter_stack_words];
+  struct nk_filter_sets sets;
+  sets.words = len / nk_filter_bits + 1;
+  void* heap = 0;
+  if (sets.words <= nk_filter_stack_words) {
+    sets.now = stack_sets;
+  } else {
+    heap = malloc((size_t)(2 * sets.words * sizeof(nk_filter_word)));
+    if (!heap) return 0;
+    sets.now = (nk_filter_word*)heap;
+  }
+  sets.next = sets.now + sets.words;
+  memset(sets.now, 0, (size_t)(sets.words * sizeof(nk_filter_word)));
+
+  int matched = nk_filter_enter(p, len, sets.now, 0);
+  for (const char* t = text; !matched; ++t) {
+    if (!anchored && t != text) matched = nk_filter_enter(p, len, sets.now, 0);
+    if (matched) break;
+    const char c = *t;
+    // A final '$' reached at the end of the text.
+    if (c == '\0') {
+      matched = nk_filter_kind(p, len - 1) == 2 && nk_filter_has(sets.now, len - 1);
+      break;
+    }
+    memset(sets.next, 0, (size_t)(sets.words * sizeof(nk_filter_word)));
+    int any = 0;
+    for (nk_size w = 0; w < sets.words && !matched; ++w) {
+      for (nk_filter_word bits = sets.now[w]; bits && !matched; bits &= bits - 1) {
+        const nk_size i = w * nk_filter_bits + (nk_size)__builtin_ctzll(bits);
+        const int kind = nk_filter_kind(p, i);
+        if (kind == 2 || !nk_filter_takes(p[i], c)) continue;
+        any = 1;
+        // A starred atom stays where it is (and what may follow it, too).
+        matched = nk_filter_enter(p, len, sets.next, kind == 1 ? i : i + 1);
+      }
+    }
+    nk_filter_word* swap = sets.now;
+    sets.now = sets.next;
+    sets.next = swap;
+    if (anchored && !any) break;
+  }
+  free(heap);
+  return matched;
 }
 
 /* Fuzzy matching: every pattern letter in order, scored by adjacency,

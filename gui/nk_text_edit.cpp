@@ -414,8 +414,29 @@ void nk_textedit_delete_selection(struct nk_text_edit* state) {
   state->has_preferred_x = 0;
 }
 
+// A text taken from the editor's own string would move and change under
+// the changes made from it: such a text is read from a copy, so that the
+// result is what it is for any other text. Null when no copy could be
+// taken; the text itself when it lies elsewhere.
+static const char* nk_textedit_own_text(struct nk_text_edit* state, const char* text, int len, void** scratch) {
+  *scratch = 0;
+  if (!nk_buffer_holds(&state->string.buffer, text, (nk_size)len)) return text;
+  *scratch = nk_buffer_scratch(&state->string.buffer, text, (nk_size)len);
+  return (const char*)*scratch;
+}
+
+static void nk_textedit_text_from(struct nk_text_edit* state, const char* text, int total_len);
+
 void nk_textedit_text(struct nk_text_edit* state, const char* text, int total_len) {
   if (!state || !text || total_len <= 0 || state->mode == NK_TEXT_EDIT_MODE_VIEW) return;
+  void* scratch;
+  text = nk_textedit_own_text(state, text, total_len, &scratch);
+  if (!text) return;
+  nk_textedit_text_from(state, text, total_len);
+  nk_buffer_scratch_free(&state->string.buffer, scratch);
+}
+
+static void nk_textedit_text_from(struct nk_text_edit* state, const char* text, int total_len) {
   int text_len = 0;
   nk_rune unicode;
   int glyph_len;
@@ -463,8 +484,20 @@ int nk_textedit_cut(struct nk_text_edit* state) {
   return 1;
 }
 
+static int nk_textedit_paste_from(struct nk_text_edit* state, const char* text, int len);
+
 int nk_textedit_paste(struct nk_text_edit* state, const char* text, int len) {
   if (!state || state->mode == NK_TEXT_EDIT_MODE_VIEW) return 0;
+  if (!text || len <= 0) return nk_textedit_paste_from(state, text, len);
+  void* scratch;
+  text = nk_textedit_own_text(state, text, len, &scratch);
+  if (!text) return 0;
+  const int pasted = nk_textedit_paste_from(state, text, len);
+  nk_buffer_scratch_free(&state->string.buffer, scratch);
+  return pasted;
+}
+
+static int nk_textedit_paste_from(struct nk_text_edit* state, const char* text, int len) {
   // The selection goes first (undoably), even when nothing is pasted.
   nk_textedit_clamp(state);
   nk_textedit_delete_selection(state);

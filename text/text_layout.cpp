@@ -63,13 +63,6 @@ i32 advance_sum(const font& f, const u32* cps, size_t n) {
   return sum;
 }
 
-f32 measure_right(const std::vector<u32>& line) {
-  if (!g_text.current) return 0.0f;
-  f32 k = factor(*g_text.current);
-  if (text_unit_mode == text_units_mm) k = k * 25.4f / dpi();
-  return static_cast<f32>(advance_sum(*g_text.current, line.data(), line.size())) * k;
-}
-
 }  // namespace
 
 // ---- Font state ----
@@ -134,6 +127,98 @@ f32 text_width_utf8(const char* text) {
   return r.right - r.left;
 }
 
+namespace {
+
+// The advances of a text's characters, summed once so that any run of them
+// is measured in constant time: a line is the text from its start to the
+// end of its last word, less the U+2043 break marks (never drawn), and
+// measures as the sum of its glyphs' advances and the kerning between
+// neighbouring glyphs, the first one kerned against none.
+struct wrap_measure {
+  const font* f = nullptr;
+  f32 k = 0.0f;
+  // sum[i]: the advances and kerning of the glyphs before i, each kerned
+  // against the glyph before it in the text (marks left out).
+  std::vector<i64> sum;
+  // first[i]: the first glyph at or after i; kern[i]: the kerning glyph i
+  // got in sum, against the glyph before it; kern0[i]: against none.
+  std::vector<size_t> first;
+  std::vector<i32> kern, kern0;
+
+  explicit wrap_measure(const std::vector<u32>& cps) {
+    const size_t n = cps.size();
+    sum.assign(n + 1, 0);
+    first.assign(n + 1, n);
+    kern.assign(n, 0);
+    kern0.assign(n, 0);
+    f = g_text.current;
+    if (!f) return;
+    k = factor(*f);
+    if (text_unit_mode == text_units_mm) k = k * 25.4f / dpi();
+    std::vector<bool> is_glyph(n, false);
+    u32 prev = 0;
+    for (size_t i = 0; i < n; ++i) {
+      sum[i + 1] = sum[i];
+      if (cps[i] == 0x2043) continue;
+      u32 cp = cps[i];
+      const glyph* g = lookup(*f, cp);
+      if (!g) continue;
+      is_glyph[i] = true;
+      kern[i] = font_kerning(*f, prev, cp);
+      kern0[i] = font_kerning(*f, 0, cp);
+      sum[i + 1] += kern[i] + g->xadvance;
+      prev = cp;
+    }
+    for (size_t i = n; i-- > 0;) first[i] = is_glyph[i] ? i : first[i + 1];
+  }
+
+  // The right edge of the line made of the text [from, to) less its marks.
+  f32 right(size_t from, size_t to) const {
+    if (!f) return 0.0f;
+    const size_t g = first[from];
+    if (g >= to) return 0.0f;
+    const i64 run = sum[to] - sum[from] - kern[g] + kern0[g];
+    return static_cast<f32>(static_cast<i32>(run)) * k;
+  }
+};
+
+// The right edge of a line built one character at a time, the marks kept.
+struct wrap_pen {
+  const font* f;
+  f32 k;
+  i32 run = 0;
+  u32 prev = 0;
+  void add(u32 cp) {
+    if (!f) return;
+    const glyph* g = lookup(*f, cp);
+    if (!g) return;
+    run += font_kerning(*f, prev, cp) + g->xadvance;
+    prev = cp;
+  }
+  f32 right() const { return f ? static_cast<f32>(run) * k : 0.0f; }
+};
+
+bool is_break(u32 c) { return c == 0x20 || c == 0x2043; }
+
+// The line [from, to) less its marks, as UTF-8.
+std::string wrap_line(const std::vector<u32>& cps, size_t from, size_t to) {
+  std::vector<u32> line;
+  line.reserve(to - from);
+  for (size_t i = from; i < to; ++i)
+    if (cps[i] != 0x2043) line.push_back(cps[i]);
+  std::string s;
+  codepoints_to_utf8(line, s, false);
+  return s;
+}
+
+}  // namespace
+
+// Each line takes whole words while they fit; a line whose first word does
+// not fit takes as many of its characters as fit (at least one). Every
+// word's end is found once (breaks[i]: the first break at or after i) and
+// every measure is a difference of sums, so a line costs its own length
+// and the words it looks at: the text is wrapped in time linear in its
+// length, however long its words.
 void text_wrap(const char* text, std::vector<std::string>& lines, bool substitute, f32 width) {
   std::vector<u32> cps;
   utf8_to_codepoints(text, cps);
@@ -141,53 +226,51 @@ void text_wrap(const char* text, std::vector<std::string>& lines, bool substitut
     for (u32& cp : cps) cp = glyph_substitution(cp);
   lines.clear();
   const size_t n = cps.size();
-  std::vector<u32> line;
+  if (n == 0) return;
+  std::vector<size_t> breaks(n + 1, n);
+  for (size_t i = n; i-- > 0;) breaks[i] = is_break(cps[i]) ? i : breaks[i + 1];
+  std::vector<size_t> marks(n + 1, 0);  // U+2043 before i
+  for (size_t i = 0; i < n; ++i) marks[i + 1] = marks[i] + (cps[i] == 0x2043);
+  const wrap_measure measure(cps);
+
   size_t start = 0;
   while (start < n) {
-    line.clear();
-    u32 prev_break = 0;
-    size_t kept = 0, kept_next = start, pos = start;
+    // The words that fit: the line is [start, end) less its marks.
+    size_t kept_end = start, kept_next = start, pos = start, end = start;
+    size_t kept = 0;  // characters of the words that fit
     bool over = false;
     for (;;) {
-      if (prev_break == 0x20) line.push_back(0x20);
-      u32 brk = 0;
-      while (pos < n) {
-        const u32 c = cps[pos++];
-        if (c == 0x20 || c == 0x2043) {
-          brk = c;
-          break;
-        }
-        line.push_back(c);
-      }
-      over = measure_right(line) > width;
+      end = breaks[pos];
+      pos = end < n ? end + 1 : n;
+      over = measure.right(start, end) > width;
       if (pos >= n || over) break;
-      kept = line.size();
+      kept_end = end;
+      kept = (end - start) - (marks[end] - marks[start]);
       kept_next = pos;
-      prev_break = brk;
     }
     size_t next = pos;
-    if (over) {
-      if (kept == 0) {
-        // No whole word fits: as many characters as fit, at least one.
-        line.clear();
-        size_t p = start;
-        while (p < n) {
-          line.push_back(cps[p++]);
-          if (measure_right(line) > width) break;
-        }
-        if (line.size() >= 2 && measure_right(line) > width) {
-          line.pop_back();
-          --p;
-        }
-        next = p;
-      } else {
-        line.resize(kept);
-        next = kept_next;
+    if (!over) {
+      lines.push_back(wrap_line(cps, start, end));
+    } else if (kept != 0) {
+      lines.push_back(wrap_line(cps, start, kept_end));
+      next = kept_next;
+    } else {
+      // No whole word fits: as many characters as fit, at least one (the
+      // characters as they come, marks too).
+      wrap_pen pen{measure.f, measure.k};
+      size_t p = start;
+      while (p < n) {
+        pen.add(cps[p++]);
+        if (pen.right() > width) break;
       }
+      if (p - start >= 2 && pen.right() > width) --p;
+      std::vector<u32> line(cps.begin() + static_cast<std::ptrdiff_t>(start),
+                            cps.begin() + static_cast<std::ptrdiff_t>(p));
+      std::string s;
+      codepoints_to_utf8(line, s, false);
+      lines.push_back(std::move(s));
+      next = p;
     }
-    std::string s;
-    codepoints_to_utf8(line, s, false);
-    lines.push_back(std::move(s));
     start = next;
   }
 }

@@ -1,6 +1,6 @@
 // Glyphs per millisecond in draw_glyph_run (into a counting sink, and into
-// the default glyph widgets), and text_wrap of a 1000-character paragraph,
-// with the fixture data's "EnGothic".
+// the default glyph widgets), and text_wrap of a 1000-character paragraph
+// and of a word without a space, with the fixture data's "EnGothic".
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -102,6 +102,22 @@ void BM_text_wrap_1000(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines.size());
 }
 BENCHMARK(BM_text_wrap_1000);
+
+// A word without a space of 10,000 to 80,000 characters: the time grows
+// as the length does.
+void BM_text_wrap_long_word(benchmark::State& state) {
+  if (!load_font()) return state.SkipWithError("no fixture font");
+  std::string word;
+  for (int64_t i = 0; i < state.range(0); ++i) word += static_cast<char>('a' + i % 26);
+  std::vector<std::string> lines;
+  for (auto _ : state) {
+    text_wrap(word.c_str(), lines, false, 400.0f);
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.counters["lines"] = static_cast<double>(lines.size());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_text_wrap_long_word)->RangeMultiplier(2)->Range(10000, 80000)->Complexity();
 
 }  // namespace
 

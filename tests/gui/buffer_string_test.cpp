@@ -2,6 +2,7 @@
 // the string helpers and nk_str.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -691,3 +692,138 @@ TEST(StrAllocator, FailuresLeaveTheTextAndReportZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pattern's meaning worked out another way: which (text position,
+// pattern position) pairs can be reached, filled in from the end.
+int filter_reference(const std::string& text, const std::string& regexp) {
+  const bool anchored = !regexp.empty() && regexp[0] == '^';
+  const std::string p = anchored ? regexp.substr(1) : regexp;
+  const size_t n = text.size(), m = p.size();
+  // at[i][j]: the pattern from byte j matches a start of the text from i.
+  char at[33][33];
+  if (n > 32 || m > 32) return -1;
+  for (size_t i = n + 1; i-- > 0;) {
+    for (size_t j = m + 1; j-- > 0;) {
+      if (j == m) {
+        at[i][j] = 1;
+      } else if (j + 1 < m && p[j + 1] == '*') {
+        const bool takes = i < n && (p[j] == '.' || p[j] == text[i]);
+        at[i][j] = at[i][j + 2] || (takes && at[i + 1][j]);
+      } else if (p[j] == '$' && j + 1 == m) {
+        at[i][j] = i == n;
+      } else {
+        at[i][j] = i < n && (p[j] == '.' || p[j] == text[i]) && at[i + 1][j + 1];
+      }
+    }
+  }
+  if (anchored) return at[0][0];
+  for (size_t i = 0; i <= n; ++i)
+    if (at[i][0]) return 1;
+  return 0;
+}
+
+std::string repeated(const std::string& piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+}  // namespace
+
+TEST(StrFilter, MeansWhatTheReferenceMeans) {
+  // Every pattern of up to four characters from an alphabet that holds
+  // each special character, against every text of up to four characters
+  // (a star among them, as a literal).
+  const std::string pattern_chars = "ab.*^$";
+  std::vector<std::string> patterns = {""}, texts = {""};
+  for (size_t len = 1; len <= 4; ++len) {
+    const size_t before = patterns.size();
+    for (size_t k = 0; k < before; ++k)
+      if (patterns[k].size() == len - 1)
+        for (char c : pattern_chars) patterns.push_back(patterns[k] + c);
+  }
+  for (size_t len = 1; len <= 4; ++len) {
+    const size_t before = texts.size();
+    for (size_t k = 0; k < before; ++k)
+      if (texts[k].size() == len - 1)
+        for (char c : std::string("ab*")) texts.push_back(texts[k] + c);
+  }
+  for (const auto& p : patterns) {
+    for (const auto& t : texts) {
+      ASSERT_EQ(nk_strfilter(t.c_str(), p.c_str()), filter_reference(t, p)) << "'" << t << "' ~ '" << p << "'";
+    }
+  }
+  // Longer texts with runs that the stars must share out.
+  const struct {
+    const char *text, *pattern;
+  } longer[] = {{"aaaaaaaaab", "a*a*a*a*b"}, {"aaaaaaaaaa", "a*a*a*a*b"}, {"abababab", "^a.*b$"},
+                {"xyzzy", "z*y$"},           {"hello", "^h.*o$"},         {"hello", "l*o$"},
+                {"aab", "^a*a*b$"},          {"ab", "^a*ab*$"},           {"ab", "^$"},
+                {"a$b", "a$b"},              {"a^b", "a^b"},              {"x.y", "^x\\.y"},
+                {"**", "^**"},               {"a.$", "^a.\\$"}};
+  for (const auto& c : longer)
+    EXPECT_EQ(nk_strfilter(c.text, c.pattern), filter_reference(c.text, c.pattern)) << c.text << " ~ " << c.pattern;
+}
+
+TEST(StrFilter, StarsThatBacktrackAndLongPatterns) {
+  // (a*)^14 b against 40 'a': no match, each start tried once per atom.
+  // Backtracking took far longer than ten seconds here; the budget is far
+  // from both.
+  const std::string as(40, 'a');
+  const std::string stars = repeated("a*", 14) + "b";
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(nk_strfilter(as.c_str(), stars.c_str()), 0);
+  EXPECT_EQ(nk_strfilter((as + "b").c_str(), stars.c_str()), 1);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(ms, 500.0);
+  // 600 KB of pattern: no stack frame per atom.
+  const std::string huge = repeated("a*", 300000);
+  EXPECT_EQ(nk_strfilter("", huge.c_str()), 1);
+  EXPECT_EQ(nk_strfilter("aaa", huge.c_str()), 1);
+  EXPECT_EQ(nk_strfilter("", (huge + "b").c_str()), 0);
+  EXPECT_EQ(nk_strfilter("", ("^" + huge + "$").c_str()), 1);
+}
+
+// Back records of any alignment keep it when the block grows, for a back
+// or a front request, from any capacity: the allocator's blocks are
+// aligned to 16 only, so a 32- or 64-byte record keeps its alignment only
+// when the growth places the new end for it.
+TEST(Buffer, BackRecordsOfAnyAlignmentStayAlignedAfterGrowth) {
+  for (nk_size align : {32, 64, 48, 128}) {
+    for (nk_size initial = 4096; initial <= 200000; initial = initial * 3 / 2 + 7) {
+      for (bool back_request : {true, false}) {
+        SCOPED_TRACE(std::to_string(initial) + " bytes, records aligned to " + std::to_string(align) +
+                     (back_request ? ", grown by a back request" : ", grown by a front request"));
+        nk_buffer b;
+        nk_allocator a = {{nullptr}, nk_malloc, nk_mfree};
+        nk_buffer_init(&b, &a, initial);
+        std::vector<nk_size> from_end;
+        for (uint64_t i = 0; i < 3; ++i) {
+          auto* rec = (uint64_t*)nk_buffer_alloc(&b, NK_BUFFER_BACK, 24, align);
+          ASSERT_NE(rec, nullptr);
+          ASSERT_EQ((uintptr_t)rec % align, 0u);
+          *rec = 0xB0 + i;
+          from_end.push_back(b.memory.size - offset_of(b, rec));
+        }
+        const nk_size old_capacity = b.memory.size;
+        if (back_request)
+          ASSERT_NE(nk_buffer_alloc(&b, NK_BUFFER_BACK, initial, 8), nullptr);
+        else
+          ASSERT_NE(nk_buffer_alloc(&b, NK_BUFFER_FRONT, initial, 0), nullptr);
+        ASSERT_GT(b.memory.size, old_capacity) << "it grew";
+        const char* mem = (const char*)b.memory.ptr;
+        for (uint64_t i = 0; i < 3; ++i) {
+          const char* rec = mem + b.memory.size - from_end[i];
+          EXPECT_EQ((uintptr_t)rec % align, 0u) << i;
+          uint64_t v;
+          memcpy(&v, rec, sizeof v);
+          EXPECT_EQ(v, 0xB0 + i) << i;
+        }
+        nk_buffer_free(&b);
+      }
+    }
+  }
+}

@@ -787,3 +787,62 @@ TEST(Convert, AllocationsWhoseByteSizeWrapsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// 20,000 images (80,000 vertices) into a 4 MB vertex block: with 16-bit
+// indices only the first 65,536 vertices can be drawn. What fits is kept,
+// every index points at a vertex written, the element counts add up, and
+// the result says the vertex buffer is full, as for a block too small.
+TEST(Convert, VerticesPastTheSixteenBitIndexRangeAreAFullBuffer) {
+  Frame f;
+  nk_image img = nk_image_id(3);
+  for (int i = 0; i < 20000; ++i)
+    nk_draw_image(f.out(), nk_rect((float)(i % 100), (float)(i / 100), 4, 4), &img, kRed);
+  const Converted c = convert(f, sdl_config(), 4u << 20, 1u << 20);
+  EXPECT_EQ(c.flags, (nk_flags)NK_CONVERT_VERTEX_BUFFER_FULL);
+  EXPECT_EQ(c.vertices(), 65536u) << "16,384 whole images";
+  EXPECT_EQ(c.vertex_count, 65536u);
+  ASSERT_EQ(c.indices.size(), 16384u * 6u);
+  nk_uint elements = 0;
+  for (const auto& cmd : c.cmds) elements += cmd.elem_count;
+  EXPECT_EQ(elements, c.indices.size());
+  size_t past = 0;
+  for (nk_draw_index i : c.indices) past += i >= c.vertices();
+  EXPECT_EQ(past, 0u) << "indices past the vertices written";
+  // The last image kept is image 16,383, its corners its own.
+  EXPECT_EQ(c.indices.back(), 65535);
+  EXPECT_EQ(c.vertex(65532).position[0], (float)(16383 % 100));
+  EXPECT_EQ(c.vertex(65532).position[1], (float)(16383 / 100));
+}
+
+}  // namespace
+
+namespace {
+
+// A circle of more segments than a path holds is the circle of the most it
+// holds (whose points stop a step short of the first, as for any count),
+// not an arc of the larger count's angle cut off at the path's limit.
+TEST(Convert, CircleOfMoreSegmentsThanAPathHoldsIsTheMostItHolds) {
+  const unsigned most = (unsigned)NK_MAX_PATH_POINTS - 1u;
+  auto circle = [](unsigned segs) {
+    Frame f;
+    nk_fill_circle(f.out(), nk_rect(0, 0, 20, 20), kRed);
+    nk_convert_config cfg = sdl_config();
+    cfg.shape_AA = NK_ANTI_ALIASING_OFF;  // one vertex per point
+    cfg.circle_segment_count = segs;
+    return convert(f, cfg, 2u << 20, 1u << 20);
+  };
+  const Converted want = circle(most);
+  ASSERT_EQ(want.flags, 0u);
+  ASSERT_EQ(want.vertices(), (size_t)most + 1u);
+  for (unsigned segs : {most + 1u, 100000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(segs);
+    const Converted got = circle(segs);
+    EXPECT_EQ(got.flags, 0u);
+    EXPECT_TRUE(got.vertex_bytes == want.vertex_bytes);
+    EXPECT_EQ(got.indices, want.indices);
+  }
+}
+
+}  // namespace

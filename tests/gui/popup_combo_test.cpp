@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <climits>
 #include <string>
 
 #include "gui_context.h"
@@ -279,6 +280,38 @@ TEST(Popups, TooltipRefusedWhileAComboIsOpen) {
   f.click(20, 10, build);  // opens the combo
   f.frame(300, 290, 0, build);
   EXPECT_EQ(tip, 0);
+}
+
+// The tooltip sits one pixel right of and below the pointer, in the
+// window's panel; a pointer at either end of the int range puts it at
+// that end (the sums saturate rather than overflow).
+TEST(Popups, TooltipAtThePointerSaturatesAtTheIntRange) {
+  const struct {
+    int x, y;
+    float min_x, max_x, min_y, max_y;
+  } rows[] = {
+      {INT_MIN, INT_MIN, -3e9f, -2e9f, -3e9f, -2e9f},
+      {INT_MAX, INT_MAX, 2e9f, 3e9f, 2e9f, 3e9f},
+      {INT_MIN, INT_MAX, -3e9f, -2e9f, 2e9f, 3e9f},
+      {100, 50, 101, 101, 51, 51},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.x) + ", " + std::to_string(r.y));
+    Frames f;
+    int tip = -1;
+    struct nk_rect at = {0, 0, 0, 0};
+    f.frame(r.x, r.y, -1, [&] {
+      tip = nk_tooltip_begin(f.ctx, 50);
+      if (!tip) return;
+      at = f.ctx->current->bounds;
+      nk_tooltip_end(f.ctx);
+    });
+    ASSERT_EQ(tip, 1);
+    EXPECT_GE(at.x, r.min_x);
+    EXPECT_LE(at.x, r.max_x);
+    EXPECT_GE(at.y, r.min_y);
+    EXPECT_LE(at.y, r.max_y);
+  }
 }
 
 TEST(Menus, BarMovesTheBodyAndHeadersOpenBelow) {

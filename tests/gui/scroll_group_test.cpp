@@ -416,27 +416,44 @@ TEST(ListView, OffsetKeptWhenTheViewIsOutsideTheClip) {
   EXPECT_EQ(kept, 60u);
 }
 
-// Row heights and counts at the ends of the int range: the spacing and the
-// product saturate instead of wrapping, and the visible rows stay in order.
+// Row heights and counts at the ends of the int range, at a scroll of 50
+// and at the largest int: the spacing, the product and the last visible
+// row saturate instead of wrapping, and the visible rows stay in order.
+// The scroll is set once the group's value exists (after a first frame)
+// and is seen by the view.
 TEST(ListView, HeightsAndCountsSaturate) {
-  const int values[] = {INT_MIN, -1, 0, 1, 20, INT_MAX};
-  for (int row_height : values)
-    for (int row_count : values) {
-      SCOPED_TRACE(testing::Message() << row_height << " x " << row_count);
-      Gui g;  // spacing.y 4
-      nk_list_view view;
-      nk_begin(g.ctx, "W", nk_rect(0, 0, 300, 400), 0);
-      nk_layout_row_dynamic(g.ctx, 110, 1);
-      if (nk_uint* y = nk_find_value(g.ctx->current, group_key("L") + 1)) *y = 50;
-      int open = nk_list_view_begin(g.ctx, &view, "L", 0, row_height, row_count);
-      if (open == 1) nk_list_view_end(&view);
-      nk_end(g.ctx);
-      const long long h = std::min<long long>((long long)row_height + 4, INT_MAX);
-      const long long total = h * std::max(row_count, 1);
-      EXPECT_EQ(view.total_height, (int)std::clamp<long long>(total, INT_MIN, INT_MAX));
-      EXPECT_LE(view.begin, view.end);
-      EXPECT_GE(view.count, 0);
-    }
+  const int values[] = {INT_MIN, -3, -1, 0, 1, 20, INT_MAX};
+  for (nk_uint scroll : {50u, (nk_uint)INT_MAX})
+    for (int row_height : values)
+      for (int row_count : values) {
+        SCOPED_TRACE(testing::Message() << row_height << " x " << row_count << " at " << scroll);
+        Gui g;  // spacing.y 4
+        nk_list_view view;
+        for (int frame = 0; frame < 2; ++frame) {
+          nk_begin(g.ctx, "W", nk_rect(0, 0, 300, 400), 0);
+          nk_layout_row_dynamic(g.ctx, 110, 1);
+          if (frame == 1) {
+            nk_uint* y = nk_find_value(g.ctx->current, group_key("L") + 1);
+            ASSERT_NE(y, nullptr) << "the group's scroll exists after a frame";
+            *y = scroll;
+          }
+          int open = nk_list_view_begin(g.ctx, &view, "L", 0, row_height, row_count);
+          if (open == 1) nk_list_view_end(&view);
+          nk_end(g.ctx);
+          nk_clear(g.ctx);
+        }
+        EXPECT_EQ(view.scroll_value, scroll) << "the scroll was applied";
+        const long long h = std::min<long long>((long long)row_height + 4, INT_MAX);
+        const long long total = h * std::max(row_count, 1);
+        EXPECT_EQ(view.total_height, (int)std::clamp<long long>(total, INT_MIN, INT_MAX));
+        EXPECT_LE(view.begin, view.end);
+        EXPECT_GE(view.count, 0);
+        if (h > 0) {
+          const long long begin = (long long)((float)scroll / (float)h);
+          EXPECT_EQ(view.begin, (int)std::min<long long>(begin, INT_MAX));
+          EXPECT_EQ(view.end, (int)std::min<long long>((long long)view.begin + view.count, INT_MAX));
+        }
+      }
 }
 
 }  // namespace

@@ -523,15 +523,16 @@ TEST(TextEditorHistory, PositionsAndLengthsAtTheIntLimits) {
   // A record the caller made (X and Y put in for one glyph deleted) at the
   // largest positions: undo and redo keep every position an int and the
   // cursor in the text. Past the end there is no glyph for the undo to
-  // delete, so the redo brings none back.
+  // delete, so the redo brings none back; nor does the redo find glyphs
+  // there to delete and keep for the next undo, which changes nothing.
   struct {
     int where;
-    const char *undone, *redone;
+    const char *undone, *redone, *undone_again;
     int undo_cursor, redo_cursor;
   } records[] = {
-      {INT_MAX, "abcXY", "abcXY", 5, 5},
-      {INT_MAX - 1, "abcXY", "abcXY", 5, 5},
-      {0, "XYbc", "abc", 2, 1},
+      {INT_MAX, "abcXY", "abcXY", "abcXY", 5, 5},
+      {INT_MAX - 1, "abcXY", "abcXY", "abcXY", 5, 5},
+      {0, "XYbc", "abc", "XYbc", 2, 1},
   };
   for (const auto& r : records) {
     SCOPED_TRACE(r.where);
@@ -546,6 +547,9 @@ TEST(TextEditorHistory, PositionsAndLengthsAtTheIntLimits) {
     nk_textedit_redo(&ed.e);
     EXPECT_EQ(ed.text(), r.redone);
     EXPECT_EQ(ed.e.cursor, r.redo_cursor);
+    nk_textedit_undo(&ed.e);
+    EXPECT_EQ(ed.text(), r.undone_again);
+    EXPECT_LE(ed.e.cursor, ed.e.string.len);
   }
 }
 

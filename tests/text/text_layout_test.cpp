@@ -3,6 +3,7 @@
 // quads of a glyph run in each unit mode, recorded by a fake glyph sink.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,125 @@ TEST_F(text_layout, wrapping_substitutes_when_asked) {
   text_wrap("axa", lines, true, 30);
   EXPECT_EQ(lines, (std::vector<std::string>{"aW", "a"}));
   text_codes_set_tables(text_codes_empty_tables());
+}
+
+// Line breaking worked out the plain way: each line's words appended one
+// at a time and the whole line measured after each, a first word that does
+// not fit refilled character by character.
+std::vector<std::string> wrap_reference(const char* text, bool substitute, f32 width) {
+  std::vector<u32> cps;
+  utf8_to_codepoints(text, cps);
+  if (substitute)
+    for (u32& cp : cps) cp = glyph_substitution(cp);
+  auto right = [](const std::vector<u32>& line) { return text_measure(line).right; };
+  std::vector<std::string> lines;
+  const size_t n = cps.size();
+  std::vector<u32> line;
+  size_t start = 0;
+  while (start < n) {
+    line.clear();
+    u32 prev_break = 0;
+    size_t kept = 0, kept_next = start, pos = start;
+    bool over = false;
+    for (;;) {
+      if (prev_break == 0x20) line.push_back(0x20);
+      u32 brk = 0;
+      while (pos < n) {
+        const u32 c = cps[pos++];
+        if (c == 0x20 || c == 0x2043) {
+          brk = c;
+          break;
+        }
+        line.push_back(c);
+      }
+      over = right(line) > width;
+      if (pos >= n || over) break;
+      kept = line.size();
+      kept_next = pos;
+      prev_break = brk;
+    }
+    size_t next = pos;
+    if (over) {
+      if (kept == 0) {
+        line.clear();
+        size_t p = start;
+        while (p < n) {
+          line.push_back(cps[p++]);
+          if (right(line) > width) break;
+        }
+        if (line.size() >= 2 && right(line) > width) {
+          line.pop_back();
+          --p;
+        }
+        next = p;
+      } else {
+        line.resize(kept);
+        next = kept_next;
+      }
+    }
+    std::string s;
+    codepoints_to_utf8(line, s, false);
+    lines.push_back(std::move(s));
+    start = next;
+  }
+  return lines;
+}
+
+TEST_F(text_layout, wrapping_gives_what_the_plain_way_gives) {
+  // Kerning that pulls a line back under the width (AV), the wide W, runs
+  // of spaces, spaces and marks at either end, a mark with no glyph of its
+  // own (drawn as the fallback when a line is cut inside a word),
+  // characters with no glyph, a no-break space and multi-byte text.
+  const std::string mark = "\xE2\x81\x83", nbsp = "\xC2\xA0", heart = "\xE2\x99\xA6";
+  const std::vector<std::string> texts = {
+      "ab cd ef gh",
+      "AVAVAVAV AV AVA VAVAV",
+      "WWW WaW W W WWWWWWWWWW",
+      "  leading and trailing  ",
+      "a  b   c    d",
+      "one" + mark + "two" + mark + mark + "three" + mark,
+      mark + "starts" + mark + "with a mark",
+      mark + mark + mark + "abcdefghijklmnop",
+      "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+      "x1y2z3 !? digits and signs have no glyph",
+      "no" + nbsp + "break" + nbsp + "space here",
+      heart + " hearts " + heart + heart + heart,
+      "A",
+      " ",
+      mark,
+      "",
+  };
+  for (const char* font_name : {"Test", "Test3"}) {
+    ASSERT_EQ(font_select(font_name, text_units_pixels), 1);
+    for (const std::string& t : texts)
+      for (f32 width : {0.0f, 5.0f, 9.0f, 10.0f, 16.0f, 19.5f, 30.0f, 35.0f, 55.0f, 100.0f, 1000.0f})
+        for (bool substitute : {false, true}) {
+          SCOPED_TRACE(font_name + std::string(" '") + t + "' at " + std::to_string(width));
+          std::vector<std::string> got;
+          text_wrap(t.c_str(), got, substitute, width);
+          EXPECT_EQ(got, wrap_reference(t.c_str(), substitute, width));
+        }
+  }
+}
+
+// A word of 80,000 characters: the plain way measures the rest of the word
+// again for every line (seconds); the budget is far from that.
+TEST_F(text_layout, a_long_word_wraps_in_time_linear_in_its_length) {
+  std::string word;
+  for (int i = 0; i < 80000; ++i) word += static_cast<char>('a' + i % 26);
+  const auto t0 = std::chrono::steady_clock::now();
+  std::vector<std::string> lines;
+  text_wrap(word.c_str(), lines, false, 300);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_EQ(lines.size(), 80000u / 30u + 1u);
+  EXPECT_EQ(lines[0], word.substr(0, 30));
+  EXPECT_EQ(lines.back(), word.substr(80000 / 30 * 30));
+  EXPECT_LT(ms, 500.0);
+  // The same lines as the plain way, on a word short enough for it.
+  const std::string shorter = word.substr(0, 3000);
+  text_wrap(shorter.c_str(), lines, false, 300);
+  EXPECT_EQ(lines, wrap_reference(shorter.c_str(), false, 300));
 }
 
 TEST_F(text_layout, quads_in_each_unit_mode_and_alignment) {
