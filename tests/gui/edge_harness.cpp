@@ -530,6 +530,7 @@ Args with_leaf(const Row& row, int param, int field, const Leaf& v) {
   Args a;
   for (const Param& p : row.params) a.p.push_back(p.def);
   a.p[(size_t)param][(size_t)field] = v;
+  a.varied = param;
   return a;
 }
 
@@ -558,7 +559,7 @@ void run_row(const Row& row, gui_test::ChildOut& out) {
         if (!has_class(leaf, c) || p.excluded.count(c)) continue;
         out.line("B " + what + " = " + cls_name(c));
         out.rearm();
-        obs[c] = run_call(row, with_leaf(row, (int)k, f, class_value(leaf, c)), false);
+        obs[c] = run_call(row, with_leaf(row, (int)k, f, class_value(p, leaf, c)), false);
       }
       std::vector<std::pair<std::string, std::string>> bounds;
       for (const Leaf& b : p.bounds) {
@@ -581,7 +582,7 @@ void run_row(const Row& row, gui_test::ChildOut& out) {
             if (obs.count(kOne)) candidates.push_back({"1", obs[kOne]});
             for (const auto& cand : candidates)
               // A value that does what the in-range one does has no effect here: not a clamp.
-              if (cand.first != leaf_text(leaf, class_value(leaf, c)) && cand.second == obs[c] &&
+              if (cand.first != leaf_text(leaf, class_value(p, leaf, c)) && cand.second == obs[c] &&
                   cand.second != in_range) {
                 label = "C" + cand.first;
                 break;
@@ -626,30 +627,134 @@ std::map<std::string, std::vector<Kind>> numeric_functions_of_header(const std::
       flat += ch == '\n' || ch == '\t' ? ' ' : ch;
     }
   }
-  static const std::vector<std::pair<std::string, Kind>> types = {{"unsigned int", kUint},
-                                                                  {"unsigned char", kUnsupported},
-                                                                  {"unsigned", kUint},
-                                                                  {"struct nk_rect", kRect},
-                                                                  {"struct nk_vec2", kVec2},
-                                                                  {"struct nk_colorf", kColorf},
-                                                                  {"int", kInt},
-                                                                  {"nk_int", kInt},
-                                                                  {"nk_uint", kUint},
-                                                                  {"nk_flags", kUint},
-                                                                  {"nk_rune", kUint},
-                                                                  {"nk_hash", kUint},
-                                                                  {"nk_size", kSize},
-                                                                  {"float", kFloat},
-                                                                  {"double", kDouble},
-                                                                  {"char", kChar},
-                                                                  {"nk_short", kUnsupported},
-                                                                  {"nk_ushort", kUnsupported},
-                                                                  {"nk_byte", kUnsupported},
-                                                                  {"nk_draw_index", kUnsupported},
-                                                                  {"short", kUnsupported},
-                                                                  {"long", kUnsupported},
-                                                                  {"size_t", kUnsupported},
-                                                                  {"bool", kUnsupported}};
+  // A type is read from its words: the base types of the language and of
+  // <stdint.h>, the header's own typedefs, and struct, union and enum
+  // names. A word the reader does not know makes the type unsupported, so a
+  // parameter of a new type fails the completeness test instead of passing
+  // unseen.
+  static const std::vector<std::pair<std::vector<std::string>, Kind>> base = {
+      {{"unsigned", "long", "long", "int"}, kSize},
+      {{"unsigned", "long", "long"}, kSize},
+      {{"unsigned", "long", "int"}, kSize},
+      {{"unsigned", "long"}, kSize},
+      {{"unsigned", "short", "int"}, kU16},
+      {{"unsigned", "short"}, kU16},
+      {{"unsigned", "char"}, kU8},
+      {{"unsigned", "int"}, kUint},
+      {{"unsigned"}, kUint},
+      {{"signed", "long", "long"}, kI64},
+      {{"signed", "long"}, kI64},
+      {{"signed", "short"}, kI16},
+      {{"signed", "char"}, kI8},
+      {{"signed", "int"}, kInt},
+      {{"signed"}, kInt},
+      {{"long", "long", "int"}, kI64},
+      {{"long", "long"}, kI64},
+      {{"long", "int"}, kI64},
+      {{"long", "double"}, kUnsupported},
+      {{"long"}, kI64},
+      {{"short", "int"}, kI16},
+      {{"short"}, kI16},
+      {{"int"}, kInt},
+      {{"char"}, kChar},
+      {{"float"}, kFloat},
+      {{"double"}, kDouble},
+      {{"bool"}, kUnsupported},
+      {{"_Bool"}, kUnsupported},
+      {{"wchar_t"}, kUnsupported},
+      {{"int8_t"}, kI8},
+      {{"uint8_t"}, kU8},
+      {{"int16_t"}, kI16},
+      {{"uint16_t"}, kU16},
+      {{"int32_t"}, kInt},
+      {{"uint32_t"}, kUint},
+      {{"int64_t"}, kI64},
+      {{"uint64_t"}, kSize},
+      {{"size_t"}, kSize},
+      {{"ptrdiff_t"}, kI64},
+      {{"intptr_t"}, kI64},
+      {{"uintptr_t"}, kSize},
+  };
+  // By-value structs: those of numbers are composites; the rest hold a
+  // handle (a pointer or an id), a style or a callback.
+  static const std::map<std::string, Kind> records = {
+      {"struct nk_rect", kRect},   {"struct nk_vec2", kVec2},   {"struct nk_colorf", kColorf},
+      {"struct nk_color", kColor}, {"struct nk_vec2i", kVec2i}, {"struct nk_recti", kRecti},
+      {"union nk_handle", kNone},  {"struct nk_image", kNone},  {"struct nk_style_item", kNone},
+  };
+  auto words_of = [](const std::string& t) {
+    std::vector<std::string> w;
+    std::string cur;
+    for (char ch : t) {
+      if (isalnum((unsigned char)ch) || ch == '_') {
+        cur += ch;
+      } else {
+        if (!cur.empty()) w.push_back(cur);
+        cur.clear();
+        if (ch == '&') w.push_back("&");
+      }
+    }
+    if (!cur.empty()) w.push_back(cur);
+    return w;
+  };
+  std::map<std::string, Kind> typedefs;
+  // The kind of a parameter's words, the parameter's name (if any) last.
+  auto kind_of_words = [&](std::vector<std::string> w) -> Kind {
+    std::vector<std::string> t;
+    for (const std::string& x : w)
+      if (x != "const" && x != "volatile" && x != "&" && x != "register") t.push_back(x);
+    if (t.empty()) return kUnsupported;
+    if (t[0] == "struct" || t[0] == "union" || t[0] == "enum") {
+      if (t.size() < 2 || t.size() > 3) return kUnsupported;
+      if (t[0] == "enum") return kEnum;
+      auto it = records.find(t[0] + " " + t[1]);
+      return it == records.end() ? kUnsupported : it->second;
+    }
+    for (const auto& [words, kind] : base) {
+      if (t.size() < words.size() || !std::equal(words.begin(), words.end(), t.begin())) continue;
+      return t.size() - words.size() <= 1 ? kind : kUnsupported;
+    }
+    auto it = typedefs.find(t[0]);
+    if (it != typedefs.end() && t.size() <= 2) return it->second;
+    return kUnsupported;
+  };
+  // The header's typedefs, in their order: pointers, arrays and callbacks
+  // are not numbers.
+  {
+    size_t at = 0;
+    while (at < flat.size()) {
+      size_t semi = flat.find(';', at);
+      if (semi == std::string::npos) semi = flat.size();
+      std::string decl = flat.substr(at, semi - at);
+      at = semi + 1;
+      size_t td = decl.find("typedef ");
+      if (td == std::string::npos) continue;
+      decl = decl.substr(td + 8);
+      if (decl.find('(') != std::string::npos) {
+        size_t star = decl.find("(*");
+        if (star == std::string::npos) continue;
+        size_t e = decl.find(')', star);
+        std::vector<std::string> n = words_of(decl.substr(star + 2, e - star - 2));
+        if (!n.empty()) typedefs[n.back()] = kNone;
+        continue;
+      }
+      std::vector<std::string> w = words_of(decl);
+      if (w.empty()) continue;
+      std::string name = w.back();
+      if (decl.find('[') != std::string::npos) {
+        w = words_of(decl.substr(0, decl.find('[')));
+        if (!w.empty()) typedefs[w.back()] = kNone;
+        continue;
+      }
+      if (decl.find('*') != std::string::npos) {
+        typedefs[name] = kNone;
+        continue;
+      }
+      w.pop_back();
+      Kind k = kind_of_words(w);
+      typedefs[name] = k;
+    }
+  }
   std::map<std::string, std::vector<Kind>> out;
   size_t at = 0;
   while (at < flat.size()) {
@@ -694,14 +799,8 @@ std::map<std::string, std::vector<Kind>> numeric_functions_of_header(const std::
       while (!p.empty() && p[0] == ' ') p.erase(0, 1);
       while (!p.empty() && p.back() == ' ') p.pop_back();
       if (p.empty() || p == "void" || p == "..." || p.find_first_of("*[(") != std::string::npos) continue;
-      if (p.compare(0, 6, "const ") == 0) p.erase(0, 6);
-      for (const auto& t : types) {
-        const std::string& tn = t.first;
-        if (p.compare(0, tn.size(), tn) == 0 && (p.size() == tn.size() || p[tn.size()] == ' ')) {
-          kinds.push_back(t.second);
-          break;
-        }
-      }
+      Kind k = kind_of_words(words_of(p));
+      if (k != kNone) kinds.push_back(k);
     }
     if (!kinds.empty()) out[name] = kinds;
   }

@@ -27,33 +27,84 @@
 
 namespace edge_harness {
 
-// The parameter types the harness has value classes for; the composites are
-// their float fields, each in turn.
-enum Kind { kNone, kInt, kUint, kSize, kFloat, kDouble, kChar, kRect, kVec2, kColorf, kUnsupported };
+// The parameter types the harness has value classes for. The composites
+// (structs of numbers passed by value) are their fields, each in turn; a
+// reference to a number is that number.
+enum Kind {
+  kNone,
+  kInt,     // int, signed int, int32_t
+  kUint,    // unsigned int, uint32_t and the library's 32-bit typedefs
+  kSize,    // uint64_t (nk_size), unsigned long
+  kFloat,
+  kDouble,
+  kChar,
+  kI8,      // signed char, int8_t
+  kU8,      // unsigned char, uint8_t (nk_byte)
+  kI16,     // int16_t (nk_short)
+  kU16,     // uint16_t (nk_ushort)
+  kI64,     // int64_t, long, long long
+  kEnum,    // any enum: the classes hold its declared range and past it
+  kRect,    // nk_rect: four floats
+  kVec2,    // nk_vec2: two floats
+  kColorf,  // nk_colorf: four floats
+  kColor,   // nk_color: four bytes
+  kVec2i,   // nk_vec2i: two int16
+  kRecti,   // nk_recti: four int16
+  kUnsupported,
+  kKindCount
+};
 
 inline const char* kind_name(Kind k) {
-  static const char* names[] = {"-",    "int",  "unsigned", "size",   "float",      "double",
-                                "char", "rect", "vec2",     "colorf", "unsupported"};
+  static const char* names[] = {"-",    "int",   "unsigned", "size",  "float",  "double", "char",
+                                "int8", "uint8", "int16",    "uint16", "int64", "enum",   "rect",
+                                "vec2", "colorf", "color",   "vec2i", "recti",  "unsupported"};
   return names[k];
 }
-inline int field_count(Kind k) { return k == kRect || k == kColorf ? 4 : k == kVec2 ? 2 : 1; }
+inline int field_count(Kind k) {
+  switch (k) {
+    case kRect:
+    case kColorf:
+    case kColor:
+    case kRecti: return 4;
+    case kVec2:
+    case kVec2i: return 2;
+    default: return 1;
+  }
+}
 inline const char* field_name(Kind k, int f) {
   static const char* rect[] = {"x", "y", "w", "h"};
-  static const char* vec[] = {"x", "y"};
   static const char* col[] = {"r", "g", "b", "a"};
-  return k == kRect ? rect[f] : k == kVec2 ? vec[f] : k == kColorf ? col[f] : "";
+  switch (k) {
+    case kRect:
+    case kRecti:
+    case kVec2:
+    case kVec2i: return rect[f];
+    case kColorf:
+    case kColor: return col[f];
+    default: return "";
+  }
 }
 // The kind a leaf (one field) of the parameter has.
-inline Kind leaf_kind(Kind k) { return k == kRect || k == kVec2 || k == kColorf ? kFloat : k; }
+inline Kind leaf_kind(Kind k) {
+  switch (k) {
+    case kRect:
+    case kVec2:
+    case kColorf: return kFloat;
+    case kColor: return kU8;
+    case kVec2i:
+    case kRecti: return kI16;
+    default: return k;
+  }
+}
 
 template <typename T>
 constexpr Kind kind_of() {
-  using U = std::remove_cv_t<T>;
+  using U = std::remove_cvref_t<T>;
   if constexpr (std::is_same_v<U, int>)
     return kInt;
   else if constexpr (std::is_same_v<U, unsigned int>)
     return kUint;
-  else if constexpr (std::is_same_v<U, nk_size>)
+  else if constexpr (std::is_same_v<U, unsigned long> || std::is_same_v<U, unsigned long long>)
     return kSize;
   else if constexpr (std::is_same_v<U, float>)
     return kFloat;
@@ -61,12 +112,30 @@ constexpr Kind kind_of() {
     return kDouble;
   else if constexpr (std::is_same_v<U, char>)
     return kChar;
+  else if constexpr (std::is_same_v<U, signed char>)
+    return kI8;
+  else if constexpr (std::is_same_v<U, unsigned char>)
+    return kU8;
+  else if constexpr (std::is_same_v<U, short>)
+    return kI16;
+  else if constexpr (std::is_same_v<U, unsigned short>)
+    return kU16;
+  else if constexpr (std::is_same_v<U, long> || std::is_same_v<U, long long>)
+    return kI64;
+  else if constexpr (std::is_enum_v<U>)
+    return kEnum;
   else if constexpr (std::is_same_v<U, struct nk_rect>)
     return kRect;
   else if constexpr (std::is_same_v<U, struct nk_vec2>)
     return kVec2;
   else if constexpr (std::is_same_v<U, struct nk_colorf>)
     return kColorf;
+  else if constexpr (std::is_same_v<U, struct nk_color>)
+    return kColor;
+  else if constexpr (std::is_same_v<U, struct nk_vec2i>)
+    return kVec2i;
+  else if constexpr (std::is_same_v<U, struct nk_recti>)
+    return kRecti;
   else if constexpr (std::is_arithmetic_v<U>)
     return kUnsupported;
   else
@@ -89,10 +158,11 @@ std::vector<Kind> signature_of(R (*)(P..., ...)) {
   return out;
 }
 
-// Value classes, in the table's column order.
-enum Cls { kZero, kOne, kMinusOne, kMax, kMin, kNaN, kInf, kNegInf, k1e30, kClsCount };
+// Value classes, in the table's column order. An enum's "last" is its
+// largest declared value, "past" the one after it.
+enum Cls { kZero, kOne, kMinusOne, kMax, kMin, kNaN, kInf, kNegInf, k1e30, kLast, kPast, kClsCount };
 inline const char* cls_name(int c) {
-  static const char* names[] = {"0", "1", "-1", "max", "min", "NaN", "inf", "-inf", "1e30"};
+  static const char* names[] = {"0", "1", "-1", "max", "min", "NaN", "inf", "-inf", "1e30", "last", "past"};
   return names[c];
 }
 
@@ -117,49 +187,27 @@ inline Leaf leaf_real(double v) {
   l.d = v;
   return l;
 }
-
-// The classes a leaf kind has, and its value in each. Unsigned kinds have
-// no separate -1 and minimum: -1 is the largest value, the minimum 0.
-inline bool has_class(Kind leaf, int c) {
-  switch (leaf) {
-    case kInt:
-    case kChar: return c <= kMin;
-    case kUint:
-    case kSize: return c == kZero || c == kOne || c == kMax;
-    case kFloat:
-    case kDouble: return true;
-    default: return false;
-  }
+inline bool leaf_signed(Kind leaf) {
+  return leaf == kInt || leaf == kChar || leaf == kI8 || leaf == kI16 || leaf == kI64 || leaf == kEnum;
 }
-inline Leaf class_value(Kind leaf, int c) {
-  const double inf = INFINITY;
-  switch (leaf) {
-    case kInt: {
-      const long long v[] = {0, 1, -1, INT_MAX, INT_MIN};
-      return leaf_int(v[c]);
-    }
-    case kChar: {
-      const long long v[] = {0, 1, -1, CHAR_MAX, CHAR_MIN};
-      return leaf_int(v[c]);
-    }
-    case kUint: return leaf_uint(c == kZero ? 0 : c == kOne ? 1 : UINT_MAX);
-    case kSize: return leaf_uint(c == kZero ? 0 : c == kOne ? 1 : (unsigned long long)(nk_size)-1);
-    case kFloat: {
-      const double v[] = {0, 1, -1, FLT_MAX, -FLT_MAX, NAN, inf, -inf, 1e30};
-      return leaf_real(v[c]);
-    }
-    case kDouble: {
-      const double v[] = {0, 1, -1, DBL_MAX, -DBL_MAX, NAN, inf, -inf, 1e30};
-      return leaf_real(v[c]);
-    }
-    default: return Leaf();
-  }
+inline bool leaf_unsigned(Kind leaf) {
+  return leaf == kUint || leaf == kSize || leaf == kU8 || leaf == kU16;
+}
+
+// The classes a leaf kind has. Unsigned kinds have no separate -1 and
+// minimum: -1 is the largest value, the minimum 0.
+inline bool has_class(Kind leaf, int c) {
+  if (leaf == kEnum) return c <= kMin || c == kLast || c == kPast;
+  if (leaf_signed(leaf)) return c <= kMin;
+  if (leaf_unsigned(leaf)) return c == kZero || c == kOne || c == kMax;
+  if (leaf == kFloat || leaf == kDouble) return c <= k1e30;
+  return false;
 }
 inline std::string leaf_text(Kind leaf, const Leaf& l) {
   char b[64];
-  if (leaf == kInt || leaf == kChar)
+  if (leaf_signed(leaf))
     snprintf(b, sizeof b, "%lld", l.i);
-  else if (leaf == kUint || leaf == kSize)
+  else if (leaf_unsigned(leaf))
     snprintf(b, sizeof b, "%llu", l.u);
   else
     snprintf(b, sizeof b, "%g", l.d);
@@ -176,6 +224,7 @@ struct Param {
   std::map<int, std::string> excluded;
   bool deref = false;  // the value behind a pointer: not part of the signature
   std::vector<Leaf> bounds;
+  long long enum_last = 0;  // an enum's largest declared value
 
   Param no(int c, const std::string& why) const {
     Param p = *this;
@@ -198,6 +247,52 @@ struct Param {
   }
 };
 
+// The value of a class for a leaf of a parameter.
+inline Leaf class_value(const Param& p, Kind leaf, int c) {
+  const double inf = INFINITY;
+  switch (leaf) {
+    case kInt: {
+      const long long v[] = {0, 1, -1, INT_MAX, INT_MIN};
+      return leaf_int(v[c]);
+    }
+    case kEnum: {
+      if (c == kLast) return leaf_int(p.enum_last);
+      if (c == kPast) return leaf_int(p.enum_last + 1);
+      const long long v[] = {0, 1, -1, INT_MAX, INT_MIN};
+      return leaf_int(v[c]);
+    }
+    case kChar: {
+      const long long v[] = {0, 1, -1, CHAR_MAX, CHAR_MIN};
+      return leaf_int(v[c]);
+    }
+    case kI8: {
+      const long long v[] = {0, 1, -1, INT8_MAX, INT8_MIN};
+      return leaf_int(v[c]);
+    }
+    case kI16: {
+      const long long v[] = {0, 1, -1, INT16_MAX, INT16_MIN};
+      return leaf_int(v[c]);
+    }
+    case kI64: {
+      const long long v[] = {0, 1, -1, LLONG_MAX, LLONG_MIN};
+      return leaf_int(v[c]);
+    }
+    case kU8: return leaf_uint(c == kZero ? 0 : c == kOne ? 1 : UINT8_MAX);
+    case kU16: return leaf_uint(c == kZero ? 0 : c == kOne ? 1 : UINT16_MAX);
+    case kUint: return leaf_uint(c == kZero ? 0 : c == kOne ? 1 : UINT_MAX);
+    case kSize: return leaf_uint(c == kZero ? 0 : c == kOne ? 1 : (unsigned long long)(nk_size)-1);
+    case kFloat: {
+      const double v[] = {0, 1, -1, FLT_MAX, -FLT_MAX, NAN, inf, -inf, 1e30};
+      return leaf_real(v[c]);
+    }
+    case kDouble: {
+      const double v[] = {0, 1, -1, DBL_MAX, -DBL_MAX, NAN, inf, -inf, 1e30};
+      return leaf_real(v[c]);
+    }
+    default: return Leaf();
+  }
+}
+
 inline Param I(const char* name, long long v) { return Param{name, kInt, {leaf_int(v)}, {}, false, {}}; }
 inline Param U(const char* name, unsigned long long v) {
   return Param{name, kUint, {leaf_uint(v)}, {}, false, {}};
@@ -217,17 +312,40 @@ inline Param V(const char* name, float x, float y) {
 inline Param CF(const char* name, float r, float g, float b, float a) {
   return Param{name, kColorf, {leaf_real(r), leaf_real(g), leaf_real(b), leaf_real(a)}, {}, false, {}};
 }
+// An enum parameter: its in-range value and its largest declared value.
+inline Param E(const char* name, long long v, long long last) {
+  Param p{name, kEnum, {leaf_int(v)}, {}, false, {}};
+  p.enum_last = last;
+  return p;
+}
+inline Param COL(const char* name, struct nk_color c) {
+  return Param{name, kColor, {leaf_uint(c.r), leaf_uint(c.g), leaf_uint(c.b), leaf_uint(c.a)}, {}, false, {}};
+}
+inline Param V2I(const char* name, short x, short y) {
+  return Param{name, kVec2i, {leaf_int(x), leaf_int(y)}, {}, false, {}};
+}
 
 // The arguments of one call: every parameter's leaves, read by parameter
 // index in the types the function takes.
 struct Args {
   std::vector<std::vector<Leaf>> p;
+  int varied = -1;  // the parameter at an edge value, -1 for none
   int i(int k) const { return (int)p[k][0].i; }
   unsigned u(int k) const { return (unsigned)p[k][0].u; }
   nk_size z(int k) const { return (nk_size)p[k][0].u; }
   float f(int k) const { return (float)p[k][0].d; }
   double d(int k) const { return p[k][0].d; }
   char c(int k) const { return (char)p[k][0].i; }
+  template <typename T>
+  T e(int k) const {
+    return (T)p[k][0].i;
+  }
+  // An enum the call runs through: each value in turn while the parameter
+  // holds its in-range value, the edge value when it is varied.
+  template <typename T>
+  T pick(int k, int each) const {
+    return (T)(varied == k ? p[k][0].i : each);
+  }
   struct nk_rect rect(int k) const {
     struct nk_rect r = {(float)p[k][0].d, (float)p[k][1].d, (float)p[k][2].d, (float)p[k][3].d};
     return r;
@@ -239,6 +357,14 @@ struct Args {
   struct nk_colorf colf(int k) const {
     struct nk_colorf c = {(float)p[k][0].d, (float)p[k][1].d, (float)p[k][2].d, (float)p[k][3].d};
     return c;
+  }
+  struct nk_color col(int k) const {
+    struct nk_color c = {(nk_byte)p[k][0].u, (nk_byte)p[k][1].u, (nk_byte)p[k][2].u, (nk_byte)p[k][3].u};
+    return c;
+  }
+  struct nk_vec2i v2i(int k) const {
+    struct nk_vec2i v = {(nk_short)p[k][0].i, (nk_short)p[k][1].i};
+    return v;
   }
 };
 
