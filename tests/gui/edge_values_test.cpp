@@ -2328,6 +2328,44 @@ std::string kinds_text(const std::vector<Kind>& kinds) {
   return "(" + s + ")";
 }
 
+// The reader of the header sees every way a number is declared, and calls a
+// type it does not know unsupported rather than passing over it.
+TEST(EdgeValues, TheHeaderReaderKnowsEveryNumberType) {
+  struct Case {
+    const char* decl;
+    const char* kinds;  // "" when the function has no number parameter
+  } cases[] = {
+      {"void nk_a(int32_t n);", "(int)"},
+      {"void nk_a(signed int n, signed v);", "(int, int)"},
+      {"void nk_a(uint32_t count, enum nk_heading dir, struct nk_color color);", "(unsigned, enum, color)"},
+      {"void nk_a(const int& v, const float &f);", "(int, float)"},
+      {"void nk_a(int64_t a, long b, long long c, uint64_t d, unsigned long e);",
+       "(int64, int64, int64, size, size)"},
+      {"void nk_a(uint8_t a, unsigned char b, int8_t c, signed char d, char e);",
+       "(uint8, uint8, int8, int8, char)"},
+      {"void nk_a(int16_t a, unsigned short b);", "(int16, uint16)"},
+      {"void nk_a(struct nk_vec2i p, struct nk_recti r, struct nk_vec2 v, struct nk_rect q, struct nk_colorf c);",
+       "(vec2i, recti, vec2, rect, colorf)"},
+      {"typedef uint16_t nk_q; typedef nk_q nk_qq; void nk_a(nk_qq q, const nk_q r);", "(uint16, uint16)"},
+      {"typedef int (*nk_cb)(int); void nk_a(nk_cb f, const char* s, int* p, struct nk_image i, union nk_handle h);",
+       ""},
+      {"void nk_a(struct nk_unknown t);", "(unsupported)"},
+      {"void nk_a(some_type t);", "(unsupported)"},
+      {"void nk_a(bool b);", "(unsupported)"},
+  };
+  for (const Case& c : cases) {
+    const std::map<std::string, std::vector<Kind>> fns = numeric_functions_of_header(c.decl);
+    auto it = fns.find("nk_a");
+    std::string got;
+    if (it != fns.end()) {
+      got = "(";
+      for (size_t k = 0; k < it->second.size(); ++k) got += std::string(k ? ", " : "") + kind_name(it->second[k]);
+      got += ")";
+    }
+    EXPECT_EQ(got, c.kinds) << c.decl;
+  }
+}
+
 // A function of the header with such a parameter cannot come without its
 // row; a row's parameters are the function's, in order.
 TEST(EdgeValues, EveryFunctionWithANumericParameterHasARow) {
