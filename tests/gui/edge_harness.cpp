@@ -2,7 +2,10 @@
 // the classes of each row's calls, and the reading of the header.
 #include "edge_harness.h"
 
+#include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cctype>
 #include <cstdio>
@@ -534,6 +537,32 @@ Args with_leaf(const Row& row, int param, int field, const Leaf& v) {
   return a;
 }
 
+double thread_cpu_ms() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+// One call, timed by the processor time it takes (what a loaded machine
+// does not stretch): over the budget it runs twice more, and the fastest of
+// the three counts. A call still over it is reported, "S <call> <ms>".
+std::string timed_call(const Row& row, const Args& args, bool probe, const std::string& what,
+                       gui_test::ChildOut& out) {
+  out.line("B " + what);
+  out.rearm();
+  double t0 = thread_cpu_ms();
+  std::string r = run_call(row, args, probe);
+  double best = thread_cpu_ms() - t0;
+  for (int retry = 0; retry < 2 && best > kCallBudgetMs; ++retry) {
+    out.rearm();
+    t0 = thread_cpu_ms();
+    run_call(row, args, probe);
+    best = std::min(best, thread_cpu_ms() - t0);
+  }
+  if (best > kCallBudgetMs) out.line("S " + what + " " + std::to_string((long long)best));
+  return r;
+}
+
 }  // namespace
 
 void run_row(const Row& row, gui_test::ChildOut& out) {
@@ -542,13 +571,9 @@ void run_row(const Row& row, gui_test::ChildOut& out) {
   for (const Param& p : row.params) base.p.push_back(p.def);
   std::string probe;
   if (row.fixture != kPure) {
-    out.line("B the refusal probe");
-    out.rearm();
-    probe = run_call(row, base, true);
+    probe = timed_call(row, base, true, "the refusal probe", out);
   }
-  out.line("B the in-range values");
-  out.rearm();
-  const std::string in_range = run_call(row, base, false);
+  const std::string in_range = timed_call(row, base, false, "the in-range values", out);
   for (size_t k = 0; k < row.params.size(); ++k) {
     const Param& p = row.params[k];
     const Kind leaf = leaf_kind(p.kind);
@@ -557,15 +582,13 @@ void run_row(const Row& row, gui_test::ChildOut& out) {
       std::map<int, std::string> obs;
       for (int c = 0; c < kClsCount; ++c) {
         if (!has_class(leaf, c) || p.excluded.count(c)) continue;
-        out.line("B " + what + " = " + cls_name(c));
-        out.rearm();
-        obs[c] = run_call(row, with_leaf(row, (int)k, f, class_value(p, leaf, c)), false);
+        obs[c] = timed_call(row, with_leaf(row, (int)k, f, class_value(p, leaf, c)), false,
+                            what + " = " + cls_name(c), out);
       }
       std::vector<std::pair<std::string, std::string>> bounds;
       for (const Leaf& b : p.bounds) {
-        out.line("B " + what + " = " + leaf_text(leaf, b));
-        out.rearm();
-        bounds.push_back({leaf_text(leaf, b), run_call(row, with_leaf(row, (int)k, f, b), false)});
+        bounds.push_back({leaf_text(leaf, b), timed_call(row, with_leaf(row, (int)k, f, b), false,
+                                                         what + " = " + leaf_text(leaf, b), out)});
       }
       for (int c = 0; c < kClsCount; ++c) {
         if (!has_class(leaf, c)) continue;

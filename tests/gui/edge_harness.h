@@ -27,6 +27,11 @@
 
 namespace edge_harness {
 
+// What one call of a row may take, in processor time, at any value: far
+// above what any call takes (a few ms, instrumented), far below a call
+// that works through its values quadratically or worse.
+constexpr double kCallBudgetMs = 250;
+
 // The parameter types the harness has value classes for. The composites
 // (structs of numbers passed by value) are their fields, each in turn; a
 // reference to a number is that number.
@@ -438,7 +443,7 @@ std::string run_call(const Row& row, const Args& args, bool probe);
 // then per parameter field and value class "L <param> <field> <class> <label>"
 // with the label R (refused), C<v> (clamped to v), P (the value used as
 // given) or X (left out); "F <what>" when the call broke a callback's
-// contract.
+// contract; "S <call> <ms>" when a call took more than the budget.
 void run_row(const Row& row, gui_test::ChildOut& out);
 
 // The numeric parameters of every public function of a header, read from its

@@ -2464,12 +2464,96 @@ void write_table(const std::vector<Row>& table, const std::vector<Outcome>& outc
   for (size_t i = 0; i < reasons.size(); ++i) out << "out" << i + 1 << ": left out, " << reasons[i] << "\n";
 }
 
+// What each call did, in words, one line per parameter field: the table
+// the calls are checked against.
+std::string label_word(const std::string& l) {
+  if (l == "R") return "refused";
+  if (l == "P") return "as given";
+  if (l == "X") return "out";
+  return "clamped " + l.substr(1);
+}
+std::map<std::string, std::map<std::string, std::string>> labels_of(const std::vector<Row>& table,
+                                                                     const std::vector<Outcome>& outcomes,
+                                                                     const std::vector<bool>& ran) {
+  std::map<std::string, std::map<std::string, std::string>> out;
+  for (size_t r = 0; r < table.size(); ++r) {
+    if (!ran[r]) continue;
+    const Row& row = table[r];
+    for (size_t k = 0; k < row.params.size(); ++k) {
+      const Param& p = row.params[k];
+      for (int f = 0; f < field_count(p.kind); ++f) {
+        std::string key = std::string(row.name) + " " + p.name;
+        for (size_t j = 0; j < k; ++j)
+          if (row.params[j].name == p.name) key += "#" + std::to_string(k);
+        if (field_count(p.kind) > 1) key += std::string(".") + field_name(p.kind, f);
+        for (int c = 0; c < kClsCount; ++c) {
+          auto it = outcomes[r].labels.find({(int)k, f, c});
+          if (it != outcomes[r].labels.end()) out[key][cls_name(c)] = label_word(it->second);
+        }
+      }
+    }
+  }
+  return out;
+}
+std::string label_line(const std::map<std::string, std::string>& cells) {
+  std::string s;
+  for (int c = 0; c < kClsCount; ++c) {
+    auto it = cells.find(cls_name(c));
+    if (it != cells.end()) s += std::string(s.empty() ? "" : "; ") + it->first + " " + it->second;
+  }
+  return s;
+}
+std::map<std::string, std::map<std::string, std::string>> read_labels(const std::string& path) {
+  std::map<std::string, std::map<std::string, std::string>> out;
+  std::ifstream f(path);
+  std::string line;
+  while (std::getline(f, line)) {
+    size_t colon = line.find(": ");
+    if (line.empty() || line[0] == '#' || colon == std::string::npos) continue;
+    std::map<std::string, std::string>& cells = out[line.substr(0, colon)];
+    std::stringstream rest(line.substr(colon + 2));
+    std::string cell;
+    while (std::getline(rest, cell, ';')) {
+      while (!cell.empty() && cell[0] == ' ') cell.erase(0, 1);
+      size_t sp = cell.find(' ');
+      if (sp != std::string::npos) cells[cell.substr(0, sp)] = cell.substr(sp + 1);
+    }
+  }
+  return out;
+}
+
+// The table says what each call does at each edge value: refused (it does
+// what a call without its context or object does: nothing), clamped v (it
+// does what the call at v, the end of the range, does), as given (neither:
+// the value is kept). Each call is checked against it. A cell left out of
+// the contract in this build (an "out") is not compared.
+const char* const kLabelTable = KLVR_SOURCE_DIR "/tests/gui/edge_labels.txt";
+void check_labels(const std::map<std::string, std::map<std::string, std::string>>& got) {
+  const std::map<std::string, std::map<std::string, std::string>> want = read_labels(kLabelTable);
+  for (const auto& [key, cells] : got) {
+    auto w = want.find(key);
+    if (w == want.end()) {
+      ADD_FAILURE() << key << ": not in the table " << kLabelTable << " (the calls gave: " << label_line(cells)
+                    << ")";
+      continue;
+    }
+    for (const auto& [cls, label] : cells) {
+      auto wc = w->second.find(cls);
+      const std::string said = wc == w->second.end() ? "nothing" : wc->second;
+      if (label == "out" || said == "out") continue;
+      EXPECT_EQ(said, label) << key << " = " << cls << ": the table says " << said << ", the call was " << label;
+    }
+  }
+}
+
 // Each row's calls run in a child of their own, each call under the time
-// limit: a call that hangs, dies, trips a sanitizer or breaks a callback's
-// contract fails the run with its function, parameter and value.
+// limit and the budget: a call that hangs, dies, trips a sanitizer, breaks a
+// callback's contract or takes too long fails the run with its function,
+// parameter and value.
 TEST(EdgeValues, EveryNumericParameterAtTheEdgesOfItsType) {
   const std::vector<Row>& table = rows();
   std::vector<Outcome> outcomes(table.size());
+  std::vector<bool> ran(table.size(), false);
   for (size_t r = 0; r < table.size(); ++r) {
     const Row& row = table[r];
     // KLVR_EDGE_ROW=name runs that row alone (under a debugger or valgrind).
@@ -2479,14 +2563,31 @@ TEST(EdgeValues, EveryNumericParameterAtTheEdgesOfItsType) {
     for (const std::string& l : res.lines) {
       if (l.compare(0, 2, "B ") == 0) last_call = l.substr(2);
       if (l.compare(0, 2, "F ") == 0) broken = l.substr(2);
+      if (l.compare(0, 2, "S ") == 0) {
+        size_t sp = l.rfind(' ');
+        ADD_FAILURE() << row.name << ", " << l.substr(2, sp - 2) << ": took " << l.substr(sp + 1)
+                      << " ms of processor time (the fastest of three), over the budget of " << kCallBudgetMs
+                      << " ms";
+      }
       int k, f, c;
       char label[32];
       if (sscanf(l.c_str(), "L %d %d %d %31s", &k, &f, &c, label) == 4) outcomes[r].labels[{k, f, c}] = label;
     }
     if (!res.finished)
       ADD_FAILURE() << row.name << ", " << last_call << ": " << (broken.empty() ? res.fault : broken);
+    ran[r] = res.finished;
   }
   if (const char* path = getenv("KLVR_EDGE_TABLE")) write_table(table, outcomes, path);
+  const auto labels = labels_of(table, outcomes, ran);
+  // KLVR_EDGE_LABELS=FILE writes what the calls did in the table's form, to
+  // review against the table when the library changes on purpose.
+  if (const char* path = getenv("KLVR_EDGE_LABELS")) {
+    std::ofstream out(path);
+    out << "# What each public GUI function does with each parameter at the edges of its type:\n"
+           "# refused, clamped v (to the range's end v) or as given; out: left out of the contract.\n";
+    for (const auto& [key, cells] : labels) out << key << ": " << label_line(cells) << "\n";
+  }
+  check_labels(labels);
 }
 
 }  // namespace
