@@ -621,7 +621,10 @@ void run_row(const Row& row, gui_test::ChildOut& out) {
 
 // Reading the header: comments, preprocessor lines and every braced body go;
 // what is left splits at semicolons into declarations.
-std::map<std::string, std::vector<Kind>> numeric_functions_of_header(const std::string& text) {
+namespace {
+// The header without comments, preprocessor lines and braced bodies, on
+// one line.
+std::string flatten_header(const std::string& text) {
   std::string s;
   for (size_t i = 0; i < text.size();) {
     if (text.compare(i, 2, "//") == 0) {
@@ -650,6 +653,62 @@ std::map<std::string, std::vector<Kind>> numeric_functions_of_header(const std::
       flat += ch == '\n' || ch == '\t' ? ' ' : ch;
     }
   }
+  return flat;
+}
+
+// Each function declaration: its name and its parameters' text.
+std::vector<std::pair<std::string, std::vector<std::string>>> declarations_of_flat(const std::string& flat) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
+  size_t at = 0;
+  while (at < flat.size()) {
+    size_t semi = flat.find(';', at);
+    if (semi == std::string::npos) semi = flat.size();
+    std::string decl = flat.substr(at, semi - at);
+    at = semi + 1;
+    size_t open = decl.find('(');
+    if (open == std::string::npos || decl.find("typedef") != std::string::npos ||
+        decl.find("static_assert") != std::string::npos)
+      continue;
+    size_t name_end = open;
+    while (name_end > 0 && decl[name_end - 1] == ' ') --name_end;
+    size_t name_begin = name_end;
+    while (name_begin > 0 && (isalnum((unsigned char)decl[name_begin - 1]) || decl[name_begin - 1] == '_'))
+      --name_begin;
+    std::string name = decl.substr(name_begin, name_end - name_begin);
+    if (name.compare(0, 3, "nk_") != 0) continue;
+    int d = 0;
+    size_t close = open;
+    for (; close < decl.size(); ++close) {
+      if (decl[close] == '(') ++d;
+      if (decl[close] == ')' && --d == 0) break;
+    }
+    std::string args = decl.substr(open + 1, close - open - 1);
+    std::vector<std::string> params;
+    std::string cur;
+    d = 0;
+    for (char ch : args) {
+      if (ch == '(') ++d;
+      if (ch == ')') --d;
+      if (ch == ',' && d == 0) {
+        params.push_back(cur);
+        cur.clear();
+      } else {
+        cur += ch;
+      }
+    }
+    params.push_back(cur);
+    out.push_back({name, params});
+  }
+  return out;
+}
+}  // namespace
+
+std::vector<std::pair<std::string, std::vector<std::string>>> declarations_of_header(const std::string& text) {
+  return declarations_of_flat(flatten_header(text));
+}
+
+std::map<std::string, std::vector<Kind>> numeric_functions_of_header(const std::string& text) {
+  const std::string flat = flatten_header(text);
   // A type is read from its words: the base types of the language and of
   // <stdint.h>, the header's own typedefs, and struct, union and enum
   // names. A word the reader does not know makes the type unsupported, so a
@@ -779,44 +838,7 @@ std::map<std::string, std::vector<Kind>> numeric_functions_of_header(const std::
     }
   }
   std::map<std::string, std::vector<Kind>> out;
-  size_t at = 0;
-  while (at < flat.size()) {
-    size_t semi = flat.find(';', at);
-    if (semi == std::string::npos) semi = flat.size();
-    std::string decl = flat.substr(at, semi - at);
-    at = semi + 1;
-    size_t open = decl.find('(');
-    if (open == std::string::npos || decl.find("typedef") != std::string::npos ||
-        decl.find("static_assert") != std::string::npos)
-      continue;
-    size_t name_end = open;
-    while (name_end > 0 && decl[name_end - 1] == ' ') --name_end;
-    size_t name_begin = name_end;
-    while (name_begin > 0 && (isalnum((unsigned char)decl[name_begin - 1]) || decl[name_begin - 1] == '_'))
-      --name_begin;
-    std::string name = decl.substr(name_begin, name_end - name_begin);
-    if (name.compare(0, 3, "nk_") != 0) continue;
-    int d = 0;
-    size_t close = open;
-    for (; close < decl.size(); ++close) {
-      if (decl[close] == '(') ++d;
-      if (decl[close] == ')' && --d == 0) break;
-    }
-    std::string args = decl.substr(open + 1, close - open - 1);
-    std::vector<std::string> params;
-    std::string cur;
-    d = 0;
-    for (char ch : args) {
-      if (ch == '(') ++d;
-      if (ch == ')') --d;
-      if (ch == ',' && d == 0) {
-        params.push_back(cur);
-        cur.clear();
-      } else {
-        cur += ch;
-      }
-    }
-    params.push_back(cur);
+  for (const auto& [name, params] : declarations_of_flat(flat)) {
     std::vector<Kind> kinds;
     for (std::string p : params) {
       while (!p.empty() && p[0] == ' ') p.erase(0, 1);
@@ -826,6 +848,166 @@ std::map<std::string, std::vector<Kind>> numeric_functions_of_header(const std::
       if (k != kNone) kinds.push_back(k);
     }
     if (!kinds.empty()) out[name] = kinds;
+  }
+  return out;
+}
+
+}  // namespace edge_harness
+
+namespace edge_harness {
+
+Text text_of_class(int cls) {
+  static const std::string large = [] {
+    // Valid UTF-8 of one, two and three bytes, with spaces and line ends.
+    const std::string piece = "ab c\xC3\xA9 d\xE2\x82\xAC\n";
+    std::string s;
+    while (s.size() + piece.size() <= ((size_t)1 << 20)) s += piece;
+    return s;
+  }();
+  Text t;
+  t.cls = cls;
+  switch (cls) {
+    case kTxtOneByte:
+      t.p = "x";
+      t.len = 1;
+      break;
+    case kTxtInvalid:
+      // A lone continuation byte, a cut two-byte sequence, an overlong zero,
+      // a surrogate, a byte never used, a cut four-byte sequence.
+      t.p = "\x80" "a\xC3" "b\xC0\x80\xED\xA0\x80\xFF\xF0\x9F\x98";
+      t.len = (int)strlen(t.p);
+      break;
+    case kTxtLarge:
+      t.p = large.c_str();
+      t.len = (int)large.size();
+      break;
+    case kPatBacktrack: {
+      static const std::string pat = [] {
+        std::string s;
+        for (int i = 0; i < 14; ++i) s += "a*";
+        return s + "b";
+      }();
+      t.p = pat.c_str();
+      t.len = (int)pat.size();
+      break;
+    }
+    case kPatDeep: {
+      static const std::string pat = [] {
+        std::string s;
+        for (int i = 0; i < 300000; ++i) s += "a*";
+        return s;
+      }();
+      t.p = pat.c_str();
+      t.len = (int)pat.size();
+      break;
+    }
+    default: break;
+  }
+  return t;
+}
+
+nk_str* TextHarness::s() {
+  if (!has_str) {
+    has_str = true;
+    nk_allocator a = host_allocator();
+    nk_str_init(&tight_str, &a, 6);
+    nk_str_append_text_char(&tight_str, "h\xC3\xA9llo", 6);
+  }
+  return &tight_str;
+}
+nk_buffer* TextHarness::b() {
+  if (!has_buf) {
+    has_buf = true;
+    nk_allocator a = host_allocator();
+    nk_buffer_init(&tight_buf, &a, 16);
+    nk_buffer_push(&tight_buf, NK_BUFFER_FRONT, "0123456789abcdef", 16, 1);
+  }
+  return &tight_buf;
+}
+nk_text_edit* TextHarness::e() {
+  if (!has_edit) {
+    has_edit = true;
+    nk_allocator a = host_allocator();
+    nk_textedit_init(&tight_edit, &a, 12);
+    nk_str_append_text_char(&tight_edit.string, "hello\nw\xC3\xB6rld", 12);
+    tight_edit.cursor = 3;
+    tight_edit.mode = NK_TEXT_EDIT_MODE_INSERT;
+  }
+  return &tight_edit;
+}
+
+Text TextHarness::own(const Text& t, const void* bytes, int len) {
+  if (t.cls != kTxtSelf && t.cls != kTxtCopyOfSelf) return t;
+  Text r = t;
+  if (t.cls == kTxtSelf) {
+    r.p = (const char*)bytes;
+    r.len = len;
+  } else {
+    copy.assign((const char*)bytes, (size_t)len);
+    r.p = copy.c_str();
+    r.len = len;
+  }
+  return r;
+}
+
+std::string TextHarness::fingerprint() {
+  std::string o = out + "|";
+  if (has_str) {
+    put_i(o, tight_str.len);
+    put_buffer(o, &tight_str.buffer);
+  }
+  if (has_buf) put_buffer(o, &tight_buf);
+  if (has_edit) put_edit(o, &tight_edit);
+  return o;
+}
+
+TextHarness::~TextHarness() {
+  if (has_str) nk_str_free(&tight_str);
+  if (has_buf) nk_buffer_free(&tight_buf);
+  if (has_edit) nk_textedit_free(&tight_edit);
+}
+
+namespace {
+std::string text_call(const TextRow& row, int cls, gui_test::ChildOut& out, double& best) {
+  std::string r;
+  best = 1e300;
+  for (int run = 0; run < 3; ++run) {
+    out.rearm();
+    TextHarness h;
+    const double t0 = thread_cpu_ms();
+    row.call(h, text_of_class(cls));
+    best = std::min(best, thread_cpu_ms() - t0);
+    if (run == 0) r = h.fingerprint();
+    if (best <= kCallBudgetMs) break;
+  }
+  return r;
+}
+}  // namespace
+
+void run_text_row(const TextRow& row, gui_test::ChildOut& out, int cls) {
+  out.line(std::string("B ") + text_cls_name(cls));
+  double ms = 0;
+  const std::string got = text_call(row, cls, out, ms);
+  if (ms > kCallBudgetMs) out.line(std::string("S ") + text_cls_name(cls) + " " + std::to_string((long long)ms));
+  if (cls == kTxtSelf) {
+    out.line(std::string("B ") + text_cls_name(kTxtCopyOfSelf));
+    const std::string want = text_call(row, kTxtCopyOfSelf, out, ms);
+    if (got != want) out.line(std::string("D ") + text_cls_name(cls));
+  }
+  out.line(std::string("E ") + text_cls_name(cls));
+}
+
+std::vector<std::string> text_functions_of_header(const std::string& text) {
+  std::vector<std::string> out;
+  for (const auto& [name, params] : declarations_of_header(text)) {
+    for (std::string p : params) {
+      const bool chars = p.find("char") != std::string::npos && p.find("const") != std::string::npos;
+      const bool bytes = p.find("const void") != std::string::npos;
+      if ((chars || bytes) && std::count(p.begin(), p.end(), '*') == 1) {
+        out.push_back(name);
+        break;
+      }
+    }
   }
   return out;
 }

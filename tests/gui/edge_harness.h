@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -445,6 +446,84 @@ std::string run_call(const Row& row, const Args& args, bool probe);
 // given) or X (left out); "F <what>" when the call broke a callback's
 // contract; "S <call> <ms>" when a call took more than the budget.
 void run_row(const Row& row, gui_test::ChildOut& out);
+
+// Texts and bytes. A text parameter is called with each class in turn; the
+// last, a text lying inside the very string, buffer or editor the call
+// works on, must leave what a copy of the same bytes leaves.
+// Patterns (of the pattern matcher) have two classes more: one that a
+// matcher which backtracks takes exponential time over, and one 600 KB long
+// that a matcher which recurses per pattern atom overflows its stack with.
+enum TextCls {
+  kTxtEmpty,
+  kTxtOneByte,
+  kTxtInvalid,
+  kTxtLarge,
+  kTxtSelf,
+  kTxtCopyOfSelf,
+  kPatBacktrack,
+  kPatDeep,
+  kTxtCount
+};
+inline const char* text_cls_name(int c) {
+  static const char* names[] = {"empty",
+                                "one byte",
+                                "invalid UTF-8",
+                                "1 MB",
+                                "inside the object",
+                                "a copy of the object's bytes",
+                                "(a*)^14 b against 40 a",
+                                "(a*)^300000 against an empty text"};
+  return names[c];
+}
+struct Text {
+  int cls = kTxtEmpty;
+  const char* p = "";
+  int len = 0;  // bytes, without a terminator (every class has one after it)
+};
+// The text of a class; for the object's own bytes see Harness::own.
+Text text_of_class(int cls);
+
+// The objects the text rows work on, each full to its last byte, so that a
+// text inserted from its own bytes makes it grow.
+struct TextHarness : Harness {
+  nk_str tight_str;
+  nk_buffer tight_buf;
+  nk_text_edit tight_edit;
+  bool has_str = false, has_buf = false, has_edit = false;
+  std::string copy;  // the copy of the object's bytes, for kTxtCopyOfSelf
+  nk_str* s();
+  nk_buffer* b();
+  nk_text_edit* e();
+  // The text itself, or the object's own bytes (or a copy of them).
+  Text own(const Text& t, const void* bytes, int len);
+  Text own(const Text& t, nk_str* str) { return own(t, str->buffer.memory.ptr, (int)str->buffer.allocated); }
+  Text own(const Text& t, nk_buffer* buf) { return own(t, buf->memory.ptr, (int)buf->allocated); }
+  std::string fingerprint();
+  ~TextHarness();
+};
+typedef void (*TextCall)(TextHarness&, const Text&);
+
+struct TextRow {
+  const char* name;
+  const char* param;
+  bool has_self;  // the call works on an object its text can lie inside
+  bool pattern;   // the text is a pattern
+  TextCall call;
+  const char* no_large = nullptr;  // why the 1 MB class is left out, if it is
+};
+
+// One text row, each class in a child of its own under the time limit: "B
+// <class>" before each, "S <class> <ms>" over the budget, "D <class>" when
+// the object's own bytes left something else than their copy, "E <class>"
+// when a class ended.
+void run_text_row(const TextRow& row, gui_test::ChildOut& out, int cls);
+
+// Each function declaration of a header: its name and its parameters' text.
+std::vector<std::pair<std::string, std::vector<std::string>>> declarations_of_header(const std::string& text);
+
+// The public functions of a header with a text or bytes parameter (const
+// char*, const void*), by name.
+std::vector<std::string> text_functions_of_header(const std::string& text);
 
 // The numeric parameters of every public function of a header, read from its
 // declarations: function name -> kinds in order. Types that are numbers but

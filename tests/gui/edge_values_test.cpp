@@ -2175,7 +2175,7 @@ const std::vector<Row>& rows() {
        }},
       {EDGE_FN(nk_style_load_cursor), kContext, {E("cursor", NK_CURSOR_TEXT, NK_CURSOR_COUNT - 1)},
        [](Harness& h, const Args& a) {
-         static const nk_cursor cursor = {nk_image_id(9), {1, 2}};
+         static const nk_cursor cursor = {nk_image_id(9), {1, 2}, {0, 0}};
          nk_style_load_cursor(h.ctx(), a.e<nk_style_cursor>(0), &cursor);
          for (int c = 0; c < NK_CURSOR_COUNT; ++c) h.put(h.live->style.cursors[c] == &cursor ? 1LL : 0LL);
        }},
@@ -2588,6 +2588,235 @@ TEST(EdgeValues, EveryNumericParameterAtTheEdgesOfItsType) {
     for (const auto& [key, cells] : labels) out << key << ": " << label_line(cells) << "\n";
   }
   check_labels(labels);
+}
+
+}  // namespace
+}  // namespace edge_harness
+
+namespace edge_harness {
+namespace {
+
+// The runes of a text, for the calls that count runes.
+int runes_of(const Text& t) { return nk_utf_len(t.p, t.len); }
+
+// A block to copy texts into, larger than the largest class.
+unsigned char* scratch() {
+  static std::vector<unsigned char> block(((size_t)1 << 20) + 64);
+  return block.data();
+}
+
+const std::vector<TextRow>& text_rows() {
+  static const std::vector<TextRow> table = {
+      /* Strings: the text may be the string's own bytes */
+      {"nk_str_append_text_char", "str", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.s());
+         h.put((long long)nk_str_append_text_char(h.s(), x.p, x.len));
+       }},
+      {"nk_str_append_text_utf8", "text", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.s());
+         h.put((long long)nk_str_append_text_utf8(h.s(), x.p, runes_of(x)));
+       }},
+      {"nk_str_append_str_char", "text", false, false,
+       [](TextHarness& h, const Text& t) { h.put((long long)nk_str_append_str_char(h.s(), t.p)); }},
+      {"nk_str_append_str_utf8", "text", false, false,
+       [](TextHarness& h, const Text& t) { h.put((long long)nk_str_append_str_utf8(h.s(), t.p)); }},
+      {"nk_str_insert_at_char", "str", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.s());
+         h.put((long long)nk_str_insert_at_char(h.s(), 1, x.p, x.len));
+       }},
+      {"nk_str_insert_at_rune", "str", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.s());
+         h.put((long long)nk_str_insert_at_rune(h.s(), 2, x.p, x.len));
+       }},
+      {"nk_str_insert_text_char", "text", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.s());
+         h.put((long long)nk_str_insert_text_char(h.s(), 2, x.p, runes_of(x)));
+       }},
+      {"nk_str_insert_text_utf8", "text", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.s());
+         h.put((long long)nk_str_insert_text_utf8(h.s(), 2, x.p, runes_of(x)));
+       }},
+      {"nk_str_insert_str_char", "text", false, false,
+       [](TextHarness& h, const Text& t) { h.put((long long)nk_str_insert_str_char(h.s(), 2, t.p)); }},
+      {"nk_str_insert_str_utf8", "text", false, false,
+       [](TextHarness& h, const Text& t) { h.put((long long)nk_str_insert_str_utf8(h.s(), 2, t.p)); }},
+
+      /* Buffers and memory: the bytes may be the buffer's own */
+      {"nk_buffer_push", "memory", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.b());
+         nk_buffer_push(h.b(), NK_BUFFER_FRONT, x.p, (nk_size)x.len, 1);
+         const Text y = h.own(t, h.b());
+         nk_buffer_push(h.b(), NK_BUFFER_BACK, y.p, (nk_size)y.len, 4);
+       }},
+      {"nk_memcopy", "src", true, false,
+       [](TextHarness& h, const Text& t) {
+         nk_buffer* b = h.b();
+         if (t.cls == kTxtSelf || t.cls == kTxtCopyOfSelf) {
+           // Onto the same bytes a few places on, and back.
+           const Text x = h.own(t, b);
+           nk_memcopy((char*)b->memory.ptr + 3, x.p, (nk_size)x.len - 3);
+           const Text y = h.own(t, b);
+           nk_memcopy(b->memory.ptr, y.p + 5, (nk_size)y.len - 5);
+           return;
+         }
+         nk_memcopy(scratch() + 1, t.p, (nk_size)t.len);
+         h.put((long long)nk_murmur_hash(scratch(), t.len + 2, 3));
+       }},
+      {"nk_murmur_hash", "key", false, false,
+       [](TextHarness& h, const Text& t) { h.put((long long)nk_murmur_hash(t.p, t.len, 7)); }},
+
+      /* Editor: the text may be the editor's own */
+      {"nk_textedit_text", "text", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, &h.e()->string);
+         nk_textedit_text(h.e(), x.p, x.len);
+       },
+       "typing is glyph by glyph, and each glyph's place is found from the start of the text: typing n glyphs "
+       "walks n * n / 2 of them, as much work as asked"},
+      {"nk_textedit_paste", "ctext", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, &h.e()->string);
+         h.put((long long)nk_textedit_paste(h.e(), x.p, x.len));
+         nk_textedit_undo(h.e());
+         nk_textedit_redo(h.e());
+       }},
+
+      /* String helpers and UTF-8 */
+      {"nk_strlen", "str", false, false, [](TextHarness& h, const Text& t) { h.put((long long)nk_strlen(t.p)); }},
+      {"nk_stricmp", "s1", false, false,
+       [](TextHarness& h, const Text& t) {
+         h.put((long long)nk_stricmp(t.p, "Hello"));
+         h.put((long long)nk_stricmp("Hello", t.p));
+       }},
+      {"nk_stricmpn", "s1", false, false,
+       [](TextHarness& h, const Text& t) {
+         h.put((long long)nk_stricmpn(t.p, "Hello", t.len));
+         h.put((long long)nk_stricmpn("Hello", t.p, 5));
+       }},
+      {"nk_strtoi", "str", false, false,
+       [](TextHarness& h, const Text& t) {
+         const char* end = nullptr;
+         h.put((long long)nk_strtoi(t.p, &end));
+         h.put(end ? (long long)(end - t.p) : -1LL);
+       }},
+      {"nk_strtod", "str", false, false,
+       [](TextHarness& h, const Text& t) {
+         const char* end = nullptr;
+         h.put(nk_strtod(t.p, &end));
+         h.put(end ? (long long)(end - t.p) : -1LL);
+       }},
+      {"nk_strtof", "str", false, false,
+       [](TextHarness& h, const Text& t) {
+         const char* end = nullptr;
+         h.put((double)nk_strtof(t.p, &end));
+         h.put(end ? (long long)(end - t.p) : -1LL);
+       }},
+      {"nk_strfilter", "text", false, false,
+       [](TextHarness& h, const Text& t) {
+         for (const char* pat : {"^h.*o$", "b", "c*d*$", ".*"}) h.put((long long)nk_strfilter(t.p, pat));
+       }},
+      {"nk_strfilter", "regexp", false, true,
+       [](TextHarness& h, const Text& t) {
+         static const std::string forty(40, 'a');
+         const char* text = t.cls == kPatBacktrack ? forty.c_str() : t.cls == kPatDeep ? "" : "hello";
+         h.put((long long)nk_strfilter(text, t.p));
+       }},
+      {"nk_strmatch_fuzzy_text", "str", false, false,
+       [](TextHarness& h, const Text& t) {
+         int score = 77;
+         h.put((long long)nk_strmatch_fuzzy_text(t.p, t.len, "ab", &score));
+         h.put((long long)score);
+       }},
+      {"nk_strmatch_fuzzy_string", "pattern", false, false,
+       [](TextHarness& h, const Text& t) {
+         int score = 77;
+         h.put((long long)nk_strmatch_fuzzy_string("hello world", t.p, &score));
+         h.put((long long)score);
+       }},
+      {"nk_utf_decode", "text", false, false,
+       [](TextHarness& h, const Text& t) {
+         nk_rune r = 7;
+         h.put((long long)nk_utf_decode(t.p, &r, t.len));
+         h.put((long long)r);
+       }},
+      {"nk_utf_len", "text", false, false, [](TextHarness& h, const Text& t) { h.put((long long)nk_utf_len(t.p, t.len)); }},
+      {"nk_utf_at", "text", false, false,
+       [](TextHarness& h, const Text& t) {
+         for (int index : {0, 2, 100000}) {
+           nk_rune r = 7;
+           int glyph_len = 7;
+           const char* at = nk_utf_at(t.p, t.len, index, &r, &glyph_len);
+           h.put(at ? (long long)(at - t.p) : -1LL);
+           h.put((long long)r);
+           h.put((long long)glyph_len);
+         }
+       }},
+  };
+  return table;
+}
+
+// The families whose texts and bytes the table covers: strings, buffers,
+// memory, the editor, the string helpers and UTF-8.
+bool text_family(const std::string& name) {
+  for (const char* f : {"nk_str", "nk_buffer_", "nk_memcopy", "nk_murmur_hash", "nk_textedit_", "nk_utf_"})
+    if (name.compare(0, strlen(f), f) == 0) return true;
+  return false;
+}
+
+TEST(EdgeValues, EveryStringBufferAndEditorTextHasARow) {
+  std::ifstream f(KLVR_SOURCE_DIR "/gui/nk.h");
+  ASSERT_TRUE(f) << "the header";
+  std::stringstream text;
+  text << f.rdbuf();
+  const std::vector<std::string> header = text_functions_of_header(text.str());
+  std::set<std::string> rowed;
+  for (const TextRow& r : text_rows()) rowed.insert(r.name);
+  int family = 0;
+  for (const std::string& name : header) {
+    if (!text_family(name)) continue;
+    ++family;
+    EXPECT_TRUE(rowed.count(name)) << name << " takes a text or bytes and has no text row";
+  }
+  EXPECT_GT(family, 0);
+  for (const std::string& name : rowed)
+    EXPECT_TRUE(std::find(header.begin(), header.end(), name) != header.end())
+        << name << ": no such function with a text in the header";
+}
+
+// Each text row with each class in a child of its own: a call that dies,
+// hangs, trips a sanitizer or takes longer than the budget fails, and so does
+// one whose text from the object's own bytes leaves something else than a
+// copy of those bytes does.
+TEST(EdgeValues, EveryTextAndPatternClass) {
+  for (const TextRow& row : text_rows()) {
+    if (const char* only = getenv("KLVR_EDGE_ROW"); only && strcmp(only, row.name) != 0) continue;
+    for (int cls = 0; cls < kTxtCount; ++cls) {
+      if (cls == kTxtCopyOfSelf || (cls == kTxtSelf && !row.has_self)) continue;
+      if ((cls == kPatBacktrack || cls == kPatDeep) && !row.pattern) continue;
+      if (cls == kTxtLarge && row.no_large) continue;
+      gui_test::ChildResult res =
+          gui_test::run_in_child([&](gui_test::ChildOut& out) { run_text_row(row, out, cls); });
+      const std::string what = std::string(row.name) + " " + row.param + " = " + text_cls_name(cls);
+      std::string last;
+      for (const std::string& l : res.lines) {
+        if (l.compare(0, 2, "B ") == 0) last = l.substr(2);
+        if (l.compare(0, 2, "D ") == 0)
+          ADD_FAILURE() << what << ": left something else than a copy of the same bytes does";
+        if (l.compare(0, 2, "S ") == 0)
+          ADD_FAILURE() << what << ": took " << l.substr(l.rfind(' ') + 1)
+                        << " ms of processor time (the fastest of three), over the budget of " << kCallBudgetMs
+                        << " ms";
+      }
+      if (!res.finished) ADD_FAILURE() << what << " (" << last << "): " << res.fault;
+    }
+  }
 }
 
 }  // namespace
