@@ -582,6 +582,8 @@ void run_row(const Row& row, gui_test::ChildOut& out) {
       std::map<int, std::string> obs;
       for (int c = 0; c < kClsCount; ++c) {
         if (!has_class(leaf, c) || p.excluded.count(c)) continue;
+        // An enum whose range ends at its last value has no value past it.
+        if (leaf == kEnum && c == kPast && enum_range_top(p.enum_last) == p.enum_last) continue;
         obs[c] = timed_call(row, with_leaf(row, (int)k, f, class_value(p, leaf, c)), false,
                             what + " = " + cls_name(c), out);
       }
@@ -592,6 +594,7 @@ void run_row(const Row& row, gui_test::ChildOut& out) {
       }
       for (int c = 0; c < kClsCount; ++c) {
         if (!has_class(leaf, c)) continue;
+        if (leaf == kEnum && c == kPast && enum_range_top(p.enum_last) == p.enum_last) continue;
         std::string label;
         if (p.excluded.count(c)) {
           label = "X";

@@ -164,8 +164,12 @@ std::vector<Kind> signature_of(R (*)(P..., ...)) {
   return out;
 }
 
-// Value classes, in the table's column order. An enum's "last" is its
-// largest declared value, "past" the one after it.
+// Value classes, in the table's column order. An enum has 0, 1, "last", its
+// largest declared value, and "past", the largest value of its type's range
+// (the smallest run of bits holding every declared value) when that lies
+// past the last; the values outside that range (-1 and the int range's ends
+// for these enums, all of them without negative values) cannot be formed in
+// the enum's type without undefined behaviour, so a caller never has them.
 enum Cls { kZero, kOne, kMinusOne, kMax, kMin, kNaN, kInf, kNegInf, k1e30, kLast, kPast, kClsCount };
 inline const char* cls_name(int c) {
   static const char* names[] = {"0", "1", "-1", "max", "min", "NaN", "inf", "-inf", "1e30", "last", "past"};
@@ -202,8 +206,13 @@ inline bool leaf_unsigned(Kind leaf) {
 
 // The classes a leaf kind has. Unsigned kinds have no separate -1 and
 // minimum: -1 is the largest value, the minimum 0.
+inline long long enum_range_top(long long last) {
+  long long top = 1;
+  while (top < last) top = top * 2 + 1;
+  return top;
+}
 inline bool has_class(Kind leaf, int c) {
-  if (leaf == kEnum) return c <= kMin || c == kLast || c == kPast;
+  if (leaf == kEnum) return c == kZero || c == kOne || c == kLast || c == kPast;
   if (leaf_signed(leaf)) return c <= kMin;
   if (leaf_unsigned(leaf)) return c == kZero || c == kOne || c == kMax;
   if (leaf == kFloat || leaf == kDouble) return c <= k1e30;
@@ -263,7 +272,7 @@ inline Leaf class_value(const Param& p, Kind leaf, int c) {
     }
     case kEnum: {
       if (c == kLast) return leaf_int(p.enum_last);
-      if (c == kPast) return leaf_int(p.enum_last + 1);
+      if (c == kPast) return leaf_int(enum_range_top(p.enum_last));
       const long long v[] = {0, 1, -1, INT_MAX, INT_MIN};
       return leaf_int(v[c]);
     }

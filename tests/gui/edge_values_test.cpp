@@ -278,12 +278,12 @@ const std::vector<Row>& rows() {
          h.put((long long)b.allocated);
          h.put((long long)b.size);
        }},
-      {EDGE_FN(nk_buffer_alloc), kObject, {E("type", NK_BUFFER_FRONT, NK_BUFFER_BACK), Z("size", 16), Z("align", 8)},
+      {EDGE_FN(nk_buffer_alloc), kObject, {E("type", NK_BUFFER_FRONT, NK_BUFFER_MAX), Z("size", 16), Z("align", 8)},
        [](Harness& h, const Args& a) {
          h.put_ptr(nk_buffer_alloc(h.buf(), a.pick<nk_buffer_allocation_type>(0, NK_BUFFER_FRONT), a.z(1), a.z(2)));
          h.put_ptr(nk_buffer_alloc(h.buf(), a.pick<nk_buffer_allocation_type>(0, NK_BUFFER_BACK), a.z(1), a.z(2)));
        }},
-      {EDGE_FN(nk_buffer_push), kObject, {E("type", NK_BUFFER_FRONT, NK_BUFFER_BACK), Z("size", 8).no(kMax, kPastBlock), Z("align", 8)},
+      {EDGE_FN(nk_buffer_push), kObject, {E("type", NK_BUFFER_FRONT, NK_BUFFER_MAX), Z("size", 8).no(kMax, kPastBlock), Z("align", 8)},
        [](Harness& h, const Args& a) {
          const char bytes[16] = "abcdefghijklmno";
          const nk_size n = a.z(1) <= 16 ? a.z(1) : 16;
@@ -482,7 +482,7 @@ const std::vector<Row>& rows() {
          h.put_bytes(v, sizeof v);
        }},
       {EDGE_FN(nk_draw_vertex_element), kPure,
-       {I("value_count", 2).no(kMax, kPastArray), E("format", NK_FORMAT_SCHAR, NK_FORMAT_COUNT - 1), F("values[0]", 0.5).behind_pointer(), F("values[1]", 0.25).behind_pointer()},
+       {I("value_count", 2).no(kMax, kPastArray), E("format", NK_FORMAT_SCHAR, NK_FORMAT_COUNT), F("values[0]", 0.5).behind_pointer(), F("values[1]", 0.25).behind_pointer()},
        [](Harness& h, const Args& a) {
          const float values[2] = {a.f(2), a.f(3)};
          for (int fmt = NK_FORMAT_SCHAR; fmt < NK_FORMAT_COUNT; ++fmt) {
@@ -593,12 +593,12 @@ const std::vector<Row>& rows() {
 
       /* Input: events in the input phase, then queries */
       {EDGE_FN(nk_input_motion), kInput, {I("x", 60), I("y", 60)}, [](Harness& h, const Args& a) { nk_input_motion(h.ctx(), a.i(0), a.i(1)); }},
-      {EDGE_FN(nk_input_key), kInput, {E("key", NK_KEY_BACKSPACE, NK_KEY_MAX - 1), I("down", 1)},
+      {EDGE_FN(nk_input_key), kInput, {E("key", NK_KEY_BACKSPACE, NK_KEY_MAX), I("down", 1)},
        [](Harness& h, const Args& a) {
          nk_input_key(h.ctx(), a.pick<nk_keys>(0, NK_KEY_BACKSPACE), a.i(1));
          nk_input_key(h.ctx(), a.pick<nk_keys>(0, NK_KEY_SCROLL_DOWN), a.i(1));
        }},
-      {EDGE_FN(nk_input_button), kInput, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX - 1), I("x", 60), I("y", 60), I("down", 1)},
+      {EDGE_FN(nk_input_button), kInput, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), I("x", 60), I("y", 60), I("down", 1)},
        [](Harness& h, const Args& a) {
          nk_input_button(h.ctx(), a.pick<nk_buttons>(0, NK_BUTTON_LEFT), a.i(1), a.i(2), a.i(3));
          nk_input_button(h.ctx(), a.pick<nk_buttons>(0, NK_BUTTON_DOUBLE), a.i(1), a.i(2), a.i(3));
@@ -606,25 +606,25 @@ const std::vector<Row>& rows() {
       {EDGE_FN(nk_input_scroll), kInput, {V("val", 0, -2)}, [](Harness& h, const Args& a) { nk_input_scroll(h.ctx(), a.vec(0)); }},
       {EDGE_FN(nk_input_char), kInput, {C("c", 'x')}, [](Harness& h, const Args& a) { nk_input_char(h.ctx(), a.c(0)); }},
       {EDGE_FN(nk_input_unicode), kInput, {U("rune", 0xE9)}, [](Harness& h, const Args& a) { nk_input_unicode(h.ctx(), a.u(0)); }},
-      {EDGE_FN(nk_input_has_mouse_click_in_rect), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX - 1), R("rect", 50, 50, 20, 20)},
+      {EDGE_FN(nk_input_has_mouse_click_in_rect), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), R("rect", 50, 50, 20, 20)},
        [](Harness& h, const Args& a) {
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
          h.put((long long)nk_input_has_mouse_click_in_rect(h.in(), a.e<nk_buttons>(0), a.rect(1)));
        }},
-      {EDGE_FN(nk_input_has_mouse_click_down_in_rect), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX - 1), R("rect", 50, 50, 20, 20), I("down", 1)},
+      {EDGE_FN(nk_input_has_mouse_click_down_in_rect), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), R("rect", 50, 50, 20, 20), I("down", 1)},
        [](Harness& h, const Args& a) {
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].down = 1;
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
          h.put((long long)nk_input_has_mouse_click_down_in_rect(h.in(), a.e<nk_buttons>(0), a.rect(1), a.i(2)));
        }},
-      {EDGE_FN(nk_input_is_mouse_click_in_rect), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX - 1), R("rect", 50, 50, 20, 20)},
+      {EDGE_FN(nk_input_is_mouse_click_in_rect), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), R("rect", 50, 50, 20, 20)},
        [](Harness& h, const Args& a) {
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
          h.put((long long)nk_input_is_mouse_click_in_rect(h.in(), a.e<nk_buttons>(0), a.rect(1)));
        }},
-      {EDGE_FN(nk_input_is_mouse_click_down_in_rect), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX - 1), R("b", 50, 50, 20, 20), I("down", 1)},
+      {EDGE_FN(nk_input_is_mouse_click_down_in_rect), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), R("b", 50, 50, 20, 20), I("down", 1)},
        [](Harness& h, const Args& a) {
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].down = 1;
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
@@ -641,7 +641,7 @@ const std::vector<Row>& rows() {
        [](Harness& h, const Args& a) { h.put((long long)nk_input_is_mouse_prev_hovering_rect(h.in(), a.rect(0))); }},
       {EDGE_FN(nk_input_is_mouse_hovering_rect), kContext, {R("rect", 50, 50, 20, 20)},
        [](Harness& h, const Args& a) { h.put((long long)nk_input_is_mouse_hovering_rect(h.in(), a.rect(0))); }},
-      {EDGE_FN(nk_input_mouse_clicked), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX - 1), R("rect", 50, 50, 20, 20)},
+      {EDGE_FN(nk_input_mouse_clicked), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), R("rect", 50, 50, 20, 20)},
        [](Harness& h, const Args& a) {
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
@@ -899,7 +899,7 @@ const std::vector<Row>& rows() {
          h.put((long long)nk_widget_fitting(&r, h.ctx(), a.vec(0)));
          h.put_rect(r);
        }},
-      {EDGE_FN(nk_widget_has_mouse_click_down), kFrame, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX - 1), I("down", 1)},
+      {EDGE_FN(nk_widget_has_mouse_click_down), kFrame, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), I("down", 1)},
        [](Harness& h, const Args& a) {
          press_next_widget(h);
          h.put((long long)nk_widget_has_mouse_click_down(h.ctx(), a.e<nk_buttons>(0), a.i(1)));
@@ -1027,7 +1027,7 @@ const std::vector<Row>& rows() {
            h.put((long long)state);
          }
        }},
-      {EDGE_FN(nk_draw_symbol), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX - 1), R("content", 20, 40, 20, 20), COL("background", kGrey), COL("foreground", kRed), F("border_width", 1)},
+      {EDGE_FN(nk_draw_symbol), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), R("content", 20, 40, 20, 20), COL("background", kGrey), COL("foreground", kRed), F("border_width", 1)},
        [](Harness& h, const Args& a) {
          for (int s = NK_SYMBOL_NONE; s < NK_SYMBOL_MAX; ++s)
            nk_draw_symbol(h.canvas(), a.pick<nk_symbol_type>(0, s), a.rect(1), a.col(2), a.col(3), a.f(4), Harness::font());
@@ -1051,7 +1051,7 @@ const std::vector<Row>& rows() {
                                              a.e<nk_button_behavior_kind>(3), &h.live->style.button, h.in(), Harness::font()));
          h.put((long long)state);
        }},
-      {EDGE_FN(nk_do_button_symbol), kFrame, {R("bounds", 20, 40, 20, 20), E("symbol", NK_SYMBOL_TRIANGLE_RIGHT, NK_SYMBOL_MAX - 1), E("behavior", NK_BUTTON_DEFAULT, NK_BUTTON_REPEATER)},
+      {EDGE_FN(nk_do_button_symbol), kFrame, {R("bounds", 20, 40, 20, 20), E("symbol", NK_SYMBOL_TRIANGLE_RIGHT, NK_SYMBOL_MAX), E("behavior", NK_BUTTON_DEFAULT, NK_BUTTON_REPEATER)},
        [](Harness& h, const Args& a) {
          nk_flags state = 0;
          h.put((long long)nk_do_button_symbol(&state, h.canvas(), a.rect(0), a.e<nk_symbol_type>(1),
@@ -1064,7 +1064,7 @@ const std::vector<Row>& rows() {
                                               &h.live->style.button, h.in()));
        }},
       {EDGE_FN(nk_do_button_text_symbol), kFrame,
-       {R("bounds", 20, 40, 80, 20), E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX - 1), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_RIGHT), E("behavior", NK_BUTTON_DEFAULT, NK_BUTTON_REPEATER)},
+       {R("bounds", 20, 40, 80, 20), E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_RIGHT), E("behavior", NK_BUTTON_DEFAULT, NK_BUTTON_REPEATER)},
        [](Harness& h, const Args& a) {
          nk_flags state = 0;
          h.put((long long)nk_do_button_text_symbol(&state, h.canvas(), a.rect(0), a.e<nk_symbol_type>(1), "hello", a.i(2),
@@ -1083,17 +1083,17 @@ const std::vector<Row>& rows() {
        [](Harness& h, const Args& a) { h.put((long long)nk_button_text(h.ctx(), "hello", a.i(0))); }},
       {EDGE_FN(nk_button_text_styled), kFrame, {I("len", 5).no(kMax, kPastText)},
        [](Harness& h, const Args& a) { h.put((long long)nk_button_text_styled(h.ctx(), &h.live->style.button, "hello", a.i(0))); }},
-      {EDGE_FN(nk_button_symbol_text), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX - 1), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_RIGHT)},
+      {EDGE_FN(nk_button_symbol_text), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_RIGHT)},
        [](Harness& h, const Args& a) { h.put((long long)nk_button_symbol_text(h.ctx(), a.e<nk_symbol_type>(0), "hello", a.i(1), a.u(2))); }},
-      {EDGE_FN(nk_button_symbol_label), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX - 1), U("alignment", NK_TEXT_RIGHT)},
+      {EDGE_FN(nk_button_symbol_label), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), U("alignment", NK_TEXT_RIGHT)},
        [](Harness& h, const Args& a) { h.put((long long)nk_button_symbol_label(h.ctx(), a.e<nk_symbol_type>(0), "hello", a.u(1))); }},
       {EDGE_FN(nk_button_symbol_text_styled), kFrame,
-       {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX - 1), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_RIGHT)},
+       {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_RIGHT)},
        [](Harness& h, const Args& a) {
          h.put((long long)nk_button_symbol_text_styled(h.ctx(), &h.live->style.button, a.e<nk_symbol_type>(0), "hello", a.i(1),
                                                         a.u(2)));
        }},
-      {EDGE_FN(nk_button_symbol_label_styled), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX - 1), U("alignment", NK_TEXT_RIGHT)},
+      {EDGE_FN(nk_button_symbol_label_styled), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), U("alignment", NK_TEXT_RIGHT)},
        [](Harness& h, const Args& a) {
          h.put((long long)nk_button_symbol_label_styled(h.ctx(), &h.live->style.button, a.e<nk_symbol_type>(0), "hello",
                                                          a.u(1)));
@@ -1321,7 +1321,7 @@ const std::vector<Row>& rows() {
            nk_contextual_end(h.live);
          }
        }},
-      {EDGE_FN(nk_contextual_item_symbol_text), kFrame, {E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX - 1), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT)},
+      {EDGE_FN(nk_contextual_item_symbol_text), kFrame, {E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT)},
        [](Harness& h, const Args& a) {
          if (open_contextual(h)) {
            nk_layout_row_dynamic(h.live, 20, 1);
@@ -1329,7 +1329,7 @@ const std::vector<Row>& rows() {
            nk_contextual_end(h.live);
          }
        }},
-      {EDGE_FN(nk_contextual_item_symbol_label), kFrame, {E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX - 1), U("align", NK_TEXT_LEFT)},
+      {EDGE_FN(nk_contextual_item_symbol_label), kFrame, {E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX), U("align", NK_TEXT_LEFT)},
        [](Harness& h, const Args& a) {
          if (open_contextual(h)) {
            nk_layout_row_dynamic(h.live, 20, 1);
@@ -1392,7 +1392,7 @@ const std::vector<Row>& rows() {
            nk_menu_end(h.live);
          }
        }},
-      {EDGE_FN(nk_menu_begin_symbol), kFrame, {E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX - 1), V("size", 120, 200)},
+      {EDGE_FN(nk_menu_begin_symbol), kFrame, {E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX), V("size", 120, 200)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
          if (nk_menu_begin_symbol(h.ctx(), "menu", a.e<nk_symbol_type>(0), a.vec(1))) {
@@ -1402,7 +1402,7 @@ const std::vector<Row>& rows() {
          }
        }},
       {EDGE_FN(nk_menu_begin_symbol_text), kFrame,
-       {I("len", 4).no(kMax, kPastText), U("align", NK_TEXT_LEFT), E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX - 1), V("size", 120, 200)},
+       {I("len", 4).no(kMax, kPastText), U("align", NK_TEXT_LEFT), E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX), V("size", 120, 200)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
          if (nk_menu_begin_symbol_text(h.ctx(), "menu", a.i(0), a.u(1), a.e<nk_symbol_type>(2), a.vec(3))) {
@@ -1411,7 +1411,7 @@ const std::vector<Row>& rows() {
            nk_menu_end(h.live);
          }
        }},
-      {EDGE_FN(nk_menu_begin_symbol_label), kFrame, {U("align", NK_TEXT_LEFT), E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX - 1), V("size", 120, 200)},
+      {EDGE_FN(nk_menu_begin_symbol_label), kFrame, {U("align", NK_TEXT_LEFT), E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX), V("size", 120, 200)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
          if (nk_menu_begin_symbol_label(h.ctx(), "menu", a.u(0), a.e<nk_symbol_type>(1), a.vec(2))) {
@@ -1452,7 +1452,7 @@ const std::vector<Row>& rows() {
            nk_menu_end(h.live);
          }
        }},
-      {EDGE_FN(nk_menu_item_symbol_text), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX - 1), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_LEFT)},
+      {EDGE_FN(nk_menu_item_symbol_text), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_LEFT)},
        [](Harness& h, const Args& a) {
          if (open_menu(h)) {
            nk_layout_row_dynamic(h.live, 20, 1);
@@ -1460,7 +1460,7 @@ const std::vector<Row>& rows() {
            nk_menu_end(h.live);
          }
        }},
-      {EDGE_FN(nk_menu_item_symbol_label), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX - 1), U("alignment", NK_TEXT_LEFT)},
+      {EDGE_FN(nk_menu_item_symbol_label), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), U("alignment", NK_TEXT_LEFT)},
        [](Harness& h, const Args& a) {
          if (open_menu(h)) {
            nk_layout_row_dynamic(h.live, 20, 1);
@@ -1498,7 +1498,7 @@ const std::vector<Row>& rows() {
            h.put_bytes(&c, sizeof c);
          }
        }},
-      {EDGE_FN(nk_chart_begin), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX - 1), I("num", 3), F("min", 0), F("max", 10)},
+      {EDGE_FN(nk_chart_begin), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX), I("num", 3), F("min", 0), F("max", 10)},
        [](Harness& h, const Args& a) {
          for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
            if (nk_chart_begin(h.ctx(), a.pick<nk_chart_type>(0, t), a.i(1), a.f(2), a.f(3))) {
@@ -1506,7 +1506,7 @@ const std::vector<Row>& rows() {
              nk_chart_end(h.live);
            }
        }},
-      {EDGE_FN(nk_chart_begin_colored), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX - 1), COL("color", kRed), COL("active", kGrey), I("num", 3), F("min", 0), F("max", 10)},
+      {EDGE_FN(nk_chart_begin_colored), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX), COL("color", kRed), COL("active", kGrey), I("num", 3), F("min", 0), F("max", 10)},
        [](Harness& h, const Args& a) {
          for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
            if (nk_chart_begin_colored(h.ctx(), a.pick<nk_chart_type>(0, t), a.col(1), a.col(2), a.i(3), a.f(4), a.f(5))) {
@@ -1514,7 +1514,7 @@ const std::vector<Row>& rows() {
              nk_chart_end(h.live);
            }
        }},
-      {EDGE_FN(nk_chart_add_slot), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX - 1), I("count", 3), F("min_value", 0), F("max_value", 10)},
+      {EDGE_FN(nk_chart_add_slot), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX), I("count", 3), F("min_value", 0), F("max_value", 10)},
        [](Harness& h, const Args& a) {
          for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
            if (nk_chart_begin(h.live, NK_CHART_LINES, 3, 0, 10)) {
@@ -1523,7 +1523,7 @@ const std::vector<Row>& rows() {
              nk_chart_end(h.live);
            }
        }},
-      {EDGE_FN(nk_chart_add_slot_colored), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX - 1), COL("color", kRed), COL("active", kGrey), I("count", 3), F("min_value", 0), F("max_value", 10)},
+      {EDGE_FN(nk_chart_add_slot_colored), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX), COL("color", kRed), COL("active", kGrey), I("count", 3), F("min_value", 0), F("max_value", 10)},
        [](Harness& h, const Args& a) {
          for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
            if (nk_chart_begin(h.live, NK_CHART_LINES, 3, 0, 10)) {
@@ -1554,13 +1554,13 @@ const std::vector<Row>& rows() {
            }
        }},
       {EDGE_FN(nk_plot), kFrame,
-       {E("type", NK_CHART_LINES, NK_CHART_MAX - 1), I("count", 2).no(kMax, kPastArray), I("offset", 1).no(kMax, "an offset past the array")},
+       {E("type", NK_CHART_LINES, NK_CHART_MAX), I("count", 2).no(kMax, kPastArray), I("offset", 1).no(kMax, "an offset past the array")},
        [](Harness& h, const Args& a) {
          const float values[4] = {1, 5, 3, 8};
          for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
            nk_plot(h.ctx(), a.pick<nk_chart_type>(0, t), values, a.i(1), a.i(2));
        }},
-      {EDGE_FN(nk_plot_function), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX - 1), I("count", 3).no(kMax, kAsMuchWork), I("offset", 1)},
+      {EDGE_FN(nk_plot_function), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX), I("count", 3).no(kMax, kAsMuchWork), I("offset", 1)},
        [](Harness& h, const Args& a) {
          for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
            nk_plot_function(h.ctx(), a.pick<nk_chart_type>(0, t), nullptr, plot_value, a.i(1), a.i(2));
@@ -1593,7 +1593,7 @@ const std::vector<Row>& rows() {
            nk_combo_end(h.live);
          }
        }},
-      {EDGE_FN(nk_combo_begin_symbol), kFrame, {E("symbol", NK_SYMBOL_CIRCLE_SOLID, NK_SYMBOL_MAX - 1), V("size", 120, 200)},
+      {EDGE_FN(nk_combo_begin_symbol), kFrame, {E("symbol", NK_SYMBOL_CIRCLE_SOLID, NK_SYMBOL_MAX), V("size", 120, 200)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
          if (nk_combo_begin_symbol(h.ctx(), a.e<nk_symbol_type>(0), a.vec(1))) {
@@ -1602,7 +1602,7 @@ const std::vector<Row>& rows() {
            nk_combo_end(h.live);
          }
        }},
-      {EDGE_FN(nk_combo_begin_symbol_label), kFrame, {E("symbol", NK_SYMBOL_CIRCLE_SOLID, NK_SYMBOL_MAX - 1), V("size", 120, 200)},
+      {EDGE_FN(nk_combo_begin_symbol_label), kFrame, {E("symbol", NK_SYMBOL_CIRCLE_SOLID, NK_SYMBOL_MAX), V("size", 120, 200)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
          if (nk_combo_begin_symbol_label(h.ctx(), "hello", a.e<nk_symbol_type>(0), a.vec(1))) {
@@ -1611,7 +1611,7 @@ const std::vector<Row>& rows() {
            nk_combo_end(h.live);
          }
        }},
-      {EDGE_FN(nk_combo_begin_symbol_text), kFrame, {I("len", 5).no(kMax, kPastText), E("symbol", NK_SYMBOL_CIRCLE_SOLID, NK_SYMBOL_MAX - 1), V("size", 120, 200)},
+      {EDGE_FN(nk_combo_begin_symbol_text), kFrame, {I("len", 5).no(kMax, kPastText), E("symbol", NK_SYMBOL_CIRCLE_SOLID, NK_SYMBOL_MAX), V("size", 120, 200)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
          if (nk_combo_begin_symbol_text(h.ctx(), "hello", a.i(0), a.e<nk_symbol_type>(1), a.vec(2))) {
@@ -1679,7 +1679,7 @@ const std::vector<Row>& rows() {
            nk_combo_end(h.live);
          }
        }},
-      {EDGE_FN(nk_combo_item_symbol_label), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX - 1), U("alignment", NK_TEXT_LEFT)},
+      {EDGE_FN(nk_combo_item_symbol_label), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), U("alignment", NK_TEXT_LEFT)},
        [](Harness& h, const Args& a) {
          if (open_combo(h)) {
            nk_layout_row_dynamic(h.live, 20, 1);
@@ -1687,7 +1687,7 @@ const std::vector<Row>& rows() {
            nk_combo_end(h.live);
          }
        }},
-      {EDGE_FN(nk_combo_item_symbol_text), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX - 1), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_LEFT)},
+      {EDGE_FN(nk_combo_item_symbol_text), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_LEFT)},
        [](Harness& h, const Args& a) {
          if (open_combo(h)) {
            nk_layout_row_dynamic(h.live, 20, 1);
@@ -1793,7 +1793,7 @@ const std::vector<Row>& rows() {
          nk_text_edit* e = h.edit();
          h.put_ptr(nk_textedit_createundo(e ? &e->undo : nullptr, a.i(0), a.i(1), a.i(2)));
        }},
-      {EDGE_FN(nk_textedit_key), kObject, {E("key", NK_KEY_NONE + 1, NK_KEY_MAX - 1), I("shift_mod", 0), F("row_height", 14)},
+      {EDGE_FN(nk_textedit_key), kObject, {E("key", NK_KEY_NONE + 1, NK_KEY_MAX), I("shift_mod", 0), F("row_height", 14)},
        [](Harness& h, const Args& a) {
          for (int k = NK_KEY_NONE + 1; k < NK_KEY_MAX; ++k) {
            if (k == NK_KEY_COPY || k == NK_KEY_CUT || k == NK_KEY_PASTE) continue;
@@ -2027,7 +2027,7 @@ const std::vector<Row>& rows() {
          h.put((long long)it.type);
          h.put_color(it.data.color);
        }},
-      {EDGE_FN(nk_style_get_color_by_name), kPure, {E("c", NK_COLOR_TEXT, NK_COLOR_COUNT - 1)},
+      {EDGE_FN(nk_style_get_color_by_name), kPure, {E("c", NK_COLOR_TEXT, NK_COLOR_COUNT)},
        [](Harness& h, const Args& a) {
          const char* n = nk_style_get_color_by_name(a.e<nk_style_colors>(0));
          h.put_bytes(n ? n : "", n ? strlen(n) : 0);
@@ -2046,7 +2046,7 @@ const std::vector<Row>& rows() {
          const nk_style* style = h.ctx() ? &h.live->style : nullptr;
          h.put_color(nk_panel_get_border_color(style, a.e<nk_panel_type>(0)));
        }},
-      {EDGE_FN(nk_buffer_mark), kObject, {E("type", NK_BUFFER_FRONT, NK_BUFFER_BACK)},
+      {EDGE_FN(nk_buffer_mark), kObject, {E("type", NK_BUFFER_FRONT, NK_BUFFER_MAX)},
        [](Harness& h, const Args& a) {
          nk_buffer_mark(h.buf(), a.e<nk_buffer_allocation_type>(0));
          nk_buffer* b = h.buf();
@@ -2055,7 +2055,7 @@ const std::vector<Row>& rows() {
            nk_buffer_alloc(b, NK_BUFFER_BACK, 12, 4);
          }
        }},
-      {EDGE_FN(nk_buffer_reset), kObject, {E("type", NK_BUFFER_FRONT, NK_BUFFER_BACK)},
+      {EDGE_FN(nk_buffer_reset), kObject, {E("type", NK_BUFFER_FRONT, NK_BUFFER_MAX)},
        [](Harness& h, const Args& a) {
          nk_buffer* b = h.buf();
          if (b) {
@@ -2115,21 +2115,21 @@ const std::vector<Row>& rows() {
      h.live->input.keyboard.keys[NK_KEY_ENTER].clicked = 1;                      \
      h.put((long long)fn(h.in(), a.e<T>(0)));                                    \
    }}
-      EDGE_INPUT_QUERY(nk_input_has_mouse_click, (E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX - 1)), nk_buttons, 0),
-      EDGE_INPUT_QUERY(nk_input_is_mouse_down, (E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX - 1)), nk_buttons, 0),
-      EDGE_INPUT_QUERY(nk_input_is_mouse_pressed, (E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX - 1)), nk_buttons, 0),
-      EDGE_INPUT_QUERY(nk_input_is_mouse_released, (E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX - 1)), nk_buttons, 0),
-      EDGE_INPUT_QUERY(nk_input_is_key_pressed, (E("key", NK_KEY_ENTER, NK_KEY_MAX - 1)), nk_keys, 0),
-      EDGE_INPUT_QUERY(nk_input_is_key_released, (E("key", NK_KEY_ENTER, NK_KEY_MAX - 1)), nk_keys, 0),
-      EDGE_INPUT_QUERY(nk_input_is_key_down, (E("key", NK_KEY_ENTER, NK_KEY_MAX - 1)), nk_keys, 0),
+      EDGE_INPUT_QUERY(nk_input_has_mouse_click, (E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX)), nk_buttons, 0),
+      EDGE_INPUT_QUERY(nk_input_is_mouse_down, (E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX)), nk_buttons, 0),
+      EDGE_INPUT_QUERY(nk_input_is_mouse_pressed, (E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX)), nk_buttons, 0),
+      EDGE_INPUT_QUERY(nk_input_is_mouse_released, (E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX)), nk_buttons, 0),
+      EDGE_INPUT_QUERY(nk_input_is_key_pressed, (E("key", NK_KEY_ENTER, NK_KEY_MAX)), nk_keys, 0),
+      EDGE_INPUT_QUERY(nk_input_is_key_released, (E("key", NK_KEY_ENTER, NK_KEY_MAX)), nk_keys, 0),
+      EDGE_INPUT_QUERY(nk_input_is_key_down, (E("key", NK_KEY_ENTER, NK_KEY_MAX)), nk_keys, 0),
 #undef EDGE_INPUT_QUERY
 
       /* Widgets and windows with an enum or a colour */
       {EDGE_FN(nk_button_color), kFrame, {COL("color", kRed)},
        [](Harness& h, const Args& a) { h.put((long long)nk_button_color(h.ctx(), a.col(0))); }},
-      {EDGE_FN(nk_button_symbol), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX - 1)},
+      {EDGE_FN(nk_button_symbol), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX)},
        [](Harness& h, const Args& a) { h.put((long long)nk_button_symbol(h.ctx(), a.e<nk_symbol_type>(0))); }},
-      {EDGE_FN(nk_button_symbol_styled), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX - 1)},
+      {EDGE_FN(nk_button_symbol_styled), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX)},
        [](Harness& h, const Args& a) {
          h.put((long long)nk_button_symbol_styled(h.ctx(), &h.live->style.button, a.e<nk_symbol_type>(0)));
        }},
@@ -2147,7 +2147,7 @@ const std::vector<Row>& rows() {
          h.put((long long)nk_button_label(h.live, "b"));
          nk_button_pop_behavior(h.live);
        }},
-      {EDGE_FN(nk_widget_is_mouse_clicked), kFrame, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX - 1)},
+      {EDGE_FN(nk_widget_is_mouse_clicked), kFrame, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
          h.put((long long)nk_widget_is_mouse_clicked(h.ctx(), a.e<nk_buttons>(0)));
@@ -2168,12 +2168,12 @@ const std::vector<Row>& rows() {
          nk_label(h.live, "text", NK_TEXT_LEFT);
          nk_style_pop_color(h.live);
        }},
-      {EDGE_FN(nk_style_set_cursor), kContext, {E("cursor", NK_CURSOR_TEXT, NK_CURSOR_COUNT - 1)},
+      {EDGE_FN(nk_style_set_cursor), kContext, {E("cursor", NK_CURSOR_TEXT, NK_CURSOR_COUNT)},
        [](Harness& h, const Args& a) {
          h.put((long long)nk_style_set_cursor(h.ctx(), a.e<nk_style_cursor>(0)));
          h.put(h.live->style.cursor_active ? 1LL : 0LL);
        }},
-      {EDGE_FN(nk_style_load_cursor), kContext, {E("cursor", NK_CURSOR_TEXT, NK_CURSOR_COUNT - 1)},
+      {EDGE_FN(nk_style_load_cursor), kContext, {E("cursor", NK_CURSOR_TEXT, NK_CURSOR_COUNT)},
        [](Harness& h, const Args& a) {
          static const nk_cursor cursor = {nk_image_id(9), {1, 2}, {0, 0}};
          nk_style_load_cursor(h.ctx(), a.e<nk_style_cursor>(0), &cursor);
@@ -2554,11 +2554,17 @@ TEST(EdgeValues, EveryNumericParameterAtTheEdgesOfItsType) {
   const std::vector<Row>& table = rows();
   std::vector<Outcome> outcomes(table.size());
   std::vector<bool> ran(table.size(), false);
-  for (size_t r = 0; r < table.size(); ++r) {
+  // KLVR_EDGE_ROW=name runs that row alone (under a debugger or valgrind).
+  std::vector<size_t> jobs;
+  for (size_t r = 0; r < table.size(); ++r)
+    if (const char* only = getenv("KLVR_EDGE_ROW"); !only || strcmp(only, table[r].name) == 0) jobs.push_back(r);
+  const std::vector<gui_test::ChildResult> results = gui_test::run_in_children(
+      jobs.size(), gui_test::kParallelChildren,
+      [&](size_t j, gui_test::ChildOut& out) { run_row(table[jobs[j]], out); });
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    const size_t r = jobs[j];
     const Row& row = table[r];
-    // KLVR_EDGE_ROW=name runs that row alone (under a debugger or valgrind).
-    if (const char* only = getenv("KLVR_EDGE_ROW"); only && strcmp(only, row.name) != 0) continue;
-    gui_test::ChildResult res = gui_test::run_in_child([&](gui_test::ChildOut& out) { run_row(row, out); });
+    const gui_test::ChildResult& res = results[j];
     std::string last_call, broken;
     for (const std::string& l : res.lines) {
       if (l.compare(0, 2, "B ") == 0) last_call = l.substr(2);
@@ -2795,14 +2801,24 @@ TEST(EdgeValues, EveryStringBufferAndEditorTextHasARow) {
 // one whose text from the object's own bytes leaves something else than a
 // copy of those bytes does.
 TEST(EdgeValues, EveryTextAndPatternClass) {
+  std::vector<std::pair<const TextRow*, int>> jobs;
   for (const TextRow& row : text_rows()) {
     if (const char* only = getenv("KLVR_EDGE_ROW"); only && strcmp(only, row.name) != 0) continue;
     for (int cls = 0; cls < kTxtCount; ++cls) {
       if (cls == kTxtCopyOfSelf || (cls == kTxtSelf && !row.has_self)) continue;
       if ((cls == kPatBacktrack || cls == kPatDeep) && !row.pattern) continue;
       if (cls == kTxtLarge && row.no_large) continue;
-      gui_test::ChildResult res =
-          gui_test::run_in_child([&](gui_test::ChildOut& out) { run_text_row(row, out, cls); });
+      jobs.push_back({&row, cls});
+    }
+  }
+  const std::vector<gui_test::ChildResult> results = gui_test::run_in_children(
+      jobs.size(), gui_test::kParallelChildren,
+      [&](size_t j, gui_test::ChildOut& out) { run_text_row(*jobs[j].first, out, jobs[j].second); });
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    {
+      const TextRow& row = *jobs[j].first;
+      const int cls = jobs[j].second;
+      const gui_test::ChildResult& res = results[j];
       const std::string what = std::string(row.name) + " " + row.param + " = " + text_cls_name(cls);
       std::string last;
       for (const std::string& l : res.lines) {
