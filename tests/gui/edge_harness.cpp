@@ -230,6 +230,16 @@ void put_edit(std::string& o, const nk_text_edit* e) {
   put_i(o, e->undo.redo_char_point);
 }
 
+// What reaches the renderer: every index names a vertex that was written.
+void check_indices(const unsigned char* elements, size_t element_bytes, size_t vertex_bytes, size_t vertex_size) {
+  const size_t vertices = vertex_size ? vertex_bytes / vertex_size : 0;
+  for (size_t at = 0; at + 2 <= element_bytes; at += 2) {
+    nk_draw_index i;
+    memcpy(&i, elements + at, 2);
+    if ((size_t)i >= vertices) callback_fault("an index past the vertices written reached the renderer");
+  }
+}
+
 alignas(8) unsigned char g_vertices[0x80000];
 alignas(8) unsigned char g_elements[0x20000];
 
@@ -249,6 +259,7 @@ void put_converted(std::string& o, nk_context* ctx, nk_buffer* cmds) {
   nk_buffer_init_fixed(&ebuf, g_elements, sizeof g_elements);
   const nk_convert_config cfg = gui_test::sdl_config();
   put_i(o, nk_convert(ctx, cmds, &vbuf, &ebuf, &cfg));
+  check_indices(g_elements, (size_t)ebuf.allocated, (size_t)vbuf.allocated, (size_t)cfg.vertex_size);
   put_b(o, g_vertices, (size_t)vbuf.allocated);
   put_b(o, g_elements, (size_t)ebuf.allocated);
   for (const nk_draw_command* c = nk__draw_begin(ctx, cmds); c; c = nk__draw_next(c, cmds, ctx)) {
@@ -280,6 +291,8 @@ void input_readers(std::string& o, nk_context* ctx) {
   nk_property_int(ctx, "#p", 0, &pv, 10, 1, 1);
   nk_layout_row_dynamic(ctx, 30, 1);
   for (int i = 0; i < 12; ++i) nk_label(ctx, "line", NK_TEXT_LEFT);
+  // A tooltip is placed at the pointer.
+  nk_tooltip(ctx, "tip");
   put_f(o, v);
   put_i(o, len);
   put_b(o, text, (size_t)(len > 0 && len <= 16 ? len : 0));
