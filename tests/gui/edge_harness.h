@@ -1,15 +1,22 @@
 // The edge-value harness: every public function of the GUI library that
-// takes an integer, a size, a count or a float, called with each such
-// parameter in turn at the ends of its type (0, 1, -1, the largest and the
-// smallest value, and for floats NaN, the infinities and 1e30) on a context
-// in a normal state. Each call runs under a time limit in a child process,
-// so a call that hangs or dies fails the run and names itself.
+// takes a number (an integer of any width, a size, a float, an enum, a
+// struct of numbers by value, a reference to a number), called with each
+// such parameter in turn at the ends of its type (0, 1, -1, the largest and
+// the smallest value, for floats NaN, the infinities and 1e30, for enums the
+// last declared value and the top of the type's range) on a context in a
+// normal state. Each row runs in a child process, each call under a time
+// limit and a budget of processor time, so a call that hangs, dies or is
+// slow at one value fails the run and names itself.
 //
 // What each call did is told apart by comparing what it left behind (its
 // results, the drawing records and their conversion, the window, panel and
 // input state, the objects it worked on) with what a call left that was
 // given nothing to work on (refused), and with what an in-range value left
-// (clamped to that value); anything else used the value as given.
+// (clamped to that value); anything else used the value as given. A table
+// says which of these each call does, and the calls are checked against it.
+//
+// The texts and bytes of the string, buffer, editor and UTF-8 calls, and
+// the matcher's patterns, have classes of their own (below).
 #pragma once
 
 #include <cfloat>

@@ -1,9 +1,12 @@
-// Every public function of the GUI library that takes an integer, a size, a
-// count or a float, at the ends of its types (the harness: edge_harness.h),
-// and a check that no such function of the header is missing from the table.
+// Every public function of the GUI library that takes a number, at the ends
+// of its types (the harness: edge_harness.h), checked against the table of
+// what each call does (edge_labels.txt); the texts, bytes and patterns of the
+// string, buffer, editor and UTF-8 calls; and checks that no such function
+// of the header is missing from the tables.
 //
 // KLVR_EDGE_TABLE=FILE writes the table of what each call did (refused,
-// clamped, or the value used as given) to FILE.
+// clamped, or the value used as given) to FILE; KLVR_EDGE_LABELS=FILE writes
+// it in the form of edge_labels.txt, to review against it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
