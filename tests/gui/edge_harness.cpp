@@ -2,7 +2,10 @@
 // the classes of each row's calls, and the reading of the header.
 #include "edge_harness.h"
 
+#include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cctype>
 #include <cstdio>
@@ -227,6 +230,16 @@ void put_edit(std::string& o, const nk_text_edit* e) {
   put_i(o, e->undo.redo_char_point);
 }
 
+// What reaches the renderer: every index names a vertex that was written.
+void check_indices(const unsigned char* elements, size_t element_bytes, size_t vertex_bytes, size_t vertex_size) {
+  const size_t vertices = vertex_size ? vertex_bytes / vertex_size : 0;
+  for (size_t at = 0; at + 2 <= element_bytes; at += 2) {
+    nk_draw_index i;
+    memcpy(&i, elements + at, 2);
+    if ((size_t)i >= vertices) callback_fault("an index past the vertices written reached the renderer");
+  }
+}
+
 alignas(8) unsigned char g_vertices[0x80000];
 alignas(8) unsigned char g_elements[0x20000];
 
@@ -246,6 +259,7 @@ void put_converted(std::string& o, nk_context* ctx, nk_buffer* cmds) {
   nk_buffer_init_fixed(&ebuf, g_elements, sizeof g_elements);
   const nk_convert_config cfg = gui_test::sdl_config();
   put_i(o, nk_convert(ctx, cmds, &vbuf, &ebuf, &cfg));
+  check_indices(g_elements, (size_t)ebuf.allocated, (size_t)vbuf.allocated, (size_t)cfg.vertex_size);
   put_b(o, g_vertices, (size_t)vbuf.allocated);
   put_b(o, g_elements, (size_t)ebuf.allocated);
   for (const nk_draw_command* c = nk__draw_begin(ctx, cmds); c; c = nk__draw_next(c, cmds, ctx)) {
@@ -277,6 +291,8 @@ void input_readers(std::string& o, nk_context* ctx) {
   nk_property_int(ctx, "#p", 0, &pv, 10, 1, 1);
   nk_layout_row_dynamic(ctx, 30, 1);
   for (int i = 0; i < 12; ++i) nk_label(ctx, "line", NK_TEXT_LEFT);
+  // A tooltip is placed at the pointer.
+  nk_tooltip(ctx, "tip");
   put_f(o, v);
   put_i(o, len);
   put_b(o, text, (size_t)(len > 0 && len <= 16 ? len : 0));
@@ -530,7 +546,34 @@ Args with_leaf(const Row& row, int param, int field, const Leaf& v) {
   Args a;
   for (const Param& p : row.params) a.p.push_back(p.def);
   a.p[(size_t)param][(size_t)field] = v;
+  a.varied = param;
   return a;
+}
+
+double thread_cpu_ms() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+// One call, timed by the processor time it takes (what a loaded machine
+// does not stretch): over the budget it runs twice more, and the fastest of
+// the three counts. A call still over it is reported, "S <call> <ms>".
+std::string timed_call(const Row& row, const Args& args, bool probe, const std::string& what,
+                       gui_test::ChildOut& out) {
+  out.line("B " + what);
+  out.rearm();
+  double t0 = thread_cpu_ms();
+  std::string r = run_call(row, args, probe);
+  double best = thread_cpu_ms() - t0;
+  for (int retry = 0; retry < 2 && best > kCallBudgetMs; ++retry) {
+    out.rearm();
+    t0 = thread_cpu_ms();
+    run_call(row, args, probe);
+    best = std::min(best, thread_cpu_ms() - t0);
+  }
+  if (best > kCallBudgetMs) out.line("S " + what + " " + std::to_string((long long)best));
+  return r;
 }
 
 }  // namespace
@@ -541,13 +584,9 @@ void run_row(const Row& row, gui_test::ChildOut& out) {
   for (const Param& p : row.params) base.p.push_back(p.def);
   std::string probe;
   if (row.fixture != kPure) {
-    out.line("B the refusal probe");
-    out.rearm();
-    probe = run_call(row, base, true);
+    probe = timed_call(row, base, true, "the refusal probe", out);
   }
-  out.line("B the in-range values");
-  out.rearm();
-  const std::string in_range = run_call(row, base, false);
+  const std::string in_range = timed_call(row, base, false, "the in-range values", out);
   for (size_t k = 0; k < row.params.size(); ++k) {
     const Param& p = row.params[k];
     const Kind leaf = leaf_kind(p.kind);
@@ -556,18 +595,19 @@ void run_row(const Row& row, gui_test::ChildOut& out) {
       std::map<int, std::string> obs;
       for (int c = 0; c < kClsCount; ++c) {
         if (!has_class(leaf, c) || p.excluded.count(c)) continue;
-        out.line("B " + what + " = " + cls_name(c));
-        out.rearm();
-        obs[c] = run_call(row, with_leaf(row, (int)k, f, class_value(leaf, c)), false);
+        // An enum whose range ends at its last value has no value past it.
+        if (leaf == kEnum && c == kPast && enum_range_top(p.enum_last) == p.enum_last) continue;
+        obs[c] = timed_call(row, with_leaf(row, (int)k, f, class_value(p, leaf, c)), false,
+                            what + " = " + cls_name(c), out);
       }
       std::vector<std::pair<std::string, std::string>> bounds;
       for (const Leaf& b : p.bounds) {
-        out.line("B " + what + " = " + leaf_text(leaf, b));
-        out.rearm();
-        bounds.push_back({leaf_text(leaf, b), run_call(row, with_leaf(row, (int)k, f, b), false)});
+        bounds.push_back({leaf_text(leaf, b), timed_call(row, with_leaf(row, (int)k, f, b), false,
+                                                         what + " = " + leaf_text(leaf, b), out)});
       }
       for (int c = 0; c < kClsCount; ++c) {
         if (!has_class(leaf, c)) continue;
+        if (leaf == kEnum && c == kPast && enum_range_top(p.enum_last) == p.enum_last) continue;
         std::string label;
         if (p.excluded.count(c)) {
           label = "X";
@@ -581,7 +621,7 @@ void run_row(const Row& row, gui_test::ChildOut& out) {
             if (obs.count(kOne)) candidates.push_back({"1", obs[kOne]});
             for (const auto& cand : candidates)
               // A value that does what the in-range one does has no effect here: not a clamp.
-              if (cand.first != leaf_text(leaf, class_value(leaf, c)) && cand.second == obs[c] &&
+              if (cand.first != leaf_text(leaf, class_value(p, leaf, c)) && cand.second == obs[c] &&
                   cand.second != in_range) {
                 label = "C" + cand.first;
                 break;
@@ -597,7 +637,10 @@ void run_row(const Row& row, gui_test::ChildOut& out) {
 
 // Reading the header: comments, preprocessor lines and every braced body go;
 // what is left splits at semicolons into declarations.
-std::map<std::string, std::vector<Kind>> numeric_functions_of_header(const std::string& text) {
+namespace {
+// The header without comments, preprocessor lines and braced bodies, on
+// one line.
+std::string flatten_header(const std::string& text) {
   std::string s;
   for (size_t i = 0; i < text.size();) {
     if (text.compare(i, 2, "//") == 0) {
@@ -626,31 +669,12 @@ std::map<std::string, std::vector<Kind>> numeric_functions_of_header(const std::
       flat += ch == '\n' || ch == '\t' ? ' ' : ch;
     }
   }
-  static const std::vector<std::pair<std::string, Kind>> types = {{"unsigned int", kUint},
-                                                                  {"unsigned char", kUnsupported},
-                                                                  {"unsigned", kUint},
-                                                                  {"struct nk_rect", kRect},
-                                                                  {"struct nk_vec2", kVec2},
-                                                                  {"struct nk_colorf", kColorf},
-                                                                  {"int", kInt},
-                                                                  {"nk_int", kInt},
-                                                                  {"nk_uint", kUint},
-                                                                  {"nk_flags", kUint},
-                                                                  {"nk_rune", kUint},
-                                                                  {"nk_hash", kUint},
-                                                                  {"nk_size", kSize},
-                                                                  {"float", kFloat},
-                                                                  {"double", kDouble},
-                                                                  {"char", kChar},
-                                                                  {"nk_short", kUnsupported},
-                                                                  {"nk_ushort", kUnsupported},
-                                                                  {"nk_byte", kUnsupported},
-                                                                  {"nk_draw_index", kUnsupported},
-                                                                  {"short", kUnsupported},
-                                                                  {"long", kUnsupported},
-                                                                  {"size_t", kUnsupported},
-                                                                  {"bool", kUnsupported}};
-  std::map<std::string, std::vector<Kind>> out;
+  return flat;
+}
+
+// Each function declaration: its name and its parameters' text.
+std::vector<std::pair<std::string, std::vector<std::string>>> declarations_of_flat(const std::string& flat) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
   size_t at = 0;
   while (at < flat.size()) {
     size_t semi = flat.find(';', at);
@@ -689,21 +713,317 @@ std::map<std::string, std::vector<Kind>> numeric_functions_of_header(const std::
       }
     }
     params.push_back(cur);
+    out.push_back({name, params});
+  }
+  return out;
+}
+}  // namespace
+
+std::vector<std::pair<std::string, std::vector<std::string>>> declarations_of_header(const std::string& text) {
+  return declarations_of_flat(flatten_header(text));
+}
+
+std::map<std::string, std::vector<Kind>> numeric_functions_of_header(const std::string& text) {
+  const std::string flat = flatten_header(text);
+  // A type is read from its words: the base types of the language and of
+  // <stdint.h>, the header's own typedefs, and struct, union and enum
+  // names. A word the reader does not know makes the type unsupported, so a
+  // parameter of a new type fails the completeness test instead of passing
+  // unseen.
+  static const std::vector<std::pair<std::vector<std::string>, Kind>> base = {
+      {{"unsigned", "long", "long", "int"}, kSize},
+      {{"unsigned", "long", "long"}, kSize},
+      {{"unsigned", "long", "int"}, kSize},
+      {{"unsigned", "long"}, kSize},
+      {{"unsigned", "short", "int"}, kU16},
+      {{"unsigned", "short"}, kU16},
+      {{"unsigned", "char"}, kU8},
+      {{"unsigned", "int"}, kUint},
+      {{"unsigned"}, kUint},
+      {{"signed", "long", "long"}, kI64},
+      {{"signed", "long"}, kI64},
+      {{"signed", "short"}, kI16},
+      {{"signed", "char"}, kI8},
+      {{"signed", "int"}, kInt},
+      {{"signed"}, kInt},
+      {{"long", "long", "int"}, kI64},
+      {{"long", "long"}, kI64},
+      {{"long", "int"}, kI64},
+      {{"long", "double"}, kUnsupported},
+      {{"long"}, kI64},
+      {{"short", "int"}, kI16},
+      {{"short"}, kI16},
+      {{"int"}, kInt},
+      {{"char"}, kChar},
+      {{"float"}, kFloat},
+      {{"double"}, kDouble},
+      {{"bool"}, kUnsupported},
+      {{"_Bool"}, kUnsupported},
+      {{"wchar_t"}, kUnsupported},
+      {{"int8_t"}, kI8},
+      {{"uint8_t"}, kU8},
+      {{"int16_t"}, kI16},
+      {{"uint16_t"}, kU16},
+      {{"int32_t"}, kInt},
+      {{"uint32_t"}, kUint},
+      {{"int64_t"}, kI64},
+      {{"uint64_t"}, kSize},
+      {{"size_t"}, kSize},
+      {{"ptrdiff_t"}, kI64},
+      {{"intptr_t"}, kI64},
+      {{"uintptr_t"}, kSize},
+  };
+  // By-value structs: those of numbers are composites; the rest hold a
+  // handle (a pointer or an id), a style or a callback.
+  static const std::map<std::string, Kind> records = {
+      {"struct nk_rect", kRect},   {"struct nk_vec2", kVec2},   {"struct nk_colorf", kColorf},
+      {"struct nk_color", kColor}, {"struct nk_vec2i", kVec2i}, {"struct nk_recti", kRecti},
+      {"union nk_handle", kNone},  {"struct nk_image", kNone},  {"struct nk_style_item", kNone},
+  };
+  auto words_of = [](const std::string& t) {
+    std::vector<std::string> w;
+    std::string cur;
+    for (char ch : t) {
+      if (isalnum((unsigned char)ch) || ch == '_') {
+        cur += ch;
+      } else {
+        if (!cur.empty()) w.push_back(cur);
+        cur.clear();
+        if (ch == '&') w.push_back("&");
+      }
+    }
+    if (!cur.empty()) w.push_back(cur);
+    return w;
+  };
+  std::map<std::string, Kind> typedefs;
+  // The kind of a parameter's words, the parameter's name (if any) last.
+  auto kind_of_words = [&](std::vector<std::string> w) -> Kind {
+    std::vector<std::string> t;
+    for (const std::string& x : w)
+      if (x != "const" && x != "volatile" && x != "&" && x != "register") t.push_back(x);
+    if (t.empty()) return kUnsupported;
+    if (t[0] == "struct" || t[0] == "union" || t[0] == "enum") {
+      if (t.size() < 2 || t.size() > 3) return kUnsupported;
+      if (t[0] == "enum") return kEnum;
+      auto it = records.find(t[0] + " " + t[1]);
+      return it == records.end() ? kUnsupported : it->second;
+    }
+    for (const auto& [words, kind] : base) {
+      if (t.size() < words.size() || !std::equal(words.begin(), words.end(), t.begin())) continue;
+      return t.size() - words.size() <= 1 ? kind : kUnsupported;
+    }
+    auto it = typedefs.find(t[0]);
+    if (it != typedefs.end() && t.size() <= 2) return it->second;
+    return kUnsupported;
+  };
+  // The header's typedefs, in their order: pointers, arrays and callbacks
+  // are not numbers.
+  {
+    size_t at = 0;
+    while (at < flat.size()) {
+      size_t semi = flat.find(';', at);
+      if (semi == std::string::npos) semi = flat.size();
+      std::string decl = flat.substr(at, semi - at);
+      at = semi + 1;
+      size_t td = decl.find("typedef ");
+      if (td == std::string::npos) continue;
+      decl = decl.substr(td + 8);
+      if (decl.find('(') != std::string::npos) {
+        size_t star = decl.find("(*");
+        if (star == std::string::npos) continue;
+        size_t e = decl.find(')', star);
+        std::vector<std::string> n = words_of(decl.substr(star + 2, e - star - 2));
+        if (!n.empty()) typedefs[n.back()] = kNone;
+        continue;
+      }
+      std::vector<std::string> w = words_of(decl);
+      if (w.empty()) continue;
+      std::string name = w.back();
+      if (decl.find('[') != std::string::npos) {
+        w = words_of(decl.substr(0, decl.find('[')));
+        if (!w.empty()) typedefs[w.back()] = kNone;
+        continue;
+      }
+      if (decl.find('*') != std::string::npos) {
+        typedefs[name] = kNone;
+        continue;
+      }
+      w.pop_back();
+      Kind k = kind_of_words(w);
+      typedefs[name] = k;
+    }
+  }
+  std::map<std::string, std::vector<Kind>> out;
+  for (const auto& [name, params] : declarations_of_flat(flat)) {
     std::vector<Kind> kinds;
     for (std::string p : params) {
       while (!p.empty() && p[0] == ' ') p.erase(0, 1);
       while (!p.empty() && p.back() == ' ') p.pop_back();
       if (p.empty() || p == "void" || p == "..." || p.find_first_of("*[(") != std::string::npos) continue;
-      if (p.compare(0, 6, "const ") == 0) p.erase(0, 6);
-      for (const auto& t : types) {
-        const std::string& tn = t.first;
-        if (p.compare(0, tn.size(), tn) == 0 && (p.size() == tn.size() || p[tn.size()] == ' ')) {
-          kinds.push_back(t.second);
-          break;
-        }
-      }
+      Kind k = kind_of_words(words_of(p));
+      if (k != kNone) kinds.push_back(k);
     }
     if (!kinds.empty()) out[name] = kinds;
+  }
+  return out;
+}
+
+}  // namespace edge_harness
+
+namespace edge_harness {
+
+Text text_of_class(int cls) {
+  static const std::string large = [] {
+    // Valid UTF-8 of one, two and three bytes, with spaces and line ends.
+    const std::string piece = "ab c\xC3\xA9 d\xE2\x82\xAC\n";
+    std::string s;
+    while (s.size() + piece.size() <= ((size_t)1 << 20)) s += piece;
+    return s;
+  }();
+  Text t;
+  t.cls = cls;
+  switch (cls) {
+    case kTxtOneByte:
+      t.p = "x";
+      t.len = 1;
+      break;
+    case kTxtInvalid:
+      // A lone continuation byte, a cut two-byte sequence, an overlong zero,
+      // a surrogate, a byte never used, a cut four-byte sequence.
+      t.p = "\x80" "a\xC3" "b\xC0\x80\xED\xA0\x80\xFF\xF0\x9F\x98";
+      t.len = (int)strlen(t.p);
+      break;
+    case kTxtLarge:
+      t.p = large.c_str();
+      t.len = (int)large.size();
+      break;
+    case kPatBacktrack: {
+      static const std::string pat = [] {
+        std::string s;
+        for (int i = 0; i < 14; ++i) s += "a*";
+        return s + "b";
+      }();
+      t.p = pat.c_str();
+      t.len = (int)pat.size();
+      break;
+    }
+    case kPatDeep: {
+      static const std::string pat = [] {
+        std::string s;
+        for (int i = 0; i < 300000; ++i) s += "a*";
+        return s;
+      }();
+      t.p = pat.c_str();
+      t.len = (int)pat.size();
+      break;
+    }
+    default: break;
+  }
+  return t;
+}
+
+nk_str* TextHarness::s() {
+  if (!has_str) {
+    has_str = true;
+    nk_allocator a = host_allocator();
+    nk_str_init(&tight_str, &a, 6);
+    nk_str_append_text_char(&tight_str, "h\xC3\xA9llo", 6);
+  }
+  return &tight_str;
+}
+nk_buffer* TextHarness::b() {
+  if (!has_buf) {
+    has_buf = true;
+    nk_allocator a = host_allocator();
+    nk_buffer_init(&tight_buf, &a, 16);
+    nk_buffer_push(&tight_buf, NK_BUFFER_FRONT, "0123456789abcdef", 16, 1);
+  }
+  return &tight_buf;
+}
+nk_text_edit* TextHarness::e() {
+  if (!has_edit) {
+    has_edit = true;
+    nk_allocator a = host_allocator();
+    nk_textedit_init(&tight_edit, &a, 12);
+    nk_str_append_text_char(&tight_edit.string, "hello\nw\xC3\xB6rld", 12);
+    tight_edit.cursor = 3;
+    tight_edit.mode = NK_TEXT_EDIT_MODE_INSERT;
+  }
+  return &tight_edit;
+}
+
+Text TextHarness::own(const Text& t, const void* bytes, int len) {
+  if (t.cls != kTxtSelf && t.cls != kTxtCopyOfSelf) return t;
+  Text r = t;
+  if (t.cls == kTxtSelf) {
+    r.p = (const char*)bytes;
+    r.len = len;
+  } else {
+    copy.assign((const char*)bytes, (size_t)len);
+    r.p = copy.c_str();
+    r.len = len;
+  }
+  return r;
+}
+
+std::string TextHarness::fingerprint() {
+  std::string o = out + "|";
+  if (has_str) {
+    put_i(o, tight_str.len);
+    put_buffer(o, &tight_str.buffer);
+  }
+  if (has_buf) put_buffer(o, &tight_buf);
+  if (has_edit) put_edit(o, &tight_edit);
+  return o;
+}
+
+TextHarness::~TextHarness() {
+  if (has_str) nk_str_free(&tight_str);
+  if (has_buf) nk_buffer_free(&tight_buf);
+  if (has_edit) nk_textedit_free(&tight_edit);
+}
+
+namespace {
+std::string text_call(const TextRow& row, int cls, gui_test::ChildOut& out, double& best) {
+  std::string r;
+  best = 1e300;
+  for (int run = 0; run < 3; ++run) {
+    out.rearm();
+    TextHarness h;
+    const double t0 = thread_cpu_ms();
+    row.call(h, text_of_class(cls));
+    best = std::min(best, thread_cpu_ms() - t0);
+    if (run == 0) r = h.fingerprint();
+    if (best <= kCallBudgetMs) break;
+  }
+  return r;
+}
+}  // namespace
+
+void run_text_row(const TextRow& row, gui_test::ChildOut& out, int cls) {
+  out.line(std::string("B ") + text_cls_name(cls));
+  double ms = 0;
+  const std::string got = text_call(row, cls, out, ms);
+  if (ms > kCallBudgetMs) out.line(std::string("S ") + text_cls_name(cls) + " " + std::to_string((long long)ms));
+  if (cls == kTxtSelf) {
+    out.line(std::string("B ") + text_cls_name(kTxtCopyOfSelf));
+    const std::string want = text_call(row, kTxtCopyOfSelf, out, ms);
+    if (got != want) out.line(std::string("D ") + text_cls_name(cls));
+  }
+  out.line(std::string("E ") + text_cls_name(cls));
+}
+
+std::vector<std::string> text_functions_of_header(const std::string& text) {
+  std::vector<std::string> out;
+  for (const auto& [name, params] : declarations_of_header(text)) {
+    for (std::string p : params) {
+      const bool chars = p.find("char") != std::string::npos && p.find("const") != std::string::npos;
+      const bool bytes = p.find("const void") != std::string::npos;
+      if ((chars || bytes) && std::count(p.begin(), p.end(), '*') == 1) {
+        out.push_back(name);
+        break;
+      }
+    }
   }
   return out;
 }

@@ -1,9 +1,12 @@
-// Every public function of the GUI library that takes an integer, a size, a
-// count or a float, at the ends of its types (the harness: edge_harness.h),
-// and a check that no such function of the header is missing from the table.
+// Every public function of the GUI library that takes a number, at the ends
+// of its types (the harness: edge_harness.h), checked against the table of
+// what each call does (edge_labels.txt); the texts, bytes and patterns of the
+// string, buffer, editor and UTF-8 calls; and checks that no such function
+// of the header is missing from the tables.
 //
 // KLVR_EDGE_TABLE=FILE writes the table of what each call did (refused,
-// clamped, or the value used as given) to FILE.
+// clamped, or the value used as given) to FILE; KLVR_EDGE_LABELS=FILE writes
+// it in the form of edge_labels.txt, to review against it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,11 +142,11 @@ const std::vector<Row>& rows() {
       {EDGE_FN(nk_vec2), kPure, {F("x", 1), F("y", 2)}, [](Harness& h, const Args& a) { h.put_vec(nk_vec2(a.f(0), a.f(1))); }},
       {EDGE_FN(nk_vec2_from_ints), kPure, {I("x", 1), I("y", 2)},
        [](Harness& h, const Args& a) { h.put_vec(nk_vec2_from_ints(a.i(0), a.i(1))); }},
-      {EDGE_FN(nk_triangle_from_direction), kPure, {R("r", 0, 0, 20, 10), F("pad_x", 1), F("pad_y", 2)},
+      {EDGE_FN(nk_triangle_from_direction), kPure, {R("r", 0, 0, 20, 10), F("pad_x", 1), F("pad_y", 2), E("direction", NK_UP, NK_LEFT)},
        [](Harness& h, const Args& a) {
          for (int dir = NK_UP; dir <= NK_LEFT; ++dir) {
            struct nk_vec2 t[3];
-           nk_triangle_from_direction(t, a.rect(0), a.f(1), a.f(2), (nk_heading)dir);
+           nk_triangle_from_direction(t, a.rect(0), a.f(1), a.f(2), a.pick<nk_heading>(3, dir));
            for (const auto& v : t) h.put_vec(v);
          }
        }},
@@ -278,17 +281,17 @@ const std::vector<Row>& rows() {
          h.put((long long)b.allocated);
          h.put((long long)b.size);
        }},
-      {EDGE_FN(nk_buffer_alloc), kObject, {Z("size", 16), Z("align", 8)},
+      {EDGE_FN(nk_buffer_alloc), kObject, {E("type", NK_BUFFER_FRONT, NK_BUFFER_MAX), Z("size", 16), Z("align", 8)},
        [](Harness& h, const Args& a) {
-         h.put_ptr(nk_buffer_alloc(h.buf(), NK_BUFFER_FRONT, a.z(0), a.z(1)));
-         h.put_ptr(nk_buffer_alloc(h.buf(), NK_BUFFER_BACK, a.z(0), a.z(1)));
+         h.put_ptr(nk_buffer_alloc(h.buf(), a.pick<nk_buffer_allocation_type>(0, NK_BUFFER_FRONT), a.z(1), a.z(2)));
+         h.put_ptr(nk_buffer_alloc(h.buf(), a.pick<nk_buffer_allocation_type>(0, NK_BUFFER_BACK), a.z(1), a.z(2)));
        }},
-      {EDGE_FN(nk_buffer_push), kObject, {Z("size", 8).no(kMax, kPastBlock), Z("align", 8)},
+      {EDGE_FN(nk_buffer_push), kObject, {E("type", NK_BUFFER_FRONT, NK_BUFFER_MAX), Z("size", 8).no(kMax, kPastBlock), Z("align", 8)},
        [](Harness& h, const Args& a) {
          const char bytes[16] = "abcdefghijklmno";
-         const nk_size n = a.z(0) <= 16 ? a.z(0) : 16;
-         nk_buffer_push(h.buf(), NK_BUFFER_FRONT, bytes, n, a.z(1));
-         nk_buffer_push(h.buf(), NK_BUFFER_BACK, bytes, n, a.z(1));
+         const nk_size n = a.z(1) <= 16 ? a.z(1) : 16;
+         nk_buffer_push(h.buf(), a.pick<nk_buffer_allocation_type>(0, NK_BUFFER_FRONT), bytes, n, a.z(2));
+         nk_buffer_push(h.buf(), a.pick<nk_buffer_allocation_type>(0, NK_BUFFER_BACK), bytes, n, a.z(2));
        }},
       {EDGE_FN(nk_stricmpn), kPure, {I("n", 5)}, [](Harness& h, const Args& a) { h.put((long long)nk_stricmpn("Hello", "hellO w", a.i(0))); }},
       {EDGE_FN(nk_strmatch_fuzzy_text), kPure, {I("txt_len", 11).no(kMax, kPastText)},
@@ -392,48 +395,47 @@ const std::vector<Row>& rows() {
          nk_fill_rect(h.canvas(), nk_rect(30, 30, 10, 10), 0, kRed);
        }},
       {EDGE_FN(nk_stroke_line), kFrame,
-       {F("x0", 20), F("y0", 30), F("x1", 100), F("y1", 80), F("line_thickness", 2)},
-       [](Harness& h, const Args& a) { nk_stroke_line(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), kRed); }},
+       {F("x0", 20), F("y0", 30), F("x1", 100), F("y1", 80), F("line_thickness", 2), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_stroke_line(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.col(5)); }},
       {EDGE_FN(nk_stroke_curve), kFrame,
-       {F("ax", 20), F("ay", 30), F("ctrl0x", 40), F("ctrl0y", 90), F("ctrl1x", 80), F("ctrl1y", 10), F("bx", 120),
-        F("by", 60), F("line_thickness", 2)},
+       {F("ax", 20), F("ay", 30), F("ctrl0x", 40), F("ctrl0y", 90), F("ctrl1x", 80), F("ctrl1y", 10), F("bx", 120), F("by", 60), F("line_thickness", 2), COL("color", kRed)},
        [](Harness& h, const Args& a) {
-         nk_stroke_curve(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.f(5), a.f(6), a.f(7), a.f(8), kRed);
+         nk_stroke_curve(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.f(5), a.f(6), a.f(7), a.f(8), a.col(9));
        }},
-      {EDGE_FN(nk_stroke_rect), kFrame, {R("r", 20, 30, 100, 50), F("rounding", 4), F("line_thickness", 2)},
-       [](Harness& h, const Args& a) { nk_stroke_rect(h.canvas(), a.rect(0), a.f(1), a.f(2), kRed); }},
-      {EDGE_FN(nk_stroke_circle), kFrame, {R("r", 20, 30, 50, 50), F("line_thickness", 2)},
-       [](Harness& h, const Args& a) { nk_stroke_circle(h.canvas(), a.rect(0), a.f(1), kRed); }},
+      {EDGE_FN(nk_stroke_rect), kFrame, {R("r", 20, 30, 100, 50), F("rounding", 4), F("line_thickness", 2), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_stroke_rect(h.canvas(), a.rect(0), a.f(1), a.f(2), a.col(3)); }},
+      {EDGE_FN(nk_stroke_circle), kFrame, {R("r", 20, 30, 50, 50), F("line_thickness", 2), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_stroke_circle(h.canvas(), a.rect(0), a.f(1), a.col(2)); }},
       {EDGE_FN(nk_stroke_arc), kFrame,
-       {F("cx", 60), F("cy", 60), F("radius", 30), F("a_min", 0), F("a_max", 2), F("line_thickness", 2)},
-       [](Harness& h, const Args& a) { nk_stroke_arc(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.f(5), kRed); }},
+       {F("cx", 60), F("cy", 60), F("radius", 30), F("a_min", 0), F("a_max", 2), F("line_thickness", 2), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_stroke_arc(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.f(5), a.col(6)); }},
       {EDGE_FN(nk_stroke_triangle), kFrame,
-       {F("x0", 40), F("y0", 120), F("x1", 120), F("y1", 120), F("x2", 80), F("y2", 200), F("line_thickness", 2)},
-       [](Harness& h, const Args& a) { nk_stroke_triangle(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.f(5), a.f(6), kRed); }},
-      {EDGE_FN(nk_stroke_polyline), kFrame, {I("point_count", 3).no(kMax, kPastArray), F("line_thickness", 2)},
-       [](Harness& h, const Args& a) { nk_stroke_polyline(h.canvas(), kPoints, a.i(0), a.f(1), kRed); }},
-      {EDGE_FN(nk_stroke_polygon), kFrame, {I("point_count", 3).no(kMax, kPastArray), F("line_thickness", 2)},
-       [](Harness& h, const Args& a) { nk_stroke_polygon(h.canvas(), kPoints, a.i(0), a.f(1), kRed); }},
-      {EDGE_FN(nk_fill_rect), kFrame, {R("r", 20, 30, 100, 50), F("rounding", 4)},
-       [](Harness& h, const Args& a) { nk_fill_rect(h.canvas(), a.rect(0), a.f(1), kRed); }},
-      {EDGE_FN(nk_fill_rect_multi_color), kFrame, {R("r", 20, 30, 100, 50)},
-       [](Harness& h, const Args& a) { nk_fill_rect_multi_color(h.canvas(), a.rect(0), kRed, kGrey, kRed, kGrey); }},
-      {EDGE_FN(nk_fill_circle), kFrame, {R("r", 20, 30, 50, 50)},
-       [](Harness& h, const Args& a) { nk_fill_circle(h.canvas(), a.rect(0), kRed); }},
-      {EDGE_FN(nk_fill_arc), kFrame, {F("cx", 60), F("cy", 60), F("radius", 30), F("a_min", 0), F("a_max", 2)},
-       [](Harness& h, const Args& a) { nk_fill_arc(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), kRed); }},
+       {F("x0", 40), F("y0", 120), F("x1", 120), F("y1", 120), F("x2", 80), F("y2", 200), F("line_thickness", 2), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_stroke_triangle(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.f(5), a.f(6), a.col(7)); }},
+      {EDGE_FN(nk_stroke_polyline), kFrame, {I("point_count", 3).no(kMax, kPastArray), F("line_thickness", 2), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_stroke_polyline(h.canvas(), kPoints, a.i(0), a.f(1), a.col(2)); }},
+      {EDGE_FN(nk_stroke_polygon), kFrame, {I("point_count", 3).no(kMax, kPastArray), F("line_thickness", 2), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_stroke_polygon(h.canvas(), kPoints, a.i(0), a.f(1), a.col(2)); }},
+      {EDGE_FN(nk_fill_rect), kFrame, {R("r", 20, 30, 100, 50), F("rounding", 4), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_fill_rect(h.canvas(), a.rect(0), a.f(1), a.col(2)); }},
+      {EDGE_FN(nk_fill_rect_multi_color), kFrame, {R("r", 20, 30, 100, 50), COL("left", kRed), COL("top", kGrey), COL("right", kRed), COL("bottom", kGrey)},
+       [](Harness& h, const Args& a) { nk_fill_rect_multi_color(h.canvas(), a.rect(0), a.col(1), a.col(2), a.col(3), a.col(4)); }},
+      {EDGE_FN(nk_fill_circle), kFrame, {R("r", 20, 30, 50, 50), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_fill_circle(h.canvas(), a.rect(0), a.col(1)); }},
+      {EDGE_FN(nk_fill_arc), kFrame, {F("cx", 60), F("cy", 60), F("radius", 30), F("a_min", 0), F("a_max", 2), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_fill_arc(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.col(5)); }},
       {EDGE_FN(nk_fill_triangle), kFrame,
-       {F("x0", 40), F("y0", 120), F("x1", 120), F("y1", 120), F("x2", 80), F("y2", 200)},
-       [](Harness& h, const Args& a) { nk_fill_triangle(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.f(5), kRed); }},
-      {EDGE_FN(nk_fill_polygon), kFrame, {I("point_count", 3).no(kMax, kPastArray)},
-       [](Harness& h, const Args& a) { nk_fill_polygon(h.canvas(), kPoints, a.i(0), kRed); }},
-      {EDGE_FN(nk_draw_image), kFrame, {R("r", 20, 30, 64, 32)},
+       {F("x0", 40), F("y0", 120), F("x1", 120), F("y1", 120), F("x2", 80), F("y2", 200), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_fill_triangle(h.canvas(), a.f(0), a.f(1), a.f(2), a.f(3), a.f(4), a.f(5), a.col(6)); }},
+      {EDGE_FN(nk_fill_polygon), kFrame, {I("point_count", 3).no(kMax, kPastArray), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_fill_polygon(h.canvas(), kPoints, a.i(0), a.col(1)); }},
+      {EDGE_FN(nk_draw_image), kFrame, {R("r", 20, 30, 64, 32), COL("color", kRed)},
        [](Harness& h, const Args& a) {
          nk_image img = image();
-         nk_draw_image(h.canvas(), a.rect(0), &img, kRed);
+         nk_draw_image(h.canvas(), a.rect(0), &img, a.col(1));
        }},
-      {EDGE_FN(nk_draw_text), kFrame, {R("r", 20, 30, 100, 20), I("length", 5).no(kMax, kPastText)},
-       [](Harness& h, const Args& a) { nk_draw_text(h.canvas(), a.rect(0), "hello", a.i(1), Harness::font(), kGrey, kRed); }},
+      {EDGE_FN(nk_draw_text), kFrame, {R("r", 20, 30, 100, 20), I("length", 5).no(kMax, kPastText), COL("bg", kGrey), COL("fg", kRed)},
+       [](Harness& h, const Args& a) { nk_draw_text(h.canvas(), a.rect(0), "hello", a.i(1), Harness::font(), a.col(2), a.col(3)); }},
       {EDGE_FN(nk_push_custom), kFrame, {R("r", 20, 30, 100, 20)},
        [](Harness& h, const Args& a) { nk_push_custom(h.canvas(), a.rect(0), custom_draw, nk_handle_id(1)); }},
       {EDGE_FN(nk_text_clamp), kPure,
@@ -483,22 +485,21 @@ const std::vector<Row>& rows() {
          h.put_bytes(v, sizeof v);
        }},
       {EDGE_FN(nk_draw_vertex_element), kPure,
-       {I("value_count", 2).no(kMax, kPastArray), F("values[0]", 0.5).behind_pointer(),
-        F("values[1]", 0.25).behind_pointer()},
+       {I("value_count", 2).no(kMax, kPastArray), E("format", NK_FORMAT_SCHAR, NK_FORMAT_COUNT), F("values[0]", 0.5).behind_pointer(), F("values[1]", 0.25).behind_pointer()},
        [](Harness& h, const Args& a) {
-         const float values[2] = {a.f(1), a.f(2)};
+         const float values[2] = {a.f(2), a.f(3)};
          for (int fmt = NK_FORMAT_SCHAR; fmt < NK_FORMAT_COUNT; ++fmt) {
            alignas(8) unsigned char v[40];
            memset(v, 0, sizeof v);
-           nk_draw_vertex_element(v, values, a.i(0), (nk_draw_vertex_layout_format)fmt);
+           nk_draw_vertex_element(v, values, a.i(0), a.pick<nk_draw_vertex_layout_format>(1, fmt));
            h.put_bytes(v, sizeof v);
          }
        }},
       {EDGE_FN(nk_draw_list_push_rect_uv), kObject,
-       {V("a", 10, 10), V("c", 50, 30), V("uva", 0, 0), V("uvc", 1, 1)},
+       {V("a", 10, 10), V("c", 50, 30), V("uva", 0, 0), V("uvc", 1, 1), COL("color", kRed)},
        [](Harness& h, const Args& a) {
          nk_draw_list_add_clip(h.list_live(), nk_get_null_rect());
-         nk_draw_list_push_rect_uv(h.list(), a.vec(0), a.vec(1), a.vec(2), a.vec(3), kRed);
+         nk_draw_list_push_rect_uv(h.list(), a.vec(0), a.vec(1), a.vec(2), a.vec(3), a.col(4));
        }},
       {EDGE_FN(nk_draw_list_push_quad_uv), kObject, {F("u_min", 0), F("v_min", 0), F("u_max", 1), F("v_max", 1)},
        [](Harness& h, const Args& a) {
@@ -507,11 +508,11 @@ const std::vector<Row>& rows() {
          nk_draw_list_add_clip(h.list_live(), nk_get_null_rect());
          nk_draw_list_push_quad_uv(h.list(), pts, cols, a.f(0), a.f(1), a.f(2), a.f(3));
        }},
-      {EDGE_FN(nk_draw_list_add_image), kObject, {R("rect", 10, 10, 64, 32)},
-       [](Harness& h, const Args& a) { nk_draw_list_add_image(h.list(), image(), a.rect(0), kRed); }},
+      {EDGE_FN(nk_draw_list_add_image), kObject, {R("rect", 10, 10, 64, 32), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_draw_list_add_image(h.list(), image(), a.rect(0), a.col(1)); }},
       {EDGE_FN(nk_draw_list_add_text), kObject,
-       {R("rect", 10, 10, 100, 20), I("len", 5).no(kMax, kPastText), F("font_height", 14)},
-       [](Harness& h, const Args& a) { nk_draw_list_add_text(h.list(), Harness::font(), a.rect(0), "h\xC3\xA9llo", a.i(1), a.f(2), kRed); }},
+       {R("rect", 10, 10, 100, 20), I("len", 5).no(kMax, kPastText), F("font_height", 14), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_draw_list_add_text(h.list(), Harness::font(), a.rect(0), "h\xC3\xA9llo", a.i(1), a.f(2), a.col(3)); }},
 
       /* Paths, strokes and fills */
       {EDGE_FN(nk_draw_list_path_line_to), kObject, {V("pos", 10, 20)},
@@ -545,93 +546,93 @@ const std::vector<Row>& rows() {
          nk_draw_list_path_curve_to(h.list(), a.vec(0), a.vec(1), a.vec(2), a.u(3));
          nk_draw_list_path_stroke(h.list_live(), kRed, NK_STROKE_OPEN, 1);
        }},
-      {EDGE_FN(nk_draw_list_path_stroke), kObject, {F("thickness", 2)},
+      {EDGE_FN(nk_draw_list_path_stroke), kObject, {COL("color", kRed), E("closed", NK_STROKE_OPEN, NK_STROKE_CLOSED), F("thickness", 2)},
        [](Harness& h, const Args& a) {
          for (int closed = 0; closed < 2; ++closed) {
            nk_draw_list_path_line_to(h.list_live(), nk_vec2(10, 10));
            nk_draw_list_path_line_to(h.list_live(), nk_vec2(50, 10));
            nk_draw_list_path_line_to(h.list_live(), nk_vec2(30, 40));
-           nk_draw_list_path_stroke(h.list(), kRed, (nk_draw_list_stroke)closed, a.f(0));
+           nk_draw_list_path_stroke(h.list(), a.col(0), a.pick<nk_draw_list_stroke>(1, closed), a.f(2));
            nk_draw_list_path_clear(h.list_live());
          }
        }},
       {EDGE_FN(nk_draw_list_stroke_poly_line), kObject,
-       {U("count", 3).no(kMax, kPastArray), F("thickness", 2)},
+       {U("count", 3).no(kMax, kPastArray), COL("color", kRed), E("closed", NK_STROKE_OPEN, NK_STROKE_CLOSED), F("thickness", 2), E("aa", NK_ANTI_ALIASING_OFF, NK_ANTI_ALIASING_ON)},
        [](Harness& h, const Args& a) {
          const struct nk_vec2 pts[3] = {{10, 10}, {50, 10}, {30, 40}};
          nk_draw_list_add_clip(h.list_live(), nk_get_null_rect());
          for (int aa = 0; aa < 2; ++aa)
            for (int closed = 0; closed < 2; ++closed)
-             nk_draw_list_stroke_poly_line(h.list(), pts, a.u(0), kRed, (nk_draw_list_stroke)closed, a.f(1),
-                                           (nk_anti_aliasing)aa);
+             nk_draw_list_stroke_poly_line(h.list(), pts, a.u(0), a.col(1), a.pick<nk_draw_list_stroke>(2, closed), a.f(3),
+                                           a.pick<nk_anti_aliasing>(4, aa));
        }},
-      {EDGE_FN(nk_draw_list_fill_poly_convex), kObject, {U("count", 3).no(kMax, kPastArray)},
+      {EDGE_FN(nk_draw_list_fill_poly_convex), kObject, {U("count", 3).no(kMax, kPastArray), COL("color", kRed), E("aa", NK_ANTI_ALIASING_OFF, NK_ANTI_ALIASING_ON)},
        [](Harness& h, const Args& a) {
          const struct nk_vec2 pts[3] = {{10, 10}, {50, 10}, {30, 40}};
          nk_draw_list_add_clip(h.list_live(), nk_get_null_rect());
-         for (int aa = 0; aa < 2; ++aa) nk_draw_list_fill_poly_convex(h.list(), pts, a.u(0), kRed, (nk_anti_aliasing)aa);
+         for (int aa = 0; aa < 2; ++aa) nk_draw_list_fill_poly_convex(h.list(), pts, a.u(0), a.col(1), a.pick<nk_anti_aliasing>(2, aa));
        }},
-      {EDGE_FN(nk_draw_list_stroke_line), kObject, {V("a", 10, 10), V("b", 60, 40), F("thickness", 2)},
-       [](Harness& h, const Args& a) { nk_draw_list_stroke_line(h.list(), a.vec(0), a.vec(1), kRed, a.f(2)); }},
-      {EDGE_FN(nk_draw_list_stroke_rect), kObject, {R("rect", 10, 10, 60, 40), F("rounding", 5), F("thickness", 2)},
-       [](Harness& h, const Args& a) { nk_draw_list_stroke_rect(h.list(), a.rect(0), kRed, a.f(1), a.f(2)); }},
+      {EDGE_FN(nk_draw_list_stroke_line), kObject, {V("a", 10, 10), V("b", 60, 40), COL("color", kRed), F("thickness", 2)},
+       [](Harness& h, const Args& a) { nk_draw_list_stroke_line(h.list(), a.vec(0), a.vec(1), a.col(2), a.f(3)); }},
+      {EDGE_FN(nk_draw_list_stroke_rect), kObject, {R("rect", 10, 10, 60, 40), COL("color", kRed), F("rounding", 5), F("thickness", 2)},
+       [](Harness& h, const Args& a) { nk_draw_list_stroke_rect(h.list(), a.rect(0), a.col(1), a.f(2), a.f(3)); }},
       {EDGE_FN(nk_draw_list_stroke_triangle), kObject,
-       {V("a", 10, 10), V("b", 60, 10), V("c", 30, 40), F("thickness", 2)},
-       [](Harness& h, const Args& a) { nk_draw_list_stroke_triangle(h.list(), a.vec(0), a.vec(1), a.vec(2), kRed, a.f(3)); }},
+       {V("a", 10, 10), V("b", 60, 10), V("c", 30, 40), COL("color", kRed), F("thickness", 2)},
+       [](Harness& h, const Args& a) { nk_draw_list_stroke_triangle(h.list(), a.vec(0), a.vec(1), a.vec(2), a.col(3), a.f(4)); }},
       {EDGE_FN(nk_draw_list_stroke_circle), kObject,
-       {V("center", 50, 50), F("radius", 20), U("segs", 12), F("thickness", 2)},
-       [](Harness& h, const Args& a) { nk_draw_list_stroke_circle(h.list(), a.vec(0), a.f(1), kRed, a.u(2), a.f(3)); }},
+       {V("center", 50, 50), F("radius", 20), COL("color", kRed), U("segs", 12), F("thickness", 2)},
+       [](Harness& h, const Args& a) { nk_draw_list_stroke_circle(h.list(), a.vec(0), a.f(1), a.col(2), a.u(3), a.f(4)); }},
       {EDGE_FN(nk_draw_list_stroke_curve), kObject,
-       {V("p0", 0, 0), V("cp0", 20, 60), V("cp1", 60, 0), V("p1", 80, 40), U("segments", 10), F("thickness", 2)},
-       [](Harness& h, const Args& a) { nk_draw_list_stroke_curve(h.list(), a.vec(0), a.vec(1), a.vec(2), a.vec(3), kRed, a.u(4), a.f(5)); }},
-      {EDGE_FN(nk_draw_list_fill_rect), kObject, {R("rect", 10, 10, 60, 40), F("rounding", 5)},
-       [](Harness& h, const Args& a) { nk_draw_list_fill_rect(h.list(), a.rect(0), kRed, a.f(1)); }},
-      {EDGE_FN(nk_draw_list_fill_rect_multi_color), kObject, {R("rect", 10, 10, 60, 40)},
-       [](Harness& h, const Args& a) { nk_draw_list_fill_rect_multi_color(h.list(), a.rect(0), kRed, kGrey, kRed, kGrey); }},
-      {EDGE_FN(nk_draw_list_fill_triangle), kObject, {V("a", 10, 10), V("b", 60, 10), V("c", 30, 40)},
-       [](Harness& h, const Args& a) { nk_draw_list_fill_triangle(h.list(), a.vec(0), a.vec(1), a.vec(2), kRed); }},
-      {EDGE_FN(nk_draw_list_fill_circle), kObject, {V("center", 50, 50), F("radius", 20), U("segs", 12)},
-       [](Harness& h, const Args& a) { nk_draw_list_fill_circle(h.list(), a.vec(0), a.f(1), kRed, a.u(2)); }},
+       {V("p0", 0, 0), V("cp0", 20, 60), V("cp1", 60, 0), V("p1", 80, 40), COL("color", kRed), U("segments", 10), F("thickness", 2)},
+       [](Harness& h, const Args& a) { nk_draw_list_stroke_curve(h.list(), a.vec(0), a.vec(1), a.vec(2), a.vec(3), a.col(4), a.u(5), a.f(6)); }},
+      {EDGE_FN(nk_draw_list_fill_rect), kObject, {R("rect", 10, 10, 60, 40), COL("color", kRed), F("rounding", 5)},
+       [](Harness& h, const Args& a) { nk_draw_list_fill_rect(h.list(), a.rect(0), a.col(1), a.f(2)); }},
+      {EDGE_FN(nk_draw_list_fill_rect_multi_color), kObject, {R("rect", 10, 10, 60, 40), COL("left", kRed), COL("top", kGrey), COL("right", kRed), COL("bottom", kGrey)},
+       [](Harness& h, const Args& a) { nk_draw_list_fill_rect_multi_color(h.list(), a.rect(0), a.col(1), a.col(2), a.col(3), a.col(4)); }},
+      {EDGE_FN(nk_draw_list_fill_triangle), kObject, {V("a", 10, 10), V("b", 60, 10), V("c", 30, 40), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_draw_list_fill_triangle(h.list(), a.vec(0), a.vec(1), a.vec(2), a.col(3)); }},
+      {EDGE_FN(nk_draw_list_fill_circle), kObject, {V("center", 50, 50), F("radius", 20), COL("color", kRed), U("segs", 12)},
+       [](Harness& h, const Args& a) { nk_draw_list_fill_circle(h.list(), a.vec(0), a.f(1), a.col(2), a.u(3)); }},
 
       /* Input: events in the input phase, then queries */
       {EDGE_FN(nk_input_motion), kInput, {I("x", 60), I("y", 60)}, [](Harness& h, const Args& a) { nk_input_motion(h.ctx(), a.i(0), a.i(1)); }},
-      {EDGE_FN(nk_input_key), kInput, {I("down", 1)},
+      {EDGE_FN(nk_input_key), kInput, {E("key", NK_KEY_BACKSPACE, NK_KEY_MAX), I("down", 1)},
        [](Harness& h, const Args& a) {
-         nk_input_key(h.ctx(), NK_KEY_BACKSPACE, a.i(0));
-         nk_input_key(h.ctx(), NK_KEY_SCROLL_DOWN, a.i(0));
+         nk_input_key(h.ctx(), a.pick<nk_keys>(0, NK_KEY_BACKSPACE), a.i(1));
+         nk_input_key(h.ctx(), a.pick<nk_keys>(0, NK_KEY_SCROLL_DOWN), a.i(1));
        }},
-      {EDGE_FN(nk_input_button), kInput, {I("x", 60), I("y", 60), I("down", 1)},
+      {EDGE_FN(nk_input_button), kInput, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), I("x", 60), I("y", 60), I("down", 1)},
        [](Harness& h, const Args& a) {
-         nk_input_button(h.ctx(), NK_BUTTON_LEFT, a.i(0), a.i(1), a.i(2));
-         nk_input_button(h.ctx(), NK_BUTTON_DOUBLE, a.i(0), a.i(1), a.i(2));
+         nk_input_button(h.ctx(), a.pick<nk_buttons>(0, NK_BUTTON_LEFT), a.i(1), a.i(2), a.i(3));
+         nk_input_button(h.ctx(), a.pick<nk_buttons>(0, NK_BUTTON_DOUBLE), a.i(1), a.i(2), a.i(3));
        }},
       {EDGE_FN(nk_input_scroll), kInput, {V("val", 0, -2)}, [](Harness& h, const Args& a) { nk_input_scroll(h.ctx(), a.vec(0)); }},
       {EDGE_FN(nk_input_char), kInput, {C("c", 'x')}, [](Harness& h, const Args& a) { nk_input_char(h.ctx(), a.c(0)); }},
       {EDGE_FN(nk_input_unicode), kInput, {U("rune", 0xE9)}, [](Harness& h, const Args& a) { nk_input_unicode(h.ctx(), a.u(0)); }},
-      {EDGE_FN(nk_input_has_mouse_click_in_rect), kContext, {R("rect", 50, 50, 20, 20)},
+      {EDGE_FN(nk_input_has_mouse_click_in_rect), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), R("rect", 50, 50, 20, 20)},
        [](Harness& h, const Args& a) {
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
-         h.put((long long)nk_input_has_mouse_click_in_rect(h.in(), NK_BUTTON_LEFT, a.rect(0)));
+         h.put((long long)nk_input_has_mouse_click_in_rect(h.in(), a.e<nk_buttons>(0), a.rect(1)));
        }},
-      {EDGE_FN(nk_input_has_mouse_click_down_in_rect), kContext, {R("rect", 50, 50, 20, 20), I("down", 1)},
+      {EDGE_FN(nk_input_has_mouse_click_down_in_rect), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), R("rect", 50, 50, 20, 20), I("down", 1)},
        [](Harness& h, const Args& a) {
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].down = 1;
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
-         h.put((long long)nk_input_has_mouse_click_down_in_rect(h.in(), NK_BUTTON_LEFT, a.rect(0), a.i(1)));
+         h.put((long long)nk_input_has_mouse_click_down_in_rect(h.in(), a.e<nk_buttons>(0), a.rect(1), a.i(2)));
        }},
-      {EDGE_FN(nk_input_is_mouse_click_in_rect), kContext, {R("rect", 50, 50, 20, 20)},
+      {EDGE_FN(nk_input_is_mouse_click_in_rect), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), R("rect", 50, 50, 20, 20)},
        [](Harness& h, const Args& a) {
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
-         h.put((long long)nk_input_is_mouse_click_in_rect(h.in(), NK_BUTTON_LEFT, a.rect(0)));
+         h.put((long long)nk_input_is_mouse_click_in_rect(h.in(), a.e<nk_buttons>(0), a.rect(1)));
        }},
-      {EDGE_FN(nk_input_is_mouse_click_down_in_rect), kContext, {R("b", 50, 50, 20, 20), I("down", 1)},
+      {EDGE_FN(nk_input_is_mouse_click_down_in_rect), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), R("b", 50, 50, 20, 20), I("down", 1)},
        [](Harness& h, const Args& a) {
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].down = 1;
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
-         h.put((long long)nk_input_is_mouse_click_down_in_rect(h.in(), NK_BUTTON_LEFT, a.rect(0), a.i(1)));
+         h.put((long long)nk_input_is_mouse_click_down_in_rect(h.in(), a.e<nk_buttons>(0), a.rect(1), a.i(2)));
        }},
       {EDGE_FN(nk_input_any_mouse_click_in_rect), kContext, {R("rect", 50, 50, 20, 20)},
        [](Harness& h, const Args& a) {
@@ -643,11 +644,11 @@ const std::vector<Row>& rows() {
        [](Harness& h, const Args& a) { h.put((long long)nk_input_is_mouse_prev_hovering_rect(h.in(), a.rect(0))); }},
       {EDGE_FN(nk_input_is_mouse_hovering_rect), kContext, {R("rect", 50, 50, 20, 20)},
        [](Harness& h, const Args& a) { h.put((long long)nk_input_is_mouse_hovering_rect(h.in(), a.rect(0))); }},
-      {EDGE_FN(nk_input_mouse_clicked), kContext, {R("rect", 50, 50, 20, 20)},
+      {EDGE_FN(nk_input_mouse_clicked), kContext, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), R("rect", 50, 50, 20, 20)},
        [](Harness& h, const Args& a) {
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
-         h.put((long long)nk_input_mouse_clicked(h.in(), NK_BUTTON_LEFT, a.rect(0)));
+         h.put((long long)nk_input_mouse_clicked(h.in(), a.e<nk_buttons>(0), a.rect(1)));
        }},
 
       /* Style stacks */
@@ -723,12 +724,12 @@ const std::vector<Row>& rows() {
          }
          nk_end(h.live);
        }},
-      {EDGE_FN(nk_panel_get_border), kContext, {U("flags", NK_WINDOW_BORDER)},
+      {EDGE_FN(nk_panel_get_border), kContext, {U("flags", NK_WINDOW_BORDER), E("type", NK_PANEL_WINDOW, NK_PANEL_TOOLTIP)},
        [](Harness& h, const Args& a) {
          const nk_style* style = h.ctx() ? &h.live->style : nullptr;
          const nk_panel_type types[] = {NK_PANEL_WINDOW, NK_PANEL_GROUP, NK_PANEL_POPUP, NK_PANEL_CONTEXTUAL,
                                         NK_PANEL_COMBO, NK_PANEL_MENU, NK_PANEL_TOOLTIP};
-         for (nk_panel_type t : types) h.put((double)nk_panel_get_border(style, a.u(0), t));
+         for (nk_panel_type t : types) h.put((double)nk_panel_get_border(style, a.u(0), a.pick<nk_panel_type>(1, t)));
        }},
       {EDGE_FN(nk_window_set_bounds), kFrame, {R("bounds", 20, 20, 200, 150)},
        [](Harness& h, const Args& a) { nk_window_set_bounds(h.ctx(), "W", a.rect(0)); }},
@@ -738,14 +739,14 @@ const std::vector<Row>& rows() {
        [](Harness& h, const Args& a) { nk_window_set_size(h.ctx(), "W", a.vec(0)); }},
       // The panel's flags go back to the window at its end: the state is read
       // before that.
-      {EDGE_FN(nk_window_collapse_if), kFrame, {I("cond", 1)},
+      {EDGE_FN(nk_window_collapse_if), kFrame, {E("state", NK_MINIMIZED, NK_MAXIMIZED), I("cond", 1)},
        [](Harness& h, const Args& a) {
-         nk_window_collapse_if(h.ctx(), "W", NK_MINIMIZED, a.i(0));
+         nk_window_collapse_if(h.ctx(), "W", a.e<nk_collapse_states>(0), a.i(1));
          h.put((long long)nk_window_is_collapsed(h.live, "W"));
        }},
-      {EDGE_FN(nk_window_show_if), kFrame, {I("cond", 1)},
+      {EDGE_FN(nk_window_show_if), kFrame, {E("state", NK_HIDDEN, NK_SHOWN), I("cond", 1)},
        [](Harness& h, const Args& a) {
-         nk_window_show_if(h.ctx(), "W", NK_HIDDEN, a.i(0));
+         nk_window_show_if(h.ctx(), "W", a.e<nk_show_states>(0), a.i(1));
          h.put((long long)nk_window_is_hidden(h.live, "W"));
        }},
 
@@ -768,10 +769,10 @@ const std::vector<Row>& rows() {
          nk_layout_row_static(h.ctx(), a.f(0), a.i(1), a.i(2));
          for (int i = 0; i < 3; ++i) nk_button_label(h.live, "b");
        }},
-      {EDGE_FN(nk_layout_row_begin), kFrame, {F("row_height", 30), I("cols", 2)},
+      {EDGE_FN(nk_layout_row_begin), kFrame, {E("format", NK_DYNAMIC, NK_STATIC), F("row_height", 30), I("cols", 2)},
        [](Harness& h, const Args& a) {
          for (int fmt = NK_DYNAMIC; fmt <= NK_STATIC; ++fmt) {
-           nk_layout_row_begin(h.ctx(), (nk_layout_format)fmt, a.f(0), a.i(1));
+           nk_layout_row_begin(h.ctx(), a.pick<nk_layout_format>(0, fmt), a.f(1), a.i(2));
            nk_layout_row_push(h.live, fmt == NK_DYNAMIC ? 0.4f : 40.0f);
            nk_button_label(h.live, "b");
            nk_layout_row_push(h.live, fmt == NK_DYNAMIC ? 0.4f : 40.0f);
@@ -791,11 +792,11 @@ const std::vector<Row>& rows() {
          }
        }},
       {EDGE_FN(nk_layout_row), kFrame,
-       {F("height", 30), I("cols", 3).no(kMax, "a column count past the ratio array: more ratios than it holds")},
+       {E("format", NK_DYNAMIC, NK_STATIC), F("height", 30), I("cols", 3).no(kMax, "a column count past the ratio array: more ratios than it holds")},
        [](Harness& h, const Args& a) {
          const float ratio[3] = {0.2f, -1.0f, 0.3f};
          for (int fmt = NK_DYNAMIC; fmt <= NK_STATIC; ++fmt) {
-           nk_layout_row(h.ctx(), (nk_layout_format)fmt, a.f(0), a.i(1), ratio);
+           nk_layout_row(h.ctx(), a.pick<nk_layout_format>(0, fmt), a.f(1), a.i(2), ratio);
            for (int i = 0; i < 3; ++i) nk_button_label(h.live, "b");
          }
        }},
@@ -824,10 +825,10 @@ const std::vector<Row>& rows() {
          nk_layout_row_template_end(h.live);
          for (int i = 0; i < 2; ++i) nk_button_label(h.live, "b");
        }},
-      {EDGE_FN(nk_layout_space_begin), kFrame, {F("height", 100), I("widget_count", 2)},
+      {EDGE_FN(nk_layout_space_begin), kFrame, {E("format", NK_DYNAMIC, NK_STATIC), F("height", 100), I("widget_count", 2)},
        [](Harness& h, const Args& a) {
          for (int fmt = NK_DYNAMIC; fmt <= NK_STATIC; ++fmt) {
-           nk_layout_space_begin(h.ctx(), (nk_layout_format)fmt, a.f(0), a.i(1));
+           nk_layout_space_begin(h.ctx(), a.pick<nk_layout_format>(0, fmt), a.f(1), a.i(2));
            nk_layout_space_push(h.live, fmt == NK_DYNAMIC ? nk_rect(0.1f, 0.1f, 0.5f, 0.5f) : nk_rect(10, 10, 50, 20));
            nk_button_label(h.live, "b");
            nk_button_label(h.live, "b");
@@ -901,10 +902,10 @@ const std::vector<Row>& rows() {
          h.put((long long)nk_widget_fitting(&r, h.ctx(), a.vec(0)));
          h.put_rect(r);
        }},
-      {EDGE_FN(nk_widget_has_mouse_click_down), kFrame, {I("down", 1)},
+      {EDGE_FN(nk_widget_has_mouse_click_down), kFrame, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX), I("down", 1)},
        [](Harness& h, const Args& a) {
          press_next_widget(h);
-         h.put((long long)nk_widget_has_mouse_click_down(h.ctx(), NK_BUTTON_LEFT, a.i(0)));
+         h.put((long long)nk_widget_has_mouse_click_down(h.ctx(), a.e<nk_buttons>(0), a.i(1)));
        }},
       /* Groups and list views */
       {EDGE_FN(nk_group_scrolled_offset_begin), kFrame,
@@ -996,7 +997,7 @@ const std::vector<Row>& rows() {
          h.put((long long)state);
        }},
       {EDGE_FN(nk_scrollbar_behavior), kFrame,
-       {I("has_scrolling", 1), F("scroll_offset", 20), F("target", 300), F("scroll_step", 10)},
+       {I("has_scrolling", 1), F("scroll_offset", 20), F("target", 300), F("scroll_step", 10), E("o", NK_VERTICAL, NK_HORIZONTAL)},
        [](Harness& h, const Args& a) {
          const struct nk_rect body = nk_rect(20, 40, 100, 100), scroll = nk_rect(120, 40, 10, 100);
          const struct nk_rect cursor = nk_rect(120, 50, 10, 30), empty0 = nk_rect(120, 40, 10, 10),
@@ -1008,7 +1009,7 @@ const std::vector<Row>& rows() {
            h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(125, 60);
            h.live->input.mouse.pos = nk_vec2(125, 70);
            h.put((double)nk_scrollbar_behavior(&state, h.in(), a.i(0), &body, &scroll, &cursor, &empty0, &empty1,
-                                               a.f(1), a.f(2), a.f(3), (nk_orientation)o));
+                                               a.f(1), a.f(2), a.f(3), a.pick<nk_orientation>(4, o)));
            h.put((long long)state);
          }
        }},
@@ -1019,20 +1020,20 @@ const std::vector<Row>& rows() {
        }},
 
       /* Buttons, symbols and text */
-      {EDGE_FN(nk_button_behavior), kContext, {R("r", 50, 50, 20, 20)},
+      {EDGE_FN(nk_button_behavior), kContext, {R("r", 50, 50, 20, 20), E("behavior", NK_BUTTON_DEFAULT, NK_BUTTON_REPEATER)},
        [](Harness& h, const Args& a) {
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked = 1;
          h.live->input.mouse.buttons[NK_BUTTON_LEFT].clicked_pos = nk_vec2(60, 60);
          for (int b = NK_BUTTON_DEFAULT; b <= NK_BUTTON_REPEATER; ++b) {
            nk_flags state = 0;
-           h.put((long long)nk_button_behavior(&state, a.rect(0), h.in(), (nk_button_behavior_kind)b));
+           h.put((long long)nk_button_behavior(&state, a.rect(0), h.in(), a.pick<nk_button_behavior_kind>(1, b)));
            h.put((long long)state);
          }
        }},
-      {EDGE_FN(nk_draw_symbol), kFrame, {R("content", 20, 40, 20, 20), F("border_width", 1)},
+      {EDGE_FN(nk_draw_symbol), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), R("content", 20, 40, 20, 20), COL("background", kGrey), COL("foreground", kRed), F("border_width", 1)},
        [](Harness& h, const Args& a) {
          for (int s = NK_SYMBOL_NONE; s < NK_SYMBOL_MAX; ++s)
-           nk_draw_symbol(h.canvas(), (nk_symbol_type)s, a.rect(0), kGrey, kRed, a.f(1), Harness::font());
+           nk_draw_symbol(h.canvas(), a.pick<nk_symbol_type>(0, s), a.rect(1), a.col(2), a.col(3), a.f(4), Harness::font());
        }},
       {EDGE_FN(nk_widget_text), kFrame,
        {R("b", 20, 40, 100, 20), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_CENTERED)},
@@ -1046,59 +1047,59 @@ const std::vector<Row>& rows() {
          h.put_ptr(nk_draw_button(h.canvas(), &bounds, a.u(0), &h.live->style.button));
        }},
       {EDGE_FN(nk_do_button_text), kFrame,
-       {R("bounds", 20, 40, 60, 20), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_CENTERED)},
+       {R("bounds", 20, 40, 60, 20), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_CENTERED), E("behavior", NK_BUTTON_DEFAULT, NK_BUTTON_REPEATER)},
        [](Harness& h, const Args& a) {
          nk_flags state = 0;
          h.put((long long)nk_do_button_text(&state, h.canvas(), a.rect(0), "hello", a.i(1), a.u(2),
-                                             NK_BUTTON_DEFAULT, &h.live->style.button, h.in(), Harness::font()));
+                                             a.e<nk_button_behavior_kind>(3), &h.live->style.button, h.in(), Harness::font()));
          h.put((long long)state);
        }},
-      {EDGE_FN(nk_do_button_symbol), kFrame, {R("bounds", 20, 40, 20, 20)},
+      {EDGE_FN(nk_do_button_symbol), kFrame, {R("bounds", 20, 40, 20, 20), E("symbol", NK_SYMBOL_TRIANGLE_RIGHT, NK_SYMBOL_MAX), E("behavior", NK_BUTTON_DEFAULT, NK_BUTTON_REPEATER)},
        [](Harness& h, const Args& a) {
          nk_flags state = 0;
-         h.put((long long)nk_do_button_symbol(&state, h.canvas(), a.rect(0), NK_SYMBOL_TRIANGLE_RIGHT,
-                                               NK_BUTTON_DEFAULT, &h.live->style.button, h.in(), Harness::font()));
+         h.put((long long)nk_do_button_symbol(&state, h.canvas(), a.rect(0), a.e<nk_symbol_type>(1),
+                                               a.e<nk_button_behavior_kind>(2), &h.live->style.button, h.in(), Harness::font()));
        }},
-      {EDGE_FN(nk_do_button_image), kFrame, {R("bounds", 20, 40, 20, 20)},
+      {EDGE_FN(nk_do_button_image), kFrame, {R("bounds", 20, 40, 20, 20), E("behavior", NK_BUTTON_DEFAULT, NK_BUTTON_REPEATER)},
        [](Harness& h, const Args& a) {
          nk_flags state = 0;
-         h.put((long long)nk_do_button_image(&state, h.canvas(), a.rect(0), image(), NK_BUTTON_DEFAULT,
+         h.put((long long)nk_do_button_image(&state, h.canvas(), a.rect(0), image(), a.e<nk_button_behavior_kind>(1),
                                               &h.live->style.button, h.in()));
        }},
       {EDGE_FN(nk_do_button_text_symbol), kFrame,
-       {R("bounds", 20, 40, 80, 20), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_RIGHT)},
+       {R("bounds", 20, 40, 80, 20), E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_RIGHT), E("behavior", NK_BUTTON_DEFAULT, NK_BUTTON_REPEATER)},
        [](Harness& h, const Args& a) {
          nk_flags state = 0;
-         h.put((long long)nk_do_button_text_symbol(&state, h.canvas(), a.rect(0), NK_SYMBOL_PLUS, "hello", a.i(1),
-                                                    a.u(2), NK_BUTTON_DEFAULT, &h.live->style.button,
+         h.put((long long)nk_do_button_text_symbol(&state, h.canvas(), a.rect(0), a.e<nk_symbol_type>(1), "hello", a.i(2),
+                                                    a.u(3), a.e<nk_button_behavior_kind>(4), &h.live->style.button,
                                                     Harness::font(), h.in()));
        }},
       {EDGE_FN(nk_do_button_text_image), kFrame,
-       {R("bounds", 20, 40, 80, 20), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT)},
+       {R("bounds", 20, 40, 80, 20), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT), E("behavior", NK_BUTTON_DEFAULT, NK_BUTTON_REPEATER)},
        [](Harness& h, const Args& a) {
          nk_flags state = 0;
          h.put((long long)nk_do_button_text_image(&state, h.canvas(), a.rect(0), image(), "hello", a.i(1), a.u(2),
-                                                   NK_BUTTON_DEFAULT, &h.live->style.button, Harness::font(),
+                                                   a.e<nk_button_behavior_kind>(3), &h.live->style.button, Harness::font(),
                                                    h.in()));
        }},
       {EDGE_FN(nk_button_text), kFrame, {I("len", 5).no(kMax, kPastText)},
        [](Harness& h, const Args& a) { h.put((long long)nk_button_text(h.ctx(), "hello", a.i(0))); }},
       {EDGE_FN(nk_button_text_styled), kFrame, {I("len", 5).no(kMax, kPastText)},
        [](Harness& h, const Args& a) { h.put((long long)nk_button_text_styled(h.ctx(), &h.live->style.button, "hello", a.i(0))); }},
-      {EDGE_FN(nk_button_symbol_text), kFrame, {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_RIGHT)},
-       [](Harness& h, const Args& a) { h.put((long long)nk_button_symbol_text(h.ctx(), NK_SYMBOL_X, "hello", a.i(0), a.u(1))); }},
-      {EDGE_FN(nk_button_symbol_label), kFrame, {U("alignment", NK_TEXT_RIGHT)},
-       [](Harness& h, const Args& a) { h.put((long long)nk_button_symbol_label(h.ctx(), NK_SYMBOL_X, "hello", a.u(0))); }},
+      {EDGE_FN(nk_button_symbol_text), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_button_symbol_text(h.ctx(), a.e<nk_symbol_type>(0), "hello", a.i(1), a.u(2))); }},
+      {EDGE_FN(nk_button_symbol_label), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), U("alignment", NK_TEXT_RIGHT)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_button_symbol_label(h.ctx(), a.e<nk_symbol_type>(0), "hello", a.u(1))); }},
       {EDGE_FN(nk_button_symbol_text_styled), kFrame,
-       {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_RIGHT)},
+       {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_RIGHT)},
        [](Harness& h, const Args& a) {
-         h.put((long long)nk_button_symbol_text_styled(h.ctx(), &h.live->style.button, NK_SYMBOL_X, "hello", a.i(0),
-                                                        a.u(1)));
+         h.put((long long)nk_button_symbol_text_styled(h.ctx(), &h.live->style.button, a.e<nk_symbol_type>(0), "hello", a.i(1),
+                                                        a.u(2)));
        }},
-      {EDGE_FN(nk_button_symbol_label_styled), kFrame, {U("alignment", NK_TEXT_RIGHT)},
+      {EDGE_FN(nk_button_symbol_label_styled), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), U("alignment", NK_TEXT_RIGHT)},
        [](Harness& h, const Args& a) {
-         h.put((long long)nk_button_symbol_label_styled(h.ctx(), &h.live->style.button, NK_SYMBOL_X, "hello",
-                                                         a.u(0)));
+         h.put((long long)nk_button_symbol_label_styled(h.ctx(), &h.live->style.button, a.e<nk_symbol_type>(0), "hello",
+                                                         a.u(1)));
        }},
       {EDGE_FN(nk_button_image_text), kFrame, {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_RIGHT)},
        [](Harness& h, const Args& a) { h.put((long long)nk_button_image_text(h.ctx(), image(), "hello", a.i(0), a.u(1))); }},
@@ -1114,18 +1115,18 @@ const std::vector<Row>& rows() {
        [](Harness& h, const Args& a) {
          h.put((long long)nk_button_image_label_styled(h.ctx(), &h.live->style.button, image(), "hello", a.u(0)));
        }},
-      {EDGE_FN(nk_text_colored), kFrame, {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_RIGHT)},
-       [](Harness& h, const Args& a) { nk_text_colored(h.ctx(), "hello", a.i(0), a.u(1), kRed); }},
+      {EDGE_FN(nk_text_colored), kFrame, {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_RIGHT), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_text_colored(h.ctx(), "hello", a.i(0), a.u(1), a.col(2)); }},
       {EDGE_FN(nk_text), kFrame, {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_RIGHT)},
        [](Harness& h, const Args& a) { nk_text(h.ctx(), "hello", a.i(0), a.u(1)); }},
-      {EDGE_FN(nk_label_colored), kFrame, {U("align", NK_TEXT_RIGHT)},
-       [](Harness& h, const Args& a) { nk_label_colored(h.ctx(), "hello", a.u(0), kRed); }},
+      {EDGE_FN(nk_label_colored), kFrame, {U("align", NK_TEXT_RIGHT), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_label_colored(h.ctx(), "hello", a.u(0), a.col(1)); }},
       {EDGE_FN(nk_label), kFrame, {U("align", NK_TEXT_RIGHT)}, [](Harness& h, const Args& a) { nk_label(h.ctx(), "hello", a.u(0)); }},
-      {EDGE_FN(nk_labelf_colored), kFrame, {U("align", NK_TEXT_RIGHT)},
-       [](Harness& h, const Args& a) { nk_labelf_colored(h.ctx(), a.u(0), kRed, "%d %s", 42, "hello"); }},
+      {EDGE_FN(nk_labelf_colored), kFrame, {U("align", NK_TEXT_RIGHT), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_labelf_colored(h.ctx(), a.u(0), a.col(1), "%d %s", 42, "hello"); }},
       {EDGE_FN(nk_labelf), kFrame, {U("align", NK_TEXT_RIGHT)}, [](Harness& h, const Args& a) { nk_labelf(h.ctx(), a.u(0), "%d", 42); }},
-      {EDGE_FN(nk_text_wrap_colored), kFrame, {I("len", 41).no(kMax, kPastText)},
-       [](Harness& h, const Args& a) { nk_text_wrap_colored(h.ctx(), "a text long enough to wrap over its rows", a.i(0), kRed); }},
+      {EDGE_FN(nk_text_wrap_colored), kFrame, {I("len", 41).no(kMax, kPastText), COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_text_wrap_colored(h.ctx(), "a text long enough to wrap over its rows", a.i(0), a.col(1)); }},
       {EDGE_FN(nk_text_wrap), kFrame, {I("len", 41).no(kMax, kPastText)},
        [](Harness& h, const Args& a) { nk_text_wrap(h.ctx(), "a text long enough to wrap over its rows", a.i(0)); }},
       {EDGE_FN(nk_value_bool), kFrame, {I("value", 1)}, [](Harness& h, const Args& a) { nk_value_bool(h.ctx(), "flag", a.i(0)); }},
@@ -1173,12 +1174,12 @@ const std::vector<Row>& rows() {
        }},
 
       /* Toggles and selectables */
-      {EDGE_FN(nk_do_toggle), kFrame, {R("r", 20, 40, 100, 20), I("len", 5).no(kMax, kPastText), I("*active", 0).behind_pointer()},
+      {EDGE_FN(nk_do_toggle), kFrame, {R("r", 20, 40, 100, 20), I("len", 5).no(kMax, kPastText), E("type", NK_TOGGLE_CHECK, NK_TOGGLE_OPTION), I("*active", 0).behind_pointer()},
        [](Harness& h, const Args& a) {
          for (int t = NK_TOGGLE_CHECK; t <= NK_TOGGLE_OPTION; ++t) {
            nk_flags state = 0;
-           int active = a.i(2);
-           nk_do_toggle(&state, h.canvas(), a.rect(0), &active, "hello", a.i(1), (nk_toggle_type)t,
+           int active = a.i(3);
+           nk_do_toggle(&state, h.canvas(), a.rect(0), &active, "hello", a.i(1), a.pick<nk_toggle_type>(2, t),
                         &h.live->style.checkbox, h.in(), Harness::font());
            h.put((long long)active);
          }
@@ -1261,19 +1262,19 @@ const std::vector<Row>& rows() {
       {EDGE_FN(nk_select_image_label), kFrame, {U("align", NK_TEXT_LEFT), I("value", 1)},
        [](Harness& h, const Args& a) { h.put((long long)nk_select_image_label(h.ctx(), image(), "hello", a.u(0), a.i(1))); }},
       /* Popups, contextual menus, tooltips, menus */
-      {EDGE_FN(nk_popup_begin), kFrame, {U("flags", NK_WINDOW_BORDER | NK_WINDOW_TITLE), R("bounds", 10, 10, 150, 100)},
+      {EDGE_FN(nk_popup_begin), kFrame, {E("type", NK_POPUP_STATIC, NK_POPUP_DYNAMIC), U("flags", NK_WINDOW_BORDER | NK_WINDOW_TITLE), R("bounds", 10, 10, 150, 100)},
        [](Harness& h, const Args& a) {
          for (int t = NK_POPUP_STATIC; t <= NK_POPUP_DYNAMIC; ++t)
-           if (nk_popup_begin(h.ctx(), (nk_popup_type)t, t ? "dynamic" : "static", a.u(0), a.rect(1))) {
+           if (nk_popup_begin(h.ctx(), a.pick<nk_popup_type>(0, t), t ? "dynamic" : "static", a.u(1), a.rect(2))) {
              nk_layout_row_dynamic(h.live, 20, 1);
              nk_label(h.live, "popup", NK_TEXT_LEFT);
              nk_popup_end(h.live);
            }
        }},
       {EDGE_FN(nk_nonblock_begin), kFrame,
-       {U("flags", NK_WINDOW_BORDER), R("body", 20, 60, 150, 100), R("header", 20, 40, 60, 20)},
+       {U("flags", NK_WINDOW_BORDER), R("body", 20, 60, 150, 100), R("header", 20, 40, 60, 20), E("panel_type", NK_PANEL_CONTEXTUAL, NK_PANEL_TOOLTIP)},
        [](Harness& h, const Args& a) {
-         if (nk_nonblock_begin(h.ctx(), a.u(0), a.rect(1), a.rect(2), NK_PANEL_CONTEXTUAL)) {
+         if (nk_nonblock_begin(h.ctx(), a.u(0), a.rect(1), a.rect(2), a.e<nk_panel_type>(3))) {
            nk_layout_row_dynamic(h.live, 20, 1);
            nk_label(h.live, "popup", NK_TEXT_LEFT);
            nk_popup_end(h.live);
@@ -1323,19 +1324,19 @@ const std::vector<Row>& rows() {
            nk_contextual_end(h.live);
          }
        }},
-      {EDGE_FN(nk_contextual_item_symbol_text), kFrame, {I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT)},
+      {EDGE_FN(nk_contextual_item_symbol_text), kFrame, {E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX), I("len", 5).no(kMax, kPastText), U("align", NK_TEXT_LEFT)},
        [](Harness& h, const Args& a) {
          if (open_contextual(h)) {
            nk_layout_row_dynamic(h.live, 20, 1);
-           h.put((long long)nk_contextual_item_symbol_text(h.ctx(), NK_SYMBOL_PLUS, "hello", a.i(0), a.u(1)));
+           h.put((long long)nk_contextual_item_symbol_text(h.ctx(), a.e<nk_symbol_type>(0), "hello", a.i(1), a.u(2)));
            nk_contextual_end(h.live);
          }
        }},
-      {EDGE_FN(nk_contextual_item_symbol_label), kFrame, {U("align", NK_TEXT_LEFT)},
+      {EDGE_FN(nk_contextual_item_symbol_label), kFrame, {E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX), U("align", NK_TEXT_LEFT)},
        [](Harness& h, const Args& a) {
          if (open_contextual(h)) {
            nk_layout_row_dynamic(h.live, 20, 1);
-           h.put((long long)nk_contextual_item_symbol_label(h.ctx(), NK_SYMBOL_PLUS, "hello", a.u(0)));
+           h.put((long long)nk_contextual_item_symbol_label(h.ctx(), a.e<nk_symbol_type>(0), "hello", a.u(1)));
            nk_contextual_end(h.live);
          }
        }},
@@ -1394,29 +1395,29 @@ const std::vector<Row>& rows() {
            nk_menu_end(h.live);
          }
        }},
-      {EDGE_FN(nk_menu_begin_symbol), kFrame, {V("size", 120, 200)},
+      {EDGE_FN(nk_menu_begin_symbol), kFrame, {E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX), V("size", 120, 200)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
-         if (nk_menu_begin_symbol(h.ctx(), "menu", NK_SYMBOL_PLUS, a.vec(0))) {
+         if (nk_menu_begin_symbol(h.ctx(), "menu", a.e<nk_symbol_type>(0), a.vec(1))) {
            nk_layout_row_dynamic(h.live, 20, 1);
            nk_menu_item_label(h.live, "item", NK_TEXT_LEFT);
            nk_menu_end(h.live);
          }
        }},
       {EDGE_FN(nk_menu_begin_symbol_text), kFrame,
-       {I("len", 4).no(kMax, kPastText), U("align", NK_TEXT_LEFT), V("size", 120, 200)},
+       {I("len", 4).no(kMax, kPastText), U("align", NK_TEXT_LEFT), E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX), V("size", 120, 200)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
-         if (nk_menu_begin_symbol_text(h.ctx(), "menu", a.i(0), a.u(1), NK_SYMBOL_PLUS, a.vec(2))) {
+         if (nk_menu_begin_symbol_text(h.ctx(), "menu", a.i(0), a.u(1), a.e<nk_symbol_type>(2), a.vec(3))) {
            nk_layout_row_dynamic(h.live, 20, 1);
            nk_menu_item_label(h.live, "item", NK_TEXT_LEFT);
            nk_menu_end(h.live);
          }
        }},
-      {EDGE_FN(nk_menu_begin_symbol_label), kFrame, {U("align", NK_TEXT_LEFT), V("size", 120, 200)},
+      {EDGE_FN(nk_menu_begin_symbol_label), kFrame, {U("align", NK_TEXT_LEFT), E("symbol", NK_SYMBOL_PLUS, NK_SYMBOL_MAX), V("size", 120, 200)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
-         if (nk_menu_begin_symbol_label(h.ctx(), "menu", a.u(0), NK_SYMBOL_PLUS, a.vec(1))) {
+         if (nk_menu_begin_symbol_label(h.ctx(), "menu", a.u(0), a.e<nk_symbol_type>(1), a.vec(2))) {
            nk_layout_row_dynamic(h.live, 20, 1);
            nk_menu_item_label(h.live, "item", NK_TEXT_LEFT);
            nk_menu_end(h.live);
@@ -1454,82 +1455,82 @@ const std::vector<Row>& rows() {
            nk_menu_end(h.live);
          }
        }},
-      {EDGE_FN(nk_menu_item_symbol_text), kFrame, {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_LEFT)},
+      {EDGE_FN(nk_menu_item_symbol_text), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_LEFT)},
        [](Harness& h, const Args& a) {
          if (open_menu(h)) {
            nk_layout_row_dynamic(h.live, 20, 1);
-           h.put((long long)nk_menu_item_symbol_text(h.ctx(), NK_SYMBOL_X, "hello", a.i(0), a.u(1)));
+           h.put((long long)nk_menu_item_symbol_text(h.ctx(), a.e<nk_symbol_type>(0), "hello", a.i(1), a.u(2)));
            nk_menu_end(h.live);
          }
        }},
-      {EDGE_FN(nk_menu_item_symbol_label), kFrame, {U("alignment", NK_TEXT_LEFT)},
+      {EDGE_FN(nk_menu_item_symbol_label), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), U("alignment", NK_TEXT_LEFT)},
        [](Harness& h, const Args& a) {
          if (open_menu(h)) {
            nk_layout_row_dynamic(h.live, 20, 1);
-           h.put((long long)nk_menu_item_symbol_label(h.ctx(), NK_SYMBOL_X, "hello", a.u(0)));
+           h.put((long long)nk_menu_item_symbol_label(h.ctx(), a.e<nk_symbol_type>(0), "hello", a.u(1)));
            nk_menu_end(h.live);
          }
        }},
 
       /* Tree nodes */
-      {EDGE_FN(nk_tree_push_hashed), kFrame, {I("len", 2).no(kMax, kPastText), I("seed", 7)},
+      {EDGE_FN(nk_tree_push_hashed), kFrame, {E("type", NK_TREE_NODE, NK_TREE_TAB), E("initial_state", NK_MAXIMIZED, NK_MAXIMIZED), I("len", 2).no(kMax, kPastText), I("seed", 7)},
        [](Harness& h, const Args& a) {
          for (int t = NK_TREE_NODE; t <= NK_TREE_TAB; ++t)
-           if (nk_tree_push_hashed(h.ctx(), (nk_tree_type)t, "node", NK_MAXIMIZED, "h1", a.i(0), a.i(1))) {
+           if (nk_tree_push_hashed(h.ctx(), a.pick<nk_tree_type>(0, t), "node", a.e<nk_collapse_states>(1), "h1", a.i(2), a.i(3))) {
              nk_label(h.live, "child", NK_TEXT_LEFT);
              nk_tree_pop(h.live);
            }
        }},
-      {EDGE_FN(nk_tree_image_push_hashed), kFrame, {I("len", 2).no(kMax, kPastText), I("seed", 7)},
+      {EDGE_FN(nk_tree_image_push_hashed), kFrame, {E("type", NK_TREE_NODE, NK_TREE_TAB), E("initial_state", NK_MAXIMIZED, NK_MAXIMIZED), I("len", 2).no(kMax, kPastText), I("seed", 7)},
        [](Harness& h, const Args& a) {
          for (int t = NK_TREE_NODE; t <= NK_TREE_TAB; ++t)
-           if (nk_tree_image_push_hashed(h.ctx(), (nk_tree_type)t, image(), "node", NK_MAXIMIZED, "h1", a.i(0),
-                                         a.i(1))) {
+           if (nk_tree_image_push_hashed(h.ctx(), a.pick<nk_tree_type>(0, t), image(), "node", a.e<nk_collapse_states>(1), "h1", a.i(2),
+                                         a.i(3))) {
              nk_label(h.live, "child", NK_TEXT_LEFT);
              nk_tree_pop(h.live);
            }
        }},
 
       /* Colour picker and charts */
-      {EDGE_FN(nk_color_picker), kFrame, {CF("color", 0.2f, 0.4f, 0.6f, 0.8f)},
+      {EDGE_FN(nk_color_picker), kFrame, {CF("color", 0.2f, 0.4f, 0.6f, 0.8f), E("fmt", NK_RGB, NK_RGBA)},
        [](Harness& h, const Args& a) {
          for (int fmt = NK_RGB; fmt <= NK_RGBA; ++fmt) {
            nk_layout_row_dynamic(h.live, 120, 1);
            press_next_widget(h);
-           struct nk_colorf c = nk_color_picker(h.ctx(), a.colf(0), (nk_color_format)fmt);
+           struct nk_colorf c = nk_color_picker(h.ctx(), a.colf(0), a.pick<nk_color_format>(1, fmt));
            h.put_bytes(&c, sizeof c);
          }
        }},
-      {EDGE_FN(nk_chart_begin), kFrame, {I("num", 3), F("min", 0), F("max", 10)},
+      {EDGE_FN(nk_chart_begin), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX), I("num", 3), F("min", 0), F("max", 10)},
        [](Harness& h, const Args& a) {
          for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
-           if (nk_chart_begin(h.ctx(), (nk_chart_type)t, a.i(0), a.f(1), a.f(2))) {
+           if (nk_chart_begin(h.ctx(), a.pick<nk_chart_type>(0, t), a.i(1), a.f(2), a.f(3))) {
              for (float v : {2.0f, 8.0f, 5.0f}) h.put((long long)nk_chart_push(h.live, v));
              nk_chart_end(h.live);
            }
        }},
-      {EDGE_FN(nk_chart_begin_colored), kFrame, {I("num", 3), F("min", 0), F("max", 10)},
+      {EDGE_FN(nk_chart_begin_colored), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX), COL("color", kRed), COL("active", kGrey), I("num", 3), F("min", 0), F("max", 10)},
        [](Harness& h, const Args& a) {
          for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
-           if (nk_chart_begin_colored(h.ctx(), (nk_chart_type)t, kRed, kGrey, a.i(0), a.f(1), a.f(2))) {
+           if (nk_chart_begin_colored(h.ctx(), a.pick<nk_chart_type>(0, t), a.col(1), a.col(2), a.i(3), a.f(4), a.f(5))) {
              for (float v : {2.0f, 8.0f, 5.0f}) h.put((long long)nk_chart_push(h.live, v));
              nk_chart_end(h.live);
            }
        }},
-      {EDGE_FN(nk_chart_add_slot), kFrame, {I("count", 3), F("min_value", 0), F("max_value", 10)},
+      {EDGE_FN(nk_chart_add_slot), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX), I("count", 3), F("min_value", 0), F("max_value", 10)},
        [](Harness& h, const Args& a) {
          for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
            if (nk_chart_begin(h.live, NK_CHART_LINES, 3, 0, 10)) {
-             nk_chart_add_slot(h.ctx(), (nk_chart_type)t, a.i(0), a.f(1), a.f(2));
+             nk_chart_add_slot(h.ctx(), a.pick<nk_chart_type>(0, t), a.i(1), a.f(2), a.f(3));
              for (float v : {2.0f, 8.0f, 5.0f}) h.put((long long)nk_chart_push_slot(h.live, v, 1));
              nk_chart_end(h.live);
            }
        }},
-      {EDGE_FN(nk_chart_add_slot_colored), kFrame, {I("count", 3), F("min_value", 0), F("max_value", 10)},
+      {EDGE_FN(nk_chart_add_slot_colored), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX), COL("color", kRed), COL("active", kGrey), I("count", 3), F("min_value", 0), F("max_value", 10)},
        [](Harness& h, const Args& a) {
          for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
            if (nk_chart_begin(h.live, NK_CHART_LINES, 3, 0, 10)) {
-             nk_chart_add_slot_colored(h.ctx(), (nk_chart_type)t, kRed, kGrey, a.i(0), a.f(1), a.f(2));
+             nk_chart_add_slot_colored(h.ctx(), a.pick<nk_chart_type>(0, t), a.col(1), a.col(2), a.i(3), a.f(4), a.f(5));
              for (float v : {2.0f, 8.0f, 5.0f}) h.put((long long)nk_chart_push_slot(h.live, v, 1));
              nk_chart_end(h.live);
            }
@@ -1556,16 +1557,16 @@ const std::vector<Row>& rows() {
            }
        }},
       {EDGE_FN(nk_plot), kFrame,
-       {I("count", 2).no(kMax, kPastArray), I("offset", 1).no(kMax, "an offset past the array")},
+       {E("type", NK_CHART_LINES, NK_CHART_MAX), I("count", 2).no(kMax, kPastArray), I("offset", 1).no(kMax, "an offset past the array")},
        [](Harness& h, const Args& a) {
          const float values[4] = {1, 5, 3, 8};
          for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
-           nk_plot(h.ctx(), (nk_chart_type)t, values, a.i(0), a.i(1));
+           nk_plot(h.ctx(), a.pick<nk_chart_type>(0, t), values, a.i(1), a.i(2));
        }},
-      {EDGE_FN(nk_plot_function), kFrame, {I("count", 3).no(kMax, kAsMuchWork), I("offset", 1)},
+      {EDGE_FN(nk_plot_function), kFrame, {E("type", NK_CHART_LINES, NK_CHART_MAX), I("count", 3).no(kMax, kAsMuchWork), I("offset", 1)},
        [](Harness& h, const Args& a) {
          for (int t = NK_CHART_LINES; t <= NK_CHART_COLUMN; ++t)
-           nk_plot_function(h.ctx(), (nk_chart_type)t, nullptr, plot_value, a.i(0), a.i(1));
+           nk_plot_function(h.ctx(), a.pick<nk_chart_type>(0, t), nullptr, plot_value, a.i(1), a.i(2));
        }},
       /* Combo boxes, each clicked open where it is drawn */
       {EDGE_FN(nk_combo_begin_text), kFrame, {I("len", 5).no(kMax, kPastText), V("size", 120, 200)},
@@ -1586,37 +1587,37 @@ const std::vector<Row>& rows() {
            nk_combo_end(h.live);
          }
        }},
-      {EDGE_FN(nk_combo_begin_color), kFrame, {V("size", 120, 200)},
+      {EDGE_FN(nk_combo_begin_color), kFrame, {COL("color", kRed), V("size", 120, 200)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
-         if (nk_combo_begin_color(h.ctx(), kRed, a.vec(0))) {
+         if (nk_combo_begin_color(h.ctx(), a.col(0), a.vec(1))) {
            nk_layout_row_dynamic(h.live, 20, 1);
            nk_combo_item_label(h.live, "item", NK_TEXT_LEFT);
            nk_combo_end(h.live);
          }
        }},
-      {EDGE_FN(nk_combo_begin_symbol), kFrame, {V("size", 120, 200)},
+      {EDGE_FN(nk_combo_begin_symbol), kFrame, {E("symbol", NK_SYMBOL_CIRCLE_SOLID, NK_SYMBOL_MAX), V("size", 120, 200)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
-         if (nk_combo_begin_symbol(h.ctx(), NK_SYMBOL_CIRCLE_SOLID, a.vec(0))) {
+         if (nk_combo_begin_symbol(h.ctx(), a.e<nk_symbol_type>(0), a.vec(1))) {
            nk_layout_row_dynamic(h.live, 20, 1);
            nk_combo_item_label(h.live, "item", NK_TEXT_LEFT);
            nk_combo_end(h.live);
          }
        }},
-      {EDGE_FN(nk_combo_begin_symbol_label), kFrame, {V("size", 120, 200)},
+      {EDGE_FN(nk_combo_begin_symbol_label), kFrame, {E("symbol", NK_SYMBOL_CIRCLE_SOLID, NK_SYMBOL_MAX), V("size", 120, 200)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
-         if (nk_combo_begin_symbol_label(h.ctx(), "hello", NK_SYMBOL_CIRCLE_SOLID, a.vec(0))) {
+         if (nk_combo_begin_symbol_label(h.ctx(), "hello", a.e<nk_symbol_type>(0), a.vec(1))) {
            nk_layout_row_dynamic(h.live, 20, 1);
            nk_combo_item_label(h.live, "item", NK_TEXT_LEFT);
            nk_combo_end(h.live);
          }
        }},
-      {EDGE_FN(nk_combo_begin_symbol_text), kFrame, {I("len", 5).no(kMax, kPastText), V("size", 120, 200)},
+      {EDGE_FN(nk_combo_begin_symbol_text), kFrame, {I("len", 5).no(kMax, kPastText), E("symbol", NK_SYMBOL_CIRCLE_SOLID, NK_SYMBOL_MAX), V("size", 120, 200)},
        [](Harness& h, const Args& a) {
          click_next_widget(h);
-         if (nk_combo_begin_symbol_text(h.ctx(), "hello", a.i(0), NK_SYMBOL_CIRCLE_SOLID, a.vec(1))) {
+         if (nk_combo_begin_symbol_text(h.ctx(), "hello", a.i(0), a.e<nk_symbol_type>(1), a.vec(2))) {
            nk_layout_row_dynamic(h.live, 20, 1);
            nk_combo_item_label(h.live, "item", NK_TEXT_LEFT);
            nk_combo_end(h.live);
@@ -1681,19 +1682,19 @@ const std::vector<Row>& rows() {
            nk_combo_end(h.live);
          }
        }},
-      {EDGE_FN(nk_combo_item_symbol_label), kFrame, {U("alignment", NK_TEXT_LEFT)},
+      {EDGE_FN(nk_combo_item_symbol_label), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), U("alignment", NK_TEXT_LEFT)},
        [](Harness& h, const Args& a) {
          if (open_combo(h)) {
            nk_layout_row_dynamic(h.live, 20, 1);
-           h.put((long long)nk_combo_item_symbol_label(h.ctx(), NK_SYMBOL_X, "hello", a.u(0)));
+           h.put((long long)nk_combo_item_symbol_label(h.ctx(), a.e<nk_symbol_type>(0), "hello", a.u(1)));
            nk_combo_end(h.live);
          }
        }},
-      {EDGE_FN(nk_combo_item_symbol_text), kFrame, {I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_LEFT)},
+      {EDGE_FN(nk_combo_item_symbol_text), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX), I("len", 5).no(kMax, kPastText), U("alignment", NK_TEXT_LEFT)},
        [](Harness& h, const Args& a) {
          if (open_combo(h)) {
            nk_layout_row_dynamic(h.live, 20, 1);
-           h.put((long long)nk_combo_item_symbol_text(h.ctx(), NK_SYMBOL_X, "hello", a.i(0), a.u(1)));
+           h.put((long long)nk_combo_item_symbol_text(h.ctx(), a.e<nk_symbol_type>(0), "hello", a.i(1), a.u(2)));
            nk_combo_end(h.live);
          }
        }},
@@ -1795,11 +1796,11 @@ const std::vector<Row>& rows() {
          nk_text_edit* e = h.edit();
          h.put_ptr(nk_textedit_createundo(e ? &e->undo : nullptr, a.i(0), a.i(1), a.i(2)));
        }},
-      {EDGE_FN(nk_textedit_key), kObject, {I("shift_mod", 0), F("row_height", 14)},
+      {EDGE_FN(nk_textedit_key), kObject, {E("key", NK_KEY_NONE + 1, NK_KEY_MAX), I("shift_mod", 0), F("row_height", 14)},
        [](Harness& h, const Args& a) {
          for (int k = NK_KEY_NONE + 1; k < NK_KEY_MAX; ++k) {
            if (k == NK_KEY_COPY || k == NK_KEY_CUT || k == NK_KEY_PASTE) continue;
-           nk_textedit_key(h.edit(), (nk_keys)k, a.i(0), Harness::font(), a.f(1));
+           nk_textedit_key(h.edit(), a.pick<nk_keys>(0, k), a.i(1), Harness::font(), a.f(2));
          }
        }},
       {EDGE_FN(nk_textedit_click), kObject, {F("x", 20), F("y", 20), F("row_height", 14)},
@@ -1861,11 +1862,10 @@ const std::vector<Row>& rows() {
                                       &h.live->style.edit, h.in(), Harness::font()));
        }},
       {EDGE_FN(nk_edit_draw_text), kFrame,
-       {F("pos_x", 20), F("pos_y", 40), F("x_offset", 2), I("byte_len", 7).no(kMax, kPastText),
-        F("row_height", 14), I("is_selected", 1)},
+       {F("pos_x", 20), F("pos_y", 40), F("x_offset", 2), I("byte_len", 7).no(kMax, kPastText), F("row_height", 14), COL("background", kGrey), COL("foreground", kRed), I("is_selected", 1)},
        [](Harness& h, const Args& a) {
          nk_edit_draw_text(h.canvas(), &h.live->style.edit, a.f(0), a.f(1), a.f(2), "ab\xC3\xA9\ncd", a.i(3), a.f(4),
-                           Harness::font(), kGrey, kRed, a.i(5));
+                           Harness::font(), a.col(5), a.col(6), a.i(7));
        }},
       {EDGE_FN(nk_edit_string), kFrame,
        {U("flags", NK_EDIT_FIELD), I("max", 32).no(kMax, kPastBlock),
@@ -1906,18 +1906,17 @@ const std::vector<Row>& rows() {
 
       /* Property widget, each pressed where it is drawn */
       {EDGE_FN(nk_property), kFrame,
-       {F("inc_per_pixel", 1), I("value", 5).behind_pointer(), I("min_value", 0).behind_pointer(),
-        I("max_value", 10).behind_pointer(), I("step", 1).behind_pointer()},
+       {F("inc_per_pixel", 1), E("filter", NK_FILTER_INT, NK_FILTER_FLOAT), I("value", 5).behind_pointer(), I("min_value", 0).behind_pointer(), I("max_value", 10).behind_pointer(), I("step", 1).behind_pointer()},
        [](Harness& h, const Args& a) {
          nk_property_variant v;
          memset(&v, 0, sizeof v);
          v.kind = NK_PROPERTY_INT;
-         v.value.i = a.i(1);
-         v.min_value.i = a.i(2);
-         v.max_value.i = a.i(3);
-         v.step.i = a.i(4);
+         v.value.i = a.i(2);
+         v.min_value.i = a.i(3);
+         v.max_value.i = a.i(4);
+         v.step.i = a.i(5);
          press_next_widget(h);
-         nk_property(h.ctx(), "#p", &v, a.f(0), NK_FILTER_INT);
+         nk_property(h.ctx(), "#p", &v, a.f(0), a.e<nk_property_filter>(1));
          h.put((long long)v.value.i);
        }},
       {EDGE_FN(nk_property_int), kFrame,
@@ -1965,6 +1964,294 @@ const std::vector<Row>& rows() {
          memset(out, 0, sizeof out);
          nk_dtoa(out, a.d(0));
          h.put_bytes(out, strnlen(out, sizeof out));
+       }},
+
+      /* Colours to their channels, and functions with only an enum or a colour */
+      {EDGE_FN(nk_color_u32), kPure, {COL("c", kRed)}, [](Harness& h, const Args& a) { h.put((long long)nk_color_u32(a.col(0))); }},
+      {EDGE_FN(nk_color_cf), kPure, {COL("c", kRed)},
+       [](Harness& h, const Args& a) {
+         struct nk_colorf c = nk_color_cf(a.col(0));
+         h.put_bytes(&c, sizeof c);
+       }},
+#define EDGE_COLOR_OUT4(fn, T)                                    \
+  {EDGE_FN(fn), kPure, {COL("c", kGrey)}, [](Harness& h, const Args& a) { \
+     T v[4] = {7, 7, 7, 7};                                         \
+     fn(&v[0], &v[1], &v[2], &v[3], a.col(0));                      \
+     h.put_bytes(v, sizeof v);                                      \
+   }}
+#define EDGE_COLOR_OUT3(fn, T)                                    \
+  {EDGE_FN(fn), kPure, {COL("c", kGrey)}, [](Harness& h, const Args& a) { \
+     T v[3] = {7, 7, 7};                                            \
+     fn(&v[0], &v[1], &v[2], a.col(0));                             \
+     h.put_bytes(v, sizeof v);                                      \
+   }}
+#define EDGE_COLOR_OUTV(fn, T)                                    \
+  {EDGE_FN(fn), kPure, {COL("c", kGrey)}, [](Harness& h, const Args& a) { \
+     T v[4] = {7, 7, 7, 7};                                         \
+     fn(v, a.col(0));                                               \
+     h.put_bytes(v, sizeof v);                                      \
+   }}
+      EDGE_COLOR_OUT4(nk_color_f, float),
+      EDGE_COLOR_OUTV(nk_color_fv, float),
+      EDGE_COLOR_OUT4(nk_color_d, double),
+      EDGE_COLOR_OUTV(nk_color_dv, double),
+      EDGE_COLOR_OUT3(nk_color_hsv_f, float),
+      EDGE_COLOR_OUTV(nk_color_hsv_fv, float),
+      EDGE_COLOR_OUT4(nk_color_hsva_f, float),
+      EDGE_COLOR_OUTV(nk_color_hsva_fv, float),
+      EDGE_COLOR_OUT3(nk_color_hsv_i, int),
+      EDGE_COLOR_OUTV(nk_color_hsv_iv, int),
+      EDGE_COLOR_OUT4(nk_color_hsva_i, int),
+      EDGE_COLOR_OUTV(nk_color_hsva_iv, int),
+      EDGE_COLOR_OUT3(nk_color_hsv_b, nk_byte),
+      EDGE_COLOR_OUTV(nk_color_hsv_bv, nk_byte),
+      EDGE_COLOR_OUT4(nk_color_hsva_b, nk_byte),
+      EDGE_COLOR_OUTV(nk_color_hsva_bv, nk_byte),
+#undef EDGE_COLOR_OUT4
+#undef EDGE_COLOR_OUT3
+#undef EDGE_COLOR_OUTV
+      {EDGE_FN(nk_color_hex_rgb), kPure, {COL("c", kRed)},
+       [](Harness& h, const Args& a) {
+         char out[16];
+         memset(out, 7, sizeof out);
+         nk_color_hex_rgb(out, a.col(0));
+         h.put_bytes(out, sizeof out);
+       }},
+      {EDGE_FN(nk_color_hex_rgba), kPure, {COL("c", kRed)},
+       [](Harness& h, const Args& a) {
+         char out[16];
+         memset(out, 7, sizeof out);
+         nk_color_hex_rgba(out, a.col(0));
+         h.put_bytes(out, sizeof out);
+       }},
+      {EDGE_FN(nk_style_item_color), kPure, {COL("c", kRed)},
+       [](Harness& h, const Args& a) {
+         nk_style_item it = nk_style_item_color(a.col(0));
+         h.put((long long)it.type);
+         h.put_color(it.data.color);
+       }},
+      {EDGE_FN(nk_style_get_color_by_name), kPure, {E("c", NK_COLOR_TEXT, NK_COLOR_COUNT)},
+       [](Harness& h, const Args& a) {
+         const char* n = nk_style_get_color_by_name(a.e<nk_style_colors>(0));
+         h.put_bytes(n ? n : "", n ? strlen(n) : 0);
+       }},
+      {EDGE_FN(nk_panel_is_sub), kPure, {E("type", NK_PANEL_GROUP, NK_PANEL_TOOLTIP)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_panel_is_sub(a.e<nk_panel_type>(0))); }},
+      {EDGE_FN(nk_panel_is_nonblock), kPure, {E("type", NK_PANEL_COMBO, NK_PANEL_TOOLTIP)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_panel_is_nonblock(a.e<nk_panel_type>(0))); }},
+      {EDGE_FN(nk_panel_get_padding), kContext, {E("type", NK_PANEL_WINDOW, NK_PANEL_TOOLTIP)},
+       [](Harness& h, const Args& a) {
+         const nk_style* style = h.ctx() ? &h.live->style : nullptr;
+         h.put_vec(nk_panel_get_padding(style, a.e<nk_panel_type>(0)));
+       }},
+      {EDGE_FN(nk_panel_get_border_color), kContext, {E("type", NK_PANEL_WINDOW, NK_PANEL_TOOLTIP)},
+       [](Harness& h, const Args& a) {
+         const nk_style* style = h.ctx() ? &h.live->style : nullptr;
+         h.put_color(nk_panel_get_border_color(style, a.e<nk_panel_type>(0)));
+       }},
+      {EDGE_FN(nk_buffer_mark), kObject, {E("type", NK_BUFFER_FRONT, NK_BUFFER_MAX)},
+       [](Harness& h, const Args& a) {
+         nk_buffer_mark(h.buf(), a.e<nk_buffer_allocation_type>(0));
+         nk_buffer* b = h.buf();
+         if (b) {
+           nk_buffer_alloc(b, NK_BUFFER_FRONT, 12, 4);
+           nk_buffer_alloc(b, NK_BUFFER_BACK, 12, 4);
+         }
+       }},
+      {EDGE_FN(nk_buffer_reset), kObject, {E("type", NK_BUFFER_FRONT, NK_BUFFER_MAX)},
+       [](Harness& h, const Args& a) {
+         nk_buffer* b = h.buf();
+         if (b) {
+           nk_buffer_mark(b, NK_BUFFER_FRONT);
+           nk_buffer_mark(b, NK_BUFFER_BACK);
+           nk_buffer_alloc(b, NK_BUFFER_FRONT, 12, 4);
+           nk_buffer_alloc(b, NK_BUFFER_BACK, 12, 4);
+         }
+         nk_buffer_reset(h.buf(), a.e<nk_buffer_allocation_type>(0));
+       }},
+      {EDGE_FN(nk_draw_list_path_fill), kObject, {COL("color", kRed)},
+       [](Harness& h, const Args& a) {
+         nk_draw_list_path_line_to(h.list_live(), nk_vec2(10, 10));
+         nk_draw_list_path_line_to(h.list_live(), nk_vec2(50, 10));
+         nk_draw_list_path_line_to(h.list_live(), nk_vec2(30, 40));
+         nk_draw_list_path_fill(h.list(), a.col(0));
+         nk_draw_list_path_clear(h.list_live());
+       }},
+      {EDGE_FN(nk_draw_list_setup), kObject,
+       {E("line_aa", NK_ANTI_ALIASING_ON, NK_ANTI_ALIASING_ON), E("shape_aa", NK_ANTI_ALIASING_ON, NK_ANTI_ALIASING_ON)},
+       [](Harness& h, const Args& a) {
+         nk_draw_list* l = h.list_live();
+         nk_draw_list_setup(h.list(), &l->config, l->buffer, l->vertices, l->elements, a.e<nk_anti_aliasing>(0),
+                            a.e<nk_anti_aliasing>(1));
+         const struct nk_vec2 pts[3] = {{10, 10}, {50, 10}, {30, 40}};
+         nk_draw_list_add_clip(l, nk_get_null_rect());
+         nk_draw_list_stroke_poly_line(l, pts, 3, kRed, NK_STROKE_CLOSED, 2, l->line_AA);
+         nk_draw_list_fill_poly_convex(l, pts, 3, kRed, l->shape_AA);
+       }},
+      {EDGE_FN(nk_font_atlas_bake), kObject, {E("fmt", NK_FONT_ATLAS_ALPHA8, NK_FONT_ATLAS_RGBA32)},
+       [](Harness& h, const Args& a) {
+         nk_font_atlas* at = h.atlas();
+         if (at) nk_font_atlas_add_default(at, 13.0f, nullptr);
+         int w = 0, ht = 0;
+         const void* img = nk_font_atlas_bake(at, &w, &ht, a.e<nk_font_atlas_format>(0));
+         h.put_ptr(img);
+         h.put((long long)w);
+         h.put((long long)ht);
+         if (img && w > 0 && ht > 0 && w <= 4096 && ht <= 4096)
+           h.put((long long)nk_murmur_hash(img, w * ht * (a.e<nk_font_atlas_format>(0) == NK_FONT_ATLAS_RGBA32 ? 4 : 1), 1));
+       }},
+      {EDGE_FN(nk_textedit_clear_state), kObject, {E("type", NK_TEXT_EDIT_MULTI_LINE, NK_TEXT_EDIT_MULTI_LINE)},
+       [](Harness& h, const Args& a) {
+         nk_textedit_clear_state(h.edit(), a.e<nk_text_edit_type>(0), nk_filter_default);
+         nk_textedit_key(h.edit_live(), NK_KEY_ENTER, 0, Harness::font(), 14);
+         nk_textedit_text(h.edit_live(), "\n", 1);
+       }},
+
+      /* Input queries by button and key */
+#define EDGE_INPUT_QUERY(fn, E_, T, v)                                            \
+  {EDGE_FN(fn), kContext, {E_},                                                  \
+   [](Harness& h, const Args& a) {                                               \
+     nk_mouse& m = h.live->input.mouse;                                          \
+     m.buttons[NK_BUTTON_LEFT].down = 1;                                         \
+     m.buttons[NK_BUTTON_LEFT].clicked = 1;                                      \
+     h.live->input.keyboard.keys[NK_KEY_ENTER].down = 1;                         \
+     h.live->input.keyboard.keys[NK_KEY_ENTER].clicked = 1;                      \
+     h.put((long long)fn(h.in(), a.e<T>(0)));                                    \
+   }}
+      EDGE_INPUT_QUERY(nk_input_has_mouse_click, (E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX)), nk_buttons, 0),
+      EDGE_INPUT_QUERY(nk_input_is_mouse_down, (E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX)), nk_buttons, 0),
+      EDGE_INPUT_QUERY(nk_input_is_mouse_pressed, (E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX)), nk_buttons, 0),
+      EDGE_INPUT_QUERY(nk_input_is_mouse_released, (E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX)), nk_buttons, 0),
+      EDGE_INPUT_QUERY(nk_input_is_key_pressed, (E("key", NK_KEY_ENTER, NK_KEY_MAX)), nk_keys, 0),
+      EDGE_INPUT_QUERY(nk_input_is_key_released, (E("key", NK_KEY_ENTER, NK_KEY_MAX)), nk_keys, 0),
+      EDGE_INPUT_QUERY(nk_input_is_key_down, (E("key", NK_KEY_ENTER, NK_KEY_MAX)), nk_keys, 0),
+#undef EDGE_INPUT_QUERY
+
+      /* Widgets and windows with an enum or a colour */
+      {EDGE_FN(nk_button_color), kFrame, {COL("color", kRed)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_button_color(h.ctx(), a.col(0))); }},
+      {EDGE_FN(nk_button_symbol), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX)},
+       [](Harness& h, const Args& a) { h.put((long long)nk_button_symbol(h.ctx(), a.e<nk_symbol_type>(0))); }},
+      {EDGE_FN(nk_button_symbol_styled), kFrame, {E("symbol", NK_SYMBOL_X, NK_SYMBOL_MAX)},
+       [](Harness& h, const Args& a) {
+         h.put((long long)nk_button_symbol_styled(h.ctx(), &h.live->style.button, a.e<nk_symbol_type>(0)));
+       }},
+      {EDGE_FN(nk_button_set_behavior), kFrame, {E("behavior", NK_BUTTON_REPEATER, NK_BUTTON_REPEATER)},
+       [](Harness& h, const Args& a) {
+         nk_button_set_behavior(h.ctx(), a.e<nk_button_behavior_kind>(0));
+         press_next_widget(h);
+         h.put((long long)nk_button_label(h.live, "b"));
+         nk_button_set_behavior(h.live, NK_BUTTON_DEFAULT);
+       }},
+      {EDGE_FN(nk_button_push_behavior), kFrame, {E("behavior", NK_BUTTON_REPEATER, NK_BUTTON_REPEATER)},
+       [](Harness& h, const Args& a) {
+         h.put((long long)nk_button_push_behavior(h.ctx(), a.e<nk_button_behavior_kind>(0)));
+         press_next_widget(h);
+         h.put((long long)nk_button_label(h.live, "b"));
+         nk_button_pop_behavior(h.live);
+       }},
+      {EDGE_FN(nk_widget_is_mouse_clicked), kFrame, {E("id", NK_BUTTON_LEFT, NK_BUTTON_MAX)},
+       [](Harness& h, const Args& a) {
+         click_next_widget(h);
+         h.put((long long)nk_widget_is_mouse_clicked(h.ctx(), a.e<nk_buttons>(0)));
+       }},
+      {EDGE_FN(nk_label_colored_wrap), kFrame, {COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_label_colored_wrap(h.ctx(), "a text long enough to wrap over its rows", a.col(0)); }},
+      {EDGE_FN(nk_labelf_colored_wrap), kFrame, {COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_labelf_colored_wrap(h.ctx(), a.col(0), "%s %d", "a text long enough to wrap", 42); }},
+      {EDGE_FN(nk_value_color_byte), kFrame, {COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_value_color_byte(h.ctx(), "c", a.col(0)); }},
+      {EDGE_FN(nk_value_color_float), kFrame, {COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_value_color_float(h.ctx(), "c", a.col(0)); }},
+      {EDGE_FN(nk_value_color_hex), kFrame, {COL("color", kRed)},
+       [](Harness& h, const Args& a) { nk_value_color_hex(h.ctx(), "c", a.col(0)); }},
+      {EDGE_FN(nk_style_push_color), kFrame, {COL("value", kRed)},
+       [](Harness& h, const Args& a) {
+         h.put((long long)nk_style_push_color(h.ctx(), &h.live->style.text.color, a.col(0)));
+         nk_label(h.live, "text", NK_TEXT_LEFT);
+         nk_style_pop_color(h.live);
+       }},
+      {EDGE_FN(nk_style_set_cursor), kContext, {E("cursor", NK_CURSOR_TEXT, NK_CURSOR_COUNT)},
+       [](Harness& h, const Args& a) {
+         h.put((long long)nk_style_set_cursor(h.ctx(), a.e<nk_style_cursor>(0)));
+         h.put(h.live->style.cursor_active ? 1LL : 0LL);
+       }},
+      {EDGE_FN(nk_style_load_cursor), kContext, {E("cursor", NK_CURSOR_TEXT, NK_CURSOR_COUNT)},
+       [](Harness& h, const Args& a) {
+         static const nk_cursor cursor = {nk_image_id(9), {1, 2}, {0, 0}};
+         nk_style_load_cursor(h.ctx(), a.e<nk_style_cursor>(0), &cursor);
+         for (int c = 0; c < NK_CURSOR_COUNT; ++c) h.put(h.live->style.cursors[c] == &cursor ? 1LL : 0LL);
+       }},
+      {EDGE_FN(nk_color_pick), kFrame, {E("fmt", NK_RGBA, NK_RGBA)},
+       [](Harness& h, const Args& a) {
+         struct nk_colorf c = {0.2f, 0.4f, 0.6f, 0.8f};
+         nk_layout_row_dynamic(h.live, 120, 1);
+         press_next_widget(h);
+         h.put((long long)nk_color_pick(h.ctx(), &c, a.e<nk_color_format>(0)));
+         h.put_bytes(&c, sizeof c);
+       }},
+      {EDGE_FN(nk_window_collapse), kFrame, {E("state", NK_MINIMIZED, NK_MAXIMIZED)},
+       [](Harness& h, const Args& a) {
+         nk_window_collapse(h.ctx(), "W", a.e<nk_collapse_states>(0));
+         h.put((long long)nk_window_is_collapsed(h.live, "W"));
+       }},
+      {EDGE_FN(nk_window_show), kFrame, {E("state", NK_HIDDEN, NK_SHOWN)},
+       [](Harness& h, const Args& a) {
+         nk_window_show(h.ctx(), "W", a.e<nk_show_states>(0));
+         h.put((long long)nk_window_is_hidden(h.live, "W"));
+       }},
+      {EDGE_FN(nk_insert_window), kContext, {E("loc", NK_INSERT_FRONT, NK_INSERT_FRONT)},
+       [](Harness& h, const Args& a) {
+         nk_context* c = h.live;
+         for (const char* n : {"A", "B"}) {
+           if (nk_begin(c, n, nk_rect(0, 0, 50, 50), 0)) {}
+           nk_end(c);
+         }
+         nk_window* w = nk_find_window(c, nk_murmur_hash("A", 1, NK_WINDOW_TITLE), "A");
+         if (w) {
+           nk_remove_window(c, w);
+           nk_insert_window(h.ctx(), w, a.e<nk_window_insert_location>(0));
+           if (!h.ctx() || (c->begin != w && c->end != w)) nk_insert_window(c, w, NK_INSERT_BACK);
+         }
+         for (const nk_window* x = c->begin; x; x = x->next) h.put_bytes(x->name_string, strlen(x->name_string));
+       }},
+      {EDGE_FN(nk_panel_begin), kFrame, {E("type", NK_PANEL_GROUP, NK_PANEL_TOOLTIP)},
+       [](Harness& h, const Args& a) {
+         // A window record stands for the panel while it begins, as a group's does.
+         nk_window* win = h.live->current;
+         nk_window panel;
+         memset(&panel, 0, sizeof panel);
+         nk_panel layout;
+         memset(&layout, 0, sizeof layout);
+         panel.bounds = nk_rect(20, 60, 150, 80);
+         panel.flags = NK_WINDOW_BORDER | NK_WINDOW_TITLE;
+         panel.buffer = win->buffer;
+         panel.layout = &layout;
+         h.live->current = &panel;
+         h.put((long long)nk_panel_begin(h.ctx(), "t", a.e<nk_panel_type>(0)));
+         win->buffer = panel.buffer;
+         h.live->current = win;
+         h.put((long long)layout.type);
+         h.put_rect(layout.bounds);
+         h.put_rect(layout.clip);
+       }},
+      {EDGE_FN(nk_tree_state_push), kFrame, {E("type", NK_TREE_TAB, NK_TREE_TAB)},
+       [](Harness& h, const Args& a) {
+         nk_collapse_states st = NK_MAXIMIZED;
+         if (nk_tree_state_push(h.ctx(), a.e<nk_tree_type>(0), "node", &st)) {
+           nk_label(h.live, "child", NK_TEXT_LEFT);
+           nk_tree_pop(h.live);
+         }
+         h.put((long long)st);
+       }},
+      {EDGE_FN(nk_tree_state_image_push), kFrame, {E("type", NK_TREE_TAB, NK_TREE_TAB)},
+       [](Harness& h, const Args& a) {
+         nk_collapse_states st = NK_MAXIMIZED;
+         if (nk_tree_state_image_push(h.ctx(), a.e<nk_tree_type>(0), image(), "node", &st)) {
+           nk_label(h.live, "child", NK_TEXT_LEFT);
+           nk_tree_pop(h.live);
+         }
+         h.put((long long)st);
        }},
 
       /* Font atlas */
@@ -2044,6 +2331,44 @@ std::string kinds_text(const std::vector<Kind>& kinds) {
   return "(" + s + ")";
 }
 
+// The reader of the header sees every way a number is declared, and calls a
+// type it does not know unsupported rather than passing over it.
+TEST(EdgeValues, TheHeaderReaderKnowsEveryNumberType) {
+  struct Case {
+    const char* decl;
+    const char* kinds;  // "" when the function has no number parameter
+  } cases[] = {
+      {"void nk_a(int32_t n);", "(int)"},
+      {"void nk_a(signed int n, signed v);", "(int, int)"},
+      {"void nk_a(uint32_t count, enum nk_heading dir, struct nk_color color);", "(unsigned, enum, color)"},
+      {"void nk_a(const int& v, const float &f);", "(int, float)"},
+      {"void nk_a(int64_t a, long b, long long c, uint64_t d, unsigned long e);",
+       "(int64, int64, int64, size, size)"},
+      {"void nk_a(uint8_t a, unsigned char b, int8_t c, signed char d, char e);",
+       "(uint8, uint8, int8, int8, char)"},
+      {"void nk_a(int16_t a, unsigned short b);", "(int16, uint16)"},
+      {"void nk_a(struct nk_vec2i p, struct nk_recti r, struct nk_vec2 v, struct nk_rect q, struct nk_colorf c);",
+       "(vec2i, recti, vec2, rect, colorf)"},
+      {"typedef uint16_t nk_q; typedef nk_q nk_qq; void nk_a(nk_qq q, const nk_q r);", "(uint16, uint16)"},
+      {"typedef int (*nk_cb)(int); void nk_a(nk_cb f, const char* s, int* p, struct nk_image i, union nk_handle h);",
+       ""},
+      {"void nk_a(struct nk_unknown t);", "(unsupported)"},
+      {"void nk_a(some_type t);", "(unsupported)"},
+      {"void nk_a(bool b);", "(unsupported)"},
+  };
+  for (const Case& c : cases) {
+    const std::map<std::string, std::vector<Kind>> fns = numeric_functions_of_header(c.decl);
+    auto it = fns.find("nk_a");
+    std::string got;
+    if (it != fns.end()) {
+      got = "(";
+      for (size_t k = 0; k < it->second.size(); ++k) got += std::string(k ? ", " : "") + kind_name(it->second[k]);
+      got += ")";
+    }
+    EXPECT_EQ(got, c.kinds) << c.decl;
+  }
+}
+
 // A function of the header with such a parameter cannot come without its
 // row; a row's parameters are the function's, in order.
 TEST(EdgeValues, EveryFunctionWithANumericParameterHasARow) {
@@ -2059,7 +2384,7 @@ TEST(EdgeValues, EveryFunctionWithANumericParameterHasARow) {
     std::vector<Kind> declared;
     for (const Param& p : r.params)
       if (!p.deref) declared.push_back(p.kind);
-    EXPECT_EQ(kinds_text(declared), kinds_text(r.signature)) << r.name << ": the row's parameters";
+    EXPECT_EQ(kinds_text(declared), kinds_text(r.signature)) << r.name << ": the row's parameters, and the declaration's";
   }
   for (const auto& [name, kinds] : header) {
     for (Kind k : kinds) EXPECT_NE(k, kUnsupported) << name << ": a number type without value classes";
@@ -2142,29 +2467,375 @@ void write_table(const std::vector<Row>& table, const std::vector<Outcome>& outc
   for (size_t i = 0; i < reasons.size(); ++i) out << "out" << i + 1 << ": left out, " << reasons[i] << "\n";
 }
 
+// What each call did, in words, one line per parameter field: the table
+// the calls are checked against.
+std::string label_word(const std::string& l) {
+  if (l == "R") return "refused";
+  if (l == "P") return "as given";
+  if (l == "X") return "out";
+  return "clamped " + l.substr(1);
+}
+std::map<std::string, std::map<std::string, std::string>> labels_of(const std::vector<Row>& table,
+                                                                     const std::vector<Outcome>& outcomes,
+                                                                     const std::vector<bool>& ran) {
+  std::map<std::string, std::map<std::string, std::string>> out;
+  for (size_t r = 0; r < table.size(); ++r) {
+    if (!ran[r]) continue;
+    const Row& row = table[r];
+    for (size_t k = 0; k < row.params.size(); ++k) {
+      const Param& p = row.params[k];
+      for (int f = 0; f < field_count(p.kind); ++f) {
+        std::string key = std::string(row.name) + " " + p.name;
+        for (size_t j = 0; j < k; ++j)
+          if (row.params[j].name == p.name) key += "#" + std::to_string(k);
+        if (field_count(p.kind) > 1) key += std::string(".") + field_name(p.kind, f);
+        for (int c = 0; c < kClsCount; ++c) {
+          auto it = outcomes[r].labels.find({(int)k, f, c});
+          if (it != outcomes[r].labels.end()) out[key][cls_name(c)] = label_word(it->second);
+        }
+      }
+    }
+  }
+  return out;
+}
+std::string label_line(const std::map<std::string, std::string>& cells) {
+  std::string s;
+  for (int c = 0; c < kClsCount; ++c) {
+    auto it = cells.find(cls_name(c));
+    if (it != cells.end()) s += std::string(s.empty() ? "" : "; ") + it->first + " " + it->second;
+  }
+  return s;
+}
+std::map<std::string, std::map<std::string, std::string>> read_labels(const std::string& path) {
+  std::map<std::string, std::map<std::string, std::string>> out;
+  std::ifstream f(path);
+  std::string line;
+  while (std::getline(f, line)) {
+    size_t colon = line.find(": ");
+    if (line.empty() || line[0] == '#' || colon == std::string::npos) continue;
+    std::map<std::string, std::string>& cells = out[line.substr(0, colon)];
+    std::stringstream rest(line.substr(colon + 2));
+    std::string cell;
+    while (std::getline(rest, cell, ';')) {
+      while (!cell.empty() && cell[0] == ' ') cell.erase(0, 1);
+      size_t sp = cell.find(' ');
+      if (sp != std::string::npos) cells[cell.substr(0, sp)] = cell.substr(sp + 1);
+    }
+  }
+  return out;
+}
+
+// The table says what each call does at each edge value: refused (it does
+// what a call without its context or object does: nothing), clamped v (it
+// does what the call at v, the end of the range, does), as given (neither:
+// the value is kept). Each call is checked against it. A cell left out of
+// the contract in this build (an "out") is not compared.
+const char* const kLabelTable = KLVR_SOURCE_DIR "/tests/gui/edge_labels.txt";
+void check_labels(const std::map<std::string, std::map<std::string, std::string>>& got) {
+  const std::map<std::string, std::map<std::string, std::string>> want = read_labels(kLabelTable);
+  for (const auto& [key, cells] : got) {
+    auto w = want.find(key);
+    if (w == want.end()) {
+      ADD_FAILURE() << key << ": not in the table " << kLabelTable << " (the calls gave: " << label_line(cells)
+                    << ")";
+      continue;
+    }
+    for (const auto& [cls, label] : cells) {
+      auto wc = w->second.find(cls);
+      const std::string said = wc == w->second.end() ? "nothing" : wc->second;
+      if (label == "out" || said == "out") continue;
+      EXPECT_EQ(said, label) << key << " = " << cls << ": the table says " << said << ", the call was " << label;
+    }
+  }
+}
+
 // Each row's calls run in a child of their own, each call under the time
-// limit: a call that hangs, dies, trips a sanitizer or breaks a callback's
-// contract fails the run with its function, parameter and value.
+// limit and the budget: a call that hangs, dies, trips a sanitizer, breaks a
+// callback's contract or takes too long fails the run with its function,
+// parameter and value.
 TEST(EdgeValues, EveryNumericParameterAtTheEdgesOfItsType) {
   const std::vector<Row>& table = rows();
   std::vector<Outcome> outcomes(table.size());
-  for (size_t r = 0; r < table.size(); ++r) {
+  std::vector<bool> ran(table.size(), false);
+  // KLVR_EDGE_ROW=name runs that row alone (under a debugger or valgrind).
+  std::vector<size_t> jobs;
+  for (size_t r = 0; r < table.size(); ++r)
+    if (const char* only = getenv("KLVR_EDGE_ROW"); !only || strcmp(only, table[r].name) == 0) jobs.push_back(r);
+  const std::vector<gui_test::ChildResult> results = gui_test::run_in_children(
+      jobs.size(), gui_test::kParallelChildren,
+      [&](size_t j, gui_test::ChildOut& out) { run_row(table[jobs[j]], out); });
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    const size_t r = jobs[j];
     const Row& row = table[r];
-    // KLVR_EDGE_ROW=name runs that row alone (under a debugger or valgrind).
-    if (const char* only = getenv("KLVR_EDGE_ROW"); only && strcmp(only, row.name) != 0) continue;
-    gui_test::ChildResult res = gui_test::run_in_child([&](gui_test::ChildOut& out) { run_row(row, out); });
+    const gui_test::ChildResult& res = results[j];
     std::string last_call, broken;
     for (const std::string& l : res.lines) {
       if (l.compare(0, 2, "B ") == 0) last_call = l.substr(2);
       if (l.compare(0, 2, "F ") == 0) broken = l.substr(2);
+      if (l.compare(0, 2, "S ") == 0) {
+        size_t sp = l.rfind(' ');
+        ADD_FAILURE() << row.name << ", " << l.substr(2, sp - 2) << ": took " << l.substr(sp + 1)
+                      << " ms of processor time (the fastest of three), over the budget of " << kCallBudgetMs
+                      << " ms";
+      }
       int k, f, c;
       char label[32];
       if (sscanf(l.c_str(), "L %d %d %d %31s", &k, &f, &c, label) == 4) outcomes[r].labels[{k, f, c}] = label;
     }
     if (!res.finished)
       ADD_FAILURE() << row.name << ", " << last_call << ": " << (broken.empty() ? res.fault : broken);
+    ran[r] = res.finished;
   }
   if (const char* path = getenv("KLVR_EDGE_TABLE")) write_table(table, outcomes, path);
+  const auto labels = labels_of(table, outcomes, ran);
+  // KLVR_EDGE_LABELS=FILE writes what the calls did in the table's form, to
+  // review against the table when the library changes on purpose.
+  if (const char* path = getenv("KLVR_EDGE_LABELS")) {
+    std::ofstream out(path);
+    out << "# What each public GUI function does with each parameter at the edges of its type:\n"
+           "# refused, clamped v (to the range's end v) or as given; out: left out of the contract.\n";
+    for (const auto& [key, cells] : labels) out << key << ": " << label_line(cells) << "\n";
+  }
+  check_labels(labels);
+}
+
+}  // namespace
+}  // namespace edge_harness
+
+namespace edge_harness {
+namespace {
+
+// The runes of a text, for the calls that count runes.
+int runes_of(const Text& t) { return nk_utf_len(t.p, t.len); }
+
+// A block to copy texts into, larger than the largest class.
+unsigned char* scratch() {
+  static std::vector<unsigned char> block(((size_t)1 << 20) + 64);
+  return block.data();
+}
+
+const std::vector<TextRow>& text_rows() {
+  static const std::vector<TextRow> table = {
+      /* Strings: the text may be the string's own bytes */
+      {"nk_str_append_text_char", "str", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.s());
+         h.put((long long)nk_str_append_text_char(h.s(), x.p, x.len));
+       }},
+      {"nk_str_append_text_utf8", "text", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.s());
+         h.put((long long)nk_str_append_text_utf8(h.s(), x.p, runes_of(x)));
+       }},
+      {"nk_str_append_str_char", "text", false, false,
+       [](TextHarness& h, const Text& t) { h.put((long long)nk_str_append_str_char(h.s(), t.p)); }},
+      {"nk_str_append_str_utf8", "text", false, false,
+       [](TextHarness& h, const Text& t) { h.put((long long)nk_str_append_str_utf8(h.s(), t.p)); }},
+      {"nk_str_insert_at_char", "str", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.s());
+         h.put((long long)nk_str_insert_at_char(h.s(), 1, x.p, x.len));
+       }},
+      {"nk_str_insert_at_rune", "str", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.s());
+         h.put((long long)nk_str_insert_at_rune(h.s(), 2, x.p, x.len));
+       }},
+      {"nk_str_insert_text_char", "text", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.s());
+         h.put((long long)nk_str_insert_text_char(h.s(), 2, x.p, runes_of(x)));
+       }},
+      {"nk_str_insert_text_utf8", "text", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.s());
+         h.put((long long)nk_str_insert_text_utf8(h.s(), 2, x.p, runes_of(x)));
+       }},
+      {"nk_str_insert_str_char", "text", false, false,
+       [](TextHarness& h, const Text& t) { h.put((long long)nk_str_insert_str_char(h.s(), 2, t.p)); }},
+      {"nk_str_insert_str_utf8", "text", false, false,
+       [](TextHarness& h, const Text& t) { h.put((long long)nk_str_insert_str_utf8(h.s(), 2, t.p)); }},
+
+      /* Buffers and memory: the bytes may be the buffer's own */
+      {"nk_buffer_push", "memory", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, h.b());
+         nk_buffer_push(h.b(), NK_BUFFER_FRONT, x.p, (nk_size)x.len, 1);
+         const Text y = h.own(t, h.b());
+         nk_buffer_push(h.b(), NK_BUFFER_BACK, y.p, (nk_size)y.len, 4);
+       }},
+      {"nk_memcopy", "src", true, false,
+       [](TextHarness& h, const Text& t) {
+         nk_buffer* b = h.b();
+         if (t.cls == kTxtSelf || t.cls == kTxtCopyOfSelf) {
+           // Onto the same bytes a few places on, and back.
+           const Text x = h.own(t, b);
+           nk_memcopy((char*)b->memory.ptr + 3, x.p, (nk_size)x.len - 3);
+           const Text y = h.own(t, b);
+           nk_memcopy(b->memory.ptr, y.p + 5, (nk_size)y.len - 5);
+           return;
+         }
+         nk_memcopy(scratch() + 1, t.p, (nk_size)t.len);
+         h.put((long long)nk_murmur_hash(scratch(), t.len + 2, 3));
+       }},
+      {"nk_murmur_hash", "key", false, false,
+       [](TextHarness& h, const Text& t) { h.put((long long)nk_murmur_hash(t.p, t.len, 7)); }},
+
+      /* Editor: the text may be the editor's own */
+      {"nk_textedit_text", "text", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, &h.e()->string);
+         nk_textedit_text(h.e(), x.p, x.len);
+       },
+       "typing is glyph by glyph, and each glyph's place is found from the start of the text: typing n glyphs "
+       "walks n * n / 2 of them, as much work as asked"},
+      {"nk_textedit_paste", "ctext", true, false,
+       [](TextHarness& h, const Text& t) {
+         const Text x = h.own(t, &h.e()->string);
+         h.put((long long)nk_textedit_paste(h.e(), x.p, x.len));
+         nk_textedit_undo(h.e());
+         nk_textedit_redo(h.e());
+       }},
+
+      /* String helpers and UTF-8 */
+      {"nk_strlen", "str", false, false, [](TextHarness& h, const Text& t) { h.put((long long)nk_strlen(t.p)); }},
+      {"nk_stricmp", "s1", false, false,
+       [](TextHarness& h, const Text& t) {
+         h.put((long long)nk_stricmp(t.p, "Hello"));
+         h.put((long long)nk_stricmp("Hello", t.p));
+       }},
+      {"nk_stricmpn", "s1", false, false,
+       [](TextHarness& h, const Text& t) {
+         h.put((long long)nk_stricmpn(t.p, "Hello", t.len));
+         h.put((long long)nk_stricmpn("Hello", t.p, 5));
+       }},
+      {"nk_strtoi", "str", false, false,
+       [](TextHarness& h, const Text& t) {
+         const char* end = nullptr;
+         h.put((long long)nk_strtoi(t.p, &end));
+         h.put(end ? (long long)(end - t.p) : -1LL);
+       }},
+      {"nk_strtod", "str", false, false,
+       [](TextHarness& h, const Text& t) {
+         const char* end = nullptr;
+         h.put(nk_strtod(t.p, &end));
+         h.put(end ? (long long)(end - t.p) : -1LL);
+       }},
+      {"nk_strtof", "str", false, false,
+       [](TextHarness& h, const Text& t) {
+         const char* end = nullptr;
+         h.put((double)nk_strtof(t.p, &end));
+         h.put(end ? (long long)(end - t.p) : -1LL);
+       }},
+      {"nk_strfilter", "text", false, false,
+       [](TextHarness& h, const Text& t) {
+         for (const char* pat : {"^h.*o$", "b", "c*d*$", ".*"}) h.put((long long)nk_strfilter(t.p, pat));
+       }},
+      {"nk_strfilter", "regexp", false, true,
+       [](TextHarness& h, const Text& t) {
+         static const std::string forty(40, 'a');
+         const char* text = t.cls == kPatBacktrack ? forty.c_str() : t.cls == kPatDeep ? "" : "hello";
+         h.put((long long)nk_strfilter(text, t.p));
+       }},
+      {"nk_strmatch_fuzzy_text", "str", false, false,
+       [](TextHarness& h, const Text& t) {
+         int score = 77;
+         h.put((long long)nk_strmatch_fuzzy_text(t.p, t.len, "ab", &score));
+         h.put((long long)score);
+       }},
+      {"nk_strmatch_fuzzy_string", "pattern", false, false,
+       [](TextHarness& h, const Text& t) {
+         int score = 77;
+         h.put((long long)nk_strmatch_fuzzy_string("hello world", t.p, &score));
+         h.put((long long)score);
+       }},
+      {"nk_utf_decode", "text", false, false,
+       [](TextHarness& h, const Text& t) {
+         nk_rune r = 7;
+         h.put((long long)nk_utf_decode(t.p, &r, t.len));
+         h.put((long long)r);
+       }},
+      {"nk_utf_len", "text", false, false, [](TextHarness& h, const Text& t) { h.put((long long)nk_utf_len(t.p, t.len)); }},
+      {"nk_utf_at", "text", false, false,
+       [](TextHarness& h, const Text& t) {
+         for (int index : {0, 2, 100000}) {
+           nk_rune r = 7;
+           int glyph_len = 7;
+           const char* at = nk_utf_at(t.p, t.len, index, &r, &glyph_len);
+           h.put(at ? (long long)(at - t.p) : -1LL);
+           h.put((long long)r);
+           h.put((long long)glyph_len);
+         }
+       }},
+  };
+  return table;
+}
+
+// The families whose texts and bytes the table covers: strings, buffers,
+// memory, the editor, the string helpers and UTF-8.
+bool text_family(const std::string& name) {
+  for (const char* f : {"nk_str", "nk_buffer_", "nk_memcopy", "nk_murmur_hash", "nk_textedit_", "nk_utf_"})
+    if (name.compare(0, strlen(f), f) == 0) return true;
+  return false;
+}
+
+TEST(EdgeValues, EveryStringBufferAndEditorTextHasARow) {
+  std::ifstream f(KLVR_SOURCE_DIR "/gui/nk.h");
+  ASSERT_TRUE(f) << "the header";
+  std::stringstream text;
+  text << f.rdbuf();
+  const std::vector<std::string> header = text_functions_of_header(text.str());
+  std::set<std::string> rowed;
+  for (const TextRow& r : text_rows()) rowed.insert(r.name);
+  int family = 0;
+  for (const std::string& name : header) {
+    if (!text_family(name)) continue;
+    ++family;
+    EXPECT_TRUE(rowed.count(name)) << name << " takes a text or bytes and has no text row";
+  }
+  EXPECT_GT(family, 0);
+  for (const std::string& name : rowed)
+    EXPECT_TRUE(std::find(header.begin(), header.end(), name) != header.end())
+        << name << ": no such function with a text in the header";
+}
+
+// Each text row with each class in a child of its own: a call that dies,
+// hangs, trips a sanitizer or takes longer than the budget fails, and so does
+// one whose text from the object's own bytes leaves something else than a
+// copy of those bytes does.
+TEST(EdgeValues, EveryTextAndPatternClass) {
+  std::vector<std::pair<const TextRow*, int>> jobs;
+  for (const TextRow& row : text_rows()) {
+    if (const char* only = getenv("KLVR_EDGE_ROW"); only && strcmp(only, row.name) != 0) continue;
+    for (int cls = 0; cls < kTxtCount; ++cls) {
+      if (cls == kTxtCopyOfSelf || (cls == kTxtSelf && !row.has_self)) continue;
+      if ((cls == kPatBacktrack || cls == kPatDeep) && !row.pattern) continue;
+      if (cls == kTxtLarge && row.no_large) continue;
+      jobs.push_back({&row, cls});
+    }
+  }
+  const std::vector<gui_test::ChildResult> results = gui_test::run_in_children(
+      jobs.size(), gui_test::kParallelChildren,
+      [&](size_t j, gui_test::ChildOut& out) { run_text_row(*jobs[j].first, out, jobs[j].second); });
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    {
+      const TextRow& row = *jobs[j].first;
+      const int cls = jobs[j].second;
+      const gui_test::ChildResult& res = results[j];
+      const std::string what = std::string(row.name) + " " + row.param + " = " + text_cls_name(cls);
+      std::string last;
+      for (const std::string& l : res.lines) {
+        if (l.compare(0, 2, "B ") == 0) last = l.substr(2);
+        if (l.compare(0, 2, "D ") == 0)
+          ADD_FAILURE() << what << ": left something else than a copy of the same bytes does";
+        if (l.compare(0, 2, "S ") == 0)
+          ADD_FAILURE() << what << ": took " << l.substr(l.rfind(' ') + 1)
+                        << " ms of processor time (the fastest of three), over the budget of " << kCallBudgetMs
+                        << " ms";
+      }
+      if (!res.finished) ADD_FAILURE() << what << " (" << last << "): " << res.fault;
+    }
+  }
 }
 
 }  // namespace
