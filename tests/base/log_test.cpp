@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -435,21 +436,39 @@ double best_of(int n, const std::function<void()>& what) {
 }
 
 // What a held line costs does not grow with a long line before it: the
-// buffers a line is formatted in stay as large as a line.
+// buffers a line is formatted in stay as large as a line. (On a thread of
+// its own, whose buffers no line has used yet.)
 TEST(LogBound, AHeldLineCostsTheSameAfterA4MbLine) {
   const std::string big(size_t{4} << 20, 'z');
   double before = 0, after = 0;
   captured([&] {
-    bad_pointer(0x10u);
-    const auto held = [] {
-      for (int i = 0; i < 2000; ++i) bad_pointer(0x10u);
-    };
-    before = best_of(15, held);
-    log_warning_once("game path \"%s\" refused: it would leave the assets folder", big.c_str());
-    after = best_of(15, held);
+    std::thread([&] {
+      bad_pointer(0x10u);
+      const auto held = [] {
+        for (int i = 0; i < 2000; ++i) bad_pointer(0x10u);
+      };
+      before = best_of(15, held);
+      log_warning_once("game path \"%s\" refused: it would leave the assets folder", big.c_str());
+      after = best_of(15, held);
+    }).join();
   });
   EXPECT_LE(after, 2 * before) << "2000 held lines: " << before / 1e6 << " ms before, " << after / 1e6
                                << " ms after";
+}
+
+// Formatting a long text costs about a pass over it, whatever of it the
+// line keeps: a 4 MB text said again against reading it once.
+TEST(LogBound, FormattingALongTextCostsAboutAPassOverIt) {
+  const std::string big(size_t{4} << 20, 'y');
+  double said = 0, read = 0;
+  size_t length = 0;
+  captured([&] {
+    log_warning_once("%s", big.c_str());
+    said = best_of(7, [&] { log_warning_once("%s", big.c_str()); });
+    read = best_of(7, [&] { length += std::strlen(big.c_str()); });
+  });
+  EXPECT_EQ(length, 7 * big.size());
+  EXPECT_LE(said, 8 * read) << "said again " << said / 1e6 << " ms, read " << read / 1e6 << " ms";
 }
 
 // A site that says a new text at every call, eight a frame for a minute of

@@ -1068,31 +1068,52 @@ TEST_F(Dispatch, ALineWrittenCosts1024InstructionsAndOneHeldBack256) {
 size_t heap_in_use() { return mallinfo2().uordblks; }
 
 // The guest says eight new long texts a frame (a 64 KB path that changes
-// at each call) for 300 frames: the log gets a few KB, not the texts, and
-// the log's tables hold no more than a bounded few.
+// at each call) for 300 frames, to a call that refuses the path and to one
+// that opens its file: the log gets a few KB, not the texts, and what the
+// log keeps stays a bounded few.
 TEST_F(Dispatch, NewLongTextsEveryFrameKeepTheLogAndItsTablesSmall) {
   mips_set_syscall_handler([](MIPS_machine&, u32 n) { return syscall_dispatch(n); });
   constexpr u32 length = 64 * 1024, per_frame = 8, frames = 300;
   const auto path = [](u32 k) { return k_data_base + k * (length + 16); };
-  for (u32 k = 0; k < per_frame; ++k) put_refused_path(path(k), length);
-  test_output::stdout_capture printed;
-  const size_t heap_before = heap_in_use();
-  size_t heap_most = heap_before;
-  for (u32 f = 0; f < frames; ++f) {
+  struct call_case {
+    const char* name;
+    u32 call;
+    char first;        // the path's first byte
+    const char* line;  // how its lines start
+  };
+  const call_case cases[] = {
+      {"GetFileSizeNoRetry of a path that leaves the assets folder", 11, '/', "WARNING: game path \"/"},
+      {"DVD_OpenSeekRead of a file no folder can hold", 12, 'd', "WARNING: the game file \""},
+  };
+  for (const call_case& c : cases) {
+    SCOPED_TRACE(c.name);
     for (u32 k = 0; k < per_frame; ++k) {
-      char turn[16];
-      std::snprintf(turn, sizeof turn, "%08X", f * per_frame + k);
-      std::memcpy(guest_ptr(path(k) + 1), turn, 8);
-      mips_set_reg(MIPS_A0, path(k));
-      syscall_dispatch(11);
+      put_refused_path(path(k), length);
+      guest_ptr(path(k))[0] = static_cast<u8>(c.first);
     }
-    syscall_dispatch(225);
-    heap_most = std::max(heap_most, heap_in_use());
+    test_output::stdout_capture printed;
+    const size_t heap_before = heap_in_use();
+    size_t heap_most = heap_before;
+    for (u32 f = 0; f < frames; ++f) {
+      for (u32 k = 0; k < per_frame; ++k) {
+        char turn[16];
+        std::snprintf(turn, sizeof turn, "%08X", f * per_frame + k);
+        std::memcpy(guest_ptr(path(k) + 1), turn, 8);
+        mips_set_reg(MIPS_A0, path(k));
+        mips_set_reg(MIPS_A1, k_data_base + 0x100000);
+        mips_set_reg(MIPS_A2, 0);
+        mips_set_reg(MIPS_A3, 16);
+        syscall_dispatch(c.call);
+      }
+      syscall_dispatch(225);
+      heap_most = std::max(heap_most, heap_in_use());
+    }
+    const std::string out = printed.take();
+    EXPECT_LE(out.size(), size_t{2} << 20);
+    EXPECT_LE(heap_most - heap_before, size_t{32} << 20);
+    EXPECT_EQ(out.rfind(c.line, 0), 0u) << out.substr(0, 3000);
+    EXPECT_LE(std::count(out.begin(), out.end(), '\n'), log_texts_per_interval + 1) << out.substr(0, 3000);
   }
-  const std::string out = printed.take();
-  EXPECT_LE(out.size(), size_t{2} << 20);
-  EXPECT_LE(heap_most - heap_before, size_t{32} << 20);
-  EXPECT_LE(std::count(out.begin(), out.end(), '\n'), log_texts_per_interval + 1) << out.substr(0, 3000);
 }
 
 // The lines another thread writes while a call runs (the music thread's,
