@@ -15,10 +15,12 @@
 // ("WARNING: <file>:<line>: <text>"); log_error_to writes to another stream
 // (the host tools' standard error).
 //
-// A line is at most log_line_max bytes (its line end not counted), so what
-// formatting it costs and what it adds to the log stay bounded whatever
-// its arguments hold. A longer text is cut at a character boundary (UTF-8)
-// and says its whole length:
+// A line is at most log_line_max bytes (its line end not counted; a count
+// line below adds its count after its line), so what it adds to the log
+// and what the log keeps of it stay bounded whatever its arguments hold,
+// and formatting it costs one pass over what they hold, whatever came
+// before. A longer text is cut at a character boundary (UTF-8) and says
+// its whole length:
 //   WARNING: the first bytes of the text... (N bytes in all)
 // A text the guest supplies (a path, a name, a string) goes into a line
 // through log_quoted, which quotes it and cuts it at log_quote_max bytes:
