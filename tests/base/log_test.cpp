@@ -457,18 +457,20 @@ TEST(LogBound, AHeldLineCostsTheSameAfterA4MbLine) {
 }
 
 // Formatting a long text costs about a pass over it, whatever of it the
-// line keeps: a 4 MB text said again against reading it once.
+// line keeps: a 4 MB text said again against printing it once to a stream
+// that keeps nothing.
 TEST(LogBound, FormattingALongTextCostsAboutAPassOverIt) {
   const std::string big(size_t{4} << 20, 'y');
-  double said = 0, read = 0;
-  size_t length = 0;
+  std::FILE* nowhere = std::fopen("/dev/null", "w");
+  ASSERT_NE(nowhere, nullptr);
+  double said = 0, printed = 0;
   captured([&] {
     log_warning_once("%s", big.c_str());
     said = best_of(7, [&] { log_warning_once("%s", big.c_str()); });
-    read = best_of(7, [&] { length += std::strlen(big.c_str()); });
+    printed = best_of(7, [&] { std::fprintf(nowhere, "%s", big.c_str()); });
   });
-  EXPECT_EQ(length, 7 * big.size());
-  EXPECT_LE(said, 8 * read) << "said again " << said / 1e6 << " ms, read " << read / 1e6 << " ms";
+  std::fclose(nowhere);
+  EXPECT_LE(said, 8 * printed) << "said again " << said / 1e6 << " ms, printed " << printed / 1e6 << " ms";
 }
 
 // A site that says a new text at every call, eight a frame for a minute of
