@@ -1085,6 +1085,10 @@ TEST_F(Dispatch, NewLongTextsEveryFrameKeepTheLogAndItsTablesSmall) {
       {"GetFileSizeNoRetry of a path that leaves the assets folder", 11, '/', "WARNING: game path \"/"},
       {"DVD_OpenSeekRead of a file no folder can hold", 12, 'd', "WARNING: the game file \""},
   };
+  // The game files said once are said once in the program's life: each
+  // run of the test names files of its own.
+  static u32 run = 0;
+  ++run;
   for (const call_case& c : cases) {
     SCOPED_TRACE(c.name);
     for (u32 k = 0; k < per_frame; ++k) {
@@ -1097,7 +1101,7 @@ TEST_F(Dispatch, NewLongTextsEveryFrameKeepTheLogAndItsTablesSmall) {
     for (u32 f = 0; f < frames; ++f) {
       for (u32 k = 0; k < per_frame; ++k) {
         char turn[16];
-        std::snprintf(turn, sizeof turn, "%08X", f * per_frame + k);
+        std::snprintf(turn, sizeof turn, "%08X", run << 16 | (f * per_frame + k));
         std::memcpy(guest_ptr(path(k) + 1), turn, 8);
         mips_set_reg(MIPS_A0, path(k));
         mips_set_reg(MIPS_A1, k_data_base + 0x100000);
