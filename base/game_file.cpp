@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <unordered_set>
 
@@ -15,16 +16,22 @@ namespace {
 
 // A file is said once per run: the readers open the same file again (each
 // sprite of an atlas picture, each boot's field map, each play of a menu
-// sound), from the main thread and the sound and movie threads alike.
+// sound), from the main thread and the sound and movie threads alike. What
+// is kept of a file said is its name's hash, and at most k_said_kept of
+// them (the guest names files): past that, the line's repeat count alone
+// folds it.
+constexpr size_t k_said_kept = 4096;
 void refuse(const std::string& path, const std::string& reason) {
   static std::mutex lock;
-  static std::unordered_set<std::string> said;
+  static std::unordered_set<size_t> said;
   {
     std::lock_guard<std::mutex> guard(lock);
-    if (!said.insert(path).second) return;
+    const size_t key = std::hash<std::string>{}(path);
+    if (said.contains(key)) return;
+    if (said.size() < k_said_kept) said.insert(key);
   }
-  log_warning_once("the game file \"%s\" cannot be read (%s); it is taken as missing", path.c_str(),
-              reason.c_str());
+  log_warning_once("the game file %s cannot be read (%s); it is taken as missing", log_quoted(path).c_str(),
+                   reason.c_str());
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ void PlayMovieFile(i32 index, u32 skip_mask) {
     have_frame = p->frame_count.load() > 0;
   }
   if (!have_frame) {
-    log_warning_once("PlayMovieFile(\"%s\") error.", game_path.c_str());
+    log_warning_once("PlayMovieFile(%s) error.", log_quoted(game_path).c_str());
     release_player();
     return;
   }

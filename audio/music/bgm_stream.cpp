@@ -184,8 +184,8 @@ std::unique_ptr<bgm_track> open_file(const std::string& game_path) {
   ogg_reader* r = ogg_reader_open_file(path.c_str(), &error);
   if (!r) {
     if (game_file_exists(path))
-      log_warning_once("PlayAT3(): music \"%s\" is not an Ogg Vorbis stream; nothing plays",
-                       game_path.c_str());
+      log_warning_once("PlayAT3(): music %s is not an Ogg Vorbis stream; nothing plays",
+                       log_quoted(game_path).c_str());
     return nullptr;
   }
   auto t = std::make_unique<bgm_track>();

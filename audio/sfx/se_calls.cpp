@@ -60,7 +60,7 @@ se_bank_key se_slot_key(i32 slot) {
 
 bool se_load_bank(const char* path, i32 slot, guest_addr address) {
   if (slot < 0 || slot >= SE_BANK_SLOTS) {
-    log_warning_once("sound bank \"%s\" not loaded: slot %d does not exist (0 to %d)", path, slot,
+    log_warning_once("sound bank %s not loaded: slot %d does not exist (0 to %d)", log_quoted(path).c_str(), slot,
                      SE_BANK_SLOTS - 1);
     return false;
   }
@@ -72,7 +72,7 @@ bool se_load_bank(const char* path, i32 slot, guest_addr address) {
     if (address != 0) log_warning_once("valid memory but no size found.");
   }
   if (size < 1 || static_cast<u64>(size) > SPK_MAX_BYTES) {
-    log_warning_once("sound bank \"%s\" not loaded: no size", path);
+    log_warning_once("sound bank %s not loaded: no size", log_quoted(path).c_str());
     return fail_load(slot);
   }
   const u32 bytes = static_cast<u32>(size);
@@ -81,14 +81,14 @@ bool se_load_bank(const char* path, i32 slot, guest_addr address) {
   if (address != 0) {
     data = guest_span(address, bytes);
     if (!data) {
-      log_warning_once("sound bank \"%s\" not loaded: %u bytes at %08X leave guest memory", path, bytes,
-                       address);
+      log_warning_once("sound bank %s not loaded: %u bytes at %08X leave guest memory", log_quoted(path).c_str(),
+                       bytes, address);
       return fail_load(slot);
     }
   } else {
     block.resize(bytes);
     if (read_found_file(file, block.data(), 0, bytes) != bytes) {
-      log_warning_once("sound bank \"%s\" not loaded: it cannot be read", path);
+      log_warning_once("sound bank %s not loaded: it cannot be read", log_quoted(path).c_str());
       return fail_load(slot);
     }
     data = block.data();
@@ -98,7 +98,7 @@ bool se_load_bank(const char* path, i32 slot, guest_addr address) {
   g_se_container.remove_slot(slot);
   set_slot_key(slot, key);
   if (!g_se_container.add_bank(key, slot, data, bytes)) {
-    log_warning_once("sound bank \"%s\" not loaded", path);
+    log_warning_once("sound bank %s not loaded", log_quoted(path).c_str());
     return fail_load(slot);
   }
   return true;
@@ -134,7 +134,7 @@ void SoundPlayerLoadVabFile(const char* name, i32 slot, i32 address) {
   const int n =
       std::snprintf(path, sizeof path, "%sSE/%.*s.spk;1", k_sound_prefix, static_cast<int>(base_len), base);
   if (n < 0 || static_cast<size_t>(n) >= sizeof path) {
-    log_warning_once("SoundPlayerLoadVabFile(): name \"%s\" too long", name);
+    log_warning_once("SoundPlayerLoadVabFile(): name %s too long", log_quoted(name).c_str());
     if (slot >= 0 && slot < SE_BANK_SLOTS) fail_load(slot);
     return;
   }

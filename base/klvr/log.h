@@ -14,8 +14,39 @@
 // stream). log_warning_at names a line of a data file
 // ("WARNING: <file>:<line>: <text>"); log_error_to writes to another stream
 // (the host tools' standard error).
+//
+// A line is at most log_line_max bytes (its line end not counted; a count
+// line below adds its count after its line), so what it adds to the log
+// and what the log keeps of it stay bounded whatever its arguments hold,
+// and formatting it costs one pass over what they hold, whatever came
+// before. A longer text is cut at a character boundary (UTF-8) and says
+// its whole length:
+//   WARNING: the first bytes of the text... (N bytes in all)
+// A text the guest supplies (a path, a name, a string) goes into a line
+// through log_quoted, which quotes it and cuts it at log_quote_max bytes:
+//   log_line_once("Missing file: %s", log_quoted(path).c_str())
+//     ->  Missing file: "PATH"   or   Missing file: "THE FIRST BYTES"... (N bytes in all)
+// The line's own cut is the backstop for every other argument.
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
+
+// 1024: a line with two quoted texts of the guest's and the longest line
+// the program writes of its own (a 64-word peek, about 600 bytes) fit whole.
+inline constexpr size_t log_line_max = 1024;
+inline constexpr size_t log_quote_max = 256;
+
+// text in double quotes, cut past log_quote_max bytes as a line is. Lives
+// on the stack: the temporary lasts for the call it is an argument of.
+class log_quoted {
+ public:
+  explicit log_quoted(std::string_view text);
+  const char* c_str() const { return text_; }
+
+ private:
+  char text_[log_quote_max + 48];
+};
 
 #define KLVR_LOG_FORMAT(format_index, first_arg) __attribute__((format(printf, format_index, first_arg)))
 
@@ -41,16 +72,32 @@ void log_error_to(std::FILE* stream, const char* format, ...) KLVR_LOG_FORMAT(2,
 // once log_repeat_interval frames have passed since the line (or its last
 // count) was written, and at the end of the run, so a fault repeated in
 // every frame costs a line every few seconds, not every frame.
-// A site writes at most log_texts_per_frame different texts in a frame;
-// the texts past that are held back and counted at the frame's end, in a
-// line of the site's own after its first line of the frame:
+// A site writes at most log_texts_per_frame different texts in a frame and
+// at most log_texts_per_interval within log_repeat_interval frames; the
+// texts past that are held back and counted, in a line of the site's own
+// after its first line of those frames:
 //   <the site's first line> ... and N other lines like it
+// written once the interval has passed, and at the end of the run: a site
+// that says a new text at every call writes about log_texts_per_interval
+// + 1 lines every log_repeat_interval frames.
+// What the tables of texts hold is bounded whatever the guest does: at
+// most log_texts_kept texts of at most log_line_max bytes (about 600 KB in
+// all, with one record a call site); a new text past that is not kept but
+// counted with its site's others (written, once, when its site has written
+// nothing yet in those frames).
+// The counts a thread held back are its own: it writes them (and they
+// count in its log_lines_written) at its next line once they fall due;
+// what it still holds when it ends waits for the run's end.
+// log_frame_step() writes only the caller's own, so a frame step costs the
+// guest the same whatever other threads log.
 // log_frame_step() ends a guest frame; log_repeat_counts() ends the run
-// (every count still held written, and every text forgotten, so the next
-// run says each again). Only the lines written count in
-// log_lines_written(); the rest in log_lines_held_back().
+// (every count still held, any thread's, written by the caller, and every
+// text forgotten, so the next run says each again). Only the lines written
+// count in log_lines_written(); the rest in log_lines_held_back().
 inline constexpr unsigned log_texts_per_frame = 8;
+inline constexpr unsigned log_texts_per_interval = 24;
 inline constexpr unsigned long long log_repeat_interval = 300;  // 5 s at 60 frames a second
+inline constexpr size_t log_texts_kept = 512;
 void log_warning_once(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
 void log_error_once(const char* format, ...) KLVR_LOG_FORMAT(1, 2);
 void log_info_once(const char* format, ...) KLVR_LOG_FORMAT(1, 2);

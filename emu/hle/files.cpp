@@ -79,7 +79,7 @@ bool leaves_assets(const std::string& s) {
 std::string map_asset_path(std::string_view game_path) {
   std::string s = convert(game_path);
   if (leaves_assets(s)) {
-    log_warning_once("game path \"%s\" refused: it would leave the assets folder", s.c_str());
+    log_warning_once("game path %s refused: it would leave the assets folder", log_quoted(s).c_str());
     return {};
   }
   const size_t last = s.rfind('/');
@@ -150,12 +150,12 @@ u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u
     }
   }
   if (!f) {
-    log_line_once("Missing file: \"%s\"", path);
+    log_line_once("Missing file: %s", log_quoted(path).c_str());
     return 0;
   }
   const i64 size = open_file_size(f.get());
   if (size < 0) {
-    log_warning_once("\"%s\" is not a readable file", path);
+    log_warning_once("%s is not a readable file", log_quoted(path).c_str());
     return 0;
   }
   if (file_size) *file_size = static_cast<u32>(std::min<i64>(size, 0xFFFFFFFF));
@@ -163,7 +163,8 @@ u32 load_file_to_guest(const char* path, guest_addr dest, u32 offset, u32 max, u
   u32 n = static_cast<u32>(std::min<u64>(max, static_cast<u64>(size) - offset));
   const u32 room = guest_room(dest);
   if (n > room) {
-    log_warning_once("\"%s\": %u bytes do not fit at guest address %08X; %u read", path, n, dest, room);
+    log_warning_once("%s: %u bytes do not fit at guest address %08X; %u read", log_quoted(path).c_str(), n, dest,
+                     room);
     n = room;
   }
   if (n == 0) return 0;

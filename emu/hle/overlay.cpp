@@ -263,7 +263,7 @@ bool read_module_file(i32 index, std::vector<u8>& image, module_header& h) {
   charge_file_lookup();
   std::unique_ptr<std::FILE, file_closer> f(open_game_file(path));
   if (!f) {
-    log_line_once("Missing file: \"%s\"", path.c_str());
+    log_line_once("Missing file: %s", log_quoted(path).c_str());
     return false;
   }
   image.resize(overlay_header_size);

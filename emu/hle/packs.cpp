@@ -122,13 +122,13 @@ void pack_read(u32 kind, i32 number) {
   u32 file_size = 0;
   const u32 got = load_file_to_guest(name, pack_buffer_addr(kind), 0, info.buffer_size, &file_size);
   if (file_size > info.buffer_size)
-    log_warning_once("\"%s\" has %u bytes, its buffer %u; the rest is not read", name, file_size,
-                     info.buffer_size);
+    log_warning_once("%s has %u bytes, its buffer %u; the rest is not read", log_quoted(name).c_str(),
+                     file_size, info.buffer_size);
   g_done[kind] = clock_type::now();
   // The number counts as loaded even when the file was missing or short, so
   // a game that waits for it goes on; the buffer keeps what it held.
   set_slot_word(kind, pack_slot_loaded, static_cast<u32>(number));
-  if (got > 0 && got < pack_header_size) log_warning_once("\"%s\" is shorter than a pack header", name);
+  if (got > 0 && got < pack_header_size) log_warning_once("%s is shorter than a pack header", log_quoted(name).c_str());
 }
 
 guest_addr pack_subfile_addr(u32 kind, u32 n) {

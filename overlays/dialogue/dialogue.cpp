@@ -91,8 +91,8 @@ void copy_texture_block() {
     }
   }
   if (got != k_size) {
-    log_warning_once("dialogue texture block \"%s\" is missing or not %zu bytes: cleared", game_path.c_str(),
-                     k_size);
+    log_warning_once("dialogue texture block %s is missing or not %zu bytes: cleared",
+                     log_quoted(game_path).c_str(), k_size);
     for (i32 row = 0; row < k_texture_rows; ++row) vram_fill_row({32, 256 + row}, 0, k_texture_row_bytes / 2);
     return;
   }

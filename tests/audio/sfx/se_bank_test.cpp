@@ -9,6 +9,7 @@
 #include "emu/hle/packs.h"
 #include "klvr/base_dir.h"
 #include "klvr/le.h"
+#include "klvr/log.h"
 #include "support/scratch_dir.h"
 #include "support/stdout_capture.h"
 
@@ -268,6 +269,28 @@ TEST_P(FailedLoad, LeavesTheSlotEmpty) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, FailedLoad, ::testing::ValuesIn(kFailedLoads),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A name or path the guest gives goes into the line quoted up to its
+// bound, then cut with its whole length said.
+TEST_F(SoundEffects, ALongNameIsQuotedUpToItsBound) {
+  const std::string name(size_t{4} << 20, 'a');
+  const std::string shown = "\"" + name.substr(0, log_quote_max) + "\"... (4194304 bytes in all)";
+  const struct {
+    const char* what;
+    std::function<void()> load;
+    std::string line;
+  } cases[] = {
+      {"a bank's name", [&] { installed_sound_effect_service()->SoundPlayerLoadVabFile(name.c_str(), 3, 0); },
+       "WARNING: SoundPlayerLoadVabFile(): name " + shown + " too long\n"},
+      {"a bank's path", [&] { EXPECT_FALSE(se_load_bank(name.c_str(), 9, 0)); },
+       "WARNING: sound bank " + shown + " not loaded: slot 9 does not exist (0 to 5)\n"},
+  };
+  for (const auto& c : cases) {
+    test_output::stdout_capture printed;
+    c.load();
+    EXPECT_EQ(printed.take(), c.line) << c.what;
+  }
+}
 
 TEST_F(SoundEffects, SlotsOutsideTheSixAreRefusedAndTheTableKept) {
   for (i32 slot : {-1, 6, 15, 16}) {

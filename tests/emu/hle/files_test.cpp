@@ -2,9 +2,14 @@
 // ".ogg" and edition-folder rules, reads into host and guest memory with
 // their clamps, and the pack-folder fallback.
 #include "emu/hle/files.h"
+
+#include <functional>
+#include <string>
+
 #include "emu/asset_fixture.h"
 #include "emu/cpu_fixture.h"
 #include "klvr/base_dir.h"
+#include "klvr/log.h"
 #include "support/stdout_capture.h"
 
 namespace {
@@ -183,4 +188,37 @@ TEST(CopyBaseName, TakesTheNameBetweenFolderAndExtension) {
   EXPECT_STREQ(out, "long_fi");
 }
 
+// A path the guest gives goes into a line quoted whole up to its bound,
+// and past it cut there with its whole length said: a 4 MB path costs a
+// line or two of a few hundred bytes.
+TEST_F(Files, ALongGamePathIsQuotedUpToItsBound) {
+  const std::string tail(size_t{4} << 20, 'a');
+  const std::string refused = "/" + tail, missing = "data/" + tail, unnamed = "name/" + tail;
+  struct line_case {
+    const char* what;
+    std::function<void()> call;
+    std::string line;  // one of the lines written
+  };
+  const line_case cases[] = {
+      {"a path that leaves the assets folder", [&] { EXPECT_EQ(GetFileSizeNoRetry(refused.c_str()), -1); },
+       "WARNING: game path \"/" + tail.substr(0, log_quote_max - 1) +
+           "\"... (4194305 bytes in all) refused: it would leave the assets folder"},
+      {"a missing file", [&] { EXPECT_EQ(load_file_to_guest(missing.c_str(), k_data_base, 0, 16), 0u); },
+       "Missing file: \"data/" + tail.substr(0, log_quote_max - 5) + "\"... (4194309 bytes in all)"},
+      {"a file whose name no folder can hold",
+       [&] { EXPECT_EQ(load_file_to_guest(unnamed.c_str(), k_data_base, 0, 16), 0u); },
+       "WARNING: the game file \"" + (base + "assets/name/" + tail).substr(0, log_quote_max) + "\"... (" +
+           std::to_string(base.size() + 12 + tail.size()) + " bytes in all) cannot be read"},
+      {"a short path, as it was", [&] { EXPECT_EQ(load_file_to_guest("DATA/NONE.BIN", k_data_base, 0, 16), 0u); },
+       "Missing file: \"DATA/NONE.BIN\""},
+  };
+  for (const line_case& c : cases) {
+    test_output::stdout_capture printed;
+    c.call();
+    const std::string out = printed.take();
+    EXPECT_NE(out.find(c.line), std::string::npos) << c.what << ": " << out;
+    for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+      EXPECT_LE(end - at, log_quote_max + 200) << c.what;
+  }
+}
 }  // namespace

@@ -2,14 +2,20 @@
 // tables, the dispatcher's argument rows, post calls and the frame step.
 #include "emu/hle/syscalls.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -795,7 +801,7 @@ struct WatchedLoop : syscalls_fixture {
   }
   // The loop of c at the code base, its data at the data base; the turns
   // it made once the run has ended.
-  u32 run_loop(const watched_loop& c, std::string& out) {
+  u32 run_loop(const watched_loop& c, std::string& out, const std::function<void()>& in_capture = {}) {
     fresh_cpu();
     mips_set_syscall_handler([](MIPS_machine&, u32 n) { return syscall_dispatch(n); });
     std::vector<std::string> code = {"lui r4, $08B0", "lui r5, $08B1", "lui r31, $08A0",
@@ -808,6 +814,7 @@ struct WatchedLoop : syscalls_fixture {
     guest_ptr(k_data_base + 0x10000)[4096] = 0;
     if (c.setup) c.setup();
     test_output::stdout_capture printed;
+    if (in_capture) in_capture();
     mips_call(k_code_base);
     out = printed.take();
     return mips_get_reg(16);
@@ -884,6 +891,126 @@ TEST_F(WatchedLoop, ALoopOnAnUnknownWordWritesItsLineOnceAndCountsTheRest) {
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
 }
 
+// A path of the guest's at guest address at: "/" and length - 1 bytes
+// more, which the assets folder refuses.
+void put_refused_path(guest_addr at, u32 length) {
+  char* p = reinterpret_cast<char*>(guest_ptr(at));
+  p[0] = '/';
+  std::memset(p + 1, 'p', length - 1);
+  p[length] = 0;
+}
+
+// The best of n runs of c to its first watch point, where a quit request
+// stops it, in seconds.
+double seconds_to_first_watch(WatchedLoop& fixture, const watched_loop& c, int n) {
+  double best = 1e9;
+  for (int i = 0; i < n; ++i) {
+    mips_set_stop_check(WatchedLoop::stop_now);
+    std::string out;
+    const auto start = std::chrono::steady_clock::now();
+    fixture.run_loop(c, out);
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_TRUE(mips_stopped());
+  }
+  return best;
+}
+
+// After a 1 MB line (a path the guest made that long), a loop on a
+// failing call meets its first watch point, and a quit request, about as
+// soon as a loop of plain instructions does: a held line costs what it
+// did before.
+TEST_F(WatchedLoop, ALongLineLeavesALoopOnAFailingCallAsQuickToStop) {
+  const auto row = [](const char* name) {
+    return *std::find_if(std::begin(k_watched_loops), std::end(k_watched_loops),
+                         [&](const watched_loop& l) { return std::strcmp(l.name, name) == 0; });
+  };
+  const watched_loop& plain = row("a loop without calls");
+  const watched_loop& failing = row("a loop on strlen of a bad pointer");
+  {
+    test_output::stdout_capture printed;
+    put_refused_path(k_data_base, 1u << 20);
+    mips_set_reg(MIPS_A0, k_data_base);
+    syscall_dispatch(11);
+    EXPECT_NE(printed.take().find("... (1048576 bytes in all) refused"), std::string::npos);
+  }
+  const double plain_s = seconds_to_first_watch(*this, plain, 3);
+  const double failing_s = seconds_to_first_watch(*this, failing, 3);
+  EXPECT_LE(failing_s, 4 * plain_s) << "plain " << plain_s << " s, failing " << failing_s << " s";
+}
+
+// A thread of the program's own (the music thread, say) that has said a
+// line twice, so it holds a count back, and waits until it is let go.
+class holding_thread {
+ public:
+  holding_thread()
+      : thread_([this] {
+          for (int i = 0; i < 2; ++i) log_warning_once("music channel %d: cannot seek to the loop start", 0);
+          go_to(1);
+          wait_for(2);
+        }) {
+    wait_for(1);
+  }
+  ~holding_thread() {
+    go_to(2);
+    thread_.join();
+  }
+
+ private:
+  void go_to(int s) {
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      stage_ = s;
+    }
+    changed_.notify_all();
+  }
+  void wait_for(int s) {
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait(hold, [&] { return stage_ >= s; });
+  }
+  std::mutex lock_;
+  std::condition_variable changed_;
+  int stage_ = 0;
+  std::thread thread_;
+};
+
+// What frames of the guest cost does not hang on another thread's log:
+// the count that thread held back is its own to write.
+TEST_F(WatchedLoop, FrameStepsChargeTheSameBesideAThreadThatHeldALine) {
+  const auto steps = [](bool beside) {
+    test_output::stdout_capture printed;
+    std::optional<holding_thread> other;
+    if (beside) other.emplace();
+    const u64 before = mips_work(mips_cpu);
+    for (unsigned long long f = 0; f <= log_repeat_interval; ++f) syscall_dispatch(225);
+    return mips_work(mips_cpu) - before;
+  };
+  const u64 alone = steps(false);
+  EXPECT_EQ(steps(true), alone);
+}
+
+// A guest that runs on through frame steps (skip frames pending) meets
+// the step limit at the same turn whatever another thread holds back.
+TEST_F(WatchedLoop, AStepLimitThroughFrameStepsEndsAtTheSameTurnBesideAThreadThatHeldALine) {
+  constexpr u64 limit = u64{1} << 22;
+  const watched_loop frames = {"a loop on frame steps that skip",
+                               {"addiu r16, r16, 1", "syscall 225"},
+                               syscall_base_cost,
+                               [] { request_skip_frames(1 << 20); }};
+  const auto turns = [&](bool beside) {
+    mips_set_step_limit(limit);
+    std::optional<holding_thread> other;
+    std::string out;
+    const u32 t = run_loop(frames, out, [&] {
+      if (beside) other.emplace();
+    });
+    EXPECT_TRUE(mips_faulted()) << out;
+    return std::pair<u32, u64>{t, mips_work(mips_cpu)};
+  };
+  const auto alone = turns(false);
+  EXPECT_GT(alone.first, 10 * log_repeat_interval);
+  EXPECT_EQ(turns(true), alone);
+}
+
 // Every row of the table, with a bad pointer in every argument register
 // (the worst case of the calls that check their pointers: a line logged,
 // nothing done): the call charges at least its row's cost, and each line
@@ -920,6 +1047,79 @@ TEST_F(Dispatch, ALineIsChargedOnceWhateverCallsItIsNestedIn) {
     log_line("three");
   }
   EXPECT_EQ(mips_work(mips_cpu) - before, 3 * log_line_cost);
+}
+
+// What a line costs the guest, as a figure: 1024 instructions for one
+// written (formatted and handed to the stream: about a microsecond here),
+// 256 for one held back (formatted and looked up among the texts said: a
+// few hundred nanoseconds).
+TEST_F(Dispatch, ALineWrittenCosts1024InstructionsAndOneHeldBack256) {
+  mips_set_syscall_handler([](MIPS_machine&, u32 n) { return syscall_dispatch(n); });
+  test_output::stdout_capture printed;
+  mips_set_reg(MIPS_A0, 0xFFFF0000u);  // strlen of no string: a line, then the same line held back
+  const u64 row = syscall_row(9).cost;
+  u64 before = mips_work(mips_cpu);
+  syscall_dispatch(9);
+  EXPECT_EQ(mips_work(mips_cpu) - before, row + 1024);
+  before = mips_work(mips_cpu);
+  syscall_dispatch(9);
+  EXPECT_EQ(mips_work(mips_cpu) - before, row + 256);
+}
+
+// What glibc's allocator holds in use, in bytes.
+size_t heap_in_use() { return mallinfo2().uordblks; }
+
+// The guest says eight new long texts a frame (a 64 KB path that changes
+// at each call) for 300 frames, to a call that refuses the path and to one
+// that opens its file: the log gets a few KB, not the texts, and what the
+// log keeps stays a bounded few.
+TEST_F(Dispatch, NewLongTextsEveryFrameKeepTheLogAndItsTablesSmall) {
+  mips_set_syscall_handler([](MIPS_machine&, u32 n) { return syscall_dispatch(n); });
+  constexpr u32 length = 64 * 1024, per_frame = 8, frames = 300;
+  const auto path = [](u32 k) { return k_data_base + k * (length + 16); };
+  struct call_case {
+    const char* name;
+    u32 call;
+    char first;        // the path's first byte
+    const char* line;  // how its lines start
+  };
+  const call_case cases[] = {
+      {"GetFileSizeNoRetry of a path that leaves the assets folder", 11, '/', "WARNING: game path \"/"},
+      {"DVD_OpenSeekRead of a file no folder can hold", 12, 'd', "WARNING: the game file \""},
+  };
+  // The game files said once are said once in the program's life: each
+  // run of the test names files of its own.
+  static u32 run = 0;
+  ++run;
+  for (const call_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (u32 k = 0; k < per_frame; ++k) {
+      put_refused_path(path(k), length);
+      guest_ptr(path(k))[0] = static_cast<u8>(c.first);
+    }
+    test_output::stdout_capture printed;
+    const size_t heap_before = heap_in_use();
+    size_t heap_most = heap_before;
+    for (u32 f = 0; f < frames; ++f) {
+      for (u32 k = 0; k < per_frame; ++k) {
+        char turn[16];
+        std::snprintf(turn, sizeof turn, "%08X", run << 16 | (f * per_frame + k));
+        std::memcpy(guest_ptr(path(k) + 1), turn, 8);
+        mips_set_reg(MIPS_A0, path(k));
+        mips_set_reg(MIPS_A1, k_data_base + 0x100000);
+        mips_set_reg(MIPS_A2, 0);
+        mips_set_reg(MIPS_A3, 16);
+        syscall_dispatch(c.call);
+      }
+      syscall_dispatch(225);
+      heap_most = std::max(heap_most, heap_in_use());
+    }
+    const std::string out = printed.take();
+    EXPECT_LE(out.size(), size_t{2} << 20);
+    EXPECT_LE(heap_most - heap_before, size_t{32} << 20);
+    EXPECT_EQ(out.rfind(c.line, 0), 0u) << out.substr(0, 3000);
+    EXPECT_LE(std::count(out.begin(), out.end(), '\n'), log_texts_per_interval + 1) << out.substr(0, 3000);
+  }
 }
 
 // The lines another thread writes while a call runs (the music thread's,
