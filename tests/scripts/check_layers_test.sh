@@ -84,28 +84,22 @@ else
   echo "ok: upward declared dependency"
 fi
 
-# File writes outside base/safe_write: a call planted where none is listed,
-# a second call at a listed (file, call) pair, and calls that are no file
-# writes (a read, a member, <algorithm>'s remove), which must pass. The
-# case above leaves its CMakeLists.txt planted.
+# File writes outside base/safe_write, planted all at once: calls where
+# none is listed, a second call at a listed (file, call) pair, and calls
+# that are no file writes (a read, a member, <algorithm>'s remove, a
+# comment). The report must name each planted write, once, and nothing
+# else. The case above leaves its CMakeLists.txt planted.
 unplant emu/CMakeLists.txt
-# file @ line appended @ what the report must say (nothing: it passes)
-while IFS='@' read -r file line expect; do
+mkdir -p "$work/kept"
+expected=""
+# file @ line appended @ the call the report names (nothing: none)
+while IFS='@' read -r file line call; do
   [ -n "$file" ] || continue
-  plant "$file"
-  printf '%s\n' "$line" >> "$work/tree/$file"
-  out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1); rc=$?
-  if [ -z "$expect" ]; then
-    if [ $rc -ne 0 ]; then echo "FAIL: $file with $line does not pass:"; echo "$out"; fail=1
-    else echo "ok: $file with $line passes"; fi
-  elif [ $rc -eq 0 ]; then
-    echo "FAIL: $file with $line passes"; fail=1
-  elif ! grep -q -- "^$file:[0-9]*: $expect writes, renames, removes or copies a file" <<<"$out"; then
-    echo "FAIL: $file with $line: no line for '$expect':"; echo "$out"; fail=1
-  else
-    echo "ok: $file with $line"
+  if [ ! -e "$work/kept/$file" ]; then
+    mkdir -p "$(dirname "$work/kept/$file")"; cp "$work/tree/$file" "$work/kept/$file"
   fi
-  unplant "$file"
+  printf '%s\n' "$line" >> "$work/tree/$file"
+  [ -z "$call" ] || expected+="$file: $call"$'\n'
 done <<'ROWS'
 shell/achievements/achievements.cpp@void planted(const char* path) { std::FILE* f = fopen(path, "wb"); (void)f; }@fopen
 shell/saves/memory_card.cpp@void planted(const std::string& a) { std::filesystem::copy_file(a, a + ".bak"); }@std::filesystem::copy_file
@@ -124,6 +118,14 @@ shell/saves/snapshot.cpp@void planted(user_file_hold& h, const std::string& p) {
 shell/saves/snapshot.cpp@void planted(const char* p) { (void)::open(p, O_RDONLY | O_CLOEXEC); }@
 shell/saves/memory_card.cpp@// a comment: fopen(path, "wb"), std::filesystem::copy_file(a, b)@
 ROWS
+out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1)
+found=$(sed -n 's/^\([^:]*\):[0-9]*: \([^ ]*\) writes, renames, removes or copies a file .*/\1: \2/p' <<<"$out" | sort)
+if [ "$found" != "$(sort <<<"${expected%$'\n'}")" ]; then
+  echo "FAIL: the planted file writes are not each reported once, and nothing else:"; echo "$out"; fail=1
+else
+  echo "ok: $(grep -c . <<<"$found") planted file writes, each reported once, and none of the calls that write nothing"
+fi
+cp -r "$work/kept/." "$work/tree/"
 
 # A listed call that is gone from the code.
 plant scripts/file-writes
