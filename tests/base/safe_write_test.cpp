@@ -289,10 +289,11 @@ void row_not_made(const char* row, const std::string& why) {
 // Runs body in a child that has given up root for uid and gid 65534 (a
 // user other than the owner of what root made) and returns its exit
 // status: 0 when body returned "", else 1 (with body's text on standard
-// error); -1 when root cannot be given up here.
+// error), 2 when the child could not be run or did not end by itself; -1
+// when root cannot be given up here.
 int as_another_user(const std::function<std::string()>& body) {
   const pid_t child = fork();
-  if (child < 0) return -1;
+  if (child < 0) return 2;
   if (child == 0) {
     if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
     const std::string failed = body();
