@@ -16,8 +16,8 @@
 #include <cstring>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -340,8 +340,8 @@ TEST_F(SafeWrite, AFileThisUserMayNotWriteIsLeft) {
   } rows[] = {
       {"its own file, read-only", 0444, "a read-only file, mode 0444", false, "a read-only file, mode 0444",
        row::own},
-      {"an immutable file", 0644, "a file this user may not write, mode 0644", false,
-       std::strerror(EPERM), row::immutable},
+      {"an immutable file", 0644, "a file this user may not write, mode 0644", false, std::strerror(EPERM),
+       row::immutable},
       {"another user's file", 0644, "a file this user may not write, mode 0644", true, "", row::another_user},
   };
   // The write and the removal, and what they leave: "" when all is as the
@@ -367,9 +367,11 @@ TEST_F(SafeWrite, AFileThisUserMayNotWriteIsLeft) {
     if (r.kind == row::own) {
       EXPECT_EQ(write_and_remove(r), "");
     } else if (!as_root) {
-      row_not_made(r.name, r.kind == row::immutable
-                               ? "setting the immutable flag needs root (a plain user meets its own read-only file, the row above)"
-                               : "a plain user can neither make a file another user's nor run as another user");
+      row_not_made(r.name,
+                   r.kind == row::immutable
+                       ? "setting the immutable flag needs root (a plain user meets its own read-only file, "
+                         "the row above)"
+                       : "a plain user can neither make a file another user's nor run as another user");
       continue;
     } else if (r.kind == row::immutable) {
       if (!set_immutable(path, true)) {
@@ -470,7 +472,8 @@ TEST_F(SafeWriteBeforeRename, WhatIsPutAtTheNameIsLeftAndHeld) {
     const std::string line = "WARNING: the test file \"" + path + "\" cannot be written (" + r.reason +
                              "): the change is kept in memory only; it is not written over in this run\n";
     if (out != line) return "printed " + out;
-    if (at_the_name.empty() || state_of(path) != at_the_name) return "now " + state_of(path) + ", was " + at_the_name;
+    if (at_the_name.empty() || state_of(path) != at_the_name)
+      return "now " + state_of(path) + ", was " + at_the_name;
     if (read_file(target) != old) return "the linked file changed";
     if (fs::exists(fs::symlink_status(path + ".tmp"))) return "a temporary file left";
     return "";
