@@ -2,6 +2,7 @@
 
 #include "klvr/log.h"
 #include "klvr/safe_read.h"
+#include "klvr/safe_write_seam.h"
 #include "regular_file.h"
 
 #include <fcntl.h>
@@ -13,6 +14,9 @@
 #include <cstring>
 
 namespace {
+
+// What a test does at the name before the rename (none in the program).
+safe_write_act g_act_before_rename = nullptr;
 
 bool write_all(int fd, const unsigned char* p, size_t n) {
   while (n > 0) {
@@ -107,6 +111,7 @@ bool write_file(const std::string& path, const void* data, size_t size, std::str
   if (set_mode && ::fchmod(fd, mode) != 0) error = errno;
   if (error == 0 && (!write_all(fd, static_cast<const unsigned char*>(data), size) || ::fsync(fd) != 0))
     error = errno;
+  if (error == 0 && g_act_before_rename) g_act_before_rename(path);
   // The name must still hold what a write may replace, or nothing: a
   // link, a pipe, a folder or a read-only file put there since is not
   // replaced. Looked at last, right before the rename, so that what the
@@ -134,6 +139,8 @@ bool write_file(const std::string& path, const void* data, size_t size, std::str
 }
 
 }  // namespace
+
+void set_safe_write_act_before_rename(safe_write_act act) { g_act_before_rename = act; }
 
 std::string safe_write_temp_path(const std::string& path) { return path + ".tmp"; }
 

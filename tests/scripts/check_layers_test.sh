@@ -14,6 +14,7 @@ copy_tree() {
     tar -cf - --null -T -) | tar -xf - -C "$work/tree"
   mkdir -p "$work/tree/scripts"
   cp "$src/scripts/plain-log-lines" "$work/tree/scripts/"
+  cp "$src/scripts/file-writes" "$work/tree/scripts/"
 }
 
 # One copy serves every case: each plants its fault in a file and puts the
@@ -111,4 +112,58 @@ if out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1) || ! grep -q "klvr_
 else
   echo "ok: upward declared dependency"
 fi
+
+# File writes outside base/safe_write, planted all at once: calls where
+# none is listed, a second call at a listed (file, call) pair, and calls
+# that are no file writes (a read, a member, <algorithm>'s remove, a
+# comment). The report must name each planted write, once, and nothing
+# else. The case above leaves its CMakeLists.txt planted.
+unplant emu/CMakeLists.txt
+mkdir -p "$work/kept"
+expected=""
+# file @ line appended @ the call the report names (nothing: none)
+while IFS='@' read -r file line call; do
+  [ -n "$file" ] || continue
+  if [ ! -e "$work/kept/$file" ]; then
+    mkdir -p "$(dirname "$work/kept/$file")"; cp "$work/tree/$file" "$work/kept/$file"
+  fi
+  printf '%s\n' "$line" >> "$work/tree/$file"
+  [ -z "$call" ] || expected+="$file: $call"$'\n'
+done <<'ROWS'
+shell/achievements/achievements.cpp@void planted(const char* path) { std::FILE* f = fopen(path, "wb"); (void)f; }@fopen
+shell/saves/memory_card.cpp@void planted(const std::string& a) { std::filesystem::copy_file(a, a + ".bak"); }@std::filesystem::copy_file
+shell/config.cpp@void planted(const char* p) { std::ofstream out(p); }@std::ofstream
+shell/saves/snapshot.cpp@void planted(const char* p) { int fd = ::open(p, O_WRONLY | O_CREAT, 0644); (void)fd; }@open
+shell/saves/snapshot.cpp@void planted(const char* p, int flags) { (void)open(p, flags); }@open
+emu/hle/files.cpp@void planted(const char* p) { SDL_RWFromFile(p, "r+b"); }@SDL_RWFromFile
+shell/saves/card_saves.cpp@bool planted(const char* a, const char* b) { return std::rename(a, b) == 0; }@rename
+shell/achievements/achievements.cpp@bool planted(const char* p) { return remove(p) == 0; }@remove
+shell/saves/stale_files.cpp@void planted(const std::string& p) { std::error_code ec; std::filesystem::remove(p, ec); }@std::filesystem::remove
+base/safe_write.cpp@void planted(const char* p) { if (p) ::unlink(p); }@unlink
+shell/saves/stale_files.cpp@namespace fs = std::filesystem; void planted(const fs::path& p) { fs::remove_all(p); }@std::filesystem::remove_all
+shell/achievements/achievements.cpp@void planted(const char* p) { std::FILE* f = fopen(p, "rb"); (void)f; }@
+shell/saves/memory_card.cpp@void planted(std::vector<int>& v) { v.erase(std::remove(v.begin(), v.end(), 3), v.end()); }@
+shell/saves/snapshot.cpp@void planted(user_file_hold& h, const std::string& p) { std::string r; bool held; h.remove(p, &r, &held); }@
+shell/saves/snapshot.cpp@void planted(const char* p) { (void)::open(p, O_RDONLY | O_CLOEXEC); }@
+shell/saves/memory_card.cpp@// a comment: fopen(path, "wb"), std::filesystem::copy_file(a, b)@
+ROWS
+out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1)
+found=$(sed -n 's/^\([^:]*\):[0-9]*: \([^ ]*\) writes, renames, removes or copies a file .*/\1: \2/p' <<<"$out" | sort)
+if [ "$found" != "$(sort <<<"${expected%$'\n'}")" ]; then
+  echo "FAIL: the planted file writes are not each reported once, and nothing else:"; echo "$out"; fail=1
+else
+  echo "ok: $(grep -c . <<<"$found") planted file writes, each reported once, and none of the calls that write nothing"
+fi
+cp -r "$work/kept/." "$work/tree/"
+
+# A listed call that is gone from the code.
+plant scripts/file-writes
+printf 'shell/config.cpp\tfopen\tno such call\n' >> "$work/tree/scripts/file-writes"
+if out=$(bash "$src/scripts/check-layers" "$work/tree" 2>&1) ||
+    ! grep -q 'scripts/file-writes: "shell/config.cpp: fopen" is listed for 1 call(s); the code has 0' <<<"$out"; then
+  echo "FAIL: a listed file write gone from the code is not reported:"; echo "$out"; fail=1
+else
+  echo "ok: a listed file write gone from the code"
+fi
+unplant scripts/file-writes
 exit $fail

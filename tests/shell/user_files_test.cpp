@@ -286,9 +286,9 @@ TEST_F(user_files, WhatMayNotBeWrittenOverIsSaidOnceAndHeld) {
 // A user file that a plain write could not have opened for writing is not
 // written over: held by the first write that meets it, with one "WARNING: "
 // line, through the later writes and the next boot, its bytes and mode as
-// they were. The tests run as root, whose writes no mode stops: what holds
-// the file is its owner's write bit. A file the run may write is replaced
-// and keeps its mode (a private file stays private).
+// they were. What holds the file is its owner's write bit, also when the
+// tests run as root, whose writes no mode stops. A file the run may write
+// is replaced and keeps its mode (a private file stays private).
 TEST_F(user_files, AReadOnlyFileIsHeldAndAWritableOneKeepsItsMode) {
   const char* const whats[] = {"configuration file", "card file", "snapshot", "achievements file"};
   // A change of what each file holds, from whatever it holds.
@@ -402,10 +402,11 @@ TEST_F(user_files, ADamagedReadOnlyFileIsLeftWhereItIs) {
   }
 }
 
-// The issue as a user meets it: an achievements file of mask 0x0F that its
-// user may not read (mode 000). Root reads it anyway, so the run gives up
-// root in a child process first. The unlock of this run is not saved over
-// the file, which keeps its four unlocks.
+// An achievements file of mask 0x0F that its user may not read (mode
+// 000). Root reads it anyway, so a run as root gives up root in a child
+// process first. The unlock of this run is not saved over the file, which
+// keeps its four unlocks and its mode; the test gives it back a mode its
+// owner may read to look at it.
 TEST_F(user_files, AnAchievementsFileWithoutReadPermissionKeepsItsUnlocks) {
   const std::string path = achievements_file_path();
   write_file(path, {0x0F, 0, 0, 0, 0, 0, 0, 0});
@@ -425,8 +426,12 @@ TEST_F(user_files, AnAchievementsFileWithoutReadPermissionKeepsItsUnlocks) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot give up root here";
   ASSERT_EQ(WEXITSTATUS(status), 0);
+  struct stat st {};
+  ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0u);
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
   EXPECT_EQ(read_file(path), (std::vector<u8>{0x0F, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_TRUE(fs::is_regular_file(path));
 }
 
 // Every write that fails says so with the file and the reason, keeps the

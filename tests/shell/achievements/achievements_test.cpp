@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,50 @@ std::string warning_lines(const std::string& text) {
     at = end;
   }
   return out;
+}
+
+// What is wrong with the file is said once in a run, however many loads
+// read it (every boot and every play command loads it): the same stray
+// bits or the same size found again say nothing. Other stray bits, and the
+// file of another save folder, are said.
+TEST_F(achievements, AFileFaultIsSaidOnceOverItsLoads) {
+  const auto size_line = [](const std::string& path, const char* size) {
+    return "WARNING: the achievements file \"" + path + "\" is " + size +
+           " bytes, not 8: its first 8 bytes are read\n";
+  };
+  const auto stray_line = [](const char* bits) {
+    return std::string("WARNING: achievements file: bits ") + bits + " belong to no achievement; dropped\n";
+  };
+  const std::vector<u8> stray = {0x01, 0, 0, 0, 0x00, 0x00, 0x00, 0x80, 0xEE};
+  const std::vector<u8> other_stray = {0x01, 0, 0, 0, 0x00, 0x00, 0x00, 0x40, 0xEE};
+  const std::string other = root + "/other";
+  std::filesystem::create_directories(other + "/snapshots");
+  struct step {
+    const char* name;
+    std::function<void()> arrange;
+    std::string warnings;
+  } steps[] = {
+      {"the first load", [&] { write_file(achievements_file_path(), stray); },
+       size_line(achievements_file_path(), "9") + stray_line("0x8000000000000000")},
+      {"a second load", [] {}, ""},
+      {"other stray bits", [&] { write_file(achievements_file_path(), other_stray); },
+       stray_line("0x4000000000000000")},
+      {"another save folder",
+       [&] {
+         use_storage(other);
+         write_file(achievements_file_path(), other_stray);
+       },
+       size_line(other + "/snapshots/klvr_achievements.data", "9") + stray_line("0x4000000000000000")},
+      {"a load there again", [] {}, ""},
+  };
+  for (const step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.arrange();
+    test_output::stdout_capture printed;
+    load_achievements();
+    EXPECT_EQ(warning_lines(printed.take()), s.warnings);
+    EXPECT_EQ(achievement_mask() & ~u64{1}, 0u);
+  }
 }
 
 TEST_F(achievements, DamagedOrMissingFiles) {
