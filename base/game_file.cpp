@@ -16,18 +16,24 @@ namespace {
 // A file is said once per run: the readers open the same file again (each
 // sprite of an atlas picture, each boot's field map, each play of a menu
 // sound), from the main thread and the sound and movie threads alike.
+std::mutex g_refused_lock;
+std::unordered_set<std::string> g_said_paths;
+
 void refuse(const std::string& path, const std::string& reason) {
-  static std::mutex lock;
-  static std::unordered_set<std::string> said;
   {
-    std::lock_guard<std::mutex> guard(lock);
-    if (!said.insert(path).second) return;
+    std::lock_guard<std::mutex> guard(g_refused_lock);
+    if (!g_said_paths.insert(path).second) return;
   }
   log_warning_once("the game file \"%s\" cannot be read (%s); it is taken as missing", path.c_str(),
               reason.c_str());
 }
 
 }  // namespace
+
+void reset_game_file_reports() {
+  std::lock_guard<std::mutex> guard(g_refused_lock);
+  g_said_paths.clear();
+}
 
 std::FILE* open_game_file(const std::string& path) {
   if (path.empty()) return nullptr;
