@@ -45,6 +45,7 @@ done <<'ROWS'
 audio/sas.cpp|$a void planted() { static bool warned = false; warned = true; }|audio/sas.cpp:.*warned is process-wide once state without a reset
 ui/texture.cpp|$a namespace { bool g_planted = false; }|ui/texture.cpp:.*g_planted is process-wide once state without a reset
 emu/hle/files.cpp|$a namespace { std::once_flag g_planted_flag; }|emu/hle/files.cpp:.*g_planted_flag is process-wide once state
+text/text_codes.cpp|$a void planted() { static std::unordered_set<std::string> said; said.insert("x"); }|text/text_codes.cpp:.*said is process-wide once state
 shell/hud/hud.cpp|$a struct planted { int lines_said = 0; };|shell/hud/hud.cpp:.*lines_said is process-wide once state
 ui/renderer.cpp|/^void ui_renderer_reset_logged/,/^}/{/overflow_logged = false;/d}|ui_renderer_reset_logged() in ui/renderer.cpp does not clear overflow_logged
 ui/renderer.cpp|s/^void ui_renderer_reset_logged()/void ui_renderer_forget()/|ui_renderer_reset_logged() is not defined in ui/renderer.cpp
