@@ -16,6 +16,10 @@ void ring_assert_fail(const char* condition, const char* message) {
 
 constexpr size_t kFrameBytes = 4;
 
+// The bytes of n frames for a line: a count past 536,870,911 frames is more
+// bytes than 32 bits hold.
+long long bytes(i32 frames) { return static_cast<long long>(frames) * static_cast<long long>(kFrameBytes); }
+
 }  // namespace
 
 RingBuffer::RingBuffer(i32 frames)
@@ -48,8 +52,8 @@ i32 RingBuffer::write(const void* pSrc, i32 nWriteSize) {
     return 0;
   }
   if (count < nWriteSize)
-    log_line_once("RingBuffer::write() asked for %d bytes. Only %d bytes were available", nWriteSize * 4,
-             count * 4);
+    log_line_once("RingBuffer::write() asked for %lld bytes. Only %lld bytes were available", bytes(nWriteSize),
+                  bytes(count));
   if (count > 0) {
     const u8* src = static_cast<const u8*>(pSrc);
     u8* buf = reinterpret_cast<u8*>(m_pBuffer.get());
@@ -98,7 +102,8 @@ i32 RingBuffer::read(void* pDst, i32 nReadSize) {
     return 0;
   }
   if (count < nReadSize)
-    log_line_once("RingBuffer::read() asked for %d bytes. Only %d bytes were available", nReadSize * 4, count * 4);
+    log_line_once("RingBuffer::read() asked for %lld bytes. Only %lld bytes were available", bytes(nReadSize),
+                  bytes(count));
   if (count > 0) {
     u8* dst = static_cast<u8*>(pDst);
     const u8* buf = reinterpret_cast<const u8*>(m_pBuffer.get());

@@ -105,9 +105,9 @@ void Sas::render(SasVoice& voice) {
   const i32 rvol = voice.right_volume;
   i32* out = mix.data();
   i32 j = skip;
-  // Held at full gain (a rising sustain above full, the usual case): the
-  // gain stays 32768 and the level only grows, so the envelope can be
-  // stepped all at once afterwards.
+  // Held at full gain (a rising sustain at full, the usual case): the gain
+  // stays 32768 and the level stays at full, so the envelope's steps come
+  // to one afterwards.
   if (env.phase == SAS_PHASE_SUSTAIN && env.sustain_mode == SAS_CURVE_LINEAR_UP && env.sustain_rate >= 0 &&
       env.level >= SAS_ENVELOPE_FULL) {
     const i32 start = j;
@@ -121,7 +121,7 @@ void Sas::render(SasVoice& voice) {
       out[2 * j + 1] += (e * rvol) >> 12;
       position += pitch;
     }
-    env.level += static_cast<i64>(env.sustain_rate) * (j - start);
+    if (j > start) env.level = SAS_ENVELOPE_FULL;
   }
   for (; j < grain; ++j) {
     if (position > last_pos) break;  // only after a clamped count

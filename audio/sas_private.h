@@ -8,18 +8,23 @@
 // an empty line on standard output.
 void sas_assert_fail(const char* condition, const char* message);
 
+// l + r, at most full. A rising curve stops at full: the gain goes no
+// higher, and a note held for days would otherwise carry its level past
+// what 64 bits hold.
+inline i64 envelope_rise(i64 l, i64 r) { return l >= SAS_ENVELOPE_FULL - r ? SAS_ENVELOPE_FULL : l + r; }
+
 // Envelope curve step and phase step, inline for the render loop.
 inline void envelope_apply_curve(SasEnvelope& e, i32 mode, i32 rate) {
   const i64 r = rate;
   const i64 l = e.level;
   switch (mode) {
-    case SAS_CURVE_LINEAR_UP: e.level = l + r; break;
+    case SAS_CURVE_LINEAR_UP: e.level = envelope_rise(l, r); break;
     case SAS_CURVE_LINEAR_DOWN: e.level = l - r; break;
-    case SAS_CURVE_BENT_UP: e.level = l <= 0x30000000 ? l + r : l + r / 4; break;
+    case SAS_CURVE_BENT_UP: e.level = envelope_rise(l, l <= 0x30000000 ? r : r / 4); break;
     case SAS_CURVE_EXPONENTIAL_DOWN: {
-      // The curves towards 0 and towards full start from full at most: a
-      // level that a linear rise took past full (a held note) would make
-      // the product overflow, and the note would never fade.
+      // The curves towards 0 and towards full start from full at most: the
+      // curve towards full ends a little above it, and a level far past
+      // full would make the product overflow and the note never fade.
       const i64 lf = std::min(l, SAS_ENVELOPE_FULL);
       i64 t = std::min<i64>(r, 0x7FFFFFFC);
       i64 q = t + 3;

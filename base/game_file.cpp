@@ -21,20 +21,26 @@ namespace {
 // them (the guest names files): past that, the line's repeat count alone
 // folds it.
 constexpr size_t k_said_kept = 4096;
+std::mutex g_refused_lock;
+std::unordered_set<size_t> g_said_paths;
+
 void refuse(const std::string& path, const std::string& reason) {
-  static std::mutex lock;
-  static std::unordered_set<size_t> said;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(g_refused_lock);
     const size_t key = std::hash<std::string>{}(path);
-    if (said.contains(key)) return;
-    if (said.size() < k_said_kept) said.insert(key);
+    if (g_said_paths.contains(key)) return;
+    if (g_said_paths.size() < k_said_kept) g_said_paths.insert(key);
   }
   log_warning_once("the game file %s cannot be read (%s); it is taken as missing", log_quoted(path).c_str(),
                    reason.c_str());
 }
 
 }  // namespace
+
+void reset_game_file_reports() {
+  std::lock_guard<std::mutex> guard(g_refused_lock);
+  g_said_paths.clear();
+}
 
 std::FILE* open_game_file(const std::string& path) {
   if (path.empty()) return nullptr;

@@ -15,6 +15,8 @@ int init_java_bridge() {
   return 0;
 }
 
+void reset_java_bridge() { g_bridge_ready = false; }
+
 void post_achievement_id(const char* service_id) {
   backend_post_achievement(service_id ? service_id : "", false);
 }

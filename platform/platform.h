@@ -22,6 +22,9 @@ std::string platform_storage_path();
 // init_java_bridge: on its first call binds the activity and calls signIn;
 // later calls do nothing. Returns 0 (start-up goes on in every case).
 int init_java_bridge();
+// For tests: forgets the first call, so that the next init_java_bridge
+// binds the activity and signs in again.
+void reset_java_bridge();
 // postAchievement(service_id, false). A null id is sent as "".
 void post_achievement_id(const char* service_id);
 // showAchievements().

@@ -95,6 +95,12 @@ SDL_Window* ui_renderer_window() { return state.win; }
 
 nk_flags ui_renderer_last_convert_result() { return last_result; }
 
+void ui_renderer_reset_logged() {
+  shader_failure_logged = false;
+  link_failure_logged = false;
+  overflow_logged = false;
+}
+
 void ui_renderer_create() {
   const gl_functions& gl = ui_gl();
   device& dev = state.ogl;

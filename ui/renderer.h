@@ -42,6 +42,10 @@ void ui_renderer_destroy();
 // overflow of the staging blocks is logged once per run.
 nk_flags ui_renderer_last_convert_result();
 
+// For tests: forgets the lines said once per run (shader failures,
+// overflow), so that the next failure is said again.
+void ui_renderer_reset_logged();
+
 // The GUI library's clipboard callbacks (SDL clipboard).
 void ui_clipboard_copy(nk_handle user, const char* text, int length);
 void ui_clipboard_paste(nk_handle user, nk_text_edit* edit);

@@ -25,3 +25,6 @@ i64 game_file_size(const std::string& path);
 
 // True when a regular file is at path; never a line.
 bool game_file_exists(const std::string& path);
+
+// For tests: forgets the paths already said, so that each is said again.
+void reset_game_file_reports();

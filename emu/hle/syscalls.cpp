@@ -48,9 +48,11 @@ const char* service_name(syscall_service s) {
   return "core";
 }
 
-// One line per call number for as long as the program runs.
+// The calls already reported without their service: one line per call
+// number for as long as the program runs.
+bool reported[syscall_count + 1];
+
 [[gnu::noinline]] void report_missing(u32 n, syscall_service s) {
-  static bool reported[syscall_count + 1];
   if (reported[n]) return;
   reported[n] = true;
   log_warning("%s (system call %u): no %s service installed", syscall_name(n), n, service_name(s));
@@ -179,6 +181,10 @@ syscall_args syscall_marshal(u32 n) {
 void syscall_store_result(u32 n, u32 r) { store_result(syscall_result_rule(n), r); }
 
 u32 syscall_no_effect(const syscall_args&) { return 0; }
+
+void reset_syscall_reports() {
+  for (bool& r : reported) r = false;
+}
 
 // The guest's hot path: one row look-up, the row's cost charged, the
 // registers copied, the handler called; the log lines it wrote charged as

@@ -128,6 +128,9 @@ void install_syscalls();
 // Runs call n (steps 3 and 4 above); bit 0 of the result asks the
 // interpreter to yield. A number outside 1 to 240 does nothing.
 int syscall_dispatch(u32 n);
+// For tests: forgets which calls were reported without their service, so
+// that each is reported again.
+void reset_syscall_reports();
 
 // Makes call n run when the guest function now being entered returns: a
 // 20-byte stub on the guest stack takes the function's return.

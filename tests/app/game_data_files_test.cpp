@@ -31,6 +31,7 @@
 #include "emu/hle/overlay.h"
 #include "emu/hle/packs.h"
 #include "klvr/base_dir.h"
+#include "klvr/game_file.h"
 #include "screens/game_picture.h"
 #include "screens/game_screen.h"
 #include "support/pipe_watchdog.h"
@@ -52,6 +53,7 @@ class GameDataFiles : public testing::Test {
     is_jp_edition = 0;
     set_asset_language_source(nullptr);
     mips_reset(guest_static_scratchpad(), guest_static_ram());
+    reset_game_file_reports();
     use_folder();
   }
   void TearDown() override {

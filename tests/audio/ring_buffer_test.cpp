@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <numeric>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -67,6 +69,35 @@ TEST(RingBuffer, FullRingTakesNothingUntilARead) {
   EXPECT_EQ(ring.read(out.data(), 10), 10);
   EXPECT_EQ(ring.write(in.data(), 20), 10);
   EXPECT_EQ(log.take(), Lines{"RingBuffer::write() asked for 80 bytes. Only 40 bytes were available"});
+}
+
+// A count of more frames than 32 bits of bytes hold: the ring takes and
+// gives what it can, and the short-transfer lines give the byte counts in
+// full.
+TEST(RingBuffer, HugeCountsAreSaidInFullBytes) {
+  struct row {
+    i32 frames;
+    const char* bytes;
+  } rows[] = {
+      {536870911, "2147483644"},
+      {536870912, "2147483648"},
+      {1 << 30, "4294967296"},
+      {std::numeric_limits<i32>::max(), "8589934588"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.frames);
+    LogCapture log;
+    RingBuffer ring(16);
+    const std::vector<u32> in = frames(1, 16);
+    EXPECT_EQ(ring.write(in.data(), r.frames), 16);
+    std::vector<u32> out(16, 0);
+    EXPECT_EQ(ring.read(out.data(), r.frames), 16);
+    EXPECT_EQ(out, in);
+    EXPECT_EQ(log.take(), (Lines{std::string("RingBuffer::write() asked for ") + r.bytes +
+                                     " bytes. Only 64 bytes were available",
+                                 std::string("RingBuffer::read() asked for ") + r.bytes +
+                                     " bytes. Only 64 bytes were available"}));
+  }
 }
 
 TEST(RingBuffer, ChecksPrintAndLeaveTheRingAlone) {

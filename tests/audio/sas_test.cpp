@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,19 +59,23 @@ TEST(Envelope, UnknownCurveModeLeavesLevelAndSaysSo) {
   EXPECT_EQ(e.level, 777);
 }
 
-// A held note whose sustain rises linearly climbs far above full; a change
-// to an exponential curve while it is held (a new sustain curve, or the
-// key-off into an exponential release) still fades it to 0.
+// A held note whose sustain rises linearly stays at full however long it is
+// held; a change to an exponential curve while it is held (a new sustain
+// curve, or the key-off into an exponential release) fades it to 0, from
+// full and from a level set far past it alike.
 TEST(Envelope, HeldRisingNoteFadesAfterAChangeToAnExponentialCurve) {
   struct row {
     const char* name;
     i32 phase, mode, rate;
     i32 end_phase;
+    i64 level_at_change;  // 0: as the hold left it
   } rows[] = {
       {"sustain curve changed to exponential down", SAS_PHASE_SUSTAIN, SAS_CURVE_EXPONENTIAL_DOWN, 0x08000000,
-       SAS_PHASE_RELEASE},
+       SAS_PHASE_RELEASE, 0},
       {"key-off into an exponential release", SAS_PHASE_RELEASE, SAS_CURVE_EXPONENTIAL_DOWN, 0x08000000,
-       SAS_PHASE_OFF},
+       SAS_PHASE_OFF, 0},
+      {"exponential release from far past full", SAS_PHASE_RELEASE, SAS_CURVE_EXPONENTIAL_DOWN, 0x08000000,
+       SAS_PHASE_OFF, 1000 * SAS_ENVELOPE_FULL},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -78,10 +83,12 @@ TEST(Envelope, HeldRisingNoteFadesAfterAChangeToAnExponentialCurve) {
     e.phase = SAS_PHASE_SUSTAIN;
     e.sustain_mode = SAS_CURVE_LINEAR_UP;
     e.sustain_rate = 0x7FFFFFFF;
-    e.level = SAS_ENVELOPE_FULL;
+    e.level = SAS_ENVELOPE_FULL - 1;
     for (int i = 0; i < 2000000; ++i) e.step();  // about 40 s held
-    ASSERT_GT(e.level, 1000 * SAS_ENVELOPE_FULL);
+    ASSERT_EQ(e.level, SAS_ENVELOPE_FULL);
+    ASSERT_EQ(e.phase, SAS_PHASE_SUSTAIN);
     EXPECT_EQ(e.gain(), 32768);
+    if (r.level_at_change) e.level = r.level_at_change;
     e.phase = r.phase;
     if (r.phase == SAS_PHASE_SUSTAIN) {
       e.sustain_mode = r.mode;
@@ -105,9 +112,40 @@ TEST(Envelope, HeldRisingNoteFadesAfterAChangeToAnExponentialCurve) {
   EXPECT_EQ(up.level, SAS_ENVELOPE_FULL + 0x4000);
 }
 
+// A voice held for days: the rising curves stop at full wherever the level
+// stands, also next to the limit of its 64 bits.
+TEST(Envelope, ARisingCurveStopsAtFullEvenNextToTheLimit) {
+  constexpr i64 k_max = std::numeric_limits<i64>::max();
+  struct row {
+    const char* name;
+    i32 mode, rate;
+    i64 level;
+  } rows[] = {
+      {"default sustain one step below full", SAS_CURVE_LINEAR_UP, 0x1C000000, SAS_ENVELOPE_FULL - 1},
+      {"default sustain at full", SAS_CURVE_LINEAR_UP, 0x1C000000, SAS_ENVELOPE_FULL},
+      {"default sustain one step from the limit", SAS_CURVE_LINEAR_UP, 0x1C000000, k_max - 0x1C000000 + 1},
+      {"fastest linear rise at the limit", SAS_CURVE_LINEAR_UP, 0x7FFFFFFF, k_max},
+      {"bent rise below the knee", SAS_CURVE_BENT_UP, 0x1C000000, 0x30000000},
+      {"bent rise one step from the limit", SAS_CURVE_BENT_UP, 0x7FFFFFFF, k_max - 0x7FFFFFFF / 4 + 1},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SasEnvelope e;
+    e.phase = SAS_PHASE_SUSTAIN;
+    e.sustain_mode = r.mode;
+    e.sustain_rate = r.rate;
+    e.level = r.level;
+    e.step();
+    EXPECT_EQ(e.level, SAS_ENVELOPE_FULL);
+    EXPECT_EQ(e.phase, SAS_PHASE_SUSTAIN);
+    EXPECT_EQ(e.gain(), 32768);
+  }
+}
+
 // The registers (0, 0) of every sound-effect voice: full after three
 // attack steps, halving decay down to the sustain level, linear rise in
-// sustain, and after key-off four linear release steps to 0.
+// sustain up to full, held there, and after key-off four linear release
+// steps to 0.
 TEST(Envelope, TimelineOfTheDefaultRegisters) {
   SasEnvelope e;
   sas_adsr_from_registers(e, 0, 0);
@@ -123,7 +161,8 @@ TEST(Envelope, TimelineOfTheDefaultRegisters) {
       {SAS_PHASE_ATTACK, 0},           {SAS_PHASE_ATTACK, 0x1C000000},  {SAS_PHASE_ATTACK, 0x38000000},
       {SAS_PHASE_DECAY, 0x40000000},   {SAS_PHASE_DECAY, 0x20000001},   {SAS_PHASE_DECAY, 0x10000001},
       {SAS_PHASE_DECAY, 0x08000001},   {SAS_PHASE_DECAY, 0x04000001},   {SAS_PHASE_SUSTAIN, 0x02000001},
-      {SAS_PHASE_SUSTAIN, 0x1E000001}, {SAS_PHASE_SUSTAIN, 0x3A000001}, {SAS_PHASE_SUSTAIN, 0x56000001},
+      {SAS_PHASE_SUSTAIN, 0x1E000001}, {SAS_PHASE_SUSTAIN, 0x3A000001}, {SAS_PHASE_SUSTAIN, 0x40000000},
+      {SAS_PHASE_SUSTAIN, 0x40000000},
   };
   expected.insert(expected.end(), rest.begin(), rest.end());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -356,6 +395,25 @@ TEST_F(SasTest, PanningVolumesScaleEachSide) {
   sas_set_volume(0, -4097, 4096, 0, 0);
   EXPECT_EQ(voice(0).left_volume, 2048);
   EXPECT_EQ(voice(0).right_volume, -4096);
+}
+
+// The default voice settings held for days: the grain's held rise leaves
+// the level at full, also from a level next to the limit of its 64 bits,
+// and the voice sounds at full gain and stays in sustain.
+TEST_F(SasTest, AVoiceHeldNextToTheLevelsLimitStaysAtFull) {
+  sas_set_voice(0, kConstLoop.data(), 32, 1);
+  sas_set_adsr(0, 0, 0);
+  sas_key_on(0);
+  hold_full(0);
+  SasEnvelope& e = *voice(0).envelope;
+  e.sustain_rate = 0x1C000000;
+  e.level = std::numeric_limits<i64>::max() - 0x1C000000;
+  const std::vector<i16> g = grain();
+  EXPECT_EQ(e.level, SAS_ENVELOPE_FULL);
+  EXPECT_EQ(e.phase, SAS_PHASE_SUSTAIN);
+  EXPECT_TRUE(voice(0).on);
+  EXPECT_EQ(g[2 * 10], 16380);
+  EXPECT_EQ(left_of(grain())[1023], 16380);
 }
 
 TEST_F(SasTest, MixSaturatesTheSumOfVoices) {

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 
 class GameFile : public testing::Test {
  protected:
+  void SetUp() override { reset_game_file_reports(); }
   const test_files::scratch_dir scratch{"base"};
   const std::string root = scratch.dir();
 };

@@ -107,6 +107,7 @@ TEST(DesktopPlatform, DensityAndRefreshRateFromSdl) {
 }
 
 TEST(DesktopPlatform, ActivityCallsAreLoggedAndRecorded) {
+  reset_java_bridge();
   desktop_platform_clear_calls();
   EXPECT_EQ(init_java_bridge(), 0);
   EXPECT_EQ(init_java_bridge(), 0);

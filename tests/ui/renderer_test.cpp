@@ -21,6 +21,7 @@ namespace {
 class renderer : public ::testing::Test {
  protected:
   void SetUp() override {
+    ui_renderer_reset_logged();
     nk_context* ctx = ui_renderer_context();
     const nk_allocator alloc = {{nullptr}, nk_malloc, nk_mfree};
     nk_init(ctx, &alloc, nullptr);

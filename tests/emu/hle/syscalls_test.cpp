@@ -47,6 +47,7 @@ struct syscalls_fixture : ::testing::Test {
     fresh_cpu();
     clear_game_tables();
     install_core_services();
+    reset_syscall_reports();
   }
   void TearDown() override {
     clear_game_tables();
@@ -632,8 +633,7 @@ TEST_F(FrameStep, EndsTheRunAtTheCallersReturnAddress) {
   }
 }
 
-// A program that installs no movie service: call 14 is reported (once in
-// the program's life, so an earlier test may have seen the line), keeps v0
+// A program that installs no movie service: call 14 is reported, keeps v0
 // and still ends the guest frame.
 TEST_F(FrameStep, PlayingMovieFileWithoutAMovieServiceStillEndsTheFrame) {
   set_movie_service(nullptr);
@@ -644,9 +644,7 @@ TEST_F(FrameStep, PlayingMovieFileWithoutAMovieServiceStillEndsTheFrame) {
   mips_run();
   const std::string out = printed.take();
   install_core_services();
-  EXPECT_TRUE(out.empty() ||
-              out == "WARNING: PlayingMovieFile (system call 14): no movie service installed\n")
-      << out;
+  EXPECT_EQ(out, "WARNING: PlayingMovieFile (system call 14): no movie service installed\n");
   EXPECT_EQ(mips_get_reg(MIPS_PC), k_code_base + 8);
   EXPECT_EQ(frame_counter, frames + 1);
   EXPECT_EQ(mips_get_reg(MIPS_V0), k_keep);
