@@ -46,6 +46,30 @@ struct ChildResult {
   std::string fault;      // what ended it otherwise
 };
 
+namespace detail {
+inline ChildResult finish_child(pid_t pid, const std::string& text, unsigned limit) {
+  ChildResult r;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  for (size_t at = 0; at < text.size();) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    r.lines.push_back(text.substr(at, nl - at));
+    at = nl + 1;
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    r.finished = true;
+  } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+    r.fault = "did not return within " + std::to_string(limit) + " s";
+  } else if (WIFSIGNALED(status)) {
+    r.fault = std::string("killed by signal ") + strsignal(WTERMSIG(status));
+  } else {
+    r.fault = "exited with status " + std::to_string(WEXITSTATUS(status)) + " (a sanitizer report?)";
+  }
+  return r;
+}
+}  // namespace detail
+
 inline ChildResult run_in_child(const std::function<void(ChildOut&)>& body,
                                 unsigned limit = kCallLimitSeconds) {
   ChildResult r;
@@ -81,49 +105,8 @@ inline ChildResult run_in_child(const std::function<void(ChildOut&)>& body,
     text.append(buf, (size_t)n);
   }
   close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  for (size_t at = 0; at < text.size();) {
-    size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) nl = text.size();
-    r.lines.push_back(text.substr(at, nl - at));
-    at = nl + 1;
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    r.finished = true;
-  } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-    r.fault = "did not return within " + std::to_string(limit) + " s";
-  } else if (WIFSIGNALED(status)) {
-    r.fault = std::string("killed by signal ") + strsignal(WTERMSIG(status));
-  } else {
-    r.fault = "exited with status " + std::to_string(WEXITSTATUS(status)) + " (a sanitizer report?)";
-  }
-  return r;
+  return detail::finish_child(pid, text, limit);
 }
-
-namespace detail {
-inline ChildResult finish_child(pid_t pid, const std::string& text, unsigned limit) {
-  ChildResult r;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  for (size_t at = 0; at < text.size();) {
-    size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) nl = text.size();
-    r.lines.push_back(text.substr(at, nl - at));
-    at = nl + 1;
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    r.finished = true;
-  } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-    r.fault = "did not return within " + std::to_string(limit) + " s";
-  } else if (WIFSIGNALED(status)) {
-    r.fault = std::string("killed by signal ") + strsignal(WTERMSIG(status));
-  } else {
-    r.fault = "exited with status " + std::to_string(WEXITSTATUS(status)) + " (a sanitizer report?)";
-  }
-  return r;
-}
-}  // namespace detail
 
 // Jobs 0..count-1, each in a child of its own as run_in_child runs one, at
 // most `parallel` children at a time (each job's limit and its processor
